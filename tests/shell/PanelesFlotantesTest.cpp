@@ -180,6 +180,45 @@ TEST(CabeceraAsistente, LineaDeProgreso)
     EXPECT_DOUBLE_EQ(mitad.anchoLineaProgreso(), 300);
 }
 
+// Abierto junto al borde derecho o al de abajo de la ventana, el menú se corre hacia dentro; donde cabe, su
+// esquina queda bajo la del botón.
+TEST(MenuAccionesAsistente, ElMenuNoSaleDeLaVentana)
+{
+    struct Caso
+    {
+        const char* nombre;
+        QPoint boton;
+        bool cabeDondeSeAbre;
+    };
+    const Caso casos[] = {{"en medio", QPoint(100, 60), true},
+                          {"junto al borde derecho", QPoint(560, 60), false},
+                          {"junto al borde de abajo", QPoint(100, 440), false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QWidget ventana;
+        ventana.setGeometry(200, 150, 600, 480);
+        auto* boton = new MenuAccionesAsistente(
+            [] {
+                return std::vector<MenuEmergenteShell::Opcion>{
+                    {u"eliminar"_s, itemMenuAsistente(Iconos::cerrar, u"Eliminar grupo"_s, QColor(0xD94C3B))},
+                    {u"baja"_s, itemMenuAsistente(Iconos::salir, u"Dar de baja"_s, QColor(0x555555))}};
+            },
+            [](const QString&) {}, &ventana);
+        boton->move(c.boton);
+        ventana.show();
+        MenuEmergenteShell* menu = boton->abrirMenu();
+        ASSERT_NE(menu, nullptr);
+        // La tarjeta es la caja de sus filas, con sus márgenes de arriba y abajo.
+        const QRectF filas = menu->rectFila(0).united(menu->rectFila(int(menu->opciones().size()) - 1));
+        const QRect tarjeta = filas.adjusted(0, -6, 0, 6).toRect().translated(menu->pos());
+        EXPECT_TRUE(ventana.geometry().contains(tarjeta))
+            << tarjeta.x() << "," << tarjeta.y() << " " << tarjeta.width() << "×" << tarjeta.height();
+        const QPoint bajoBoton = boton->mapToGlobal(QPoint(0, boton->height()));
+        EXPECT_EQ(tarjeta.topLeft() == bajoBoton, c.cabeDondeSeAbre);
+        menu->close();
+    }
+}
+
 TEST(MenuAccionesAsistente, ElegirUnaEntradaLlamaConSuValor)
 {
     QString elegido;

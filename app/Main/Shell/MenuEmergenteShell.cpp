@@ -9,6 +9,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScreen>
+
+#include <algorithm>
 
 MenuEmergenteShell::MenuEmergenteShell(std::vector<Opcion> opciones, Estilo estilo, QWidget* padre)
     : QWidget(padre, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint),
@@ -53,6 +56,24 @@ void MenuEmergenteShell::abrir(QPoint global, Anclaje anclaje)
     QPoint esquina = global - QPoint(sombra, sombra);
     if (anclaje == Anclaje::AbajoCentro)
         esquina = global - QPoint(s.width() / 2, s.height() - sombra);
+    // La tarjeta (sin su sombra) no sale de la ventana de quien lo abre ni de la pantalla: junto a un borde
+    // se corre hacia dentro, a un margen de él.
+    if (const QWidget* padre = parentWidget()) {
+        constexpr int margen = 8;
+        QRect ventana = padre->window()->geometry();
+        if (const QScreen* pantalla = padre->screen())
+            ventana &= pantalla->availableGeometry();
+        ventana.adjust(margen, margen, -margen, -margen);
+        const QSize tarjeta = s - QSize(2 * sombra, 2 * sombra);
+        if (ventana.width() >= tarjeta.width())
+            esquina.setX(
+                std::clamp(esquina.x() + sombra, ventana.left(), ventana.right() + 1 - tarjeta.width()) -
+                sombra);
+        if (ventana.height() >= tarjeta.height())
+            esquina.setY(
+                std::clamp(esquina.y() + sombra, ventana.top(), ventana.bottom() + 1 - tarjeta.height()) -
+                sombra);
+    }
     move(esquina);
     show();
     setFocus();

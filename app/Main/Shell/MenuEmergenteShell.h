@@ -59,6 +59,8 @@ public:
     const std::vector<Opcion>& opciones() const { return _opciones; }
     // Elige la opción de la posición dada (lo que hace un clic en su fila).
     void elegirFila(int fila);
+    // La caja de esa fila en el menú.
+    QRectF rectFila(int fila) const;
 
     QSize sizeHint() const override;
 
@@ -74,7 +76,6 @@ protected:
 
 private:
     int filaEn(QPointF punto) const;
-    QRectF rectFila(int fila) const;
 
     std::vector<Opcion> _opciones;
     Estilo _estilo;
