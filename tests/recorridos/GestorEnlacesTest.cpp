@@ -1,11 +1,18 @@
 // "Mis Instalaciones" en manos de una persona: el filtro de ubicación sobre el mapa, una consigna
-// escrita y confirmada por el equipo, y la rejilla quieta mientras se refrescan los valores de portada.
+// escrita y confirmada por el equipo, la rejilla quieta mientras se refrescan los valores de portada y un
+// grupo eliminado desde su lápiz.
 
 #include "ApoyoGestor.h"
+#include "Fotogramas.h"
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/FiltroUbicacionDialog.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/GestorEnlacesEstado.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/TarjetaEnlace.h"
+#include "Main/Shell/MenuAccionesAsistente.h"
+#include "Main/Shell/MenuEmergenteShell.h"
+
+#include "BaseDatosPrueba.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -55,6 +62,35 @@ protected:
     }
 
     bool seVeTarjeta(const QString& titulo) const { return conTexto(titulo) != nullptr; }
+
+    // "Más opciones" del asistente abierto y, en su menú, "Eliminar grupo": la pregunta, ya entera.
+    void pedirEliminarGrupo()
+    {
+        auto* mas = ventana()->findChild<MenuAccionesAsistente*>();
+        ASSERT_TRUE(mas && Recorrido::seVe(mas)) << "el asistente no tiene «Más opciones»";
+        clic(mas);
+        MenuEmergenteShell* menu = nullptr;
+        ASSERT_TRUE(esperarQue([&] {
+            menu = qobject_cast<MenuEmergenteShell*>(deClase("MenuEmergenteShell", mas));
+            return menu && menu->isVisible();
+        })) << "«Más opciones» no abre su menú";
+        asentar();
+        ASSERT_EQ(menu->opciones().size(), 1u);
+        EXPECT_EQ(menu->opciones()[0].contenido.texto, u"Eliminar grupo"_s);
+        // El menú es una ventana propia: la pantalla entera, recortada a la ventana.
+        Fotogramas::capturaVentana(ventana(), u"menu"_s);
+        clic(menu, menu->rectFila(0).center().toPoint());
+        ASSERT_TRUE(esperarQue([&] { return llamado(u"confirmarEliminarGrupo"_s) != nullptr; }))
+            << "no se pregunta antes de eliminar";
+        asentar();
+    }
+
+    static qint64 grupos()
+    {
+        const auto filas = BaseDatosPrueba::instancia().consultar(
+            "SELECT count(*) FROM public.instalaciones_enlaces_grupos");
+        return filas.empty() ? -1 : std::stoll(filas[0][0]);
+    }
 };
 
 // Madrid, Valencia y Portugal en el mapa: la rejilla se queda con lo que está allí; "Limpiar" lo devuelve.
@@ -180,6 +216,59 @@ TEST_F(GestorEnlaces, RejillaQuietaDuranteDosRefrescosDePortada)
     quieto(GestorEnlacesEstado::periodoPortada * 2 + 5s);
     EXPECT_GE(static_cast<int>(nube().peticiones().size()), 2) << "la portada no se refrescó";
     comprobarFotograma(u"rejilla_tras_dos_refrescos"_s);
+}
+
+// El lápiz del grupo del supermercado abre su asistente; "Eliminar grupo" de "Más opciones" pregunta dentro
+// de la ventana. "Cancelar" no toca nada; "Eliminar" lo borra, cierra el asistente y sus dos enlaces vuelven
+// sueltos a la rejilla.
+TEST_F(GestorEnlaces, UnGrupoSeEliminaDesdeSuLapizTrasLaPregunta)
+{
+    ASSERT_NO_FATAL_FAILURE(entrarEnGestor());
+    ASSERT_EQ(grupos(), 1);
+    EXPECT_FALSE(seVeTarjeta(u"Sala de máquinas"_s)) << "el enlace del grupo ya está suelto";
+    auto* tarjeta = qobject_cast<TarjetaEnlace*>(conTexto(u"Supermercado Centro"_s));
+    ASSERT_TRUE(tarjeta);
+    const auto lapiz = tarjeta->insignias().editar;
+    ASSERT_TRUE(lapiz) << "la tarjeta del grupo no tiene lápiz";
+    moverA(tarjeta);
+    asentar();
+    clic(tarjeta, lapiz->center().toPoint());
+    ASSERT_TRUE(esperarQue([&] { return conTexto(u"Editar grupo"_s) != nullptr; }))
+        << "no se abre el asistente del grupo";
+    asentar();
+    comprobarFotograma(u"asistente"_s);
+
+    ASSERT_NO_FATAL_FAILURE(pedirEliminarGrupo());
+    comprobarFotograma(u"pregunta"_s);
+    captura(u"pregunta"_s);
+    clic(llamado(u"cancelarEliminarGrupo"_s));
+    ASSERT_TRUE(esperarQue([&] { return llamado(u"confirmarEliminarGrupo"_s) == nullptr; }))
+        << "«Cancelar» no cierra la pregunta";
+    asentar();
+    EXPECT_TRUE(conTexto(u"Editar grupo"_s)) << "«Cancelar» cerró también el asistente";
+    EXPECT_EQ(grupos(), 1);
+
+    // Un clic fuera de la pregunta tampoco elimina.
+    ASSERT_NO_FATAL_FAILURE(pedirEliminarGrupo());
+    clicVentana(QPoint(8, ventana()->height() - 8));
+    ASSERT_TRUE(esperarQue([&] { return llamado(u"confirmarEliminarGrupo"_s) == nullptr; }))
+        << "un clic fuera no cierra la pregunta";
+    asentar();
+    EXPECT_TRUE(conTexto(u"Editar grupo"_s));
+    EXPECT_EQ(grupos(), 1);
+
+    ASSERT_NO_FATAL_FAILURE(pedirEliminarGrupo());
+    clic(llamado(u"confirmarEliminarGrupo"_s));
+    ASSERT_TRUE(esperarQue([&] { return conTexto(u"Editar grupo"_s) == nullptr; }))
+        << "el asistente no se cierra al eliminar";
+    ASSERT_TRUE(esperarQue([&] {
+        return seVeTarjeta(u"Sala de máquinas"_s) && seVeTarjeta(u"Climatización"_s);
+    })) << "los enlaces del grupo no vuelven sueltos a la rejilla";
+    asentar();
+    EXPECT_FALSE(seVeTarjeta(u"Supermercado Centro"_s));
+    EXPECT_EQ(grupos(), 0);
+    comprobarFotograma(u"rejilla_sin_grupo"_s);
+    captura(u"rejilla_sin_grupo"_s);
 }
 
 } // namespace GestorEnlacesTest

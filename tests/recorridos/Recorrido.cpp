@@ -370,6 +370,8 @@ void Prueba::clic(QWidget* widget, QPoint punto)
     // Lo que está bajo el puntero tiene que ser él, uno de sus hijos o, si él deja pasar el ratón, uno de
     // los suyos de más arriba.
     QWidget* bajo = ventanaW->childAt(enVentana);
+    if (!bajo && ventanaW->rect().contains(enVentana))
+        bajo = ventanaW;
     const bool esEl =
         bajo == widget || (bajo && widget->isAncestorOf(bajo)) ||
         (bajo && widget->testAttribute(Qt::WA_TransparentForMouseEvents) && bajo->isAncestorOf(widget));

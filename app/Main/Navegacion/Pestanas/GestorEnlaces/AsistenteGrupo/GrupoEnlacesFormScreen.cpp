@@ -15,11 +15,10 @@
 #include "Main/Shell/Tokens.h"
 #include "PasosGrupo.h"
 #include "PickerUsuarioGrupo.h"
-#include "Plataforma/Toolkit/EsperaSenal.h"
+#include "Plataforma/Toolkit/Dialogos.h"
 
 #include <QApplication>
 #include <QDebug>
-#include <QDialog>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -47,38 +46,57 @@ QCoro::Task<std::optional<QByteArray>> elegirFicheroSistema(QWidget* contexto)
     co_return f.readAll();
 }
 
-QCoro::Task<bool> confirmarConDialogo(QWidget* contexto)
+QWidget* dialogoEliminarGrupo()
 {
-    QPointer<QDialog> dialogo = new QDialog(contexto->window());
-    dialogo->setAttribute(Qt::WA_DeleteOnClose);
-    dialogo->setObjectName(u"dialogoEliminarGrupo"_s);
-    dialogo->setStyleSheet(
+    auto* w = new QWidget;
+    w->setObjectName(u"dialogoEliminarGrupo"_s);
+    w->setAttribute(Qt::WA_StyledBackground);
+    w->setStyleSheet(
         u"#dialogoEliminarGrupo { background: %1; border-radius: 16px; }"_s.arg(Tokens::css(Tokens::blanco)));
-    dialogo->setWindowTitle(u"Eliminar grupo"_s);
-    auto* col = new QVBoxLayout(dialogo);
+    w->setFixedWidth(400);
+    auto* col = new QVBoxLayout(w);
     col->setContentsMargins(24, 20, 24, 16);
-    auto* titulo = new QLabel(u"Eliminar grupo"_s);
+    col->setSpacing(10);
+    auto* titulo = new QLabel(u"Eliminar grupo"_s, w);
     titulo->setFont(Tokens::fuente(18, 700));
     col->addWidget(titulo);
     auto* texto =
         new QLabel(u"Se eliminará el grupo. Los enlaces que contiene no se borran: volverán a aparecer "
-                   u"sueltos en \"Mis Instalaciones\"."_s);
+                   u"sueltos en \"Mis Instalaciones\"."_s,
+                   w);
     texto->setWordWrap(true);
+    texto->setStyleSheet(u"color: %1;"_s.arg(Tokens::css(Tokens::textoCuerpo)));
     col->addWidget(texto);
+    col->addSpacing(6);
     auto* botones = new QHBoxLayout;
     botones->addStretch(1);
-    auto* cancelar = new QPushButton(u"Cancelar"_s);
-    auto* eliminar = new QPushButton(u"Eliminar"_s);
-    eliminar->setStyleSheet(u"color: %1; font-weight: 600;"_s.arg(Tokens::css(Tokens::rojoMarca)));
+    auto* cancelar = new QPushButton(u"Cancelar"_s, w);
+    cancelar->setObjectName(u"cancelarEliminarGrupo"_s);
+    auto* eliminar = new QPushButton(u"Eliminar"_s, w);
+    eliminar->setObjectName(u"confirmarEliminarGrupo"_s);
+    cancelar->setStyleSheet(u"QPushButton { border: none; padding: 10px 14px; color: %1; }"_s.arg(
+        Tokens::css(Tokens::textoFuerte)));
+    eliminar->setStyleSheet(
+        u"QPushButton { border: none; padding: 10px 14px; font-weight: 600; color: %1; }"_s.arg(
+            Tokens::css(Tokens::rojoMarca)));
+    for (QPushButton* b : {cancelar, eliminar})
+        b->setCursor(Qt::PointingHandCursor);
+    QObject::connect(cancelar, &QPushButton::clicked, w, [w] { Dialogos::cerrar(w, QVariant(false)); });
+    QObject::connect(eliminar, &QPushButton::clicked, w, [w] { Dialogos::cerrar(w, QVariant(true)); });
     botones->addWidget(cancelar);
     botones->addWidget(eliminar);
     col->addLayout(botones);
-    QObject::connect(cancelar, &QPushButton::clicked, dialogo, &QDialog::reject);
-    QObject::connect(eliminar, &QPushButton::clicked, dialogo, &QDialog::accept);
-    dialogo->open();
-    // Cerrado con su ventana, sin respuesta: no se confirma.
-    const auto r = co_await esperarSenal(dialogo.data(), &QDialog::finished);
-    co_return r == QDialog::Accepted;
+    return w;
+}
+
+// Dentro de la ventana, sobre el asistente (que es una ruta del navegador raíz). Cerrado de otro modo (un
+// clic fuera, Escape, la ventana que se va): no se confirma.
+QCoro::Task<bool> confirmarConDialogo(QWidget* contexto)
+{
+    OpcionesModal opciones;
+    opciones.etiquetaBarrera = u"Cerrar"_s;
+    const auto r = co_await Dialogos::mostrarComo<bool>(contexto, dialogoEliminarGrupo(), opciones, true);
+    co_return r.value_or(false);
 }
 
 } // namespace GrupoEnlacesFormScreenInterno
