@@ -65,6 +65,7 @@ QWidget* dialogoEliminarGrupo()
                    u"sueltos en \"Mis Instalaciones\"."_s,
                    w);
     texto->setWordWrap(true);
+    texto->setFont(Tokens::fuente(14));
     texto->setStyleSheet(u"color: %1;"_s.arg(Tokens::css(Tokens::textoCuerpo)));
     col->addWidget(texto);
     col->addSpacing(6);
@@ -76,9 +77,10 @@ QWidget* dialogoEliminarGrupo()
     eliminar->setObjectName(u"confirmarEliminarGrupo"_s);
     cancelar->setStyleSheet(u"QPushButton { border: none; padding: 10px 14px; color: %1; }"_s.arg(
         Tokens::css(Tokens::textoFuerte)));
-    eliminar->setStyleSheet(
-        u"QPushButton { border: none; padding: 10px 14px; font-weight: 600; color: %1; }"_s.arg(
-            Tokens::css(Tokens::rojoMarca)));
+    eliminar->setStyleSheet(u"QPushButton { border: none; padding: 10px 14px; color: %1; }"_s.arg(
+        Tokens::css(Tokens::rojoMarca)));
+    cancelar->setFont(Tokens::fuente(14, 500));
+    eliminar->setFont(Tokens::fuente(14, 600));
     for (QPushButton* b : {cancelar, eliminar})
         b->setCursor(Qt::PointingHandCursor);
     QObject::connect(cancelar, &QPushButton::clicked, w, [w] { Dialogos::cerrar(w, QVariant(false)); });
