@@ -39,7 +39,6 @@ struct APP_EXPORT TextoYValores
 {
     QString texto;
     QList<ValorEnTexto> valores;
-    bool operator==(const TextoYValores&) const = default;
 };
 
 // La clave de un valor nuevo: "V" y el menor entero desde 1 que no sea la clave de ninguno (comparando
