@@ -1,6 +1,6 @@
 // El lanzador de los casos (scripts/lib/caso-prueba) y el aviso que deja un caso al caer
-// (soporte/AvisoCaida.cpp): una caída dentro de la GL de software de Mesa se repite una vez; cualquier otra,
-// o la segunda, falla.
+// (soporte/AvisoCaida.cpp): una caída dentro de la GL de software de Mesa o del decodificador de vídeo de
+// GStreamer se repite una vez; cualquier otra, o la segunda, falla.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +24,7 @@ const QString caso = u"Suite.Caso"_s;
 //   ok           imprime el OK de GoogleTest y sale con 0
 //   falla        sale con 1
 //   gl           escribe el aviso de una caída en swrast_dri.so y se mata con SIGSEGV
+//   libav        lo mismo, con la caída en el decodificador de vídeo de GStreamer (libgstlibav.so)
 //   libc         lo mismo, con la caída en libc
 //   aviso-falla  escribe el aviso de swrast_dri.so y sale con 1, sin señal
 struct Falso
@@ -50,6 +51,7 @@ case $paso in
   ok) echo "[       OK ] Suite.Caso (1 ms)"; exit 0 ;;
   falla) exit 1 ;;
   gl) echo "velmora-pruebas: señal 11 en /usr/lib/x86_64-linux-gnu/dri/swrast_dri.so+0x6e00dc" >&2; kill -SEGV $$ ;;
+  libav) echo "velmora-pruebas: señal 11 en /lib/x86_64-linux-gnu/gstreamer-1.0/libgstlibav.so+0x209fd" >&2; kill -SEGV $$ ;;
   libc) echo "velmora-pruebas: señal 11 en /lib/x86_64-linux-gnu/libc.so.6+0x15d9c8" >&2; kill -SEGV $$ ;;
   aviso-falla) echo "velmora-pruebas: señal 11 en /usr/lib/x86_64-linux-gnu/dri/swrast_dri.so+0x10" >&2; exit 1 ;;
 esac
@@ -96,7 +98,7 @@ class LanzadorCasos : public testing::TestWithParam<CasoLanzador>
 
 } // namespace
 
-TEST_P(LanzadorCasos, SoloLaCaidaEnLaGlDeSoftwareSeRepiteYUnaVez)
+TEST_P(LanzadorCasos, SoloLaCaidaEnLaPlataformaSeRepiteYUnaVez)
 {
     const CasoLanzador& c = GetParam();
     Falso falso(c.guion);
@@ -106,6 +108,10 @@ TEST_P(LanzadorCasos, SoloLaCaidaEnLaGlDeSoftwareSeRepiteYUnaVez)
         EXPECT_EQ(s.codigo, c.codigo) << s.texto.toStdString();
     EXPECT_EQ(falso.veces(), c.veces) << s.texto.toStdString();
     EXPECT_EQ(s.texto.contains(u"se repite una vez"_s), c.veces == 2) << s.texto.toStdString();
+    if (c.veces == 2)
+        EXPECT_TRUE(s.texto.contains(u"dentro de "_s +
+                                     (c.guion[0] == u"libav" ? u"libgstlibav.so"_s : u"swrast_dri.so"_s)))
+            << s.texto.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -115,6 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoLanzador{"CaeEnLaGlYLuegoPasa", {u"gl"_s, u"ok"_s}, false, 0, 2},
                     CasoLanzador{"CaeEnLaGlYLuegoFalla", {u"gl"_s, u"falla"_s}, false, 1, 2},
                     CasoLanzador{"CaeDosVecesEnLaGl", {u"gl"_s}, true, 0, 2},
+                    CasoLanzador{"CaeEnElDecodificadorDeVideoYLuegoPasa", {u"libav"_s, u"ok"_s}, false, 0, 2},
                     CasoLanzador{"CaeEnOtraBiblioteca", {u"libc"_s, u"ok"_s}, false, 139, 1},
                     CasoLanzador{"ElAvisoSinSenalNoRepite", {u"aviso-falla"_s, u"ok"_s}, false, 1, 1}),
     [](const testing::TestParamInfo<CasoLanzador>& i) { return std::string(i.param.nombre); });
