@@ -57,7 +57,7 @@ endif()
 # Abre data/app.so como el programa.
 add_dependencies(pruebas_recorridos Velmora)
 add_dependencies(pruebas_sanitizadas pruebas_recorridos)
-# Por el lanzador de los casos, como los demás (repite una caída en la GL de software).
+# Por el lanzador de los casos, como los demás (repite una caída dentro de una biblioteca de la plataforma).
 set_target_properties(pruebas_recorridos PROPERTIES
   CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/scripts/lib/caso-prueba;--grupos;0")
 gtest_discover_tests(pruebas_recorridos

@@ -71,20 +71,20 @@ QWidget* dialogoEliminarGrupo()
     col->addSpacing(6);
     auto* botones = new QHBoxLayout;
     botones->addStretch(1);
-    auto* cancelar = new QPushButton(u"Cancelar"_s, w);
-    cancelar->setObjectName(u"cancelarEliminarGrupo"_s);
-    auto* eliminar = new QPushButton(u"Eliminar"_s, w);
-    eliminar->setObjectName(u"confirmarEliminarGrupo"_s);
-    cancelar->setStyleSheet(u"QPushButton { border: none; padding: 10px 14px; color: %1; }"_s.arg(
-        Tokens::css(Tokens::textoFuerte)));
-    eliminar->setStyleSheet(u"QPushButton { border: none; padding: 10px 14px; color: %1; }"_s.arg(
-        Tokens::css(Tokens::rojoMarca)));
-    cancelar->setFont(Tokens::fuente(14, 500));
-    eliminar->setFont(Tokens::fuente(14, 600));
-    for (QPushButton* b : {cancelar, eliminar})
+    const auto boton = [w](const QString& texto, const QString& nombre, QRgb color, int peso,
+                           bool respuesta) {
+        auto* b = new QPushButton(texto, w);
+        b->setObjectName(nombre);
+        b->setStyleSheet(
+            u"QPushButton { border: none; padding: 10px 14px; color: %1; }"_s.arg(Tokens::css(color)));
+        b->setFont(Tokens::fuente(14, peso));
         b->setCursor(Qt::PointingHandCursor);
-    QObject::connect(cancelar, &QPushButton::clicked, w, [w] { Dialogos::cerrar(w, QVariant(false)); });
-    QObject::connect(eliminar, &QPushButton::clicked, w, [w] { Dialogos::cerrar(w, QVariant(true)); });
+        QObject::connect(b, &QPushButton::clicked, w,
+                         [w, respuesta] { Dialogos::cerrar(w, QVariant(respuesta)); });
+        return b;
+    };
+    auto* cancelar = boton(u"Cancelar"_s, u"cancelarEliminarGrupo"_s, Tokens::textoFuerte, 500, false);
+    auto* eliminar = boton(u"Eliminar"_s, u"confirmarEliminarGrupo"_s, Tokens::rojoMarca, 600, true);
     botones->addWidget(cancelar);
     botones->addWidget(eliminar);
     col->addLayout(botones);
