@@ -7,7 +7,7 @@
 // Bajo Xvfb (DISPLAY), con el conversor instalado (scripts/instalar-conversor3d):
 //   build/bench/bench_conversion_web --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Conversor3D/ConversionWeb.h"
+#include "Editor/Conversor3D/ConversionWeb.h"
 #include "Plataforma/Activos.h"
 #include "Plataforma/Conversor3D/ConversorNativo3D.h"
 #include "Plataforma/Sistema/Procesos.h"

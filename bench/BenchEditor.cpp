@@ -51,9 +51,9 @@
 #include "Diagrama/Tuberias/CambioTuberias.h"
 
 #include "Diagrama/Escena/EscenaDiagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Buscar/BuscarElemento.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/GeometriaLienzo.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/LienzoEditor.h"
+#include "Editor/Buscar/BuscarElemento.h"
+#include "Editor/Lienzo/GeometriaLienzo.h"
+#include "Editor/Lienzo/LienzoEditor.h"
 
 #include "DocumentoGrande.h"
 #include "PantallaEdicion.h"

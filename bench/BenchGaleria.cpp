@@ -9,8 +9,8 @@
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Bibliotecas/Biblioteca3DRepositorio.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Bibliotecas/BibliotecaHtmlRepositorio.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Galeria/DialogoGaleria.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Galeria/Fuente3D.h"
+#include "Editor/Galeria/DialogoGaleria.h"
+#include "Editor/Galeria/Fuente3D.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Backend/CuboAlmacenamiento.h"

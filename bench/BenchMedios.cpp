@@ -4,7 +4,7 @@
 // Y el tiempo que la subida bloquea el hilo de la interfaz: la CPU de ese hilo mientras `prepararMedio`
 // trabaja (el tramo mayor y la suma).
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Medios/ImagenesDiagrama.h"
+#include "Editor/Medios/ImagenesDiagrama.h"
 
 #include <QApplication>
 #include <QBuffer>

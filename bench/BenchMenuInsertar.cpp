@@ -10,7 +10,7 @@
 #include "RelojFalso.h"
 
 #include "Diagrama/Iconos/IlustracionesInsertar.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Insertar/BotonInsertar.h"
+#include "Editor/Insertar/BotonInsertar.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Navegador.h"
 

@@ -5,9 +5,9 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_panel_propiedades
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/FilasElemento.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/PanelPropiedades.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionesPropiedades.h"
+#include "Editor/Propiedades/FilasElemento.h"
+#include "Editor/Propiedades/PanelPropiedades.h"
+#include "Editor/Propiedades/SeccionesPropiedades.h"
 
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 

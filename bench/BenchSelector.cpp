@@ -4,8 +4,8 @@
 // QStandardItemModel de las filas (expresión regular sin distinguir mayúsculas) leyendo su recuento.
 // Cada iteración es una tecla; la grabación se repite en orden.
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Selectores/EstadoSelectorParametro.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Selectores/ListaParametrosSelector.h"
+#include "Editor/Selectores/EstadoSelectorParametro.h"
+#include "Editor/Selectores/ListaParametrosSelector.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Reloj.h"
 

@@ -5,7 +5,7 @@
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Conversor3D/DialogoSeparar3D.h"
+#include "Editor/Conversor3D/DialogoSeparar3D.h"
 #include "Main/Shell/BotonDialogoEditor.h"
 #include "Main/Shell/MarcoDialogoEditor.h"
 #include "Plataforma/Toolkit/Navegador.h"

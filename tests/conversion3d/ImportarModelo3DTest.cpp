@@ -4,7 +4,7 @@
 
 #include "Esperar.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Conversor3D/ImportarModelo3D.h"
+#include "Editor/Conversor3D/ImportarModelo3D.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // Lo que deciden el diálogo de conversión y el flujo de importación sin widgets: tamaños, pasos, capas,
 // límites, nombres y el glTF que se sube solo.
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Conversor3D/ModeloConversion.h"
+#include "Editor/Conversor3D/ModeloConversion.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 
 #include "Main/Dravium/DraviumCliente.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Diagnostico/BibliotecaDiagnosticos.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Selectores/SelectorParametro.h"
+#include "Editor/Selectores/SelectorParametro.h"
 #include "Main/Shell/DesplegableEditor.h"
 #include "Main/Shell/FundidoCruzado.h"
 #include "Main/Shell/SnackBarUtils.h"

@@ -2,7 +2,7 @@
 // pasada no lo cambia y no queda nada que ejecute ni que salga del dibujo.
 #include "ApoyoFuzz.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Medios/SaneadoSvg.h"
+#include "Editor/Medios/SaneadoSvg.h"
 
 #include <QByteArray>
 #include <QString>

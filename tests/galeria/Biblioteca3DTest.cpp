@@ -11,7 +11,7 @@
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Bibliotecas/Biblioteca3DRepositorio.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Bibliotecas/BibliotecaHtmlRepositorio.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Galeria/DialogoGaleria.h"
+#include "Editor/Galeria/DialogoGaleria.h"
 #include "Plataforma/Backend/CuboAlmacenamiento.h"
 
 #include <QBuffer>

@@ -9,11 +9,11 @@
 
 #include "Diagrama/Documento/Diagrama.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/AnimacionesPropiedades.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/CamposPropiedades.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/PanelPropiedades.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionesPropiedades.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/VariosPropiedades.h"
+#include "Editor/Propiedades/AnimacionesPropiedades.h"
+#include "Editor/Propiedades/CamposPropiedades.h"
+#include "Editor/Propiedades/PanelPropiedades.h"
+#include "Editor/Propiedades/SeccionesPropiedades.h"
+#include "Editor/Propiedades/VariosPropiedades.h"
 #include "Main/Shell/DesplegableEditor.h"
 
 #include <gtest/gtest.h>

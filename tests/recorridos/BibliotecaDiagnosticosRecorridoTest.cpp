@@ -14,8 +14,8 @@
 
 #include "Main/Dravium/DraviumCliente.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Diagnostico/BibliotecaDiagnosticos.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Selectores/ListaParametrosSelector.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Selectores/SelectorParametro.h"
+#include "Editor/Selectores/ListaParametrosSelector.h"
+#include "Editor/Selectores/SelectorParametro.h"
 #include "Main/Shell/DesplegableEditor.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"

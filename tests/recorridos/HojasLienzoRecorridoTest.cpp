@@ -10,9 +10,9 @@
 #include "Diagrama/Contenedores/TiraPestanas.h"
 #include "Diagrama/Documento/ElementoContenedor.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/DestinosPantallas.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/HojasLienzo.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/LienzoEditor.h"
+#include "Editor/Lienzo/DestinosPantallas.h"
+#include "Editor/Lienzo/HojasLienzo.h"
+#include "Editor/Lienzo/LienzoEditor.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "RelojFalso.h"
 
 #include "Diagrama/Edicion/EditorDiagramaController.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/LienzoEditor.h"
+#include "Editor/Lienzo/LienzoEditor.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 
 #include <gtest/gtest.h>

@@ -13,9 +13,9 @@
 #include "Diagrama/Documento/ElementoContenedor.h"
 #include "Diagrama/Documento/ElementoTuberia.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/DestinosPantallas.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/LienzoEditor.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/VueloPantalla.h"
+#include "Editor/Lienzo/DestinosPantallas.h"
+#include "Editor/Lienzo/LienzoEditor.h"
+#include "Editor/Lienzo/VueloPantalla.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Overlay.h"
 

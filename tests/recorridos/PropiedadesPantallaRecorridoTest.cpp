@@ -10,12 +10,12 @@
 
 #include "Diagrama/Documento/Diagrama.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/CamposPropiedades.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/PanelPropiedades.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/PantallaPropiedades.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/ProporcionSeccion.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionesPropiedades.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/TransicionMuestra.h"
+#include "Editor/Propiedades/CamposPropiedades.h"
+#include "Editor/Propiedades/PanelPropiedades.h"
+#include "Editor/Propiedades/PantallaPropiedades.h"
+#include "Editor/Propiedades/ProporcionSeccion.h"
+#include "Editor/Propiedades/SeccionesPropiedades.h"
+#include "Editor/Propiedades/TransicionMuestra.h"
 #include "Main/Shell/DesplegableEditor.h"
 
 #include <gtest/gtest.h>

@@ -9,9 +9,9 @@
 #include "Fotogramas.h"
 #include "RelojFalso.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Color/ControlesColor.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Color/Cuentagotas.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Color/SelectorColor.h"
+#include "Editor/Color/ControlesColor.h"
+#include "Editor/Color/Cuentagotas.h"
+#include "Editor/Color/SelectorColor.h"
 #include "Main/Shell/BotonDialogoEditor.h"
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Fuentes/Fuentes.h"

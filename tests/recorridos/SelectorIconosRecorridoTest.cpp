@@ -8,9 +8,9 @@
 
 #include "VentanaRecorrido.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Iconos/SelectorIconos.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Iconos/TarjetasIconos.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Insertar/SeccionesInsertar.h"
+#include "Editor/Iconos/SelectorIconos.h"
+#include "Editor/Iconos/TarjetasIconos.h"
+#include "Editor/Insertar/SeccionesInsertar.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Ruta.h"
 

@@ -5,8 +5,8 @@
 // parada, un punto con valor y la entrada en el centro del edificio, y escribe en la salida lo que devuelve.
 
 #include "Diagrama/Visor3D/PuntosModelo3D.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Modelo3D/DialogoPuntos3D.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Modelo3D/DialogosModelo3D.h"
+#include "Editor/Modelo3D/DialogoPuntos3D.h"
+#include "Editor/Modelo3D/DialogosModelo3D.h"
 #include "Plataforma/Toolkit/Navegador.h"
 
 #include <QApplication>

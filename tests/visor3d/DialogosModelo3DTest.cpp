@@ -5,7 +5,7 @@
 #include "Esperar.h"
 
 #include "Diagrama/Visor3D/Visor3D.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Modelo3D/DialogosModelo3D.h"
+#include "Editor/Modelo3D/DialogosModelo3D.h"
 #include "Plataforma/Web/EsquemaWeb.h"
 
 #include <QLabel>

@@ -5,7 +5,7 @@
 
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Iconos/IlustracionesInsertar.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Barra/HerramientasEditor.h"
+#include "Editor/Barra/HerramientasEditor.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 
 #include "Diagrama/Documento/CatalogoTipos.h"
 #include "Diagrama/Iconos/RegistroIconos.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Buscar/BuscadorElemento.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Buscar/BuscarElemento.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Buscar/NombresElementos.h"
+#include "Editor/Buscar/BuscadorElemento.h"
+#include "Editor/Buscar/BuscarElemento.h"
+#include "Editor/Buscar/NombresElementos.h"
 
 #include "NombreCaso.h"
 

@@ -8,8 +8,8 @@
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Calculado/DialogoCalculado.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Calculado/LogicaCalculado.h"
+#include "Editor/Calculado/DialogoCalculado.h"
+#include "Editor/Calculado/LogicaCalculado.h"
 #include "Main/Shell/BotonDialogoEditor.h"
 #include "Plataforma/Toolkit/Aviso.h"
 #include "Plataforma/Toolkit/Navegador.h"

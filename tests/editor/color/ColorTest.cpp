@@ -4,9 +4,9 @@
 
 #include "NombreCaso.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Color/ColorHsv.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Color/ControlesColor.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Color/PintoresColor.h"
+#include "Editor/Color/ColorHsv.h"
+#include "Editor/Color/ControlesColor.h"
+#include "Editor/Color/PintoresColor.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Color/ControlesColor.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Color/Cuentagotas.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Color/SelectorColor.h"
+#include "Editor/Color/ControlesColor.h"
+#include "Editor/Color/Cuentagotas.h"
+#include "Editor/Color/SelectorColor.h"
 #include "Main/Shell/BotonDialogoEditor.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Ruta.h"

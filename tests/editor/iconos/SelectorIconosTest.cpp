@@ -13,9 +13,9 @@
 #include "Diagrama/Iconos/CatalogoIconos.h"
 #include "Diagrama/Iconos/JsonIcono.h"
 #include "Diagrama/Iconos/RegistroIconos.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Iconos/SelectorIconos.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Iconos/TarjetasIconos.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Insertar/SeccionesInsertar.h"
+#include "Editor/Iconos/SelectorIconos.h"
+#include "Editor/Iconos/TarjetasIconos.h"
+#include "Editor/Insertar/SeccionesInsertar.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Ruta.h"
 

@@ -2,7 +2,7 @@
 // por tipo que se inserta), la rejilla de parámetros, la fila de modelos 3D, el contenedor alrededor de la
 // selección, la leyenda con y sin tuberías, las imágenes grandes y pequeñas, las formas y las paletas.
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Insercion/ColocacionInsercion.h"
+#include "Editor/Insercion/ColocacionInsercion.h"
 
 #include "Diagrama/Documento/CatalogoTipos.h"
 #include "Diagrama/Documento/ElementoAjustes.h"

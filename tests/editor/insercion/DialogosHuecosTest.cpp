@@ -5,7 +5,7 @@
 
 #include "ApoyoPantallas.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Insercion/DialogosHuecos.h"
+#include "Editor/Insercion/DialogosHuecos.h"
 
 #include "Diagrama/Documento/ElementoForma.h"
 #include "Diagrama/Documento/ElementoTexto.h"

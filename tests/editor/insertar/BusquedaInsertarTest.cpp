@@ -3,8 +3,8 @@
 
 #include "NombreCaso.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Comun/NormalizarBusqueda.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Insertar/HerramientaInsertar.h"
+#include "Editor/Comun/NormalizarBusqueda.h"
+#include "Editor/Insertar/HerramientaInsertar.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // `elegidas`; "Leyenda" va sin acción (desactivada). La usan las pruebas del menú, su recorrido y su
 // banco.
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Insertar/HerramientaInsertar.h"
+#include "Editor/Insertar/HerramientaInsertar.h"
 
 #include <QList>
 #include <QStringList>

@@ -8,11 +8,11 @@
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Insertar/BotonInsertar.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Insertar/CuadriculaInsertar.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Insertar/PanelInsertar.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Insertar/PiezasInsertar.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Insertar/SeccionesInsertar.h"
+#include "Editor/Insertar/BotonInsertar.h"
+#include "Editor/Insertar/CuadriculaInsertar.h"
+#include "Editor/Insertar/PanelInsertar.h"
+#include "Editor/Insertar/PiezasInsertar.h"
+#include "Editor/Insertar/SeccionesInsertar.h"
 #include "Plataforma/Toolkit/Navegador.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "PantallaEdicion.h"
 
 #include "Diagrama/Edicion/EditorDiagramaController.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/LienzoEditor.h"
+#include "Editor/Lienzo/LienzoEditor.h"
 
 #include <QApplication>
 #include <QMouseEvent>

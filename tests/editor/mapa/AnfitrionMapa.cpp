@@ -9,9 +9,9 @@
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Iconos/CatalogoIconos.h"
 #include "Diagrama/Mapa/CapaTeselasMapa.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/FilasTipo.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/PanelPropiedades.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionesPropiedades.h"
+#include "Editor/Propiedades/FilasTipo.h"
+#include "Editor/Propiedades/PanelPropiedades.h"
+#include "Editor/Propiedades/SeccionesPropiedades.h"
 
 #include "Plataforma/Toolkit/Navegador.h"
 

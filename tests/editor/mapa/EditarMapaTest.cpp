@@ -15,8 +15,8 @@
 
 #include "Diagrama/Documento/ColoresPinMapa.h"
 #include "Diagrama/Mapa/CapaTeselasMapa.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Iconos/SelectorIconos.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Mapa/EditarMapa.h"
+#include "Editor/Iconos/SelectorIconos.h"
+#include "Editor/Mapa/EditarMapa.h"
 #include "Main/Shell/BotonDialogoEditor.h"
 #include "Main/Shell/MarcoDialogoEditor.h"
 

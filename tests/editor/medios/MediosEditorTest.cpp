@@ -5,8 +5,8 @@
 #include "ArchivosMedios.h"
 #include "RepositorioPrueba.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Medios/ImagenesDiagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Medios/SaneadoSvg.h"
+#include "Editor/Medios/ImagenesDiagrama.h"
+#include "Editor/Medios/SaneadoSvg.h"
 
 #include <QImageReader>
 #include <QNetworkAccessManager>

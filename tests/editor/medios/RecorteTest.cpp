@@ -6,9 +6,9 @@
 
 #include "ServidorFijoPrueba.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Medios/ImagenesDiagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Medios/RecorteGeometria.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Medios/RecorteImagenDialogo.h"
+#include "Editor/Medios/ImagenesDiagrama.h"
+#include "Editor/Medios/RecorteGeometria.h"
+#include "Editor/Medios/RecorteImagenDialogo.h"
 #include "Main/Shell/BotonDialogoEditor.h"
 #include "Main/Shell/MarcoDialogoEditor.h"
 

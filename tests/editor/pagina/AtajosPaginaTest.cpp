@@ -6,7 +6,7 @@
 #include "ApoyoPagina.h"
 
 #include "Main/Navegacion/AtajosPrincipal.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/FilasTipo.h"
+#include "Editor/Propiedades/FilasTipo.h"
 #include "Main/Shell/AtajosBus.h"
 
 #include <QKeyEvent>

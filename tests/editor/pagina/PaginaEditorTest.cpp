@@ -5,9 +5,9 @@
 
 #include "ApoyoPagina.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pantallas/ElegirPantallas.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/FilasTipo.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Sesion/PresenciaEdicion.h"
+#include "Editor/Pantallas/ElegirPantallas.h"
+#include "Editor/Propiedades/FilasTipo.h"
+#include "Editor/Sesion/PresenciaEdicion.h"
 
 #include "Main/Shell/FundidoCruzado.h"
 

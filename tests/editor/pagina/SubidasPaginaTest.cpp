@@ -8,7 +8,7 @@
 
 #include "Diagrama/Documento/ElementoCarrusel.h"
 #include "Diagrama/Documento/ElementoImagen.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Medios/ImagenesDiagrama.h"
+#include "Editor/Medios/ImagenesDiagrama.h"
 
 #include <QBuffer>
 #include <QDropEvent>

@@ -13,11 +13,11 @@
 
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Escena/MiniaturaDiagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/DestinosPantallas.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pantallas/MiniaturaPantallaViva.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pantallas/PanelPantallas.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pantallas/PreguntasEditor.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pantallas/TarjetaPantalla.h"
+#include "Editor/Lienzo/DestinosPantallas.h"
+#include "Editor/Pantallas/MiniaturaPantallaViva.h"
+#include "Editor/Pantallas/PanelPantallas.h"
+#include "Editor/Pantallas/PreguntasEditor.h"
+#include "Editor/Pantallas/TarjetaPantalla.h"
 #include "Main/Shell/MenuEditor.h"
 #include "Main/Shell/Tokens.h"
 

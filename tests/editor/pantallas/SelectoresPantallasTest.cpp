@@ -12,10 +12,10 @@
 #include "ServidorBackendPrueba.h"
 
 #include "Main/Dravium/DraviumCliente.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pantallas/ElegirDiagramaOrigen.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pantallas/ElegirPantallas.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pantallas/PiezasEleccion.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pantallas/SelectorEquipo.h"
+#include "Editor/Pantallas/ElegirDiagramaOrigen.h"
+#include "Editor/Pantallas/ElegirPantallas.h"
+#include "Editor/Pantallas/PiezasEleccion.h"
+#include "Editor/Pantallas/SelectorEquipo.h"
 
 #include <gtest/gtest.h>
 

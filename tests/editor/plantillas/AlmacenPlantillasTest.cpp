@@ -6,7 +6,7 @@
 
 #include "RepositorioPrueba.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Plantillas/PlantillasDiagrama.h"
+#include "Editor/Plantillas/PlantillasDiagrama.h"
 
 #include <QSignalSpy>
 

@@ -8,9 +8,9 @@
 
 #include "Diagrama/Documento/AccionesElemento.h"
 #include "Diagrama/Documento/Diagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Plantillas/ComandosPlantillas.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Plantillas/DatosPlantilla.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Plantillas/PanelPlantillas.h"
+#include "Editor/Plantillas/ComandosPlantillas.h"
+#include "Editor/Plantillas/DatosPlantilla.h"
+#include "Editor/Plantillas/PanelPlantillas.h"
 #include "Main/Shell/DesplegableEditor.h"
 
 #include <QLineEdit>

@@ -8,9 +8,9 @@
 #include "Diagrama/Documento/ElementoParametro.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Main/Dravium/DraviumCliente.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Plantillas/ComandosPlantillas.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Plantillas/PlantillasDiagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Sesion/SesionEdicionDiagrama.h"
+#include "Editor/Plantillas/ComandosPlantillas.h"
+#include "Editor/Plantillas/PlantillasDiagrama.h"
+#include "Editor/Sesion/SesionEdicionDiagrama.h"
 
 #include <QLineEdit>
 

@@ -8,8 +8,8 @@
 #include "ApoyoPantallas.h"
 #include "RepositorioPrueba.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/MimePlantilla.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Plantillas/PanelPlantillas.h"
+#include "Editor/Lienzo/MimePlantilla.h"
+#include "Editor/Plantillas/PanelPlantillas.h"
 #include "Main/Shell/Tokens.h"
 
 #include <QDragEnterEvent>

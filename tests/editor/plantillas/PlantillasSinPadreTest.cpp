@@ -4,8 +4,8 @@
 #include "ApoyoPantallas.h"
 #include "RepositorioPrueba.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/MimePlantilla.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Plantillas/PanelPlantillas.h"
+#include "Editor/Lienzo/MimePlantilla.h"
+#include "Editor/Plantillas/PanelPlantillas.h"
 
 #include <QDragEnterEvent>
 #include <QFile>

@@ -6,8 +6,8 @@
 #include "ServidorFijoPrueba.h"
 
 #include "Diagrama/Edicion/EditorDiagramaController.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/PanelPropiedades.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionEfectosImagen.h"
+#include "Editor/Propiedades/PanelPropiedades.h"
+#include "Editor/Propiedades/SeccionEfectosImagen.h"
 #include "Plataforma/Toolkit/Navegador.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 // con el que se cumple la segunda (mayor que 25) y no la primera (menor que 5).
 
 #include "Diagrama/Edicion/EditorDiagramaController.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/PanelPropiedades.h"
+#include "Editor/Propiedades/PanelPropiedades.h"
 
 #include <QApplication>
 #include <QScrollArea>

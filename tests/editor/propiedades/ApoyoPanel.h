@@ -3,8 +3,8 @@
 // Lo común de las pruebas del panel de propiedades: el estado de los bloques plegados sobre una caja en
 // una carpeta temporal, y la búsqueda de una fila por su clave en la lista del panel y en sus bloques.
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/CamposPropiedades.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionesPropiedades.h"
+#include "Editor/Propiedades/CamposPropiedades.h"
+#include "Editor/Propiedades/SeccionesPropiedades.h"
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"
 

@@ -1,7 +1,7 @@
 // El kit de campos del panel: qué comunica cada componente con lo que se escribe o se arrastra, y qué
 // muestra mientras tanto. Widgets reales con eventos de teclado y ratón.
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/CamposPropiedades.h"
+#include "Editor/Propiedades/CamposPropiedades.h"
 
 #include "NombreCaso.h"
 #include "UtilWidgets.h"

@@ -8,8 +8,8 @@
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/CamposPropiedades.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/ContrasenaDialogo.h"
+#include "Editor/Propiedades/CamposPropiedades.h"
+#include "Editor/Propiedades/ContrasenaDialogo.h"
 #include "Main/Shell/BotonDialogoEditor.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Ruta.h"

@@ -5,10 +5,10 @@
 #include "ApoyoEdicion.h"
 #include "ApoyoPanel.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Color/SelectorColor.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/CamposPropiedades.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/FilasElemento.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/PanelPropiedades.h"
+#include "Editor/Color/SelectorColor.h"
+#include "Editor/Propiedades/CamposPropiedades.h"
+#include "Editor/Propiedades/FilasElemento.h"
+#include "Editor/Propiedades/PanelPropiedades.h"
 
 #include "NombreCaso.h"
 #include "UtilWidgets.h"

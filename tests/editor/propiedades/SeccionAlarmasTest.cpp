@@ -7,8 +7,8 @@
 #include "ApoyoSecciones.h"
 
 #include "Diagrama/Documento/ElementoAlarmas.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionAlarmas.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionEfectosImagen.h"
+#include "Editor/Propiedades/SeccionAlarmas.h"
+#include "Editor/Propiedades/SeccionEfectosImagen.h"
 
 #include <gtest/gtest.h>
 

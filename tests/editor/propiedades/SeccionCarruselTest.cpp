@@ -11,11 +11,11 @@
 
 #include "Diagrama/Documento/ElementoCarrusel.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/CamposPropiedades.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/FilaDesplegable.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/FilasTipo.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/PanelPropiedades.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionCarrusel.h"
+#include "Editor/Propiedades/CamposPropiedades.h"
+#include "Editor/Propiedades/FilaDesplegable.h"
+#include "Editor/Propiedades/FilasTipo.h"
+#include "Editor/Propiedades/PanelPropiedades.h"
+#include "Editor/Propiedades/SeccionCarrusel.h"
 #include "Main/Shell/DesplegableEditor.h"
 
 #include <gtest/gtest.h>

@@ -7,11 +7,11 @@
 
 #include "Diagrama/Documento/ElementoAjustes.h"
 #include "Diagrama/Documento/ElementoDiagnostico.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/FilasTipo.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionAjustes.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionAlarmas.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionDiagnostico.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionEfectosImagen.h"
+#include "Editor/Propiedades/FilasTipo.h"
+#include "Editor/Propiedades/SeccionAjustes.h"
+#include "Editor/Propiedades/SeccionAlarmas.h"
+#include "Editor/Propiedades/SeccionDiagnostico.h"
+#include "Editor/Propiedades/SeccionEfectosImagen.h"
 
 #include <gtest/gtest.h>
 

@@ -8,12 +8,12 @@
 #include "ApoyoPanel.h"
 #include "RelojFalso.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Color/SelectorColor.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/CamposPropiedades.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/FilasElemento.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/FilasTipo.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/PanelPropiedades.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionEstados.h"
+#include "Editor/Color/SelectorColor.h"
+#include "Editor/Propiedades/CamposPropiedades.h"
+#include "Editor/Propiedades/FilasElemento.h"
+#include "Editor/Propiedades/FilasTipo.h"
+#include "Editor/Propiedades/PanelPropiedades.h"
+#include "Editor/Propiedades/SeccionEstados.h"
 #include "Main/Shell/DesplegableEditor.h"
 #include "UtilWidgets.h"
 

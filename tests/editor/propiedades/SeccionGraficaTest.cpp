@@ -10,12 +10,12 @@
 
 #include "Diagrama/Documento/ElementoGrafica.h"
 #include "Diagrama/Iconos/CatalogoIconos.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/FilaDesplegable.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/FilasTipo.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/MuestraAlAbrir.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionEfectosImagen.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionGrafica.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionIcono.h"
+#include "Editor/Propiedades/FilaDesplegable.h"
+#include "Editor/Propiedades/FilasTipo.h"
+#include "Editor/Propiedades/MuestraAlAbrir.h"
+#include "Editor/Propiedades/SeccionEfectosImagen.h"
+#include "Editor/Propiedades/SeccionGrafica.h"
+#include "Editor/Propiedades/SeccionIcono.h"
 #include "Main/Shell/BotonDialogoEditor.h"
 
 #include <gtest/gtest.h>

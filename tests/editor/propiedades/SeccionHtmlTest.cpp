@@ -11,11 +11,11 @@
 
 #include "Diagrama/Documento/ElementoHtml.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/CamposPropiedades.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/PanelPropiedades.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionEfectosImagen.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionHtml.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionModelo3D.h"
+#include "Editor/Propiedades/CamposPropiedades.h"
+#include "Editor/Propiedades/PanelPropiedades.h"
+#include "Editor/Propiedades/SeccionEfectosImagen.h"
+#include "Editor/Propiedades/SeccionHtml.h"
+#include "Editor/Propiedades/SeccionModelo3D.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include "ApoyoSecciones.h"
 
 #include "Diagrama/Documento/ElementoLeyenda.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/FilaDesplegable.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/FilasTipo.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionLeyenda.h"
+#include "Editor/Propiedades/FilaDesplegable.h"
+#include "Editor/Propiedades/FilasTipo.h"
+#include "Editor/Propiedades/SeccionLeyenda.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include "Diagrama/Documento/ElementoContenedor.h"
 #include "Diagrama/Documento/ElementoForma.h"
 #include "Diagrama/Relleno/ReglasRelleno.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/CamposPropiedades.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/PanelPropiedades.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionRelleno.h"
+#include "Editor/Propiedades/CamposPropiedades.h"
+#include "Editor/Propiedades/PanelPropiedades.h"
+#include "Editor/Propiedades/SeccionRelleno.h"
 #include "Main/Shell/DesplegableEditor.h"
 
 #include "NombreCaso.h"

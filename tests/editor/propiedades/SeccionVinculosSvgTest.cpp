@@ -13,12 +13,12 @@
 #include "Diagrama/Documento/ElementoImagen.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Escena/SvgVinculado.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/CamposPropiedades.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/EditorEscala.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/FilaDesplegable.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/PanelPropiedades.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionEfectosImagen.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionVinculosSvg.h"
+#include "Editor/Propiedades/CamposPropiedades.h"
+#include "Editor/Propiedades/EditorEscala.h"
+#include "Editor/Propiedades/FilaDesplegable.h"
+#include "Editor/Propiedades/PanelPropiedades.h"
+#include "Editor/Propiedades/SeccionEfectosImagen.h"
+#include "Editor/Propiedades/SeccionVinculosSvg.h"
 #include "Main/Shell/DesplegableEditor.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 
 #include "ApoyoPanel.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/CamposPropiedades.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/FilasPropiedades.h"
+#include "Editor/Propiedades/CamposPropiedades.h"
+#include "Editor/Propiedades/FilasPropiedades.h"
 
 #include "NombreCaso.h"
 #include "UtilWidgets.h"

@@ -7,10 +7,10 @@
 #include "ApoyoPanel.h"
 
 #include "Diagrama/Documento/ElementoTexto.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/CamposPropiedades.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/FilasTipo.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/PanelPropiedades.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/ValoresTexto.h"
+#include "Editor/Propiedades/CamposPropiedades.h"
+#include "Editor/Propiedades/FilasTipo.h"
+#include "Editor/Propiedades/PanelPropiedades.h"
+#include "Editor/Propiedades/ValoresTexto.h"
 #include "Main/Shell/DesplegableEditor.h"
 #include "Plataforma/Toolkit/Aviso.h"
 

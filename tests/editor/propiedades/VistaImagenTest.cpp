@@ -3,10 +3,10 @@
 // el árbol que no se rehace mientras no cambia lo que muestra; el desplegable del ajuste y la miniatura
 // con y sin acción.
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/VistaImagen.h"
+#include "Editor/Propiedades/VistaImagen.h"
 #include "Diagrama/Escena/MedioConEfectos.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/CamposPropiedades.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/FilasTipo.h"
+#include "Editor/Propiedades/CamposPropiedades.h"
+#include "Editor/Propiedades/FilasTipo.h"
 #include "Main/Shell/DesplegableEditor.h"
 
 #include <gtest/gtest.h>

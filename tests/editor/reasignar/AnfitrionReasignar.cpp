@@ -9,9 +9,9 @@
 
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Main/Dravium/DraviumCliente.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/LienzoEditor.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Reasignar/AvisosReasignar.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Reasignar/ReasignarEquipos.h"
+#include "Editor/Lienzo/LienzoEditor.h"
+#include "Editor/Reasignar/AvisosReasignar.h"
+#include "Editor/Reasignar/ReasignarEquipos.h"
 #include "Plataforma/Toolkit/Navegador.h"
 
 #include <QApplication>

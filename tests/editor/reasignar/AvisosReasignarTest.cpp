@@ -3,7 +3,7 @@
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Reasignar/AvisosReasignar.h"
+#include "Editor/Reasignar/AvisosReasignar.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include "Diagrama/Documento/ElementoBoton.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Main/Dravium/DraviumCliente.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Reasignar/ComandosReasignar.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Sesion/SesionEdicionDiagrama.h"
+#include "Editor/Reasignar/ComandosReasignar.h"
+#include "Editor/Sesion/SesionEdicionDiagrama.h"
 #include "Main/Shell/SnackBarUtils.h"
 
 #include <QElapsedTimer>

@@ -8,8 +8,8 @@
 #include "NubePrueba.h"
 
 #include "Main/Dravium/DraviumCliente.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Reasignar/AvisosReasignar.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Reasignar/ReasignarEquipos.h"
+#include "Editor/Reasignar/AvisosReasignar.h"
+#include "Editor/Reasignar/ReasignarEquipos.h"
 #include "Main/Shell/DesplegableEditor.h"
 #include "Main/Shell/Tokens.h"
 

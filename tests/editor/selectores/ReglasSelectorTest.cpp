@@ -5,7 +5,7 @@
 
 #include "Esperar.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Selectores/EstadoSelectorParametro.h"
+#include "Editor/Selectores/EstadoSelectorParametro.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
 #include <gtest/gtest.h>

@@ -4,10 +4,10 @@
 #include "ApoyoPantallas.h"
 #include "RepositorioPrueba.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/LienzoEditor.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pagina/DiagramaEditorScreen.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Sesion/PresenciaEdicion.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Sesion/SesionEdicionDiagrama.h"
+#include "Editor/Lienzo/LienzoEditor.h"
+#include "Editor/Pagina/DiagramaEditorScreen.h"
+#include "Editor/Sesion/PresenciaEdicion.h"
+#include "Editor/Sesion/SesionEdicionDiagrama.h"
 
 #include <QElapsedTimer>
 

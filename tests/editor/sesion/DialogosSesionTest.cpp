@@ -9,7 +9,7 @@
 #include "MuestraDiagrama.h"
 #include "RepositorioPrueba.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Sesion/DialogosSesion.h"
+#include "Editor/Sesion/DialogosSesion.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaVisor.h"
 
 #include <QDir>

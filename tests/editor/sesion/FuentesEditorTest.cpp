@@ -9,13 +9,13 @@
 #include "RepositorioPrueba.h"
 
 #include "Main/Dravium/DraviumCliente.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Calculado/DialogoCalculado.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Fuentes/FuentesEditor.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Galeria/DialogoGaleria.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/PanelPropiedades.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Selectores/SelectorInstalacion.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Selectores/SelectorParametro.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Sesion/SesionEdicionDiagrama.h"
+#include "Editor/Calculado/DialogoCalculado.h"
+#include "Editor/Fuentes/FuentesEditor.h"
+#include "Editor/Galeria/DialogoGaleria.h"
+#include "Editor/Propiedades/PanelPropiedades.h"
+#include "Editor/Selectores/SelectorInstalacion.h"
+#include "Editor/Selectores/SelectorParametro.h"
+#include "Editor/Sesion/SesionEdicionDiagrama.h"
 #include "Main/Shell/MarcoDialogoEditor.h"
 
 #include <QElapsedTimer>

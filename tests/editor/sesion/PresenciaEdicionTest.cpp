@@ -6,7 +6,7 @@
 #include "RepositorioPrueba.h"
 #include "ServidorBackendPrueba.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Sesion/PresenciaEdicion.h"
+#include "Editor/Sesion/PresenciaEdicion.h"
 #include "Plataforma/Backend/CanalRealtime.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Backend/RealtimeBackend.h"

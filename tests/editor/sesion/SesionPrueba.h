@@ -8,7 +8,7 @@
 #include "RelojFalso.h"
 #include "RepositorioPrueba.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Sesion/SesionEdicionDiagrama.h"
+#include "Editor/Sesion/SesionEdicionDiagrama.h"
 
 #include <QStringList>
 

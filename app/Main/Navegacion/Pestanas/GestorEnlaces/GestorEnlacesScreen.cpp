@@ -2,7 +2,7 @@
 
 #include "AsistenteGrupo/GrupoEnlacesFormScreen.h"
 #include "ListaInstalaciones/ListaInstalacionesScreen.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pagina/DiagramaEditorScreen.h"
+#include "Editor/Pagina/DiagramaEditorScreen.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaEnlaceControlador.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaEnlaceVista.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/VisorEnlaceController.h"

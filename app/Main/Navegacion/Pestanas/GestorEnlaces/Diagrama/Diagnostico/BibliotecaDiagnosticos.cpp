@@ -2,9 +2,9 @@
 
 #include "Main/Dravium/ControlesDravium.h"
 #include "Main/Dravium/DraviumCliente.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pantallas/PiezasEleccion.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pantallas/PreguntasEditor.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Selectores/SelectorParametro.h"
+#include "Editor/Pantallas/PiezasEleccion.h"
+#include "Editor/Pantallas/PreguntasEditor.h"
+#include "Editor/Selectores/SelectorParametro.h"
 #include "Main/Shell/FundidoCruzado.h"
 #include "Main/Shell/SnackBarUtils.h"
 #include "Main/Shell/Tokens.h"

@@ -1,7 +1,7 @@
 #include "PiezasBiblioteca.h"
 
 #include "Diagrama/Formulas/FormatoNumero.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pantallas/PiezasEleccion.h"
+#include "Editor/Pantallas/PiezasEleccion.h"
 #include "Main/Shell/CampoEditor.h"
 #include "Main/Shell/DesplegableEditor.h"
 #include "Main/Shell/FundidoCruzado.h"
