@@ -13,7 +13,7 @@
 #include "ServidorBackendPrueba.h"
 
 #include "Main/Dravium/DraviumCliente.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Diagnostico/BibliotecaDiagnosticos.h"
+#include "Editor/Diagnostico/BibliotecaDiagnosticos.h"
 #include "Editor/Selectores/SelectorParametro.h"
 #include "Main/Shell/DesplegableEditor.h"
 #include "Main/Shell/FundidoCruzado.h"

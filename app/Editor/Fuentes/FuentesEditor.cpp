@@ -1,6 +1,6 @@
 #include "FuentesEditor.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Diagnostico/BibliotecaDiagnosticos.h"
+#include "Editor/Diagnostico/BibliotecaDiagnosticos.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Diagnostico/DiagnosticosRepositorio.h"
 #include "Editor/Calculado/DialogoCalculado.h"
 #include "Editor/Galeria/DialogoGaleria.h"
