@@ -4,7 +4,7 @@
 // quieto, cuántos fotogramas pide el elemento a la escena (ninguno).
 
 #include "Diagrama/Conexion/VistasConexion.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Conexion/ConexionDiagrama.h"
+#include "Vivo/Conexion/ConexionDiagrama.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 
 #include <benchmark/benchmark.h>

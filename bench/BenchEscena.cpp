@@ -40,10 +40,10 @@
 #include "Diagrama/Iconos/RegistroIconos.h"
 #include "Diagrama/Iconos/VarianteAsignada.h"
 #include "Diagrama/Tuberias/GeometriaTuberia.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Elementos/VistasTipos.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/GraficasVivas/GraficaDiagramaViva.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/DiagramaPrecarga.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/PrecargaDiagrama.h"
+#include "Vivo/Elementos/VistasTipos.h"
+#include "Vivo/GraficasVivas/GraficaDiagramaViva.h"
+#include "Vivo/Valores/DiagramaPrecarga.h"
+#include "Vivo/Valores/PrecargaDiagrama.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
 #include <QGuiApplication>

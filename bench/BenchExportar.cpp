@@ -22,7 +22,7 @@
 #include "Diagrama/Exportar/GrabacionVideo.h"
 #include "Diagrama/Exportar/RelojGrabacion.h"
 #include "Diagrama/Iconos/RegistroIconos.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaVisor.h"
+#include "Vivo/Visor/DiagramaVisor.h"
 
 #include <benchmark/benchmark.h>
 

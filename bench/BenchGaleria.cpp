@@ -7,8 +7,8 @@
 #include "Esperar.h"
 #include "ServidorBackendPrueba.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Bibliotecas/Biblioteca3DRepositorio.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Bibliotecas/BibliotecaHtmlRepositorio.h"
+#include "Vivo/Bibliotecas/Biblioteca3DRepositorio.h"
+#include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
 #include "Editor/Galeria/DialogoGaleria.h"
 #include "Editor/Galeria/Fuente3D.h"
 #include "Plataforma/Backend/AuthBackend.h"

@@ -8,7 +8,7 @@
 #include "UtilWidgets.h"
 
 #include "Diagrama/Almacen/ArchivosDiagramaRepositorio.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/ArchivoBotonVisor.h"
+#include "Vivo/Visor/ArchivoBotonVisor.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Toolkit/Navegador.h"

@@ -7,8 +7,8 @@
 #include "ServidorFijoPrueba.h"
 #include "UtilWidgets.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/CapaArchivoBoton.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaVisor.h"
+#include "Vivo/Visor/CapaArchivoBoton.h"
+#include "Vivo/Visor/DiagramaVisor.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Medios/DescargasPropias.h"
 #include "Plataforma/Visores/VisorHtmlScreen.h"

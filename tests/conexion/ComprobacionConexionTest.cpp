@@ -3,7 +3,7 @@
 // no está, la instalación caída, las lecturas extra del cloud, las pruebas de lectura de los equipos (cuatro
 // a la vez como mucho) y el historial de cortes leído con sus fechas.
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Conexion/ComprobacionConexion.h"
+#include "Vivo/Conexion/ComprobacionConexion.h"
 #include "Main/Dravium/DraviumCliente.h"
 
 #include "Esperar.h"

@@ -4,7 +4,7 @@
 // entradas nuevas (también durante una comprobación retenida: la vieja se descarta), los errores, la muestra
 // y el pulso.
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Conexion/ConexionDiagramaEstado.h"
+#include "Vivo/Conexion/ConexionDiagramaEstado.h"
 #include "Main/Dravium/DraviumCliente.h"
 
 #include "Esperar.h"

@@ -4,15 +4,15 @@
 // cada 60 s, lanza la completa al pulsar «Comprobar» y toma los permisos nuevos sin rehacer la pantalla; en
 // el editor enseña la muestra, que late según su aspecto y no late en los medios quietos.
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Conexion/ConexionDiagrama.h"
+#include "Vivo/Conexion/ConexionDiagrama.h"
 #include "Diagrama/Documento/Diagrama.h"
 #include "Diagrama/Escena/ElementoDiagramaWidget.h"
 #include "Diagrama/Escena/PantallaDiagramaWidget.h"
 #include "Main/Dravium/DraviumCliente.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaEnlaceControlador.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaEnlaceVista.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaVisor.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/VisorEnlaceController.h"
+#include "Vivo/Visor/DiagramaEnlaceControlador.h"
+#include "Vivo/Visor/DiagramaEnlaceVista.h"
+#include "Vivo/Visor/DiagramaVisor.h"
+#include "Vivo/Visor/VisorEnlaceController.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Toolkit/Navegador.h"

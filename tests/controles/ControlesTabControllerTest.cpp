@@ -4,7 +4,7 @@
 // recordadas en la caja y el aviso sin conexión que vence cuatro segundos tras el último toque.
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Pestana/ControlesTabController.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
+#include "Vivo/Controles/ControlesController.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/ControlesVisibles/VisiblesDeDiagrama.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"
 

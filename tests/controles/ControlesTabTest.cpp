@@ -4,9 +4,9 @@
 // parámetro, y la disposición compacta por debajo de 700 px.
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Pestana/ControlesTab.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ComponentesControles.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/DialogosEscritura.h"
+#include "Vivo/Controles/ComponentesControles.h"
+#include "Vivo/Controles/ControlesController.h"
+#include "Vivo/Controles/DialogosEscritura.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/AvisoDravium.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/EstilosDetalle.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/ControlesVisibles/VisiblesDeDiagrama.h"

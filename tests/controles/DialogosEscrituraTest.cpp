@@ -2,7 +2,7 @@
 // orden, el cierre al tocar fuera, los botones, el selector segmentado, la entrada escalonada y el
 // desplegable de opciones con su tabla de teclas y su geometría.
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/DialogosEscritura.h"
+#include "Vivo/Controles/DialogosEscritura.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/DesplegableOpciones.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Navegador.h"

@@ -3,7 +3,7 @@
 // actual, los pasos y su tope, la nota bajo el campo, la diferencia y cuándo se eligen opciones con un
 // desplegable.
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ValidacionControl.h"
+#include "Vivo/Controles/ValidacionControl.h"
 
 #include "NombreCaso.h"
 

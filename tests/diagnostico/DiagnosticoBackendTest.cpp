@@ -12,9 +12,9 @@
 #include "ServidorBackendPrueba.h"
 
 #include "Main/Dravium/DraviumCliente.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Diagnostico/ComprobacionDiagnostico.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Diagnostico/DiagnosticoDiagramaEstado.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Diagnostico/DiagnosticosRepositorio.h"
+#include "Vivo/Diagnostico/ComprobacionDiagnostico.h"
+#include "Vivo/Diagnostico/DiagnosticoDiagramaEstado.h"
+#include "Vivo/Diagnostico/DiagnosticosRepositorio.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "Diagrama/Diagnostico/MuestraDiagnostico.h"
 #include "Diagrama/Escena/ContextoDiagrama.h"
 #include "Diagrama/Escena/ContextoPintura.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Diagnostico/DiagnosticoDiagrama.h"
+#include "Vivo/Diagnostico/DiagnosticoDiagrama.h"
 
 #include "RelojFalso.h"
 

@@ -2,7 +2,7 @@
 // nuevo en su tiempo, también cuando cambia de destino a medio camino; la primera vez, sin animar, y sin
 // animar del todo en un lienzo quieto.
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Elementos/TransicionesPanel.h"
+#include "Vivo/Elementos/TransicionesPanel.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // del historial, filtro por severidad, estado, equipo y rango, alarmas de muestra, duraciones; equipos y
 // clases de los paneles de un documento, decimales y pasos, búsqueda sin tildes, grupos y motivos.
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Elementos/ContenidoAjustes.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Elementos/FiltroAlarmasDiagrama.h"
+#include "Vivo/Elementos/ContenidoAjustes.h"
+#include "Vivo/Elementos/FiltroAlarmasDiagrama.h"
 
 #include "RelojFalso.h"
 

@@ -1,8 +1,8 @@
 // El diálogo del valor de un parámetro: lectura del campo, opciones de las etiquetas, paso y barra, la
 // repetición al mantener los botones en el reloj simulado y los errores que no lo cierran.
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DialogoValor.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/PiezasDialogoValor.h"
+#include "Vivo/Visor/DialogoValor.h"
+#include "Vivo/Visor/PiezasDialogoValor.h"
 
 #include "RelojFalso.h"
 #include "UtilWidgets.h"

@@ -9,9 +9,9 @@
 #include "UtilWidgets.h"
 
 #include "Diagrama/Documento/Diagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Exportar/AvisoExportar.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Exportar/ExportadorDiagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaVisor.h"
+#include "Vivo/Exportar/AvisoExportar.h"
+#include "Vivo/Exportar/ExportadorDiagrama.h"
+#include "Vivo/Visor/DiagramaVisor.h"
 #include "Main/Shell/SnackBarUtils.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Overlay.h"

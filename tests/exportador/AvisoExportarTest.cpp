@@ -4,7 +4,7 @@
 
 #include "RelojFalso.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Exportar/AvisoExportar.h"
+#include "Vivo/Exportar/AvisoExportar.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "ApoyoExportador.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Exportar/AvisoGrabacion.h"
+#include "Vivo/Exportar/AvisoGrabacion.h"
 
 #include <QDesktopServices>
 #include <QSet>

@@ -7,10 +7,10 @@
 #include "CanalGrabadorMp4.h"
 
 #include "Diagrama/Exportar/GrabacionVideo.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Exportar/DialogoExportar.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Exportar/ExportadorDiagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Exportar/PiezasDialogoExportar.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaVisor.h"
+#include "Vivo/Exportar/DialogoExportar.h"
+#include "Vivo/Exportar/ExportadorDiagrama.h"
+#include "Vivo/Exportar/PiezasDialogoExportar.h"
+#include "Vivo/Visor/DiagramaVisor.h"
 #include "Plataforma/Canales/Mensajero.h"
 #include "Plataforma/Toolkit/Navegador.h"
 

@@ -6,8 +6,8 @@
 
 #include "Esperar.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Exportar/DialogoExportar.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Exportar/PiezasDialogoExportar.h"
+#include "Vivo/Exportar/DialogoExportar.h"
+#include "Vivo/Exportar/PiezasDialogoExportar.h"
 #include "Main/Shell/BotonDialogoEditor.h"
 #include "Main/Shell/MarcoDialogoEditor.h"
 

@@ -8,7 +8,7 @@
 #include "Esperar.h"
 #include "RelojFalso.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Exportar/AvisoExportar.h"
+#include "Vivo/Exportar/AvisoExportar.h"
 #include "Plataforma/Sistema/ArchivosEscritorio.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 
 #include "Diagrama/Escena/PantallaDiagramaWidget.h"
 #include "Diagrama/Exportar/GrabacionVideo.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Exportar/AvisoGrabacion.h"
+#include "Vivo/Exportar/AvisoGrabacion.h"
 #include "Plataforma/Canales/Mensajero.h"
 
 #include <QDir>

@@ -9,8 +9,8 @@
 #include "Esperar.h"
 #include "ServidorBackendPrueba.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Bibliotecas/Biblioteca3DRepositorio.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Bibliotecas/BibliotecaHtmlRepositorio.h"
+#include "Vivo/Bibliotecas/Biblioteca3DRepositorio.h"
+#include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
 #include "Editor/Galeria/DialogoGaleria.h"
 #include "Plataforma/Backend/CuboAlmacenamiento.h"
 

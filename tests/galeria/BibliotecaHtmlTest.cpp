@@ -9,8 +9,8 @@
 #include "Esperar.h"
 #include "ServidorBackendPrueba.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Bibliotecas/BibliotecaHtmlRepositorio.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Bibliotecas/FuncionesHtml.h"
+#include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
+#include "Vivo/Bibliotecas/FuncionesHtml.h"
 #include "Main/Navegacion/Pestanas/Simuladores/CatalogoSimuladores.h"
 #include "Main/Navegacion/Pestanas/Simuladores/SimuladoresRepositorio.h"
 #include "Plataforma/Backend/CuboAlmacenamiento.h"

@@ -10,8 +10,8 @@
 #include "UtilWidgets.h"
 
 #include "Diagrama/Visor3D/Visor3D.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Bibliotecas/Biblioteca3DRepositorio.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Bibliotecas/MiniaturaModelo3D.h"
+#include "Vivo/Bibliotecas/Biblioteca3DRepositorio.h"
+#include "Vivo/Bibliotecas/MiniaturaModelo3D.h"
 #include "Editor/Conversor3D/DialogoConversion3D.h"
 #include "Editor/Conversor3D/DialogoSeparar3D.h"
 #include "Editor/Galeria/DialogoGaleria.h"

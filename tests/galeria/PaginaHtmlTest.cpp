@@ -8,10 +8,10 @@
 
 #include "Diagrama/Documento/Diagrama.h"
 #include "Diagrama/Documento/ElementoHtml.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Bibliotecas/BibliotecaHtmlRepositorio.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Bibliotecas/FuncionesHtml.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/PaginaHtml/HtmlDiagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/PaginaHtml/PaginaHtml.h"
+#include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
+#include "Vivo/Bibliotecas/FuncionesHtml.h"
+#include "Vivo/PaginaHtml/HtmlDiagrama.h"
+#include "Vivo/PaginaHtml/PaginaHtml.h"
 #include "Plataforma/Web/EsquemaWeb.h"
 #include "Plataforma/Web/VistaWeb.h"
 

@@ -6,7 +6,7 @@
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/GestorEnlacesEstado.h"
 #include "Main/Dravium/DraviumCliente.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
+#include "Vivo/Controles/ControlesController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/ValorPortada.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"

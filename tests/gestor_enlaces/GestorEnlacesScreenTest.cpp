@@ -4,7 +4,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/GestorEnlacesScreen.h"
 #include "Main/Compartido/AlarmasSilenciadas.h"
 #include "Main/Dravium/DraviumCliente.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaEnlaceVista.h"
+#include "Vivo/Visor/DiagramaEnlaceVista.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/BarraPestanasDetalle.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/FiltroUbicacionDialog.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/PanelCristal.h"

@@ -4,7 +4,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/ValorPortada.h"
 #include "Main/Dravium/ControlDravium.h"
 #include "Main/Dravium/ParametroControl.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Iconos/IconoParametroAnimado.h"
+#include "Vivo/Controles/Iconos/IconoParametroAnimado.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/PildorasPortada.h"
 
 #include "NombreCaso.h"

@@ -6,7 +6,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Grafica/GraficaParametro.h"
 #include "Diagrama/Graficas/FranjaTramo.h"
 #include "Main/Dravium/HistoricoLocalRepositorio.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
+#include "Vivo/Controles/ControlesController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/PuntosCarga.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"
 

@@ -9,7 +9,7 @@
 #include "Diagrama/Formulas/RangosDiagrama.h"
 #include "Diagrama/Graficas/NotaGrafica.h"
 #include "Diagrama/Graficas/PorcionesCircular.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/GraficasVivas/NotasGraficasRepositorio.h"
+#include "Vivo/GraficasVivas/NotasGraficasRepositorio.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "Esperar.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/GraficasVivas/DialogosNotas.h"
+#include "Vivo/GraficasVivas/DialogosNotas.h"
 #include "Plataforma/Toolkit/Navegador.h"
 
 #include <gtest/gtest.h>

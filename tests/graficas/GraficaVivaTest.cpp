@@ -11,10 +11,10 @@
 #include "ServidorBackendPrueba.h"
 
 #include "Diagrama/Documento/Diagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/GraficasVivas/GraficaDiagramaViva.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/DiagramaPrecarga.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/PrecargaDiagrama.h"
+#include "Vivo/Controles/ControlesController.h"
+#include "Vivo/GraficasVivas/GraficaDiagramaViva.h"
+#include "Vivo/Valores/DiagramaPrecarga.h"
+#include "Vivo/Valores/PrecargaDiagrama.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"
 

@@ -5,7 +5,7 @@
 #include "Esperar.h"
 #include "ServidorBackendPrueba.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/GraficasVivas/NotasGraficasRepositorio.h"
+#include "Vivo/GraficasVivas/NotasGraficasRepositorio.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 

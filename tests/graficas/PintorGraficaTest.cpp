@@ -11,7 +11,7 @@
 #include "Diagrama/Graficas/GraficaDiagramaNodo.h"
 #include "Diagrama/Iconos/CatalogoIconos.h"
 #include "Diagrama/Iconos/DefinicionIcono.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/GraficasVivas/GraficaDiagramaViva.h"
+#include "Vivo/GraficasVivas/GraficaDiagramaViva.h"
 
 #include "Plataforma/Toolkit/IndicadorCircular.h"
 #include "Plataforma/Toolkit/Movimiento.h"

@@ -3,7 +3,7 @@
 // que la descripción de cada dibujo fija (pasador del cigüeñal, pluma del latido, volante de la
 // válvula, el trozo que da la vuelta al triángulo).
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Iconos/PintorIconoParametro.h"
+#include "Vivo/Controles/Iconos/PintorIconoParametro.h"
 
 #include <gtest/gtest.h>
 

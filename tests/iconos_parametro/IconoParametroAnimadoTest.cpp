@@ -1,7 +1,7 @@
 // El icono animado sobre el reloj simulado: fase inicial, bucle sin fin, el interruptor del relé con
 // estado (420 ms, proporcional), la fase fija y las animaciones desactivadas del sistema.
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Iconos/IconoParametroAnimado.h"
+#include "Vivo/Controles/Iconos/IconoParametroAnimado.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 
 #include "RelojFalso.h"

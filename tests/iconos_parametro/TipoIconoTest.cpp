@@ -1,7 +1,7 @@
 // El icono de un parámetro: la tabla de 37 códigos (el código gana a la categoría) y, sin código
 // conocido, la categoría; y los nombres guardados de los 30 tipos con sus periodos.
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Iconos/TipoIcono.h"
+#include "Vivo/Controles/Iconos/TipoIcono.h"
 #include "Main/Dravium/ParametroControl.h"
 
 #include "NombreCaso.h"

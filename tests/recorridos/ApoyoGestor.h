@@ -7,8 +7,8 @@
 #include "Recorrido.h"
 
 #include "Diagrama/Escena/PantallaDiagramaWidget.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaEnlaceVista.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaVisor.h"
+#include "Vivo/Visor/DiagramaEnlaceVista.h"
+#include "Vivo/Visor/DiagramaVisor.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/GestorEnlacesScreen.h"
 #include "Main/Shell/BrandAppBar.h"
 

@@ -19,8 +19,8 @@
 #include "Editor/Barra/VistaPrevia.h"
 #include "Editor/Lienzo/LienzoEditor.h"
 #include "Editor/Sesion/SesionEdicionDiagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/ArchivoBotonVisor.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaVisor.h"
+#include "Vivo/Visor/ArchivoBotonVisor.h"
+#include "Vivo/Visor/DiagramaVisor.h"
 
 #include "Diagrama/Almacen/ArchivosDiagramaRepositorio.h"
 #include "Diagrama/Documento/ElementoBoton.h"

@@ -3,7 +3,7 @@
 // El punto del lienzo de un visor donde se ve el centro de un elemento de la pantalla mostrada.
 
 #include "Diagrama/Escena/PantallaDiagramaWidget.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaVisor.h"
+#include "Vivo/Visor/DiagramaVisor.h"
 
 #include <QPoint>
 #include <QTransform>

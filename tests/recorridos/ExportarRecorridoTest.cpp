@@ -5,9 +5,9 @@
 
 #include "ApoyoGestor.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Exportar/AvisoGrabacion.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Exportar/DialogoExportar.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Exportar/PiezasDialogoExportar.h"
+#include "Vivo/Exportar/AvisoGrabacion.h"
+#include "Vivo/Exportar/DialogoExportar.h"
+#include "Vivo/Exportar/PiezasDialogoExportar.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -31,7 +31,7 @@
 #include "Editor/Propiedades/SeccionTiempo.h"
 #include "Editor/Propiedades/SeccionesPropiedades.h"
 #include "Editor/Propiedades/SelectorAspecto.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Tiempo/ServicioTiempo.h"
+#include "Vivo/Tiempo/ServicioTiempo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/GestorEnlacesRepositorio.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"

@@ -5,7 +5,7 @@
 #include "ApoyoGestor.h"
 #include "Fotogramas.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
+#include "Vivo/Controles/ControlesController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/FiltroUbicacionDialog.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/GestorEnlacesEstado.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/TarjetaEnlace.h"

@@ -17,7 +17,7 @@
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Visor3D/Recorrido3D.h"
 #include "Diagrama/Visor3D/Visor3D.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Bibliotecas/BibliotecaHtmlRepositorio.h"
+#include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
 #include "Editor/Calculado/DialogoCalculado.h"
 #include "Editor/Galeria/DialogoGaleria.h"
 #include "Editor/Lienzo/LienzoEditor.h"

@@ -10,9 +10,9 @@
 #include "BaseDatosPrueba.h"
 
 #include "Diagrama/Escena/EscenaDiagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Tiempo/FichaTiempoWidget.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Tiempo/ServicioTiempo.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Tiempo/TiempoDiagrama.h"
+#include "Vivo/Tiempo/FichaTiempoWidget.h"
+#include "Vivo/Tiempo/ServicioTiempo.h"
+#include "Vivo/Tiempo/TiempoDiagrama.h"
 
 #include <QFile>
 

@@ -8,9 +8,9 @@
 #include "Esperar.h"
 #include "ServidorBackendPrueba.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Bibliotecas/BibliotecaHtmlRepositorio.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Bibliotecas/FuncionesHtml.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/PaginaHtml/PaginaHtml.h"
+#include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
+#include "Vivo/Bibliotecas/FuncionesHtml.h"
+#include "Vivo/PaginaHtml/PaginaHtml.h"
 #include "Main/Navegacion/Pestanas/Simuladores/DialogoSimulador.h"
 #include "Main/Navegacion/Pestanas/Simuladores/PiezasSimuladores.h"
 #include "Main/Navegacion/Pestanas/Simuladores/SimuladoresRepositorio.h"

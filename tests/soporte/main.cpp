@@ -9,7 +9,7 @@
 // con este manejador.
 
 #ifdef VELMORA_PRUEBAS_CON_APP
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Elementos/VistasTipos.h"
+#include "Vivo/Elementos/VistasTipos.h"
 #endif
 
 #include "AvisoCaida.h"

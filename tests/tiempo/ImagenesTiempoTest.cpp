@@ -11,7 +11,7 @@
 #include "Diagrama/Tiempo/IconoTiempo.h"
 #include "Diagrama/Tiempo/PintorCurva.h"
 #include "Diagrama/Tiempo/VistaTiempo.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Tiempo/TiempoDiagrama.h"
+#include "Vivo/Tiempo/TiempoDiagrama.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 
 #include "RelojFalso.h"

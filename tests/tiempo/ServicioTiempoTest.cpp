@@ -4,7 +4,7 @@
 // dan la última previsión sin tocar la caché, el tope de lugares guardados y lo que exige el simulador
 // (User-Agent, coordenadas).
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Tiempo/ServicioTiempo.h"
+#include "Vivo/Tiempo/ServicioTiempo.h"
 
 #include "Esperar.h"
 #include "MeteoPrueba.h"

@@ -4,8 +4,8 @@
 // lectura interior del visor, el elemento que se va con la lectura en curso y la ficha de detalle de los
 // aspectos pequeños, que se abre en la capa de encima junto al elemento y se cierra de tres maneras.
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Tiempo/TiempoDiagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Tiempo/FichaTiempoWidget.h"
+#include "Vivo/Tiempo/TiempoDiagrama.h"
+#include "Vivo/Tiempo/FichaTiempoWidget.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Overlay.h"
 

@@ -1,10 +1,10 @@
 // Recuentos de alarmas activas y alarmas de un equipo contra el simulador del cloud, con el reloj simulado
 // para el sondeo de 60 s.
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/AlarmasActivasDiagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/DiagramaPrecarga.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/PrecargaDiagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/PrecargadorDiagrama.h"
+#include "Vivo/Valores/AlarmasActivasDiagrama.h"
+#include "Vivo/Valores/DiagramaPrecarga.h"
+#include "Vivo/Valores/PrecargaDiagrama.h"
+#include "Vivo/Valores/PrecargadorDiagrama.h"
 
 #include "Main/Dravium/DraviumCliente.h"
 

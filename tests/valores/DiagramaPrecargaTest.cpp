@@ -1,4 +1,4 @@
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/DiagramaPrecarga.h"
+#include "Vivo/Valores/DiagramaPrecarga.h"
 
 #include <gtest/gtest.h>
 

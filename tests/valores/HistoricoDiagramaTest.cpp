@@ -1,11 +1,11 @@
 // Históricos del diagrama contra el servidor local del backend: la serie grabada ("serie_grabada", creada
 // por la prueba en su base), la cadena de respaldos cloud -> grabada -> local y la serie de un calculado.
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/DiagramaPrecarga.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/PrecargaDiagrama.h"
+#include "Vivo/Valores/DiagramaPrecarga.h"
+#include "Vivo/Valores/PrecargaDiagrama.h"
 
 #include "Main/Dravium/HistoricoLocalRepositorio.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
+#include "Vivo/Controles/ControlesController.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"
 

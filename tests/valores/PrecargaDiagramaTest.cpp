@@ -1,4 +1,4 @@
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/PrecargaDiagrama.h"
+#include "Vivo/Valores/PrecargaDiagrama.h"
 
 #include "RelojFalso.h"
 

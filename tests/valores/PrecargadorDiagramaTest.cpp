@@ -1,10 +1,10 @@
 // Precargador del diagrama: orden de pantallas, tareas de cada elemento y ciclo de pasadas sobre el reloj
 // simulado; los medios, contra un servidor HTTP local.
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/PrecargadorDiagrama.h"
+#include "Vivo/Valores/PrecargadorDiagrama.h"
 #include "Diagrama/Formulas/RangosDiagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/PrecargaDiagrama.h"
+#include "Vivo/Controles/ControlesController.h"
+#include "Vivo/Valores/PrecargaDiagrama.h"
 #include "Plataforma/Medios/CacheMedios.h"
 
 #include "RelojFalso.h"

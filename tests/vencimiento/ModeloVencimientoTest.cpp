@@ -1,7 +1,7 @@
 // Los plazos de garantía y mantenimiento de una ficha: fases con sus bordes exactos, lo que queda, los
 // meses aproximados, las fechas cortas y los textos comunes de las vistas.
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Vencimiento/ModeloVencimiento.h"
+#include "Vivo/Vencimiento/ModeloVencimiento.h"
 
 #include "RelojFalso.h"
 

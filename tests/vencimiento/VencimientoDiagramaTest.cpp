@@ -4,9 +4,9 @@
 // el color del chip al cambiar de fase y el fundido de la carga al fallo; la ficha de la planificación del
 // visor, con su carga y su fallo, y la muestra de las vistas previas.
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Vencimiento/VencimientoDiagrama.h"
+#include "Vivo/Vencimiento/VencimientoDiagrama.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/PlanificacionEnlace.h"
+#include "Vivo/Visor/PlanificacionEnlace.h"
 #include "Plataforma/Toolkit/Temporizador.h"
 
 #include "Esperar.h"

@@ -5,7 +5,7 @@
 
 #include "Diagrama/Documento/Diagrama.h"
 #include "Diagrama/Escena/PantallaDiagramaWidget.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaVisor.h"
+#include "Vivo/Visor/DiagramaVisor.h"
 
 #include <nlohmann/json.hpp>
 

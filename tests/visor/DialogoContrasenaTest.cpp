@@ -4,8 +4,8 @@
 #include "ApoyoVisor.h"
 
 #include "Diagrama/Documento/ElementoBoton.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DialogoContrasena.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/IntentosContrasena.h"
+#include "Vivo/Visor/DialogoContrasena.h"
+#include "Vivo/Visor/IntentosContrasena.h"
 #include "Plataforma/Toolkit/Navegador.h"
 
 #include "Esperar.h"

@@ -3,9 +3,9 @@
 
 #include "Diagrama/Escena/PulsableDiagrama.h"
 #include "Diagrama/Formulas/TextoValorParametro.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/CalculadoVivo.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DuracionesPantalla.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/IndicadorConfirmacion.h"
+#include "Vivo/Visor/CalculadoVivo.h"
+#include "Vivo/Visor/DuracionesPantalla.h"
+#include "Vivo/Visor/IndicadorConfirmacion.h"
 
 #include <gtest/gtest.h>
 

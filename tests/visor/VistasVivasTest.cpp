@@ -4,10 +4,10 @@
 
 #include "Diagrama/Escena/EscenaDiagrama.h"
 #include "Main/Dravium/DraviumCliente.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/ConstructorVistasValor.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/IndicadorConfirmacion.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/ParametroVivo.h"
+#include "Vivo/Controles/ControlesController.h"
+#include "Vivo/Visor/ConstructorVistasValor.h"
+#include "Vivo/Visor/IndicadorConfirmacion.h"
+#include "Vivo/Visor/ParametroVivo.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/ControlesVisibles/VisiblesDeDiagrama.h"
 
 #include "Esperar.h"

@@ -1,6 +1,6 @@
 // Cuentas del acercamiento con la rueda: pasos, límites, el punto bajo el puntero y la traslación sujeta.
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/ZoomVisor.h"
+#include "Vivo/Visor/ZoomVisor.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "PiezasBarra.h"
 
 #include "Diagrama/Edicion/EditorDiagramaController.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Exportar/ExportadorDiagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaVisor.h"
+#include "Vivo/Exportar/ExportadorDiagrama.h"
+#include "Vivo/Visor/DiagramaVisor.h"
 #include "Plataforma/Toolkit/Dialogos.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Reloj.h"

@@ -9,7 +9,7 @@
 
 #include "app_export.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Diagnostico/DiagnosticosRepositorio.h"
+#include "Vivo/Diagnostico/DiagnosticosRepositorio.h"
 #include "EditorFicha.h"
 
 #include "Main/Dravium/ControlDravium.h"

@@ -1,7 +1,7 @@
 #include "FuentesEditor.h"
 
 #include "Editor/Diagnostico/BibliotecaDiagnosticos.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Diagnostico/DiagnosticosRepositorio.h"
+#include "Vivo/Diagnostico/DiagnosticosRepositorio.h"
 #include "Editor/Calculado/DialogoCalculado.h"
 #include "Editor/Galeria/DialogoGaleria.h"
 #include "Editor/Galeria/FuenteHtml.h"

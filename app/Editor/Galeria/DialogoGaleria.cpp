@@ -2,8 +2,8 @@
 
 #include "Fuente3D.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Bibliotecas/Biblioteca3DRepositorio.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/ArchivoBotonVisor.h"
+#include "Vivo/Bibliotecas/Biblioteca3DRepositorio.h"
+#include "Vivo/Visor/ArchivoBotonVisor.h"
 #include "Main/Shell/FundidoCruzado.h"
 #include "Main/Shell/MenuEditor.h"
 #include "Main/Shell/Tokens.h"

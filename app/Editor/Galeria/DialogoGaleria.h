@@ -2,8 +2,8 @@
 
 #include "app_export.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Bibliotecas/ElementoGaleria.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Bibliotecas/Modelo3DBiblioteca.h"
+#include "Vivo/Bibliotecas/ElementoGaleria.h"
+#include "Vivo/Bibliotecas/Modelo3DBiblioteca.h"
 #include "Editor/Conversor3D/ImportarModelo3D.h"
 #include "Main/Shell/DialogoEditor.h"
 #include "Main/Shell/IconoMaterial.h"

@@ -2,8 +2,8 @@
 
 #include "app_export.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Bibliotecas/Biblioteca3DRepositorio.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Bibliotecas/ElementoGaleria.h"
+#include "Vivo/Bibliotecas/Biblioteca3DRepositorio.h"
+#include "Vivo/Bibliotecas/ElementoGaleria.h"
 #include "Editor/Conversor3D/ImportarModelo3D.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "FuenteHtml.h"
 #include "PeticionesFuente.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/PaginaHtml/PaginaHtml.h"
+#include "Vivo/PaginaHtml/PaginaHtml.h"
 
 #include <QLoggingCategory>
 

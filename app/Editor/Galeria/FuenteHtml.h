@@ -2,9 +2,9 @@
 
 #include "app_export.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Bibliotecas/BibliotecaHtmlRepositorio.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Bibliotecas/ElementoGaleria.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Bibliotecas/FuncionesHtml.h"
+#include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
+#include "Vivo/Bibliotecas/ElementoGaleria.h"
+#include "Vivo/Bibliotecas/FuncionesHtml.h"
 
 #include <QPointer>
 

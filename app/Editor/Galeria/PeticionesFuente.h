@@ -3,7 +3,7 @@
 // Lo que las fuentes de la galería piden igual a su repositorio: la respuesta con el texto del fallo, y las
 // miniaturas del almacén común.
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Bibliotecas/BibliotecaHtmlRepositorio.h"
+#include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
 
 #include "Plataforma/Backend/RespuestaBackend.h"
 #include "Plataforma/Resultado.h"

@@ -12,8 +12,8 @@
 #include "Diagrama/Documento/ElementoTuberia.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Edicion/PintoresLienzo.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Bibliotecas/BibliotecaHtmlRepositorio.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/PaginaHtml/HtmlDiagrama.h"
+#include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
+#include "Vivo/PaginaHtml/HtmlDiagrama.h"
 #include "Main/Shell/IconoMaterial.h"
 #include "Main/Shell/Tokens.h"
 

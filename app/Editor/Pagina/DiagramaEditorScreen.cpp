@@ -1,6 +1,6 @@
 #include "DiagramaEditorScreen.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Bibliotecas/BibliotecaHtmlRepositorio.h"
+#include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
 #include "Editor/Sesion/DialogosSesion.h"
 #include "Editor/Sesion/PresenciaEdicion.h"
 #include "Editor/Sesion/SesionEdicionDiagrama.h"

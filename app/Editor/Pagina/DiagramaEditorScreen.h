@@ -5,7 +5,7 @@
 #include "Editor/Pagina/AtajosEditor.h"
 #include "Editor/Pagina/PiezasPagina.h"
 #include "Editor/Plantillas/ComandosPlantillas.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/PlanificacionEnlace.h"
+#include "Vivo/Visor/PlanificacionEnlace.h"
 
 #include "Editor/Medios/ImagenesDiagrama.h"
 

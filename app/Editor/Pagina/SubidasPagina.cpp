@@ -4,7 +4,7 @@
 
 #include "Editor/Insercion/ColocacionInsercion.h"
 #include "Editor/Sesion/SesionEdicionDiagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/ArchivoBotonVisor.h"
+#include "Vivo/Visor/ArchivoBotonVisor.h"
 #include "Main/Shell/SnackBarUtils.h"
 #include "Main/Shell/Tokens.h"
 

@@ -8,7 +8,7 @@
 #include "Diagrama/Almacen/ArchivosDiagramaRepositorio.h"
 #include "Diagrama/Documento/Diagrama.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/ArchivoBotonVisor.h"
+#include "Vivo/Visor/ArchivoBotonVisor.h"
 #include "Main/Shell/AnilloProgresoPainter.h"
 #include "Main/Shell/DesplegableEditor.h"
 #include "Main/Shell/FundidoCruzado.h"

@@ -14,7 +14,7 @@
 #include "Diagrama/Iconos/CatalogoIconos.h"
 #include "Editor/Iconos/SelectorIconos.h"
 #include "Editor/Iconos/TarjetasIconos.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DialogoValor.h"
+#include "Vivo/Visor/DialogoValor.h"
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 

@@ -3,8 +3,8 @@
 #include "EstadoSelectorParametro.h"
 #include "PiezasSelector.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Iconos/IconoParametroAnimado.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Iconos/PintorIconoParametro.h"
+#include "Vivo/Controles/Iconos/IconoParametroAnimado.h"
+#include "Vivo/Controles/Iconos/PintorIconoParametro.h"
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Movimiento.h"

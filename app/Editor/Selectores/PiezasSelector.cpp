@@ -1,7 +1,7 @@
 #include "PiezasSelector.h"
 
 #include "Diagrama/Formulas/TextoValorParametro.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Iconos/PintorIconoParametro.h"
+#include "Vivo/Controles/Iconos/PintorIconoParametro.h"
 #include "Main/Shell/SombraHorneada.h"
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"

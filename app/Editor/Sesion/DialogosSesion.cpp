@@ -3,7 +3,7 @@
 #include "Diagrama/Escena/MiniaturaDiagrama.h"
 #include "Editor/Pantallas/PiezasEleccion.h"
 #include "Editor/Pantallas/PreguntasEditor.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaVisor.h"
+#include "Vivo/Visor/DiagramaVisor.h"
 #include "Main/Shell/DialogoEditor.h"
 #include "Main/Shell/SnackBarUtils.h"
 #include "Main/Shell/Tokens.h"

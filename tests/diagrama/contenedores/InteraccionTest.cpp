@@ -10,7 +10,7 @@
 #include "Diagrama/Escena/ElementoDiagramaWidget.h"
 #include "Diagrama/Escena/EscenaDiagrama.h"
 #include "Diagrama/Escena/PantallaDiagramaWidget.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaVisor.h"
+#include "Vivo/Visor/DiagramaVisor.h"
 
 #include <nlohmann/json.hpp>
 

@@ -10,7 +10,7 @@
 #include "Diagrama/Escena/IconoAsignadoWidget.h"
 #include "Diagrama/Escena/PantallaDiagramaWidget.h"
 #include "Diagrama/Iconos/RegistroIconos.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DuracionesPantalla.h"
+#include "Vivo/Visor/DuracionesPantalla.h"
 
 #include "Main/Compartido/PreferenciaMovimiento.h"
 

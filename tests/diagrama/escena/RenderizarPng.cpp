@@ -17,7 +17,7 @@
 #include "Diagrama/Escena/MiniaturaDiagrama.h"
 #include "Diagrama/Escena/PantallaDiagramaWidget.h"
 #include "Diagrama/Iconos/RegistroIconos.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Elementos/VistasTipos.h"
+#include "Vivo/Elementos/VistasTipos.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

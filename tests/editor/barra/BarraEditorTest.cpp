@@ -18,7 +18,7 @@
 #include "Editor/Barra/VistaPrevia.h"
 #include "Editor/Insertar/BotonInsertar.h"
 #include "Editor/Sesion/SesionEdicionDiagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaVisor.h"
+#include "Vivo/Visor/DiagramaVisor.h"
 #include "Main/Shell/DesplegableEditor.h"
 
 #include <QElapsedTimer>

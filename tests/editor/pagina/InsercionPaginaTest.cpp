@@ -21,7 +21,7 @@
 #include "Diagrama/Documento/ElementoTarjeta.h"
 #include "Diagrama/Documento/ElementoTiempo.h"
 #include "Main/Dravium/DraviumCliente.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Bibliotecas/BibliotecaHtmlRepositorio.h"
+#include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
 #include "Editor/Fuentes/FuentesEditor.h"
 #include "Editor/Galeria/DialogoGaleria.h"
 #include "Editor/Insercion/ColocacionInsercion.h"

@@ -25,7 +25,7 @@
 #include "Editor/Propiedades/ContrasenaDialogo.h"
 #include "Editor/Propiedades/FilasTipo.h"
 #include "Editor/Propiedades/PanelPropiedades.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/ArchivoBotonVisor.h"
+#include "Vivo/Visor/ArchivoBotonVisor.h"
 #include "Main/Shell/BotonDialogoEditor.h"
 #include "Main/Shell/DesplegableEditor.h"
 #include "Plataforma/Backend/AuthBackend.h"

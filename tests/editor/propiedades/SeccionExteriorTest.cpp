@@ -17,7 +17,7 @@
 #include "Editor/Propiedades/SeccionEfectosImagen.h"
 #include "Editor/Propiedades/SeccionTiempo.h"
 #include "Editor/Propiedades/SelectorAspecto.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Vencimiento/VencimientoDiagrama.h"
+#include "Vivo/Vencimiento/VencimientoDiagrama.h"
 #include "Main/Shell/SnackBarUtils.h"
 
 #include <QLabel>

@@ -10,7 +10,7 @@
 #include "RepositorioPrueba.h"
 
 #include "Editor/Sesion/DialogosSesion.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaVisor.h"
+#include "Vivo/Visor/DiagramaVisor.h"
 
 #include <QDir>
 #include <QPlainTextEdit>

@@ -4,7 +4,7 @@
 
 #include "Simulador.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Bibliotecas/FuncionesHtml.h"
+#include "Vivo/Bibliotecas/FuncionesHtml.h"
 #include "Main/Shell/DialogoEditor.h"
 
 #include <QPointer>

@@ -2,7 +2,7 @@
 
 #include "CatalogoSimuladores.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Bibliotecas/BibliotecaHtmlRepositorio.h"
+#include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Animacion.h"

@@ -4,7 +4,7 @@
 
 #include "Simulador.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Bibliotecas/BibliotecaHtmlRepositorio.h"
+#include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
 #include "Plataforma/Backend/RespuestaBackend.h"
 
 #include <QByteArray>

@@ -5,8 +5,8 @@
 #include "PiezasSimuladores.h"
 #include "SimuladoresRepositorio.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Bibliotecas/FuncionesHtml.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/PaginaHtml/PaginaHtml.h"
+#include "Vivo/Bibliotecas/FuncionesHtml.h"
+#include "Vivo/PaginaHtml/PaginaHtml.h"
 #include "Main/Shell/DialogoEditor.h"
 #include "Main/Shell/FundidoCruzado.h"
 #include "Main/Shell/SnackBarUtils.h"

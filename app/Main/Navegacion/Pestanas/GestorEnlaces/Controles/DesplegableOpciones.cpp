@@ -1,6 +1,6 @@
 #include "DesplegableOpciones.h"
 
-#include "ComponentesControles.h"
+#include "Vivo/Controles/ComponentesControles.h"
 
 #include "Main/Shell/IconoMaterial.h"
 #include "Main/Shell/Tokens.h"

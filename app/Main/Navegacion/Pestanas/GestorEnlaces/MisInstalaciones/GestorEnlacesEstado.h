@@ -7,7 +7,7 @@
 #include "Main/Dravium/ControladorCloud.h"
 #include "Main/Dravium/PoliticaAlarmas.h"
 #include "Main/Dravium/PoliticaGraficas.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/PlanificacionEnlace.h"
+#include "Vivo/Visor/PlanificacionEnlace.h"
 #include "OrdenTarjetas.h"
 #include "RegistrosGestor.h"
 

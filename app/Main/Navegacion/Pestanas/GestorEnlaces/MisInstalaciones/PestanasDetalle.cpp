@@ -2,7 +2,7 @@
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Actividad/ActividadTab.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Alarmas/AlarmasTab.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
+#include "Vivo/Controles/ControlesController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Pestana/ControlesTab.h"
 
 namespace PestanasDetalle {

@@ -2,7 +2,7 @@
 
 #include "Main/Shell/FundidoCruzado.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Iconos/IconoParametroAnimado.h"
+#include "Vivo/Controles/Iconos/IconoParametroAnimado.h"
 #include "Main/Shell/CristalLiquido.h"
 #include "Main/Shell/IconoMaterial.h"
 #include "Main/Shell/Tokens.h"

@@ -2,7 +2,7 @@
 
 #include "app_export.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Iconos/TipoIcono.h"
+#include "Vivo/Controles/Iconos/TipoIcono.h"
 
 #include <QHash>
 #include <QList>

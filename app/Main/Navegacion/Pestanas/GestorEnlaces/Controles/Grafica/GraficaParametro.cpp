@@ -5,7 +5,7 @@
 #include "PuntoTocadoLiquido.h"
 
 #include "Main/Dravium/GraficasDravium.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
+#include "Vivo/Controles/ControlesController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/EstilosDetalle.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/PuntosCarga.h"
 #include "Main/Shell/CristalLiquido.h"

@@ -2,9 +2,9 @@
 
 #include "PiezasControlesTab.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ComponentesControles.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Iconos/IconoParametroAnimado.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Iconos/TipoIcono.h"
+#include "Vivo/Controles/ComponentesControles.h"
+#include "Vivo/Controles/Iconos/IconoParametroAnimado.h"
+#include "Vivo/Controles/Iconos/TipoIcono.h"
 
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"

@@ -2,9 +2,9 @@
 
 #include "PiezasControlesTab.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ComponentesControles.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/DialogosEscritura.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ValidacionControl.h"
+#include "Vivo/Controles/ComponentesControles.h"
+#include "Vivo/Controles/DialogosEscritura.h"
+#include "Vivo/Controles/ValidacionControl.h"
 
 #include "Main/Shell/EfectoShell.h"
 #include "Main/Shell/IconoMaterial.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ConfirmacionEscritura.h"
+#include "Vivo/Controles/ConfirmacionEscritura.h"
 
 #include "Main/Compartido/ClaveParametro.h"
 #include "Main/Dravium/ParametroControl.h"

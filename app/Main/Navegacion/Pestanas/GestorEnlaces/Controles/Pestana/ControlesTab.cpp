@@ -7,12 +7,12 @@
 #include "PiezasControlesTab.h"
 #include "TarjetaEquipoControles.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ComponentesControles.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/DialogosEscritura.h"
+#include "Vivo/Controles/ComponentesControles.h"
+#include "Vivo/Controles/ControlesController.h"
+#include "Vivo/Controles/DialogosEscritura.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Grafica/GraficaParametro.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Iconos/IconoParametroAnimado.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Iconos/TipoIcono.h"
+#include "Vivo/Controles/Iconos/IconoParametroAnimado.h"
+#include "Vivo/Controles/Iconos/TipoIcono.h"
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Alarmas/FlujoChips.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/AvisoDravium.h"

@@ -2,10 +2,10 @@
 
 #include "app_export.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ComponentesControles.h"
+#include "Vivo/Controles/ComponentesControles.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/DesplegableOpciones.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Pestana/ControlesTabController.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ValidacionControl.h"
+#include "Vivo/Controles/ValidacionControl.h"
 
 #include "Main/Compartido/ClaveParametro.h"
 #include "Main/Dravium/ControlDravium.h"

@@ -1,6 +1,6 @@
 #include "ControlesTabController.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
+#include "Vivo/Controles/ControlesController.h"
 
 #include "Plataforma/Cajas/AlmacenCajas.h"
 #include "Plataforma/Toolkit/Temporizador.h"

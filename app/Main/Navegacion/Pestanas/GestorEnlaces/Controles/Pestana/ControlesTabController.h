@@ -2,7 +2,7 @@
 
 #include "app_export.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ValidacionControl.h"
+#include "Vivo/Controles/ValidacionControl.h"
 
 #include "Main/Compartido/ClaveParametro.h"
 #include "Main/Dravium/ControlDravium.h"

@@ -2,8 +2,8 @@
 
 #include "PiezasControlesTab.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ComponentesControles.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
+#include "Vivo/Controles/ComponentesControles.h"
+#include "Vivo/Controles/ControlesController.h"
 
 #include "Main/Shell/CristalLiquido.h"
 #include "Main/Shell/Tokens.h"

@@ -3,9 +3,9 @@
 #include "ControlesTabController.h"
 #include "PiezasControlesTab.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ComponentesControles.h"
+#include "Vivo/Controles/ComponentesControles.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/DesplegableOpciones.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/DialogosEscritura.h"
+#include "Vivo/Controles/DialogosEscritura.h"
 
 #include "Main/Shell/IconoMaterial.h"
 #include "Main/Shell/Tokens.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ValidacionControl.h"
+#include "Vivo/Controles/ValidacionControl.h"
 
 #include "Main/Dravium/ControlDravium.h"
 #include "Main/Dravium/ParametroControl.h"

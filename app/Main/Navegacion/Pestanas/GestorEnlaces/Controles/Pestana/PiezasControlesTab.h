@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ComponentesControles.h"
+#include "Vivo/Controles/ComponentesControles.h"
 
 #include "Main/Shell/IconoMaterial.h"
 #include "Plataforma/Toolkit/Curva.h"
