@@ -2,7 +2,7 @@
 
 #include "app_export.h"
 
-#include "Main/Shell/FabricaPrincipal.h"
+#include "Kit/FabricaPrincipal.h"
 
 #include "Plataforma/Conectividad/Conectividad.h"
 

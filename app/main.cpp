@@ -7,7 +7,7 @@
 #include "Main/Dravium/DraviumCliente.h"
 #include "Vivo/Elementos/VistasTipos.h"
 #include "Vivo/Tiempo/ServicioTiempo.h"
-#include "Main/Shell/EstiloShell.h"
+#include "Kit/EstiloShell.h"
 #include "OrvaneApp.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"
 #include "Plataforma/Canales/Mensajero.h"

@@ -22,7 +22,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 CAPAS = [
     ("plataforma", 0, ["Plataforma/"]),
     ("dravium", 1, ["Main/Dravium/"]),
-    ("kit", 1, ["Main/Shell/"]),
+    ("kit", 1, ["Kit/"]),
     ("diagrama", 2, ["Diagrama/"]),
 ]
 FUNCIONES = ("funciones", 3)

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Colores escritos como literales en app/Main y app/Diagrama: los widgets usan las fichas de
-Main/Shell/Tokens.h.
+Kit/Tokens.h.
 
 Cuenta como literal, fuera de comentarios: QColor(0x…; un hexadecimal de 8 cifras (aquí siempre es
 un color 0xAARRGGBB, también cuando va a un QRgb, qRgb o a mezclar/conAlfa); QColor, fromRgb(F),
@@ -157,7 +157,7 @@ def main():
         if nombre not in nombres:
             nombres.append(nombre)
     for (ruta, linea), (nombres, texto) in sorted(porLinea.items()):
-        print(f"{ruta}:{linea}: {', '.join(nombres)} (usa una ficha de Main/Shell/Tokens.h): {texto}")
+        print(f"{ruta}:{linea}: {', '.join(nombres)} (usa una ficha de Kit/Tokens.h): {texto}")
     return 1 if porLinea or perdidos else 0
 
 

@@ -12,8 +12,8 @@
 #include "Main/Navegacion/Pestanas/Ajustes/AjustesScreen.h"
 #include "Main/Navegacion/Pestanas/Ajustes/PerfilAjustes.h"
 #include "Main/Notificaciones/NotificacionesServicio.h"
-#include "Main/Shell/BrandAppBar.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/BrandAppBar.h"
+#include "Kit/Tokens.h"
 
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"

@@ -5,9 +5,9 @@
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
 
-#include "Main/Shell/EfectoShell.h"
-#include "Main/Shell/SnackBarUtils.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/EfectoShell.h"
+#include "Kit/SnackBarUtils.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"
 #include "Plataforma/Cajas/Caja.h"
 #include "Plataforma/Fuentes/Fuentes.h"

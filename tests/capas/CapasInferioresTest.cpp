@@ -5,7 +5,7 @@
 #include "Diagrama/Documento/Diagrama.h"
 #include "Diagrama/Escena/MiniaturaDiagrama.h"
 #include "Main/Dravium/ControlDravium.h"
-#include "Main/Shell/BrandAppBar.h"
+#include "Kit/BrandAppBar.h"
 #include "Plataforma/Toolkit/Navegador.h"
 
 #include <gtest/gtest.h>

@@ -6,9 +6,9 @@
 #include "UtilWidgets.h"
 
 #include "Editor/Conversor3D/DialogoConversion3D.h"
-#include "Main/Shell/BotonDialogoEditor.h"
-#include "Main/Shell/FundidoCruzado.h"
-#include "Main/Shell/MarcoDialogoEditor.h"
+#include "Kit/BotonDialogoEditor.h"
+#include "Kit/FundidoCruzado.h"
+#include "Kit/MarcoDialogoEditor.h"
 #include "Plataforma/Toolkit/Aviso.h"
 #include "Plataforma/Toolkit/Navegador.h"
 

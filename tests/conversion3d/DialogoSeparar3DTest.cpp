@@ -6,8 +6,8 @@
 #include "UtilWidgets.h"
 
 #include "Editor/Conversor3D/DialogoSeparar3D.h"
-#include "Main/Shell/BotonDialogoEditor.h"
-#include "Main/Shell/MarcoDialogoEditor.h"
+#include "Kit/BotonDialogoEditor.h"
+#include "Kit/MarcoDialogoEditor.h"
 #include "Plataforma/Toolkit/Navegador.h"
 
 #include <QAbstractButton>

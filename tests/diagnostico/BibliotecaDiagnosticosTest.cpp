@@ -15,9 +15,9 @@
 #include "Main/Dravium/DraviumCliente.h"
 #include "Editor/Diagnostico/BibliotecaDiagnosticos.h"
 #include "Editor/Selectores/SelectorParametro.h"
-#include "Main/Shell/DesplegableEditor.h"
-#include "Main/Shell/FundidoCruzado.h"
-#include "Main/Shell/SnackBarUtils.h"
+#include "Kit/DesplegableEditor.h"
+#include "Kit/FundidoCruzado.h"
+#include "Kit/SnackBarUtils.h"
 
 #include <gtest/gtest.h>
 

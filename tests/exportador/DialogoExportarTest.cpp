@@ -8,8 +8,8 @@
 
 #include "Vivo/Exportar/DialogoExportar.h"
 #include "Vivo/Exportar/PiezasDialogoExportar.h"
-#include "Main/Shell/BotonDialogoEditor.h"
-#include "Main/Shell/MarcoDialogoEditor.h"
+#include "Kit/BotonDialogoEditor.h"
+#include "Kit/MarcoDialogoEditor.h"
 
 #include <QPushButton>
 

@@ -5,10 +5,10 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/AsistenteGrupo/GrupoEnlacesFormScreen.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/AsistenteGrupo/PasosGrupo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/AsistenteGrupo/PickerUsuarioGrupo.h"
-#include "Main/Shell/BarraInferiorAsistente.h"
-#include "Main/Shell/ProgresoCompactoAsistente.h"
-#include "Main/Shell/RailAsistente.h"
-#include "Main/Shell/TextoFundido.h"
+#include "Kit/BarraInferiorAsistente.h"
+#include "Kit/ProgresoCompactoAsistente.h"
+#include "Kit/RailAsistente.h"
+#include "Kit/TextoFundido.h"
 
 #include "Plataforma/Toolkit/Movimiento.h"
 

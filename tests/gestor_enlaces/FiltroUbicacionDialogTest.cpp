@@ -2,7 +2,7 @@
 // selección, toques y pulsaciones largas sobre el mapa, sus transiciones y lo que contesta.
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/FiltroUbicacionDialog.h"
-#include "Main/Shell/FundidoCruzado.h"
+#include "Kit/FundidoCruzado.h"
 
 #include "Plataforma/Toolkit/Movimiento.h"
 

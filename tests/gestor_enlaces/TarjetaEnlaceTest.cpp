@@ -4,7 +4,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/TarjetaEnlace.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/PanelCristal.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/PildorasPortada.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 
 #include "Esperar.h"
 #include "RelojFalso.h"

@@ -22,9 +22,9 @@
 #include "Main/Navegacion/Pestanas/Inicio/MapaInstalaciones.h"
 #include "Main/Navegacion/Pestanas/Inicio/MarcadorInstalacion.h"
 #include "Main/Navegacion/Pestanas/Inicio/NavegacionMapa.h"
-#include "Main/Shell/BrandAppBar.h"
-#include "Main/Shell/SombraHorneada.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/BrandAppBar.h"
+#include "Kit/SombraHorneada.h"
+#include "Kit/Tokens.h"
 
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"

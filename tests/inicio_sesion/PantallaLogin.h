@@ -9,7 +9,7 @@
 #include "UtilWidgets.h"
 
 #include "Main/Arranque/Entorno.h"
-#include "Main/Shell/SnackBarUtils.h"
+#include "Kit/SnackBarUtils.h"
 #include "OrvaneApp.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Toolkit/Navegador.h"

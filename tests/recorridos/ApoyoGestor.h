@@ -10,7 +10,7 @@
 #include "Vivo/Visor/DiagramaEnlaceVista.h"
 #include "Vivo/Visor/DiagramaVisor.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/GestorEnlacesScreen.h"
-#include "Main/Shell/BrandAppBar.h"
+#include "Kit/BrandAppBar.h"
 
 #include <QAbstractButton>
 

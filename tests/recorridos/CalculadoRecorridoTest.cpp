@@ -16,8 +16,8 @@
 #include "Editor/Propiedades/PanelPropiedades.h"
 #include "Editor/Propiedades/SeccionesPropiedades.h"
 #include "Editor/Propiedades/ValoresTexto.h"
-#include "Main/Shell/BotonDialogoEditor.h"
-#include "Main/Shell/DesplegableEditor.h"
+#include "Kit/BotonDialogoEditor.h"
+#include "Kit/DesplegableEditor.h"
 
 #include <gtest/gtest.h>
 

@@ -7,10 +7,10 @@
 #include "Fotogramas.h"
 #include "RelojFalso.h"
 
-#include "Main/Shell/DesplegableEditor.h"
-#include "Main/Shell/DialogoEditor.h"
-#include "Main/Shell/MenuEditor.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/DesplegableEditor.h"
+#include "Kit/DialogoEditor.h"
+#include "Kit/MenuEditor.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Navegador.h"
 

@@ -13,7 +13,7 @@
 #include "Editor/Insertar/PanelInsertar.h"
 #include "Editor/Insertar/PiezasInsertar.h"
 #include "Editor/Insertar/SeccionesInsertar.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Navegador.h"
 

@@ -16,7 +16,7 @@
 #include "Editor/Propiedades/ProporcionSeccion.h"
 #include "Editor/Propiedades/SeccionesPropiedades.h"
 #include "Editor/Propiedades/TransicionMuestra.h"
-#include "Main/Shell/DesplegableEditor.h"
+#include "Kit/DesplegableEditor.h"
 
 #include <gtest/gtest.h>
 

@@ -12,8 +12,8 @@
 #include "Editor/Color/ControlesColor.h"
 #include "Editor/Color/Cuentagotas.h"
 #include "Editor/Color/SelectorColor.h"
-#include "Main/Shell/BotonDialogoEditor.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/BotonDialogoEditor.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Navegador.h"
 

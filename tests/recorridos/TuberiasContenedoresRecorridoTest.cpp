@@ -27,7 +27,7 @@
 #include "Editor/Propiedades/SeccionHojas.h"
 #include "Editor/Propiedades/SeccionTuberia.h"
 #include "Editor/Propiedades/SeccionesPropiedades.h"
-#include "Main/Shell/DesplegableEditor.h"
+#include "Kit/DesplegableEditor.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"

@@ -16,7 +16,7 @@
 #include "Editor/Propiedades/SeccionIcono.h"
 #include "Editor/Propiedades/SeccionesPropiedades.h"
 #include "Editor/Propiedades/ValorParametro.h"
-#include "Main/Shell/DesplegableEditor.h"
+#include "Kit/DesplegableEditor.h"
 
 #include <gtest/gtest.h>
 

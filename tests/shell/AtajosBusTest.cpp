@@ -1,7 +1,7 @@
 // Bus de atajos: contadores, etiqueta activa y oyentes de pestaña.
 
-#include "Main/Shell/AtajosBus.h"
-#include "Main/Shell/SuscripcionAtajos.h"
+#include "Kit/AtajosBus.h"
+#include "Kit/SuscripcionAtajos.h"
 
 #include <gtest/gtest.h>
 

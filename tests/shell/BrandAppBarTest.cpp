@@ -1,5 +1,5 @@
-#include "Main/Shell/BrandAppBar.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/BrandAppBar.h"
+#include "Kit/Tokens.h"
 
 #include "Plataforma/Toolkit/Navegador.h"
 

@@ -1,4 +1,4 @@
-#include "Main/Shell/CapturaApp.h"
+#include "Kit/CapturaApp.h"
 
 #include "Esperar.h"
 #include "RelojFalso.h"

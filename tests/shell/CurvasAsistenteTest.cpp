@@ -1,7 +1,7 @@
 // Curvas de entrada y salida de los elementos, comprobadas numéricamente.
 
-#include "Main/Shell/CurvaEntrada.h"
-#include "Main/Shell/CurvaSalida.h"
+#include "Kit/CurvaEntrada.h"
+#include "Kit/CurvaSalida.h"
 #include "Plataforma/Toolkit/Animacion.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // desplazamiento sin flechas, casillas en el acento, botones sin hoja con fondo blanco y borde fino, los
 // botones de desplazar de una barra de pestañas opacos; lo que una hoja de estilo define no cambia.
 
-#include "Main/Shell/EstiloShell.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/EstiloShell.h"
+#include "Kit/Tokens.h"
 
 #include <gtest/gtest.h>
 

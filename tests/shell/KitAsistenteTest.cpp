@@ -1,12 +1,12 @@
 // Piezas de los asistentes: riel, cuerpo, barra inferior, tarjetas y aparición suave.
 
-#include "Main/Shell/AparicionSuave.h"
-#include "Main/Shell/BarraInferiorAsistente.h"
-#include "Main/Shell/ContenidoPasoAsistente.h"
-#include "Main/Shell/CuerpoAsistente.h"
-#include "Main/Shell/ProgresoCompactoAsistente.h"
-#include "Main/Shell/RailAsistente.h"
-#include "Main/Shell/TarjetaAsistente.h"
+#include "Kit/AparicionSuave.h"
+#include "Kit/BarraInferiorAsistente.h"
+#include "Kit/ContenidoPasoAsistente.h"
+#include "Kit/CuerpoAsistente.h"
+#include "Kit/ProgresoCompactoAsistente.h"
+#include "Kit/RailAsistente.h"
+#include "Kit/TarjetaAsistente.h"
 
 #include "RelojFalso.h"
 #include "UtilWidgets.h"

@@ -6,10 +6,10 @@
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
 
-#include "Main/Shell/DesplegableEditor.h"
-#include "Main/Shell/DialogoEditor.h"
-#include "Main/Shell/MenuEditor.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/DesplegableEditor.h"
+#include "Kit/DialogoEditor.h"
+#include "Kit/MenuEditor.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Navegador.h"
 
 #include <gtest/gtest.h>

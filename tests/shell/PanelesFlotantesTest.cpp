@@ -1,9 +1,9 @@
 // Piezas de las ventanas flotantes: iniciales de la insignia, medidas del marco, cabecera.
 
-#include "Main/Shell/CabeceraAsistente.h"
-#include "Main/Shell/InsigniaAsistente.h"
-#include "Main/Shell/MarcoFlotante.h"
-#include "Main/Shell/MenuAccionesAsistente.h"
+#include "Kit/CabeceraAsistente.h"
+#include "Kit/InsigniaAsistente.h"
+#include "Kit/MarcoFlotante.h"
+#include "Kit/MenuAccionesAsistente.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "Main/Shell/AnilloProgresoPainter.h"
-#include "Main/Shell/BordeDiscontinuoPainter.h"
-#include "Main/Shell/ParticlesPainter.h"
-#include "Main/Shell/PintorArbolGrupo.h"
-#include "Main/Shell/RippleRadarPainter.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/AnilloProgresoPainter.h"
+#include "Kit/BordeDiscontinuoPainter.h"
+#include "Kit/ParticlesPainter.h"
+#include "Kit/PintorArbolGrupo.h"
+#include "Kit/RippleRadarPainter.h"
+#include "Kit/Tokens.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Main/Shell/PulsatingLogo.h"
+#include "Kit/PulsatingLogo.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 
 #include "RelojFalso.h"

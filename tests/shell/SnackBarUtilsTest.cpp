@@ -1,4 +1,4 @@
-#include "Main/Shell/SnackBarUtils.h"
+#include "Kit/SnackBarUtils.h"
 
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Navegador.h"

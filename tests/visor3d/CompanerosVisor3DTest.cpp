@@ -6,7 +6,7 @@
 #include "UtilWidgets.h"
 
 #include "Diagrama/Visor3D/CompanerosVisor3D.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 

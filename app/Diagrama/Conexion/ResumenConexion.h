@@ -5,7 +5,7 @@
 #include "ResultadoConexion.h"
 #include "ValoracionConexion.h"
 
-#include "Main/Shell/IconoMaterial.h"
+#include "Kit/IconoMaterial.h"
 
 #include <QDateTime>
 #include <QStringList>

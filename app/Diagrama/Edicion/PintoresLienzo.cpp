@@ -2,7 +2,7 @@
 
 #include "Diagrama/Tuberias/AjustarTuberias.h"
 #include "Diagrama/Tuberias/GeometriaTuberia.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 
 #include <QLineF>
 #include <QPainter>

@@ -10,7 +10,7 @@
 #include "Diagrama/Tuberias/AjustarTuberias.h"
 #include "Diagrama/Tuberias/BocasElemento.h"
 #include "Diagrama/Tuberias/PrimitivasRuta.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "CandadoBoton.h"
 
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 
 #include "Plataforma/Toolkit/Desenfoque.h"
 

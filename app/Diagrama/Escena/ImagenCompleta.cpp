@@ -1,6 +1,6 @@
 #include "ImagenCompleta.h"
 
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Overlay.h"

@@ -8,8 +8,8 @@
 #include "Diagrama/Iconos/CatalogoIconos.h"
 #include "Diagrama/Iconos/DefinicionIcono.h"
 
-#include "Main/Shell/IconoMaterial.h"
-#include "Main/Shell/SombraHorneada.h"
+#include "Kit/IconoMaterial.h"
+#include "Kit/SombraHorneada.h"
 
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Movimiento.h"

@@ -4,7 +4,7 @@
 
 #include "Diagrama/Documento/VinculoSvg.h"
 #include "Diagrama/Iconos/SvgAnimado.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Animacion.h"

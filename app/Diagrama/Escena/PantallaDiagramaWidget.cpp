@@ -3,7 +3,7 @@
 #include "PunteroNodo.h"
 
 #include "Diagrama/Iconos/RegistroIconos.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 
 #include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Reloj.h"

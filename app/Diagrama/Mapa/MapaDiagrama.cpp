@@ -3,7 +3,7 @@
 #include "CapaTeselasMapa.h"
 
 #include "Diagrama/Escena/PintoresTipos.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 
 #include "Plataforma/Mapa/CapaTeselas.h"
 #include "Plataforma/Toolkit/Curva.h"

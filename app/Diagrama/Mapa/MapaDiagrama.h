@@ -6,7 +6,7 @@
 #include "Diagrama/Documento/ElementoMapa.h"
 #include "Diagrama/Escena/NodoDiagrama.h"
 #include "Diagrama/Escena/PunteroNodo.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 
 #include "Plataforma/Mapa/Mercator.h"
 

@@ -4,7 +4,7 @@
 
 #include "PrevisionTiempo.h"
 
-#include "Main/Shell/IconoMaterial.h"
+#include "Kit/IconoMaterial.h"
 
 #include <QList>
 #include <QRgb>

@@ -7,7 +7,7 @@
 
 #include "Diagrama/Documento/ElementoTiempo.h"
 #include "Diagrama/Escena/ValoresElemento.h"
-#include "Main/Shell/IconoMaterial.h"
+#include "Kit/IconoMaterial.h"
 
 #include <QColor>
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "Diagrama/Visor3D/CompanerosVisor3D.h"
 
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Animacion.h"

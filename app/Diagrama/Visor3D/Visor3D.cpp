@@ -4,7 +4,7 @@
 #include "Diagrama/Visor3D/CompanerosVisor3D.h"
 #include "Diagrama/Visor3D/PaginaRecorrido3D.h"
 #include "Diagrama/Visor3D/PaginasModelo3D.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/ConLimite.h"

@@ -4,7 +4,7 @@
 #include "Diagrama/Documento/EntradaRecorrido.h"
 #include "Diagrama/Documento/ParadaRecorrido.h"
 #include "Diagrama/Documento/VistaCamara.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 
 #include <QHash>
 #include <QImage>

@@ -2,7 +2,7 @@
 
 #include "PiezasBarra.h"
 
-#include "Main/Shell/FundidoCruzado.h"
+#include "Kit/FundidoCruzado.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/IndicadorCircular.h"
 #include "Plataforma/Toolkit/TickerFotogramas.h"

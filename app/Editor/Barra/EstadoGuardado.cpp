@@ -2,7 +2,7 @@
 
 #include "PiezasBarra.h"
 
-#include "Main/Shell/FundidoCruzado.h"
+#include "Kit/FundidoCruzado.h"
 #include "TokensBarra.h"
 
 #include <QPainter>

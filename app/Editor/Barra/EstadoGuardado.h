@@ -3,7 +3,7 @@
 #include "app_export.h"
 
 #include "Editor/Sesion/SesionEdicionDiagrama.h"
-#include "Main/Shell/IconoMaterial.h"
+#include "Kit/IconoMaterial.h"
 
 #include <QAbstractButton>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "OtrosEditando.h"
 
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 
 #include <QPainter>

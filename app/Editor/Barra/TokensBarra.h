@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 
 // Las fichas de la barra del editor, sus botones, el estado del borrador, el botón de publicar y la vista
 // previa a pantalla entera: todas nombran una del shell.

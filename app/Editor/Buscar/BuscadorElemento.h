@@ -4,7 +4,7 @@
 
 #include "BuscarElemento.h"
 
-#include "Main/Shell/DialogoEditor.h"
+#include "Kit/DialogoEditor.h"
 
 #include <QWidget>
 

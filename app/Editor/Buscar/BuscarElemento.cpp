@@ -2,8 +2,8 @@
 
 #include "BuscadorElemento.h"
 
-#include "Main/Shell/DialogoEditor.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/DialogoEditor.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 
 #include <QAction>

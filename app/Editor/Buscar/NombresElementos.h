@@ -3,7 +3,7 @@
 #include "app_export.h"
 
 #include "Diagrama/Documento/ElementoDiagrama.h"
-#include "Main/Shell/IconoMaterial.h"
+#include "Kit/IconoMaterial.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,11 +3,11 @@
 #include "Diagrama/Documento/IdDiagrama.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Formulas/FormatoNumero.h"
-#include "Main/Shell/BotonDialogoEditor.h"
-#include "Main/Shell/CampoEditor.h"
-#include "Main/Shell/IconoMaterial.h"
-#include "Main/Shell/MarcoDialogoEditor.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/BotonDialogoEditor.h"
+#include "Kit/CampoEditor.h"
+#include "Kit/IconoMaterial.h"
+#include "Kit/MarcoDialogoEditor.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 
 #include <QEvent>

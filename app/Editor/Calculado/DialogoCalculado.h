@@ -10,7 +10,7 @@
 #include "LogicaCalculado.h"
 
 #include "Diagrama/Documento/ParametroCalculado.h"
-#include "Main/Shell/DialogoEditor.h"
+#include "Kit/DialogoEditor.h"
 
 #include <QAbstractButton>
 #include <QHash>

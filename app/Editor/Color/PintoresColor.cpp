@@ -1,6 +1,6 @@
 #include "PintoresColor.h"
 
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 
 #include <QConicalGradient>
 #include <QPainter>

@@ -4,8 +4,8 @@
 #include "Cuentagotas.h"
 #include "PintoresColor.h"
 
-#include "Main/Shell/DialogoEditor.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/DialogoEditor.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Ruta.h"

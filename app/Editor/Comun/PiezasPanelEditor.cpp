@@ -1,6 +1,6 @@
 #include "PiezasPanelEditor.h"
 
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 
 #include <QEvent>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 #include "Editor/Conversor3D/DialogoConversion3D.h"
 
 #include "Editor/Conversor3D/ConversionWeb.h"
-#include "Main/Shell/FundidoCruzado.h"
-#include "Main/Shell/TamanoAnimadoDialogo.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/FundidoCruzado.h"
+#include "Kit/TamanoAnimadoDialogo.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Aviso.h"
 

@@ -2,9 +2,9 @@
 
 #include "Diagrama/Visor3D/Visor3D.h"
 #include "Editor/Conversor3D/PaginaSeparar3D.h"
-#include "Main/Shell/FundidoCruzado.h"
-#include "Main/Shell/TamanoAnimadoDialogo.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/FundidoCruzado.h"
+#include "Kit/TamanoAnimadoDialogo.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Registro.h"
 #include "Plataforma/Toolkit/ConLimite.h"
 #include "Plataforma/Web/VistaWeb.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Main/Shell/DialogoEditor.h"
+#include "Kit/DialogoEditor.h"
 #include "Plataforma/Conversor3D/ServidorSeparar3D.h"
 
 #include <QPointer>

@@ -5,9 +5,9 @@
 #include "Editor/Pantallas/PiezasEleccion.h"
 #include "Editor/Pantallas/PreguntasEditor.h"
 #include "Editor/Selectores/SelectorParametro.h"
-#include "Main/Shell/FundidoCruzado.h"
-#include "Main/Shell/SnackBarUtils.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/FundidoCruzado.h"
+#include "Kit/SnackBarUtils.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Navegador.h"
 
 #include <QDebug>

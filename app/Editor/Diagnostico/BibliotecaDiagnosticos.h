@@ -13,7 +13,7 @@
 #include "EditorFicha.h"
 
 #include "Main/Dravium/ControlDravium.h"
-#include "Main/Shell/DialogoEditor.h"
+#include "Kit/DialogoEditor.h"
 
 #include <QAbstractButton>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "EditorFicha.h"
 
 #include "Diagrama/Formulas/FormatoNumero.h"
-#include "Main/Shell/DesplegableEditor.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/DesplegableEditor.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
 #include <QFontMetrics>

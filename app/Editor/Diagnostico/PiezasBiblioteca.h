@@ -9,8 +9,8 @@
 #include "app_export.h"
 
 #include "Diagrama/Diagnostico/EdicionDiagnostico.h"
-#include "Main/Shell/DialogoEditor.h"
-#include "Main/Shell/IconoMaterial.h"
+#include "Kit/DialogoEditor.h"
+#include "Kit/IconoMaterial.h"
 
 #include <QAbstractButton>
 #include <QPointer>

@@ -14,7 +14,7 @@
 #include "Editor/Pantallas/SelectorEquipo.h"
 #include "Editor/Propiedades/ElegirFuente.h"
 #include "Editor/Selectores/EstadoSelectorParametro.h"
-#include "Main/Shell/DialogoEditor.h"
+#include "Kit/DialogoEditor.h"
 
 #include <QList>
 #include <QObject>

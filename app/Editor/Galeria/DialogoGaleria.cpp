@@ -4,9 +4,9 @@
 
 #include "Vivo/Bibliotecas/Biblioteca3DRepositorio.h"
 #include "Vivo/Visor/ArchivoBotonVisor.h"
-#include "Main/Shell/FundidoCruzado.h"
-#include "Main/Shell/MenuEditor.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/FundidoCruzado.h"
+#include "Kit/MenuEditor.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"

@@ -2,8 +2,8 @@
 
 #include "Diagrama/Escena/ContextoPintura.h"
 #include "Diagrama/Escena/IconoAsignadoWidget.h"
-#include "Main/Shell/SombraHorneada.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/SombraHorneada.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Curva.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Reloj.h"

@@ -4,7 +4,7 @@
 
 #include "Diagrama/Escena/NodoDiagrama.h"
 #include "Diagrama/Iconos/DefinicionIcono.h"
-#include "Main/Shell/IconoMaterial.h"
+#include "Kit/IconoMaterial.h"
 
 #include <QImage>
 #include <QRectF>

@@ -1,7 +1,7 @@
 #include "DialogosHuecos.h"
 
 #include "Diagrama/Geometria/GeometriaHuecos.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 
 #include <QCoreApplication>

@@ -4,8 +4,8 @@
 #include "PiezasInsertar.h"
 
 #include "Editor/Comun/PiezasPanelEditor.h"
-#include "Main/Shell/SombraHorneada.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/SombraHorneada.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Desenfoque.h"
 #include "Plataforma/Toolkit/Navegador.h"

@@ -7,7 +7,7 @@
 #include "Diagrama/Escena/FundidoSeguro.h"
 #include "Editor/Comun/NormalizarBusqueda.h"
 #include "Editor/Comun/PiezasPanelEditor.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/TickerFotogramas.h"
 

@@ -3,7 +3,7 @@
 #include "Diagrama/Escena/IconoAsignadoWidget.h"
 #include "Diagrama/Iconos/IlustracionesInsertar.h"
 #include "Editor/Comun/NormalizarBusqueda.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
 #include <QFontMetricsF>

@@ -2,7 +2,7 @@
 
 #include "app_export.h"
 
-#include "Main/Shell/IconoMaterial.h"
+#include "Kit/IconoMaterial.h"
 
 #include <QAbstractButton>
 #include <QPointer>

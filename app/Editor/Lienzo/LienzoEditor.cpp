@@ -14,8 +14,8 @@
 #include "Diagrama/Edicion/PintoresLienzo.h"
 #include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
 #include "Vivo/PaginaHtml/HtmlDiagrama.h"
-#include "Main/Shell/IconoMaterial.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/IconoMaterial.h"
+#include "Kit/Tokens.h"
 
 #include "Plataforma/Toolkit/Curva.h"
 #include "Plataforma/Toolkit/Movimiento.h"

@@ -1,6 +1,6 @@
 #include "MarcaSinReasignar.h"
 
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -6,8 +6,8 @@
 #include "Diagrama/Edicion/PintoresLienzo.h"
 #include "Diagrama/Escena/ContextoPintura.h"
 #include "Diagrama/Tuberias/GeometriaTuberia.h"
-#include "Main/Shell/IconoMaterial.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/IconoMaterial.h"
+#include "Kit/Tokens.h"
 
 #include "Plataforma/Toolkit/Curva.h"
 #include "Plataforma/Toolkit/Movimiento.h"

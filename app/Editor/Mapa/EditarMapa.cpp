@@ -9,9 +9,9 @@
 #include "Editor/Iconos/SelectorIconos.h"
 #include "Editor/Iconos/TarjetasIconos.h"
 #include "Editor/Selectores/PiezasSelector.h"
-#include "Main/Shell/DialogoEditor.h"
-#include "Main/Shell/MenuEditor.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/DialogoEditor.h"
+#include "Kit/MenuEditor.h"
+#include "Kit/Tokens.h"
 
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Fuentes/Fuentes.h"

@@ -7,7 +7,7 @@
 #include "RecorteGeometria.h"
 
 #include "Diagrama/Documento/RecorteImagen.h"
-#include "Main/Shell/DialogoEditor.h"
+#include "Kit/DialogoEditor.h"
 
 #include "app_export.h"
 

@@ -8,9 +8,9 @@
 #include "Editor/Iconos/TarjetasIconos.h"
 #include "Editor/Modelo3D/DialogosModelo3D.h"
 #include "Editor/Propiedades/SeccionIcono.h"
-#include "Main/Shell/DialogoEditor.h"
-#include "Main/Shell/FundidoCruzado.h"
-#include "Main/Shell/TokensModelo3D.h"
+#include "Kit/DialogoEditor.h"
+#include "Kit/FundidoCruzado.h"
+#include "Kit/TokensModelo3D.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "CuerpoEditor.h"
 
 #include "Editor/Lienzo/LienzoEditor.h"
-#include "Main/Shell/FundidoCruzado.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/FundidoCruzado.h"
+#include "Kit/Tokens.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

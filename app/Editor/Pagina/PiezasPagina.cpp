@@ -1,6 +1,6 @@
 #include "PiezasPagina.h"
 
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"
 #include "Plataforma/Cajas/Caja.h"
 #include "Plataforma/Toolkit/Animacion.h"

@@ -5,8 +5,8 @@
 #include "Editor/Insercion/ColocacionInsercion.h"
 #include "Editor/Sesion/SesionEdicionDiagrama.h"
 #include "Vivo/Visor/ArchivoBotonVisor.h"
-#include "Main/Shell/SnackBarUtils.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/SnackBarUtils.h"
+#include "Kit/Tokens.h"
 
 #include "Diagrama/Almacen/ArchivosDiagramaRepositorio.h"
 #include "Diagrama/Documento/ElementoImagen.h"

@@ -3,8 +3,8 @@
 #include "PiezasEleccion.h"
 
 #include "Editor/Comun/NormalizarBusqueda.h"
-#include "Main/Shell/DialogoEditor.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/DialogoEditor.h"
+#include "Kit/Tokens.h"
 
 #include <QLabel>
 #include <QLineEdit>

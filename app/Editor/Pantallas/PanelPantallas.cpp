@@ -4,8 +4,8 @@
 #include "TarjetaPantalla.h"
 
 #include "Diagrama/Edicion/EditorDiagramaController.h"
-#include "Main/Shell/MenuEditor.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/MenuEditor.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,7 @@
 #include "PiezasEleccion.h"
 
-#include "Main/Shell/CampoEditor.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/CampoEditor.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/IndicadorCircular.h"
 #include "Plataforma/Toolkit/TickerFotogramas.h"

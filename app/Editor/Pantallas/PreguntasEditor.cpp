@@ -1,7 +1,7 @@
 #include "PreguntasEditor.h"
 
-#include "Main/Shell/DialogoEditor.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/DialogoEditor.h"
+#include "Kit/Tokens.h"
 
 #include <QKeyEvent>
 #include <QLabel>

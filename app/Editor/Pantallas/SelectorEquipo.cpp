@@ -4,8 +4,8 @@
 
 #include "Main/Dravium/ControlesDravium.h"
 #include "Main/Dravium/DraviumCliente.h"
-#include "Main/Shell/DialogoEditor.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/DialogoEditor.h"
+#include "Kit/Tokens.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -3,8 +3,8 @@
 #include "MiniaturaPantallaViva.h"
 
 #include "Editor/Lienzo/DestinosPantallas.h"
-#include "Main/Shell/SombraHorneada.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/SombraHorneada.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 
 #include <QFontMetricsF>

@@ -16,8 +16,8 @@
 #include "Editor/Reasignar/ComandosReasignar.h"
 #include "Editor/Reasignar/ReasignarEquipos.h"
 #include "Editor/Sesion/SesionEdicionDiagrama.h"
-#include "Main/Shell/DialogoEditor.h"
-#include "Main/Shell/SnackBarUtils.h"
+#include "Kit/DialogoEditor.h"
+#include "Kit/SnackBarUtils.h"
 #include "Plataforma/Registro.h"
 
 #include <QLoggingCategory>

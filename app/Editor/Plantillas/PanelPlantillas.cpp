@@ -8,7 +8,7 @@
 #include "Diagrama/Escena/MiniaturaDiagrama.h"
 #include "Editor/Lienzo/MimePlantilla.h"
 #include "Editor/Pantallas/PreguntasEditor.h"
-#include "Main/Shell/MenuEditor.h"
+#include "Kit/MenuEditor.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/IndicadorCircular.h"
 #include "Plataforma/Toolkit/Temporizador.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Main/Shell/IconoMaterial.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/IconoMaterial.h"
+#include "Kit/Tokens.h"
 
 // Los colores y los iconos del panel de plantillas, del diálogo de guardar y de sus avisos: todos nombran
 // una ficha del shell.

@@ -8,7 +8,7 @@
 #include "Diagrama/Formulas/FormatoNumero.h"
 #include "Editor/Calculado/DialogoCalculado.h"
 #include "Editor/Pantallas/PreguntasEditor.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>

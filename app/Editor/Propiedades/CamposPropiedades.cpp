@@ -1,7 +1,7 @@
 #include "CamposPropiedades.h"
 
-#include "Main/Shell/CampoEditor.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/CampoEditor.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 

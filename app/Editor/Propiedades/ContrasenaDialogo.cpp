@@ -2,7 +2,7 @@
 
 #include "CamposPropiedades.h"
 
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

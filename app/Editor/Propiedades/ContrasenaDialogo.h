@@ -7,7 +7,7 @@
 
 #include "app_export.h"
 
-#include "Main/Shell/DialogoEditor.h"
+#include "Kit/DialogoEditor.h"
 
 #include <QCoroTask>
 #include <QString>

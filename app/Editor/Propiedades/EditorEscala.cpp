@@ -4,7 +4,7 @@
 #include "FilasTipo.h"
 
 #include "Editor/Color/SelectorColor.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "FilaDesplegable.h"
 
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "FilasElemento.h"
 
 #include "Editor/Color/SelectorColor.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

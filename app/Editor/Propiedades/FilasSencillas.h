@@ -8,8 +8,8 @@
 #include "SeccionAlarmas.h"
 #include "SeccionEfectosImagen.h"
 
-#include "Main/Shell/IconoMaterial.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/IconoMaterial.h"
+#include "Kit/Tokens.h"
 
 #include <QLabel>
 #include <QPalette>

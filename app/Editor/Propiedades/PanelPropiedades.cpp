@@ -14,8 +14,8 @@
 
 #include "Diagrama/Documento/ElementoTuberia.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
-#include "Main/Shell/EfectoShell.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/EfectoShell.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 

@@ -9,8 +9,8 @@
 #include "VistaImagen.h"
 
 #include "Diagrama/Edicion/EditorDiagramaController.h"
-#include "Main/Shell/DesplegableEditor.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/DesplegableEditor.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 
 #include <QHBoxLayout>

@@ -4,8 +4,8 @@
 
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Exportar/ProporcionPantalla.h"
-#include "Main/Shell/IconoMaterial.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/IconoMaterial.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 
 #include <QEvent>

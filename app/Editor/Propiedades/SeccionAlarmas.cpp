@@ -10,7 +10,7 @@
 
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Main/Compartido/EstiloAlarmas.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 
 #include <QHBoxLayout>

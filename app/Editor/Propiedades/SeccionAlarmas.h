@@ -11,7 +11,7 @@
 
 #include "Diagrama/Documento/ElementoAlarmas.h"
 #include "Main/Dravium/SeveridadAlarma.h"
-#include "Main/Shell/IconoMaterial.h"
+#include "Kit/IconoMaterial.h"
 
 #include "app_export.h"
 

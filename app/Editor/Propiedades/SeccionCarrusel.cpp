@@ -10,7 +10,7 @@
 
 #include "Diagrama/Documento/ElementoCarrusel.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -12,7 +12,7 @@
 #include "Diagrama/Documento/ColorDocumentoPorDefecto.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Editor/Buscar/NombresElementos.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 
 #include <QHBoxLayout>

@@ -8,7 +8,7 @@
 #include "FilasPropiedades.h"
 
 #include "Diagrama/Documento/ElementoContenedor.h"
-#include "Main/Shell/IconoMaterial.h"
+#include "Kit/IconoMaterial.h"
 
 #include "app_export.h"
 

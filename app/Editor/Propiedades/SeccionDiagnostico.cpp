@@ -10,7 +10,7 @@
 #include "SeccionesPropiedades.h"
 
 #include "Diagrama/Edicion/EditorDiagramaController.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 
 #include <QPointer>
 

@@ -6,7 +6,7 @@
 #include "Diagrama/Documento/TipoMedio.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Editor/Medios/RecorteImagenDialogo.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 
 #include <QHBoxLayout>

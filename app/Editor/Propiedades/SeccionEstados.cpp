@@ -10,8 +10,8 @@
 #include "Diagrama/Documento/ElementoTexto.h"
 #include "Diagrama/Documento/TextoConValores.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
-#include "Main/Shell/DesplegableEditor.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/DesplegableEditor.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 

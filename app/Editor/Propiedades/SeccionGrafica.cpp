@@ -15,7 +15,7 @@
 #include "Editor/Iconos/SelectorIconos.h"
 #include "Editor/Iconos/TarjetasIconos.h"
 #include "Vivo/Visor/DialogoValor.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 
 #include <QGraphicsOpacityEffect>

@@ -11,7 +11,7 @@
 
 #include "Diagrama/Documento/ElementoGrafica.h"
 #include "Diagrama/Iconos/DefinicionIcono.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 
 #include "app_export.h"
 

@@ -11,7 +11,7 @@
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Formulas/ResolutorValores.h"
 #include "Editor/Pantallas/PreguntasEditor.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 
 #include <QEvent>

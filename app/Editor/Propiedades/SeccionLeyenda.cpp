@@ -17,8 +17,8 @@
 #include "Diagrama/Tuberias/EntradasTuberias.h"
 #include "Editor/Buscar/NombresElementos.h"
 #include "Editor/Iconos/SelectorIconos.h"
-#include "Main/Shell/DesplegableEditor.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/DesplegableEditor.h"
+#include "Kit/Tokens.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -9,7 +9,7 @@
 #include "Diagrama/Documento/ElementoMapa.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Editor/Mapa/EditarMapa.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 
 #include <QLabel>
 

@@ -13,7 +13,7 @@
 
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Visor3D/PuntosModelo3D.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

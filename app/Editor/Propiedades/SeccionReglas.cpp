@@ -7,8 +7,8 @@
 
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Formulas/ResolutorValores.h"
-#include "Main/Shell/DesplegableEditor.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/DesplegableEditor.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 
 #include <QHBoxLayout>

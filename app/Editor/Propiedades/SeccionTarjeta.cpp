@@ -17,7 +17,7 @@
 #include "Diagrama/Escena/MediosEstaticos.h"
 #include "Diagrama/Escena/TarjetaDiagrama.h"
 #include "Editor/Color/SelectorColor.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"
 #include "Plataforma/Toolkit/Reloj.h"

@@ -14,8 +14,8 @@
 
 #include "Diagrama/Almacen/DiagramaRepositorio.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
-#include "Main/Shell/SnackBarUtils.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/SnackBarUtils.h"
+#include "Kit/Tokens.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

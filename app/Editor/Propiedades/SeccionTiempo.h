@@ -12,7 +12,7 @@
 #include "Diagrama/Documento/ElementoDiagrama.h"
 #include "Diagrama/Documento/ElementoTiempo.h"
 #include "Diagrama/Documento/ElementoVencimiento.h"
-#include "Main/Shell/IconoMaterial.h"
+#include "Kit/IconoMaterial.h"
 
 #include "app_export.h"
 

@@ -18,8 +18,8 @@
 #include "Diagrama/Formulas/ResolutorValores.h"
 #include "Editor/Buscar/NombresElementos.h"
 #include "Editor/Color/SelectorColor.h"
-#include "Main/Shell/DesplegableEditor.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/DesplegableEditor.h"
+#include "Kit/Tokens.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

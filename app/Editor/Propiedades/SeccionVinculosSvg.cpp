@@ -10,8 +10,8 @@
 #include "Diagrama/Escena/SvgVinculado.h"
 #include "Diagrama/Formulas/ResolutorValores.h"
 #include "Editor/Color/SelectorColor.h"
-#include "Main/Shell/DesplegableEditor.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/DesplegableEditor.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 
 #include <QFontDatabase>

@@ -6,7 +6,7 @@
 #include "Vivo/Conexion/ConexionDiagrama.h"
 #include "Vivo/Tiempo/TiempoDiagrama.h"
 #include "Vivo/Vencimiento/VencimientoDiagrama.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"
 #include "Plataforma/Toolkit/Reloj.h"

@@ -1,6 +1,6 @@
 #include "TransicionMuestra.h"
 
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Reloj.h"

@@ -10,8 +10,8 @@
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Escena/ValoresElemento.h"
 #include "Editor/Calculado/DialogoCalculado.h"
-#include "Main/Shell/DesplegableEditor.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/DesplegableEditor.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 
 #include <QFontDatabase>

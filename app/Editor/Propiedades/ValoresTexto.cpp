@@ -3,8 +3,8 @@
 #include "CamposPropiedades.h"
 #include "FilasTipo.h"
 
-#include "Main/Shell/DesplegableEditor.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/DesplegableEditor.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 

@@ -6,8 +6,8 @@
 #include "Diagrama/Escena/MedioConEfectos.h"
 #include "Diagrama/Escena/MediosEstaticos.h"
 #include "Diagrama/Escena/NodoDiagrama.h"
-#include "Main/Shell/DesplegableEditor.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/DesplegableEditor.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/TickerFotogramas.h"
 

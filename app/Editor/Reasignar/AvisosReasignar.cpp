@@ -2,9 +2,9 @@
 
 #include "ReasignarEquipos.h"
 
-#include "Main/Shell/IconoMaterial.h"
-#include "Main/Shell/SnackBarUtils.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/IconoMaterial.h"
+#include "Kit/SnackBarUtils.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 
 #include <QAbstractButton>

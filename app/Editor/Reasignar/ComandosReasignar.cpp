@@ -9,8 +9,8 @@
 #include "Editor/Pantallas/ElegirDiagramaOrigen.h"
 #include "Editor/Pantallas/ElegirPantallas.h"
 #include "Editor/Sesion/SesionEdicionDiagrama.h"
-#include "Main/Shell/SnackBarUtils.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/SnackBarUtils.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Registro.h"
 
 #include <QLoggingCategory>

@@ -2,12 +2,12 @@
 
 #include "Main/Dravium/DraviumCliente.h"
 #include "Editor/Pantallas/PiezasEleccion.h"
-#include "Main/Shell/AparicionSuave.h"
-#include "Main/Shell/DesplegableEditor.h"
-#include "Main/Shell/DialogoEditor.h"
-#include "Main/Shell/FundidoCruzado.h"
-#include "Main/Shell/IconoMaterial.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/AparicionSuave.h"
+#include "Kit/DesplegableEditor.h"
+#include "Kit/DialogoEditor.h"
+#include "Kit/FundidoCruzado.h"
+#include "Kit/IconoMaterial.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 
 #include <QFutureWatcher>

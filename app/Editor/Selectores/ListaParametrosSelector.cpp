@@ -5,7 +5,7 @@
 
 #include "Vivo/Controles/Iconos/IconoParametroAnimado.h"
 #include "Vivo/Controles/Iconos/PintorIconoParametro.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Reloj.h"

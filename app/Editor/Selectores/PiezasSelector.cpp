@@ -2,8 +2,8 @@
 
 #include "Diagrama/Formulas/TextoValorParametro.h"
 #include "Vivo/Controles/Iconos/PintorIconoParametro.h"
-#include "Main/Shell/SombraHorneada.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/SombraHorneada.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/IndicadorCircular.h"
 #include "Plataforma/Toolkit/Movimiento.h"

@@ -8,7 +8,7 @@
 
 #include "CatalogoSelector.h"
 
-#include "Main/Shell/IconoMaterial.h"
+#include "Kit/IconoMaterial.h"
 
 #include <QAbstractButton>
 #include <QWidget>

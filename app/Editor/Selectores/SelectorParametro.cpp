@@ -4,8 +4,8 @@
 #include "ListaParametrosSelector.h"
 #include "PiezasSelector.h"
 
-#include "Main/Shell/DialogoEditor.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/DialogoEditor.h"
+#include "Kit/Tokens.h"
 
 #include <QAction>
 #include <QHBoxLayout>

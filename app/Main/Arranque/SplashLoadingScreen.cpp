@@ -1,6 +1,6 @@
 #include "SplashLoadingScreen.h"
 
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Activos.h"
 #include "Plataforma/Toolkit/Curva.h"
 #include "Plataforma/Toolkit/Reloj.h"

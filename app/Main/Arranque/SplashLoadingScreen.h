@@ -2,7 +2,7 @@
 
 #include "app_export.h"
 
-#include "Main/Shell/ParticlesPainter.h"
+#include "Kit/ParticlesPainter.h"
 
 #include <QImage>
 #include <QPixmap>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 
 #include <QColor>
 

@@ -2,8 +2,8 @@
 
 #include "VersionCanal.h"
 
-#include "Main/Shell/IconoMaterial.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/IconoMaterial.h"
+#include "Kit/Tokens.h"
 
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Dialogos.h"

@@ -1,6 +1,6 @@
 #include "EstiloAlarmas.h"
 
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 
 QColor colorSeveridad(SeveridadAlarma severidad)
 {

@@ -1,6 +1,6 @@
 #include "AvatarCuenta.h"
 
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Medios/CacheMedios.h"
 

@@ -1,6 +1,6 @@
 #include "CajaTranslucida.h"
 
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #include "CampoLogin.h"
 
 #include "IconosLogin.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Animacion.h"
 

@@ -2,7 +2,7 @@
 
 #include "AvatarCuenta.h"
 #include "IconosLogin.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Animacion.h"
 

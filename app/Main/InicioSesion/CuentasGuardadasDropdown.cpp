@@ -2,7 +2,7 @@
 
 #include "CuentaGuardadaTile.h"
 #include "IconosLogin.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 
 #include <QPainter>

@@ -6,8 +6,8 @@
 #include "EnlaceLogin.h"
 #include "IconosLogin.h"
 #include "LogoCarousel.h"
-#include "Main/Shell/SnackBarUtils.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/SnackBarUtils.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Activos.h"
 #include "RegistroController.h"
 

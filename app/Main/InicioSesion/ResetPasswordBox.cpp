@@ -6,8 +6,8 @@
 #include "EnlaceLogin.h"
 #include "GlifoLogin.h"
 #include "IconosLogin.h"
-#include "Main/Shell/SnackBarUtils.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/SnackBarUtils.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "SeccionCreciente.h"
 

@@ -1,6 +1,6 @@
 #include "AtajosPrincipal.h"
 
-#include "Main/Shell/AtajosBus.h"
+#include "Kit/AtajosBus.h"
 
 #include <QShortcut>
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include "BannerPersonificacion.h"
 
-#include "Main/Shell/EfectoShell.h"
-#include "Main/Shell/IconoMaterial.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/EfectoShell.h"
+#include "Kit/IconoMaterial.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Medios/CacheMedios.h"
 
 #include <QFontMetricsF>

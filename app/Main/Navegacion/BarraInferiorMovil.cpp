@@ -1,7 +1,7 @@
 #include "BarraInferiorMovil.h"
 
-#include "Main/Shell/EfectoShell.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/EfectoShell.h"
+#include "Kit/Tokens.h"
 
 #include "Plataforma/Toolkit/Animacion.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Main/Shell/IconoMaterial.h"
+#include "Kit/IconoMaterial.h"
 
 #include <QString>
 

@@ -3,8 +3,8 @@
 #include "ModeloMenuLateral.h"
 #include "TablaPestanas.h"
 
-#include "Main/Shell/MenuEmergenteShell.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/MenuEmergenteShell.h"
+#include "Kit/Tokens.h"
 
 MenuEmergenteShell* MenuGrupoMovil::crear(const std::vector<NavItem>& items,
                                           const QSet<QString>& gruposAbiertos, int indiceActual,

@@ -2,8 +2,8 @@
 
 #include "SombraBorde.h"
 
-#include "Main/Shell/IconoMaterial.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/IconoMaterial.h"
+#include "Kit/Tokens.h"
 
 #include "Plataforma/Activos.h"
 #include "Plataforma/Toolkit/Animacion.h"

@@ -2,7 +2,7 @@
 
 #include "GrupoNav.h"
 
-#include "Main/Shell/IconoMaterial.h"
+#include "Kit/IconoMaterial.h"
 
 #include <QString>
 

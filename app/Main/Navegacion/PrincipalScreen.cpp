@@ -16,9 +16,9 @@
 #include "Main/Navegacion/Pestanas/ModbusScanner/ModbusScannerController.h"
 #include "Main/Notificaciones/AlarmasVelmoraServicio.h"
 #include "Main/Notificaciones/CapaVentanaAvisosVelmora.h"
-#include "Main/Shell/AtajosBus.h"
-#include "Main/Shell/MenuEmergenteShell.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/AtajosBus.h"
+#include "Kit/MenuEmergenteShell.h"
+#include "Kit/Tokens.h"
 
 #include "Plataforma/Registro.h"
 #include "Plataforma/Toolkit/Animacion.h"

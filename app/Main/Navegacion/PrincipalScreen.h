@@ -12,8 +12,8 @@
 #include "TablaPestanas.h"
 #include "TransicionPersonificacion.h"
 
-#include "Main/Shell/ContextoShell.h"
-#include "Main/Shell/MientrasViva.h"
+#include "Kit/ContextoShell.h"
+#include "Kit/MientrasViva.h"
 
 #include <QPointer>
 #include <QSet>

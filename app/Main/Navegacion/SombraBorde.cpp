@@ -1,6 +1,6 @@
 #include "SombraBorde.h"
 
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -13,7 +13,7 @@
 #include "Main/Navegacion/Pestanas/Simuladores/SimuladoresScreen.h"
 #include "Main/Navegacion/Pestanas/Usuarios/UsuariosScreen.h"
 #include "Main/Navegacion/Pestanas/VelmoraTechnology/VelmoraTechnologyScreen.h"
-#include "Main/Shell/ContextoShell.h"
+#include "Kit/ContextoShell.h"
 
 using namespace Qt::StringLiterals;
 

@@ -5,7 +5,7 @@
 #include "PersonificacionController.h"
 #include "TransicionSesionOverlay.h"
 
-#include "Main/Shell/EfectoShell.h"
+#include "Kit/EfectoShell.h"
 
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Reloj.h"

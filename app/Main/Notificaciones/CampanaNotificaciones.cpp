@@ -2,9 +2,9 @@
 
 #include "NotificacionesServicio.h"
 
-#include "Main/Shell/BrandAppBar.h"
-#include "Main/Shell/IconoMaterial.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/BrandAppBar.h"
+#include "Kit/IconoMaterial.h"
+#include "Kit/Tokens.h"
 
 #include <QPainter>
 

@@ -2,7 +2,7 @@
 
 #include "BibliotecaHtmlRepositorio.h"
 
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/EsperaSenal.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Web/EsquemaWeb.h"

@@ -2,7 +2,7 @@
 
 #include "app_export.h"
 
-#include "Main/Shell/DialogoEditor.h"
+#include "Kit/DialogoEditor.h"
 #include "Plataforma/Resultado.h"
 
 #include <QByteArray>

@@ -3,7 +3,7 @@
 #include "BibliotecaHtmlRepositorio.h"
 
 #include "Diagrama/Visor3D/PaginasModelo3D.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/EsperaSenal.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Web/EsquemaWeb.h"

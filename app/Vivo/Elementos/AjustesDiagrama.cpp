@@ -3,7 +3,7 @@
 #include "PiezasPanel.h"
 
 #include "Vivo/Controles/ControlesController.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
 #include <QEvent>

@@ -7,7 +7,7 @@
 #include "Main/Dravium/DraviumCliente.h"
 #include "Vivo/Valores/DiagramaPrecarga.h"
 #include "Vivo/Valores/PrecargaDiagrama.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/Temporizador.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Main/Shell/IconoMaterial.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/IconoMaterial.h"
+#include "Kit/Tokens.h"
 
 #include <QColor>
 #include <QFont>

@@ -4,9 +4,9 @@
 #include "ExportadorDiagrama.h"
 #include "PiezasDialogoExportar.h"
 
-#include "Main/Shell/EfectoShell.h"
-#include "Main/Shell/IconoMaterial.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/EfectoShell.h"
+#include "Kit/IconoMaterial.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/IndicadorCircular.h"
 #include "Plataforma/Toolkit/Reloj.h"

@@ -3,9 +3,9 @@
 #include "PiezasDialogoExportar.h"
 
 #include "Diagrama/Exportar/FuentesExportar.h"
-#include "Main/Shell/BotonDialogoEditor.h"
-#include "Main/Shell/MarcoDialogoEditor.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/BotonDialogoEditor.h"
+#include "Kit/MarcoDialogoEditor.h"
+#include "Kit/Tokens.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "Diagrama/Documento/PantallaDiagrama.h"
 #include "Diagrama/Exportar/EleccionExportar.h"
 #include "Diagrama/Exportar/OpcionesExportar.h"
-#include "Main/Shell/DialogoEditor.h"
+#include "Kit/DialogoEditor.h"
 
 #include <QList>
 #include <QString>

@@ -11,8 +11,8 @@
 
 #include "Diagrama/Documento/Diagrama.h"
 #include "Diagrama/Escena/ContextoDiagrama.h"
-#include "Main/Shell/SnackBarUtils.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/SnackBarUtils.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Registro.h"
 #include "Plataforma/Sistema/Carpetas.h"
 #include "Plataforma/Toolkit/EsperaSenal.h"

@@ -3,8 +3,8 @@
 #include "Diagrama/Escena/MiniaturaDiagrama.h"
 #include "Diagrama/Exportar/EleccionExportar.h"
 #include "Diagrama/Exportar/ProporcionPantalla.h"
-#include "Main/Shell/SombraHorneada.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/SombraHorneada.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Temporizador.h"
 

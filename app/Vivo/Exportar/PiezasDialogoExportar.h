@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Diagrama/Documento/PantallaDiagrama.h"
-#include "Main/Shell/IconoMaterial.h"
+#include "Kit/IconoMaterial.h"
 #include "Plataforma/Toolkit/Notificador.h"
 
 #include <QAbstractButton>

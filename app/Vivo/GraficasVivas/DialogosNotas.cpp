@@ -1,7 +1,7 @@
 #include "DialogosNotas.h"
 
 #include "Vivo/Controles/DialogosEscritura.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Dialogos.h"
 
 #include <QHBoxLayout>

@@ -9,8 +9,8 @@
 #include "Vivo/Controles/ControlesController.h"
 #include "Vivo/Valores/DiagramaPrecarga.h"
 #include "Vivo/Valores/PrecargaDiagrama.h"
-#include "Main/Shell/SnackBarUtils.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/SnackBarUtils.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Registro.h"
 #include "Plataforma/Toolkit/Reloj.h"
 

@@ -3,7 +3,7 @@
 #include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
 
 #include "Diagrama/Visor3D/CompanerosVisor3D.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"
 #include "Plataforma/Toolkit/Movimiento.h"

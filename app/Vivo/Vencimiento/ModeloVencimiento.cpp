@@ -1,6 +1,6 @@
 #include "ModeloVencimiento.h"
 
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 
 #include <array>
 #include <cmath>

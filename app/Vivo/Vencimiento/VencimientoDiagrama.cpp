@@ -2,7 +2,7 @@
 
 #include "Diagrama/Escena/ValoresElemento.h"
 #include "Vivo/Visor/PlanificacionEnlace.h"
-#include "Main/Shell/IconoMaterial.h"
+#include "Kit/IconoMaterial.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/Temporizador.h"
 

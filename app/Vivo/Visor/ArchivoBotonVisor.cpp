@@ -1,8 +1,8 @@
 #include "ArchivoBotonVisor.h"
 
 #include "Diagrama/Almacen/ArchivosDiagramaRepositorio.h"
-#include "Main/Shell/SnackBarUtils.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/SnackBarUtils.h"
+#include "Kit/Tokens.h"
 
 #include "Plataforma/Toolkit/ConLimite.h"
 

@@ -24,8 +24,8 @@
 #include "Vivo/Valores/PrecargaDiagrama.h"
 #include "Vivo/Valores/PrecargadorDiagrama.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/ControlesVisibles/VisiblesDeDiagrama.h"
-#include "Main/Shell/IconoMaterial.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/IconoMaterial.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 

@@ -13,7 +13,7 @@
 #include "Diagrama/Escena/ElementoDiagramaWidget.h"
 #include "Diagrama/Escena/PantallaDiagramaWidget.h"
 #include "Diagrama/Escena/PintoresTipos.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Registro.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Reloj.h"

@@ -7,7 +7,7 @@
 
 #include "Diagrama/Documento/Diagrama.h"
 #include "Diagrama/Escena/ContextoDiagrama.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 
 #include <QColor>
 #include <QPointer>

@@ -4,7 +4,7 @@
 
 #include "Diagrama/Formulas/FormatoNumero.h"
 #include "Diagrama/Formulas/TextoValorParametro.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Dialogos.h"
 #include "Plataforma/Toolkit/Temporizador.h"

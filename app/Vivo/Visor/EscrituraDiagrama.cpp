@@ -6,9 +6,9 @@
 #include "Diagrama/Formulas/TextoValorParametro.h"
 #include "Vivo/Controles/ControlesController.h"
 #include "Vivo/Controles/DialogosEscritura.h"
-#include "Main/Shell/IconoMaterial.h"
-#include "Main/Shell/SnackBarUtils.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/IconoMaterial.h"
+#include "Kit/SnackBarUtils.h"
+#include "Kit/Tokens.h"
 
 #include <QPointer>
 #include <QWidget>

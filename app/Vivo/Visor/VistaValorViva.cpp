@@ -3,7 +3,7 @@
 #include "IndicadorConfirmacion.h"
 
 #include "Diagrama/Escena/PintoresTipos.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Curva.h"
 
 #include <QElapsedTimer>

@@ -10,7 +10,7 @@
 #include "Diagrama/Documento/ElementoForma.h"
 #include "Diagrama/Documento/ElementoTexto.h"
 #include "Diagrama/Geometria/GeometriaHuecos.h"
-#include "Main/Shell/MarcoDialogoEditor.h"
+#include "Kit/MarcoDialogoEditor.h"
 
 #include <QApplication>
 #include <QLabel>

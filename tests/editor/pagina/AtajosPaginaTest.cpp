@@ -7,7 +7,7 @@
 
 #include "Main/Navegacion/AtajosPrincipal.h"
 #include "Editor/Propiedades/FilasTipo.h"
-#include "Main/Shell/AtajosBus.h"
+#include "Kit/AtajosBus.h"
 
 #include <QKeyEvent>
 #include <QSignalSpy>

@@ -9,7 +9,7 @@
 #include "Editor/Propiedades/FilasTipo.h"
 #include "Editor/Sesion/PresenciaEdicion.h"
 
-#include "Main/Shell/FundidoCruzado.h"
+#include "Kit/FundidoCruzado.h"
 
 #include <QMouseEvent>
 

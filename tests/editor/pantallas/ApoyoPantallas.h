@@ -7,7 +7,7 @@
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
 
-#include "Main/Shell/DialogoEditor.h"
+#include "Kit/DialogoEditor.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Ruta.h"
 

@@ -18,8 +18,8 @@
 #include "Editor/Pantallas/PanelPantallas.h"
 #include "Editor/Pantallas/PreguntasEditor.h"
 #include "Editor/Pantallas/TarjetaPantalla.h"
-#include "Main/Shell/MenuEditor.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/MenuEditor.h"
+#include "Kit/Tokens.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 
 #include "Editor/Lienzo/MimePlantilla.h"
 #include "Editor/Plantillas/PanelPlantillas.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 
 #include <QDragEnterEvent>
 #include <QMenu>

@@ -14,9 +14,9 @@
 #include "Editor/Propiedades/PanelPropiedades.h"
 #include "Editor/Propiedades/SeccionRelleno.h"
 #include "Editor/Propiedades/SeccionesPropiedades.h"
-#include "Main/Shell/CurvaEntrada.h"
-#include "Main/Shell/CurvaSalida.h"
-#include "Main/Shell/DesplegableEditor.h"
+#include "Kit/CurvaEntrada.h"
+#include "Kit/CurvaSalida.h"
+#include "Kit/DesplegableEditor.h"
 #include "UtilWidgets.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 
 #include "Editor/Propiedades/CamposPropiedades.h"
 #include "Editor/Propiedades/SeccionesPropiedades.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"
 
 #include <gtest/gtest.h>

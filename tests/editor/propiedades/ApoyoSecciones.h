@@ -15,7 +15,7 @@
 #include "Editor/Propiedades/CamposPropiedades.h"
 #include "Editor/Propiedades/PanelPropiedades.h"
 #include "Editor/Propiedades/SeccionesPropiedades.h"
-#include "Main/Shell/DesplegableEditor.h"
+#include "Kit/DesplegableEditor.h"
 #include "Plataforma/Toolkit/Navegador.h"
 
 #include <QApplication>

@@ -10,7 +10,7 @@
 
 #include "Editor/Propiedades/CamposPropiedades.h"
 #include "Editor/Propiedades/ContrasenaDialogo.h"
-#include "Main/Shell/BotonDialogoEditor.h"
+#include "Kit/BotonDialogoEditor.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Ruta.h"
 

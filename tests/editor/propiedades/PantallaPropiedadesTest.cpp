@@ -18,7 +18,7 @@
 #include "Editor/Propiedades/ProporcionSeccion.h"
 #include "Editor/Propiedades/TransicionMuestra.h"
 #include "Editor/Propiedades/VistaImagen.h"
-#include "Main/Shell/DesplegableEditor.h"
+#include "Kit/DesplegableEditor.h"
 
 #include "UtilWidgets.h"
 

@@ -16,7 +16,7 @@
 #include "Editor/Propiedades/FilasTipo.h"
 #include "Editor/Propiedades/PanelPropiedades.h"
 #include "Editor/Propiedades/SeccionCarrusel.h"
-#include "Main/Shell/DesplegableEditor.h"
+#include "Kit/DesplegableEditor.h"
 
 #include <gtest/gtest.h>
 

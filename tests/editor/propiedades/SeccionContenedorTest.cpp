@@ -25,8 +25,8 @@
 #include "Editor/Propiedades/SeccionEfectosImagen.h"
 #include "Editor/Propiedades/SeccionHojas.h"
 #include "Editor/Propiedades/SeccionesPropiedades.h"
-#include "Main/Shell/BotonDialogoEditor.h"
-#include "Main/Shell/DesplegableEditor.h"
+#include "Kit/BotonDialogoEditor.h"
+#include "Kit/DesplegableEditor.h"
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,7 @@
 #include "Editor/Propiedades/SeccionTiempo.h"
 #include "Editor/Propiedades/SelectorAspecto.h"
 #include "Vivo/Vencimiento/VencimientoDiagrama.h"
-#include "Main/Shell/SnackBarUtils.h"
+#include "Kit/SnackBarUtils.h"
 
 #include <QLabel>
 #include <QScrollArea>

@@ -19,8 +19,8 @@
 #include "Editor/Propiedades/FilasTipo.h"
 #include "Editor/Propiedades/PanelPropiedades.h"
 #include "Editor/Propiedades/SeccionIcono.h"
-#include "Main/Shell/BotonDialogoEditor.h"
-#include "Main/Shell/DesplegableEditor.h"
+#include "Kit/BotonDialogoEditor.h"
+#include "Kit/DesplegableEditor.h"
 #include "Plataforma/Toolkit/Navegador.h"
 
 #include "NombreCaso.h"

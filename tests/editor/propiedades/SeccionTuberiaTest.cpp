@@ -25,7 +25,7 @@
 #include "Editor/Propiedades/SeccionIcono.h"
 #include "Editor/Propiedades/SeccionTuberia.h"
 #include "Editor/Propiedades/SeccionesPropiedades.h"
-#include "Main/Shell/DesplegableEditor.h"
+#include "Kit/DesplegableEditor.h"
 
 #include <gtest/gtest.h>
 

@@ -19,7 +19,7 @@
 #include "Editor/Propiedades/PanelPropiedades.h"
 #include "Editor/Propiedades/SeccionEfectosImagen.h"
 #include "Editor/Propiedades/SeccionVinculosSvg.h"
-#include "Main/Shell/DesplegableEditor.h"
+#include "Kit/DesplegableEditor.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "Main/Dravium/DraviumCliente.h"
 #include "Editor/Reasignar/ComandosReasignar.h"
 #include "Editor/Sesion/SesionEdicionDiagrama.h"
-#include "Main/Shell/SnackBarUtils.h"
+#include "Kit/SnackBarUtils.h"
 
 #include <QElapsedTimer>
 

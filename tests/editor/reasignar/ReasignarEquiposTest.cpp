@@ -10,8 +10,8 @@
 #include "Main/Dravium/DraviumCliente.h"
 #include "Editor/Reasignar/AvisosReasignar.h"
 #include "Editor/Reasignar/ReasignarEquipos.h"
-#include "Main/Shell/DesplegableEditor.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/DesplegableEditor.h"
+#include "Kit/Tokens.h"
 
 #include <gtest/gtest.h>
 

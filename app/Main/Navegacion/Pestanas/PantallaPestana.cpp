@@ -1,9 +1,9 @@
 #include "PantallaPestana.h"
 
 #include "Main/Notificaciones/CampanaNotificaciones.h"
-#include "Main/Shell/BrandAppBar.h"
-#include "Main/Shell/SuscripcionAtajos.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/BrandAppBar.h"
+#include "Kit/SuscripcionAtajos.h"
+#include "Kit/Tokens.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "app_export.h"
 
-#include "Main/Shell/BrandAppBar.h"
+#include "Kit/BrandAppBar.h"
 
 #include <QWidget>
 

@@ -3,11 +3,11 @@
 #include "AjustesController.h"
 
 #include "Main/InicioSesion/LoginScreen.h"
-#include "Main/Shell/BrandAppBar.h"
-#include "Main/Shell/IconoMaterial.h"
-#include "Main/Shell/PulsatingLogo.h"
-#include "Main/Shell/SnackBarUtils.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/BrandAppBar.h"
+#include "Kit/IconoMaterial.h"
+#include "Kit/PulsatingLogo.h"
+#include "Kit/SnackBarUtils.h"
+#include "Kit/Tokens.h"
 
 #include "Plataforma/Activos.h"
 #include "Plataforma/Medios/CacheMedios.h"

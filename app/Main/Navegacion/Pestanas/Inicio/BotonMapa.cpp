@@ -1,7 +1,7 @@
 #include "BotonMapa.h"
 #include "MostrarConAparicion.h"
 
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Movimiento.h"

@@ -6,11 +6,11 @@
 
 #include "Main/Arranque/Entorno.h"
 #include "Main/InicioSesion/EfectoTransformado.h"
-#include "Main/Shell/BrandAppBar.h"
-#include "Main/Shell/PinturaGuardada.h"
-#include "Main/Shell/PulsatingLogo.h"
-#include "Main/Shell/SombraHorneada.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/BrandAppBar.h"
+#include "Kit/PinturaGuardada.h"
+#include "Kit/PulsatingLogo.h"
+#include "Kit/SombraHorneada.h"
+#include "Kit/Tokens.h"
 
 #include "Plataforma/Activos.h"
 #include "Plataforma/Toolkit/Animacion.h"

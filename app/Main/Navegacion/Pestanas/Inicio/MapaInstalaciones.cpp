@@ -10,8 +10,8 @@
 #include "Main/Compartido/AlarmasSilenciadas.h"
 #include "Main/Compartido/EstiloAlarmas.h"
 #include "Main/InicioSesion/EfectoTransformado.h"
-#include "Main/Shell/IconoMaterial.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/IconoMaterial.h"
+#include "Kit/Tokens.h"
 
 #include "Plataforma/Mapa/VistaMapa.h"
 #include "Plataforma/Toolkit/Animacion.h"

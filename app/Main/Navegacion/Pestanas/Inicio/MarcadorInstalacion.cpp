@@ -2,8 +2,8 @@
 
 #include "InicioController.h"
 
-#include "Main/Shell/IconoMaterial.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/IconoMaterial.h"
+#include "Kit/Tokens.h"
 
 #include "Plataforma/Backend/FilasBackend.h"
 #include "Plataforma/Medios/CacheMedios.h"

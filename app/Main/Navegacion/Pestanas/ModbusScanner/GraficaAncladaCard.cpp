@@ -2,8 +2,8 @@
 
 #include "GraficaMapeadoController.h"
 
-#include "Main/Shell/IconoMaterial.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/IconoMaterial.h"
+#include "Kit/Tokens.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>

@@ -3,7 +3,7 @@
 #include "CatalogoSimuladores.h"
 #include "SimuladoresRepositorio.h"
 
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 
 #include <QHBoxLayout>

@@ -5,7 +5,7 @@
 #include "Simulador.h"
 
 #include "Vivo/Bibliotecas/FuncionesHtml.h"
-#include "Main/Shell/DialogoEditor.h"
+#include "Kit/DialogoEditor.h"
 
 #include <QPointer>
 #include <QStringList>

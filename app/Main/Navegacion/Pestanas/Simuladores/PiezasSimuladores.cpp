@@ -3,7 +3,7 @@
 #include "CatalogoSimuladores.h"
 
 #include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"

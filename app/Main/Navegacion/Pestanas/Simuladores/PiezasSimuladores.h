@@ -4,7 +4,7 @@
 
 #include "Simulador.h"
 
-#include "Main/Shell/IconoMaterial.h"
+#include "Kit/IconoMaterial.h"
 
 #include <QImage>
 #include <QPointer>

@@ -7,10 +7,10 @@
 
 #include "Vivo/Bibliotecas/FuncionesHtml.h"
 #include "Vivo/PaginaHtml/PaginaHtml.h"
-#include "Main/Shell/DialogoEditor.h"
-#include "Main/Shell/FundidoCruzado.h"
-#include "Main/Shell/SnackBarUtils.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/DialogoEditor.h"
+#include "Kit/FundidoCruzado.h"
+#include "Kit/SnackBarUtils.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 

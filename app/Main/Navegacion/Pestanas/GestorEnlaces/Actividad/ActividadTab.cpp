@@ -7,7 +7,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Alarmas/SelectorRango.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/EstilosDetalle.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/PuntosCarga.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Reloj.h"

@@ -4,7 +4,7 @@
 
 #include "EntradaActividad.h"
 
-#include "Main/Shell/IconoMaterial.h"
+#include "Kit/IconoMaterial.h"
 
 #include <QList>
 #include <QPair>

@@ -8,7 +8,7 @@
 #include "Main/Dravium/AlarmasController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/AvisoDravium.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/EstilosDetalle.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "EstilosAlarmas.h"
 
 #include "Main/Dravium/ZonaHorariaCloud.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Reloj.h"
 

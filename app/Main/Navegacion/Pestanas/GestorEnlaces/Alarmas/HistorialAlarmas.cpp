@@ -8,7 +8,7 @@
 #include "Main/Dravium/AlarmasController.h"
 #include "Main/Dravium/ZonaHorariaCloud.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/EstilosDetalle.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
 #include <QHBoxLayout>

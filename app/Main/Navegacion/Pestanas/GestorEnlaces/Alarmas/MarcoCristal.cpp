@@ -1,6 +1,6 @@
 #include "MarcoCristal.h"
 
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Desenfoque.h"
 
 #include <QLinearGradient>

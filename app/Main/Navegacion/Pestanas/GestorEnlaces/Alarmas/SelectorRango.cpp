@@ -2,7 +2,7 @@
 
 #include "MarcoCristal.h"
 
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Dialogos.h"
 #include "Plataforma/Toolkit/Movimiento.h"

@@ -4,7 +4,7 @@
 
 #include "ImagenesGrupo.h"
 #include "Main/Dravium/SeveridadAlarma.h"
-#include "Main/Shell/PasoAsistente.h"
+#include "Kit/PasoAsistente.h"
 
 #include <QHash>
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "EstadoAsistenteGrupo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/RegistrosGestor.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 #include "PasosGrupo.h"
 
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "AvisoDravium.h"
 
-#include "Main/Shell/IconoMaterial.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/IconoMaterial.h"
+#include "Kit/Tokens.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "AparicionEscalada.h"
 
-#include "Main/Shell/EfectoShell.h"
+#include "Kit/EfectoShell.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 

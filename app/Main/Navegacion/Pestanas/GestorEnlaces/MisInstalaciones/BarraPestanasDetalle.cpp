@@ -1,6 +1,6 @@
 #include "BarraPestanasDetalle.h"
 
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>

@@ -1,11 +1,11 @@
 #include "FiltroUbicacionDialog.h"
 
-#include "Main/Shell/FundidoCruzado.h"
+#include "Kit/FundidoCruzado.h"
 #include "TarjetaEnlace.h"
 
-#include "Main/Shell/EfectoShell.h"
-#include "Main/Shell/IconoMaterial.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/EfectoShell.h"
+#include "Kit/IconoMaterial.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"
 #include "Plataforma/Toolkit/Desenfoque.h"

@@ -11,7 +11,7 @@
 #include "Vivo/Controles/ControlesController.h"
 #include "Vivo/Visor/DiagramaEnlaceControlador.h"
 #include "Vivo/Visor/DiagramaEnlaceVista.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Toolkit/EsperaSenal.h"
 #include "Plataforma/Toolkit/Reloj.h"

@@ -1,7 +1,7 @@
 #include "PanelCristal.h"
 
-#include "Main/Shell/SombraHorneada.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/SombraHorneada.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/FondoModal.h"
 
 #include <QHBoxLayout>

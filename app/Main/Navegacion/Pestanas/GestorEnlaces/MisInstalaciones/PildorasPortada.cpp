@@ -1,11 +1,11 @@
 #include "PildorasPortada.h"
 
-#include "Main/Shell/FundidoCruzado.h"
+#include "Kit/FundidoCruzado.h"
 
 #include "Vivo/Controles/Iconos/IconoParametroAnimado.h"
-#include "Main/Shell/CristalLiquido.h"
-#include "Main/Shell/IconoMaterial.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/CristalLiquido.h"
+#include "Kit/IconoMaterial.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"
 #include "Plataforma/Toolkit/Dialogos.h"

@@ -6,10 +6,10 @@
 #include "RegistrosGestor.h"
 
 #include "Main/Compartido/AlarmasSilenciadas.h"
-#include "Main/Shell/GridReordenable.h"
-#include "Main/Shell/IconoMaterial.h"
-#include "Main/Shell/TextoFundido.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/GridReordenable.h"
+#include "Kit/IconoMaterial.h"
+#include "Kit/TextoFundido.h"
+#include "Kit/Tokens.h"
 
 #include <QCoroTask>
 

@@ -4,7 +4,7 @@
 
 #include "TarjetaEnlace.h"
 
-#include "Main/Shell/TironRefrescar.h"
+#include "Kit/TironRefrescar.h"
 
 #include <QHash>
 #include <QMarginsF>

@@ -2,9 +2,9 @@
 
 #include "PildorasPortada.h"
 
-#include "Main/Shell/CristalLiquido.h"
-#include "Main/Shell/IconoMaterial.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/CristalLiquido.h"
+#include "Kit/IconoMaterial.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Medios/CacheMedios.h"
 #include "Plataforma/Toolkit/Animacion.h"

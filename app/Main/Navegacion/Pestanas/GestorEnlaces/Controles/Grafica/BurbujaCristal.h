@@ -2,7 +2,7 @@
 
 #include "app_export.h"
 
-#include "Main/Shell/CristalLiquido.h"
+#include "Kit/CristalLiquido.h"
 
 #include <QMarginsF>
 

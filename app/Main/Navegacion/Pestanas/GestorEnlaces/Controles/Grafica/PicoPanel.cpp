@@ -1,6 +1,6 @@
 #include "PicoPanel.h"
 
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 
 #include <QPainter>
 #include <QPainterPath>

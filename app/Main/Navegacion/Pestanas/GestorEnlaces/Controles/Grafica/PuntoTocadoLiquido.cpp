@@ -2,7 +2,7 @@
 
 #include "SeguimientoMarcador.h"
 
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Desenfoque.h"
 
 #include <QImage>

@@ -6,7 +6,7 @@
 #include "Vivo/Controles/Iconos/IconoParametroAnimado.h"
 #include "Vivo/Controles/Iconos/TipoIcono.h"
 
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"
 

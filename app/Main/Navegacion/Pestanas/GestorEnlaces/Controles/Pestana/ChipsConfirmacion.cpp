@@ -6,9 +6,9 @@
 #include "Vivo/Controles/DialogosEscritura.h"
 #include "Vivo/Controles/ValidacionControl.h"
 
-#include "Main/Shell/EfectoShell.h"
-#include "Main/Shell/IconoMaterial.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/EfectoShell.h"
+#include "Kit/IconoMaterial.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"
 

@@ -5,8 +5,8 @@
 #include "Vivo/Controles/ComponentesControles.h"
 #include "Vivo/Controles/ControlesController.h"
 
-#include "Main/Shell/CristalLiquido.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/CristalLiquido.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 
 #include <QBoxLayout>

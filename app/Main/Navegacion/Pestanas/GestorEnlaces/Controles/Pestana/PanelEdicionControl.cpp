@@ -7,8 +7,8 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/DesplegableOpciones.h"
 #include "Vivo/Controles/DialogosEscritura.h"
 
-#include "Main/Shell/IconoMaterial.h"
-#include "Main/Shell/Tokens.h"
+#include "Kit/IconoMaterial.h"
+#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"
 

@@ -2,7 +2,7 @@
 
 #include "PiezasControlesTab.h"
 
-#include "Main/Shell/Tokens.h"
+#include "Kit/Tokens.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
