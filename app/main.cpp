@@ -4,7 +4,7 @@
 #include "Main/Arranque/EnlacesApp.h"
 #include "Main/Arranque/Entorno.h"
 #include "Main/Compartido/PreferenciaMovimiento.h"
-#include "Main/Dravium/DraviumCliente.h"
+#include "Dravium/DraviumCliente.h"
 #include "Vivo/Elementos/VistasTipos.h"
 #include "Vivo/Tiempo/ServicioTiempo.h"
 #include "Kit/EstiloShell.h"

@@ -1,7 +1,7 @@
 // Coste de registrar un valor en el histórico local según lo que ya guarda la clave: 10.000 frente a
 // 100.000 puntos. La meta es que la razón entre ambos quede por debajo de 2.
 
-#include "Main/Dravium/HistoricoLocalRepositorio.h"
+#include "Dravium/HistoricoLocalRepositorio.h"
 
 #include "Plataforma/Cajas/AlmacenCajas.h"
 

@@ -21,7 +21,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 # (capa, nivel, carpetas bajo app/): la primera cuyo prefijo encaja; sin ninguna, las funciones.
 CAPAS = [
     ("plataforma", 0, ["Plataforma/"]),
-    ("dravium", 1, ["Main/Dravium/"]),
+    ("dravium", 1, ["Dravium/"]),
     ("kit", 1, ["Kit/"]),
     ("diagrama", 2, ["Diagrama/"]),
 ]

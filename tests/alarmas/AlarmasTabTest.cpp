@@ -2,8 +2,8 @@
 // «Todas», una sola severidad visible sin chips y el aviso del cloud sin alarmas.
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Alarmas/AlarmasTab.h"
-#include "Main/Dravium/AlarmasController.h"
-#include "Main/Dravium/DraviumCliente.h"
+#include "Dravium/AlarmasController.h"
+#include "Dravium/DraviumCliente.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Alarmas/HistorialAlarmas.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/AvisoDravium.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/EstilosDetalle.h"

@@ -2,8 +2,8 @@
 // cloud, en una ventana de prueba. Con VELMORA_CAPTURAS_PESTANAS=<carpeta> (y QT_QPA_PLATFORM=xcb en
 // una pantalla Xvfb) guarda las vistas en PNG; sin ella no hace nada.
 
-#include "Main/Dravium/AlarmasController.h"
-#include "Main/Dravium/DraviumCliente.h"
+#include "Dravium/AlarmasController.h"
+#include "Dravium/DraviumCliente.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Actividad/ActividadController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Actividad/ActividadTab.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Alarmas/AlarmasTab.h"

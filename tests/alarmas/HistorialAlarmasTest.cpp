@@ -3,8 +3,8 @@
 // severidad y los errores con el texto de su motivo.
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Alarmas/HistorialAlarmas.h"
-#include "Main/Dravium/AlarmasController.h"
-#include "Main/Dravium/DraviumCliente.h"
+#include "Dravium/AlarmasController.h"
+#include "Dravium/DraviumCliente.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Alarmas/SelectorRango.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/EstilosDetalle.h"
 #include "Plataforma/Toolkit/Navegador.h"

@@ -4,7 +4,7 @@
 
 #include "Diagrama/Documento/Diagrama.h"
 #include "Diagrama/Escena/MiniaturaDiagrama.h"
-#include "Main/Dravium/ControlDravium.h"
+#include "Dravium/ControlDravium.h"
 #include "Kit/BrandAppBar.h"
 #include "Plataforma/Toolkit/Navegador.h"
 

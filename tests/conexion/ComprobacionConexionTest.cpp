@@ -4,7 +4,7 @@
 // a la vez como mucho) y el historial de cortes leído con sus fechas.
 
 #include "Vivo/Conexion/ComprobacionConexion.h"
-#include "Main/Dravium/DraviumCliente.h"
+#include "Dravium/DraviumCliente.h"
 
 #include "Esperar.h"
 #include "NubePrueba.h"

@@ -5,7 +5,7 @@
 // y el pulso.
 
 #include "Vivo/Conexion/ConexionDiagramaEstado.h"
-#include "Main/Dravium/DraviumCliente.h"
+#include "Dravium/DraviumCliente.h"
 
 #include "Esperar.h"
 #include "NubePrueba.h"

@@ -8,7 +8,7 @@
 #include "Diagrama/Documento/Diagrama.h"
 #include "Diagrama/Escena/ElementoDiagramaWidget.h"
 #include "Diagrama/Escena/PantallaDiagramaWidget.h"
-#include "Main/Dravium/DraviumCliente.h"
+#include "Dravium/DraviumCliente.h"
 #include "Vivo/Visor/DiagramaEnlaceControlador.h"
 #include "Vivo/Visor/DiagramaEnlaceVista.h"
 #include "Vivo/Visor/DiagramaVisor.h"

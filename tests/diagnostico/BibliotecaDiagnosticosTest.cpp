@@ -12,7 +12,7 @@
 #include "NubePrueba.h"
 #include "ServidorBackendPrueba.h"
 
-#include "Main/Dravium/DraviumCliente.h"
+#include "Dravium/DraviumCliente.h"
 #include "Editor/Diagnostico/BibliotecaDiagnosticos.h"
 #include "Editor/Selectores/SelectorParametro.h"
 #include "Kit/DesplegableEditor.h"

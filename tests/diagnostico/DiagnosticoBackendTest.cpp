@@ -11,7 +11,7 @@
 #include "RelojFalso.h"
 #include "ServidorBackendPrueba.h"
 
-#include "Main/Dravium/DraviumCliente.h"
+#include "Dravium/DraviumCliente.h"
 #include "Vivo/Diagnostico/ComprobacionDiagnostico.h"
 #include "Vivo/Diagnostico/DiagnosticoDiagramaEstado.h"
 #include "Vivo/Diagnostico/DiagnosticosRepositorio.h"

@@ -1,7 +1,7 @@
 // Controlador de alarmas sobre el reloj simulado y el simulador del cloud: refresco cada 60 s sin
 // solaparse, respuestas atrasadas descartadas, política e historial.
 
-#include "Main/Dravium/AlarmasController.h"
+#include "Dravium/AlarmasController.h"
 
 #include "NubePrueba.h"
 #include "RelojFalso.h"

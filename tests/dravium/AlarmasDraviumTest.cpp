@@ -1,6 +1,6 @@
 // Alarmas del cloud: lectura de registros raros, consulta, orden y avisos contra el simulador.
 
-#include "Main/Dravium/AlarmasDravium.h"
+#include "Dravium/AlarmasDravium.h"
 
 #include "NubePrueba.h"
 

@@ -1,8 +1,8 @@
 // Cliente del cloud contra el simulador por sockets reales: clasificación de respuestas, token,
 // cierre, límite de tiempo y registro.
 
-#include "Main/Dravium/ControlesDravium.h"
-#include "Main/Dravium/DraviumCliente.h"
+#include "Dravium/ControlesDravium.h"
+#include "Dravium/DraviumCliente.h"
 #include "Plataforma/Backend/LecturaJson.h"
 
 #include "NubePrueba.h"

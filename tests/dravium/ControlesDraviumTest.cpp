@@ -1,7 +1,7 @@
 // Controles y parámetros: lectura de registros con campos ausentes o raros, lecturas y escrituras
 // contra el simulador (ruta y cuerpo exactos) y codificación de los identificadores en la ruta.
 
-#include "Main/Dravium/ControlesDravium.h"
+#include "Dravium/ControlesDravium.h"
 
 #include "NubePrueba.h"
 #include "ServidorFijoPrueba.h"

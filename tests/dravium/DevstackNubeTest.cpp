@@ -1,8 +1,8 @@
 // Datos del simulador del devstack: los tokens de las cuentas de demostración valen y cada dispositivo
 // se lee entero con el cliente.
 
-#include "Main/Dravium/AlarmasDravium.h"
-#include "Main/Dravium/ControlesDravium.h"
+#include "Dravium/AlarmasDravium.h"
+#include "Dravium/ControlesDravium.h"
 
 #include "NubePrueba.h"
 

@@ -2,8 +2,8 @@
 // empalme y la llamada a la función del backend, contra un servidor HTTP real y contra el servidor
 // local del backend, que pide la serie al simulador del cloud.
 
-#include "Main/Dravium/GraficasDravium.h"
-#include "Main/Dravium/HistoricoDravium.h"
+#include "Dravium/GraficasDravium.h"
+#include "Dravium/HistoricoDravium.h"
 
 #include "../backend/ApoyoBackend.h"
 #include "InvocadorFuncionesHttp.h"

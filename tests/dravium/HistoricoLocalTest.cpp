@@ -1,7 +1,7 @@
 // Histórico local en la caja "graficas_historico": forma guardada, poda de 90 días, lectura y
 // persistencia al reabrir la caja.
 
-#include "Main/Dravium/HistoricoLocalRepositorio.h"
+#include "Dravium/HistoricoLocalRepositorio.h"
 
 #include "Plataforma/Cajas/AlmacenCajas.h"
 

@@ -1,8 +1,8 @@
 // Reglas de lectura de las respuestas del cloud ante lo que el cloud no debería mandar: zonas horarias
 // imposibles y respuestas anidadas sin fin.
 
-#include "Main/Dravium/LecturaJsonDravium.h"
-#include "Main/Dravium/GraficasDravium.h"
+#include "Dravium/LecturaJsonDravium.h"
+#include "Dravium/GraficasDravium.h"
 #include "Plataforma/Backend/LecturaJson.h"
 
 #include "NombreCaso.h"

@@ -1,9 +1,9 @@
 // Políticas por usuario leídas de filas de `usuarios` y resúmenes de alarmas abiertas.
 
-#include "Main/Dravium/AlarmasResumen.h"
-#include "Main/Dravium/DraviumCliente.h"
-#include "Main/Dravium/PoliticaAlarmas.h"
-#include "Main/Dravium/PoliticaGraficas.h"
+#include "Dravium/AlarmasResumen.h"
+#include "Dravium/DraviumCliente.h"
+#include "Dravium/PoliticaAlarmas.h"
+#include "Dravium/PoliticaGraficas.h"
 
 #include "NubePrueba.h"
 #include "RelojFalso.h"

@@ -1,6 +1,6 @@
 // Conversión de la hora de pared del cloud alrededor de los días de cambio de 2024 a 2026.
 
-#include "Main/Dravium/ZonaHorariaCloud.h"
+#include "Dravium/ZonaHorariaCloud.h"
 
 #include "NombreCaso.h"
 

@@ -4,7 +4,7 @@
 // las alarmas de la instalación.
 
 #include "Diagrama/Escena/PantallaDiagramaWidget.h"
-#include "Main/Dravium/DraviumCliente.h"
+#include "Dravium/DraviumCliente.h"
 #include "Vivo/Controles/ControlesController.h"
 #include "Vivo/Elementos/AjustesDiagrama.h"
 #include "Vivo/Elementos/HistorialAlarmasDiagrama.h"

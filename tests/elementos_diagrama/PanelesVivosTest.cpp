@@ -4,7 +4,7 @@
 // motivo de bloqueo; búsqueda y grupos; y la muestra del editor.
 
 #include "Diagrama/Escena/ElementoDiagramaWidget.h"
-#include "Main/Dravium/DraviumCliente.h"
+#include "Dravium/DraviumCliente.h"
 #include "Vivo/Controles/ControlesController.h"
 #include "Vivo/Controles/DialogosEscritura.h"
 #include "Vivo/Elementos/AjustesDiagrama.h"

@@ -8,7 +8,7 @@
 #include "Diagrama/Escena/ElementoDiagramaWidget.h"
 #include "Diagrama/Escena/PantallaDiagramaWidget.h"
 #include "Diagrama/Formulas/ReferenciasDiagrama.h"
-#include "Main/Dravium/DraviumCliente.h"
+#include "Dravium/DraviumCliente.h"
 #include "Vivo/Controles/ControlesController.h"
 #include "Vivo/Controles/DialogosEscritura.h"
 #include "Vivo/Valores/PrecargadorDiagrama.h"

@@ -2,11 +2,11 @@
 // compartidas (textos, números, fechas). Ninguna respuesta las rompe.
 #include "ApoyoFuzz.h"
 
-#include "Main/Dravium/Alarma.h"
-#include "Main/Dravium/ControlDravium.h"
-#include "Main/Dravium/GraficasDravium.h"
-#include "Main/Dravium/LecturaJsonDravium.h"
-#include "Main/Dravium/ParametroControl.h"
+#include "Dravium/Alarma.h"
+#include "Dravium/ControlDravium.h"
+#include "Dravium/GraficasDravium.h"
+#include "Dravium/LecturaJsonDravium.h"
+#include "Dravium/ParametroControl.h"
 #include "Plataforma/Backend/LecturaJson.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 // común de entrada y lo aceptado se copia y se escribe sin agotar la pila.
 #include "ApoyoFuzz.h"
 
-#include "Main/Dravium/CuerpoDravium.h"
+#include "Dravium/CuerpoDravium.h"
 #include "Plataforma/Backend/LecturaJson.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t n)

@@ -5,7 +5,7 @@
 // a la vez como mucho.
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/GestorEnlacesEstado.h"
-#include "Main/Dravium/DraviumCliente.h"
+#include "Dravium/DraviumCliente.h"
 #include "Vivo/Controles/ControlesController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/ValorPortada.h"
 #include "Plataforma/Backend/AuthBackend.h"

@@ -3,7 +3,7 @@
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/GestorEnlacesScreen.h"
 #include "Main/Compartido/AlarmasSilenciadas.h"
-#include "Main/Dravium/DraviumCliente.h"
+#include "Dravium/DraviumCliente.h"
 #include "Vivo/Visor/DiagramaEnlaceVista.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/BarraPestanasDetalle.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/FiltroUbicacionDialog.h"

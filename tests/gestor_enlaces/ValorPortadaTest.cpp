@@ -2,8 +2,8 @@
 // de un parámetro del cloud.
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/ValorPortada.h"
-#include "Main/Dravium/ControlDravium.h"
-#include "Main/Dravium/ParametroControl.h"
+#include "Dravium/ControlDravium.h"
+#include "Dravium/ParametroControl.h"
 #include "Vivo/Controles/Iconos/IconoParametroAnimado.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/PildorasPortada.h"
 

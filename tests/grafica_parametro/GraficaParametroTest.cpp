@@ -5,7 +5,7 @@
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Grafica/GraficaParametro.h"
 #include "Diagrama/Graficas/FranjaTramo.h"
-#include "Main/Dravium/HistoricoLocalRepositorio.h"
+#include "Dravium/HistoricoLocalRepositorio.h"
 #include "Vivo/Controles/ControlesController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/PuntosCarga.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"

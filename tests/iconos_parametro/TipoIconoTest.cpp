@@ -2,7 +2,7 @@
 // conocido, la categoría; y los nombres guardados de los 30 tipos con sus periodos.
 
 #include "Vivo/Controles/Iconos/TipoIcono.h"
-#include "Main/Dravium/ParametroControl.h"
+#include "Dravium/ParametroControl.h"
 
 #include "NombreCaso.h"
 

@@ -12,7 +12,7 @@
 
 #include "Main/Arranque/Entorno.h"
 #include "Main/Compartido/AlarmasSilenciadas.h"
-#include "Main/Dravium/DraviumCliente.h"
+#include "Dravium/DraviumCliente.h"
 #include "Main/InicioSesion/EfectoTransformado.h"
 #include "Main/Navegacion/Pestanas/Inicio/BotonMapa.h"
 #include "Main/Navegacion/Pestanas/Inicio/CarruselLogosInicio.h"

@@ -12,7 +12,7 @@
 #include "ServidorBackendPrueba.h"
 #include "VentanaRecorrido.h"
 
-#include "Main/Dravium/DraviumCliente.h"
+#include "Dravium/DraviumCliente.h"
 #include "Editor/Diagnostico/BibliotecaDiagnosticos.h"
 #include "Editor/Selectores/ListaParametrosSelector.h"
 #include "Editor/Selectores/SelectorParametro.h"

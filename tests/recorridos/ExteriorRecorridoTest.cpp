@@ -20,7 +20,7 @@
 #include "Diagrama/Documento/ElementoTiempo.h"
 #include "Diagrama/Documento/ElementoVencimiento.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
-#include "Main/Dravium/DraviumCliente.h"
+#include "Dravium/DraviumCliente.h"
 #include "Editor/Lienzo/LienzoEditor.h"
 #include "Editor/Pagina/CuerpoEditor.h"
 #include "Editor/Pagina/DiagramaEditorScreen.h"

@@ -15,7 +15,7 @@
 #include "Diagrama/Documento/ElementoContenedor.h"
 #include "Diagrama/Documento/ElementoHtml.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
-#include "Main/Dravium/DraviumCliente.h"
+#include "Dravium/DraviumCliente.h"
 #include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
 #include "Editor/Barra/BarraEditor.h"
 #include "Editor/Galeria/DialogoGaleria.h"

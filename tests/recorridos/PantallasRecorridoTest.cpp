@@ -14,7 +14,7 @@
 
 #include "Diagrama/Almacen/DiagramaRepositorio.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
-#include "Main/Dravium/DraviumCliente.h"
+#include "Dravium/DraviumCliente.h"
 #include "Editor/Lienzo/DestinosPantallas.h"
 #include "Editor/Lienzo/LienzoEditor.h"
 #include "Editor/Lienzo/VueloPantalla.h"

@@ -13,7 +13,7 @@
 #include "ServidorBackendPrueba.h"
 
 #include "Diagrama/Edicion/EditorDiagramaController.h"
-#include "Main/Dravium/DraviumCliente.h"
+#include "Dravium/DraviumCliente.h"
 #include "Editor/Lienzo/LienzoEditor.h"
 #include "Editor/Lienzo/MimePlantilla.h"
 #include "Editor/Pagina/CuerpoEditor.h"

@@ -13,7 +13,7 @@
 
 #include "Diagrama/Almacen/DiagramaRepositorio.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
-#include "Main/Dravium/DraviumCliente.h"
+#include "Dravium/DraviumCliente.h"
 #include "Editor/Barra/BarraEditor.h"
 #include "Editor/Lienzo/LienzoEditor.h"
 #include "Editor/Pagina/CuerpoEditor.h"

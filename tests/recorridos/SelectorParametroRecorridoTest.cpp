@@ -15,7 +15,7 @@
 #include "ServidorBackendPrueba.h"
 
 #include "Diagrama/Almacen/DiagramaRepositorio.h"
-#include "Main/Dravium/DraviumCliente.h"
+#include "Dravium/DraviumCliente.h"
 #include "Editor/Selectores/FilaDesplazable.h"
 #include "Editor/Selectores/ListaParametrosSelector.h"
 #include "Editor/Selectores/PiezasSelector.h"

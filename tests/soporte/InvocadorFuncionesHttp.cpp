@@ -1,6 +1,6 @@
 #include "InvocadorFuncionesHttp.h"
 
-#include "Main/Dravium/ControlesDravium.h"
+#include "Dravium/ControlesDravium.h"
 #include "Plataforma/Toolkit/ConLimite.h"
 
 #include <QNetworkAccessManager>

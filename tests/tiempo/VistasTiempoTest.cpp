@@ -7,7 +7,7 @@
 #include "Diagrama/Tiempo/DatosTiempo.h"
 #include "Diagrama/Tiempo/MuestraTiempo.h"
 #include "Diagrama/Tiempo/PintorCurva.h"
-#include "Main/Dravium/ZonaHorariaCloud.h"
+#include "Dravium/ZonaHorariaCloud.h"
 
 #include <gtest/gtest.h>
 

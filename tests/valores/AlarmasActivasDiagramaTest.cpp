@@ -6,7 +6,7 @@
 #include "Vivo/Valores/PrecargaDiagrama.h"
 #include "Vivo/Valores/PrecargadorDiagrama.h"
 
-#include "Main/Dravium/DraviumCliente.h"
+#include "Dravium/DraviumCliente.h"
 
 #include "NubePrueba.h"
 #include "RelojFalso.h"

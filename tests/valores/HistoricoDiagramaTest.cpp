@@ -4,7 +4,7 @@
 #include "Vivo/Valores/DiagramaPrecarga.h"
 #include "Vivo/Valores/PrecargaDiagrama.h"
 
-#include "Main/Dravium/HistoricoLocalRepositorio.h"
+#include "Dravium/HistoricoLocalRepositorio.h"
 #include "Vivo/Controles/ControlesController.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"

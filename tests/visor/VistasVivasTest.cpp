@@ -3,7 +3,7 @@
 // insignia de una escritura que el equipo no aplica, hasta cerrarla con un toque.
 
 #include "Diagrama/Escena/EscenaDiagrama.h"
-#include "Main/Dravium/DraviumCliente.h"
+#include "Dravium/DraviumCliente.h"
 #include "Vivo/Controles/ControlesController.h"
 #include "Vivo/Visor/ConstructorVistasValor.h"
 #include "Vivo/Visor/IndicadorConfirmacion.h"

@@ -2,7 +2,7 @@
 
 #include "Diagrama/Documento/Diagrama.h"
 
-#include "Main/Dravium/ControlesDravium.h"
+#include "Dravium/ControlesDravium.h"
 
 #include <functional>
 #include <vector>

@@ -4,8 +4,8 @@
 
 #include "Diagrama/Documento/ParametroCalculado.h"
 
-#include "Main/Dravium/ControlDravium.h"
-#include "Main/Dravium/ParametroControl.h"
+#include "Dravium/ControlDravium.h"
+#include "Dravium/ParametroControl.h"
 
 #include <QHash>
 #include <QList>

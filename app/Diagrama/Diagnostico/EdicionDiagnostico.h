@@ -5,7 +5,7 @@
 #include "EvaluacionDiagnostico.h"
 #include "ModeloDiagnostico.h"
 
-#include "Main/Dravium/ParametroControl.h"
+#include "Dravium/ParametroControl.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -4,8 +4,8 @@
 
 #include "ModeloDiagnostico.h"
 
-#include "Main/Dravium/Alarma.h"
-#include "Main/Dravium/PuntoGrafica.h"
+#include "Dravium/Alarma.h"
+#include "Dravium/PuntoGrafica.h"
 
 #include <QDateTime>
 #include <QHash>

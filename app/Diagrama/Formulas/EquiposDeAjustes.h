@@ -4,7 +4,7 @@
 
 #include "Diagrama/Documento/Diagrama.h"
 #include "Diagrama/Documento/ElementoAjustes.h"
-#include "Main/Dravium/CategoriaParametro.h"
+#include "Dravium/CategoriaParametro.h"
 
 #include <QHash>
 #include <QSet>

@@ -4,8 +4,8 @@
 
 #include "Diagrama/Documento/ElementoAlarmas.h"
 #include "Diagrama/Documento/ElementoGrafica.h"
-#include "Main/Dravium/PoliticaAlarmas.h"
-#include "Main/Dravium/PoliticaGraficas.h"
+#include "Dravium/PoliticaAlarmas.h"
+#include "Dravium/PoliticaGraficas.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Main/Dravium/ParametroControl.h"
+#include "Dravium/ParametroControl.h"
 
 #include <QString>
 

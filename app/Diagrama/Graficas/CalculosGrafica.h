@@ -5,7 +5,7 @@
 #include "DatosSerie.h"
 
 #include "Diagrama/Documento/ElementoGrafica.h"
-#include "Main/Dravium/PoliticaGraficas.h"
+#include "Dravium/PoliticaGraficas.h"
 
 #include <QDateTime>
 #include <QList>

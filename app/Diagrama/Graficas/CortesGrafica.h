@@ -2,7 +2,7 @@
 
 #include "app_export.h"
 
-#include "Main/Dravium/PuntoGrafica.h"
+#include "Dravium/PuntoGrafica.h"
 
 #include <QList>
 #include <QSet>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Main/Dravium/PuntoGrafica.h"
+#include "Dravium/PuntoGrafica.h"
 
 #include <QList>
 #include <QString>

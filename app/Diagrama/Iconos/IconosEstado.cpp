@@ -378,7 +378,7 @@ Forma triangulo()
 PunteroIcono alarma()
 {
     using namespace IconosEstadoInterno;
-    // La de este fichero, no la alarma del cloud (Main/Dravium/Alarma.h), si llega en el mismo lote unity.
+    // La de este fichero, no la alarma del cloud (Dravium/Alarma.h), si llega en el mismo lote unity.
     using IconosEstadoInterno::Alarma;
     const QList<QRgb> rojoAlarma{0xFFE53935, 0xFFB71C1C};
     const Alarma off{.fondo = {0xFF9CA2A9, 0xFF767C84}, .borde = 0xFF5F6670, .signo = 0xFFF7F7F8};

@@ -2,7 +2,7 @@
 
 #include "TextosTiempo.h"
 
-#include "Main/Dravium/ZonaHorariaCloud.h"
+#include "Dravium/ZonaHorariaCloud.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 #include "CieloTiempo.h"
 #include "TextosTiempo.h"
 
-#include "Main/Dravium/ZonaHorariaCloud.h"
+#include "Dravium/ZonaHorariaCloud.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "MuestraTiempo.h"
 
-#include "Main/Dravium/ZonaHorariaCloud.h"
+#include "Dravium/ZonaHorariaCloud.h"
 
 #include <array>
 

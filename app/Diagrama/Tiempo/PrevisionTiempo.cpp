@@ -1,6 +1,6 @@
 #include "PrevisionTiempo.h"
 
-#include "Main/Dravium/ZonaHorariaCloud.h"
+#include "Dravium/ZonaHorariaCloud.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
 #include <cmath>

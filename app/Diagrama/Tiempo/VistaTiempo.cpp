@@ -3,7 +3,7 @@
 #include "PintorCurva.h"
 #include "TextosTiempo.h"
 
-#include "Main/Dravium/ZonaHorariaCloud.h"
+#include "Dravium/ZonaHorariaCloud.h"
 #include "Plataforma/Toolkit/Curva.h"
 #include "Plataforma/Toolkit/Reloj.h"
 

@@ -1,7 +1,7 @@
 #include "BibliotecaDiagnosticos.h"
 
-#include "Main/Dravium/ControlesDravium.h"
-#include "Main/Dravium/DraviumCliente.h"
+#include "Dravium/ControlesDravium.h"
+#include "Dravium/DraviumCliente.h"
 #include "Editor/Pantallas/PiezasEleccion.h"
 #include "Editor/Pantallas/PreguntasEditor.h"
 #include "Editor/Selectores/SelectorParametro.h"

@@ -12,7 +12,7 @@
 #include "Vivo/Diagnostico/DiagnosticosRepositorio.h"
 #include "EditorFicha.h"
 
-#include "Main/Dravium/ControlDravium.h"
+#include "Dravium/ControlDravium.h"
 #include "Kit/DialogoEditor.h"
 
 #include <QAbstractButton>

@@ -2,8 +2,8 @@
 
 #include "PiezasEleccion.h"
 
-#include "Main/Dravium/ControlesDravium.h"
-#include "Main/Dravium/DraviumCliente.h"
+#include "Dravium/ControlesDravium.h"
+#include "Dravium/DraviumCliente.h"
 #include "Kit/DialogoEditor.h"
 #include "Kit/Tokens.h"
 

@@ -2,7 +2,7 @@
 
 #include "app_export.h"
 
-#include "Main/Dravium/ControlDravium.h"
+#include "Dravium/ControlDravium.h"
 
 #include <QList>
 #include <QMetaType>

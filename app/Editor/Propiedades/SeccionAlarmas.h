@@ -10,7 +10,7 @@
 #include "FilasPropiedades.h"
 
 #include "Diagrama/Documento/ElementoAlarmas.h"
-#include "Main/Dravium/SeveridadAlarma.h"
+#include "Dravium/SeveridadAlarma.h"
 #include "Kit/IconoMaterial.h"
 
 #include "app_export.h"

@@ -1,6 +1,6 @@
 #include "ReasignarEquipos.h"
 
-#include "Main/Dravium/DraviumCliente.h"
+#include "Dravium/DraviumCliente.h"
 #include "Editor/Pantallas/PiezasEleccion.h"
 #include "Kit/AparicionSuave.h"
 #include "Kit/DesplegableEditor.h"

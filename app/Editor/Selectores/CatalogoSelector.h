@@ -8,9 +8,9 @@
 #include "app_export.h"
 
 #include "Diagrama/Almacen/DiagramaRepositorio.h"
-#include "Main/Dravium/ControlDravium.h"
-#include "Main/Dravium/ParametroControl.h"
-#include "Main/Dravium/ResultadoDravium.h"
+#include "Dravium/ControlDravium.h"
+#include "Dravium/ParametroControl.h"
+#include "Dravium/ResultadoDravium.h"
 
 #include <QDateTime>
 #include <QHash>

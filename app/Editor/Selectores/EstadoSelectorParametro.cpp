@@ -2,8 +2,8 @@
 
 #include "SelectorInstalacion.h"
 
-#include "Main/Dravium/ControlesDravium.h"
-#include "Main/Dravium/DraviumCliente.h"
+#include "Dravium/ControlesDravium.h"
+#include "Dravium/DraviumCliente.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
 #include <coroutine>

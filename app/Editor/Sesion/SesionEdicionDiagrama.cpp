@@ -1,7 +1,7 @@
 #include "SesionEdicionDiagrama.h"
 
 #include "Diagrama/Almacen/TrasplanteDiagrama.h"
-#include "Main/Dravium/DraviumCliente.h"
+#include "Dravium/DraviumCliente.h"
 #include "Plataforma/Registro.h"
 #include "Plataforma/Toolkit/Reloj.h"
 

@@ -1,9 +1,9 @@
 #include "ComprobacionConexion.h"
 
 #include "Diagrama/Conexion/TextosConexion.h"
-#include "Main/Dravium/AlarmasDravium.h"
-#include "Main/Dravium/ControlesDravium.h"
-#include "Main/Dravium/DraviumCliente.h"
+#include "Dravium/AlarmasDravium.h"
+#include "Dravium/ControlesDravium.h"
+#include "Dravium/DraviumCliente.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "Diagrama/Conexion/DatosMuestraConexion.h"
 #include "Diagrama/Conexion/TextosConexion.h"
-#include "Main/Dravium/DraviumCliente.h"
+#include "Dravium/DraviumCliente.h"
 #include "Plataforma/Registro.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/Temporizador.h"

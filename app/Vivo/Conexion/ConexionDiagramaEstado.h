@@ -10,7 +10,7 @@
 #include "Diagrama/Conexion/ResultadoConexion.h"
 #include "Diagrama/Conexion/ValoracionConexion.h"
 #include "Diagrama/Documento/ElementoConexion.h"
-#include "Main/Dravium/ControladorCloud.h"
+#include "Dravium/ControladorCloud.h"
 
 #include <QDateTime>
 #include <QLoggingCategory>

@@ -1,8 +1,8 @@
 #include "ControlesController.h"
 #include "Plataforma/Registro.h"
 
-#include "Main/Dravium/ControlesDravium.h"
-#include "Main/Dravium/HistoricoDravium.h"
+#include "Dravium/ControlesDravium.h"
+#include "Dravium/HistoricoDravium.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Actividad/ActividadRepositorio.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/ControlesVisibles/ControlesVisiblesRepositorio.h"
 #include "Plataforma/Backend/ClienteBackend.h"

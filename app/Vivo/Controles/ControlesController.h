@@ -6,13 +6,13 @@
 
 #include "Diagrama/Documento/ControlAjeno.h"
 #include "Main/Compartido/ClaveParametro.h"
-#include "Main/Dravium/CategoriaParametro.h"
-#include "Main/Dravium/ControlDravium.h"
-#include "Main/Dravium/ControladorCloud.h"
-#include "Main/Dravium/HistoricoLocalRepositorio.h"
-#include "Main/Dravium/ParametroControl.h"
-#include "Main/Dravium/PuntoGrafica.h"
-#include "Main/Dravium/ResultadoDravium.h"
+#include "Dravium/CategoriaParametro.h"
+#include "Dravium/ControlDravium.h"
+#include "Dravium/ControladorCloud.h"
+#include "Dravium/HistoricoLocalRepositorio.h"
+#include "Dravium/ParametroControl.h"
+#include "Dravium/PuntoGrafica.h"
+#include "Dravium/ResultadoDravium.h"
 
 #include <QDateTime>
 #include <QHash>

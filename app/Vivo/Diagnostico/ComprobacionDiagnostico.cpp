@@ -1,9 +1,9 @@
 #include "ComprobacionDiagnostico.h"
 
-#include "Main/Dravium/AlarmasDravium.h"
-#include "Main/Dravium/ControlesDravium.h"
-#include "Main/Dravium/DraviumCliente.h"
-#include "Main/Dravium/HistoricoDravium.h"
+#include "Dravium/AlarmasDravium.h"
+#include "Dravium/ControlesDravium.h"
+#include "Dravium/DraviumCliente.h"
+#include "Dravium/HistoricoDravium.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Registro.h"
 #include "Plataforma/Toolkit/Reloj.h"

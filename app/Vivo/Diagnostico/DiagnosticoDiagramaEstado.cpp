@@ -3,7 +3,7 @@
 #include "ComprobacionDiagnostico.h"
 
 #include "Diagrama/Diagnostico/MuestraDiagnostico.h"
-#include "Main/Dravium/DraviumCliente.h"
+#include "Dravium/DraviumCliente.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Registro.h"
 #include "Plataforma/Toolkit/Reloj.h"

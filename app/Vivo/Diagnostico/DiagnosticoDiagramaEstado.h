@@ -6,7 +6,7 @@
 
 #include "Diagrama/Diagnostico/EvaluacionDiagnostico.h"
 #include "Diagrama/Documento/ElementoDiagnostico.h"
-#include "Main/Dravium/ControladorCloud.h"
+#include "Dravium/ControladorCloud.h"
 
 #include <QObject>
 #include <QPointer>

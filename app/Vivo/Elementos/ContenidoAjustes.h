@@ -5,9 +5,9 @@
 #include "Diagrama/Documento/Diagrama.h"
 #include "Diagrama/Documento/ElementoAjustes.h"
 #include "Diagrama/Formulas/EquiposDeAjustes.h"
-#include "Main/Dravium/CategoriaParametro.h"
-#include "Main/Dravium/ControlDravium.h"
-#include "Main/Dravium/ParametroControl.h"
+#include "Dravium/CategoriaParametro.h"
+#include "Dravium/ControlDravium.h"
+#include "Dravium/ParametroControl.h"
 
 #include <QHash>
 #include <QList>

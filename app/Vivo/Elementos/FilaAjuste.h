@@ -2,8 +2,8 @@
 
 #include "app_export.h"
 
-#include "Main/Dravium/ControlDravium.h"
-#include "Main/Dravium/ParametroControl.h"
+#include "Dravium/ControlDravium.h"
+#include "Dravium/ParametroControl.h"
 
 #include <QObject>
 #include <QPointer>

@@ -4,9 +4,9 @@
 
 #include "Diagrama/Documento/ElementoAlarmas.h"
 #include "Diagrama/Formulas/RangosDiagrama.h"
-#include "Main/Dravium/Alarma.h"
-#include "Main/Dravium/PoliticaAlarmas.h"
-#include "Main/Dravium/SeveridadAlarma.h"
+#include "Dravium/Alarma.h"
+#include "Dravium/PoliticaAlarmas.h"
+#include "Dravium/SeveridadAlarma.h"
 
 #include <QDateTime>
 #include <QList>

@@ -4,7 +4,7 @@
 #include "PiezasPanel.h"
 
 #include "Main/Compartido/EstiloAlarmas.h"
-#include "Main/Dravium/DraviumCliente.h"
+#include "Dravium/DraviumCliente.h"
 #include "Vivo/Valores/DiagramaPrecarga.h"
 #include "Vivo/Valores/PrecargaDiagrama.h"
 #include "Kit/Tokens.h"

@@ -5,9 +5,9 @@
 #include "PanelElementoDiagrama.h"
 
 #include "Diagrama/Documento/ElementoAlarmas.h"
-#include "Main/Dravium/Alarma.h"
-#include "Main/Dravium/ControladorCloud.h"
-#include "Main/Dravium/PoliticaAlarmas.h"
+#include "Dravium/Alarma.h"
+#include "Dravium/ControladorCloud.h"
+#include "Dravium/PoliticaAlarmas.h"
 
 #include <QCoroTask>
 

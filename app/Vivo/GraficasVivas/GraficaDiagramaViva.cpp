@@ -5,7 +5,7 @@
 #include "Diagrama/Graficas/CalculosGrafica.h"
 
 #include "Diagrama/Formulas/RangosDiagrama.h"
-#include "Main/Dravium/GraficasDravium.h"
+#include "Dravium/GraficasDravium.h"
 #include "Vivo/Controles/ControlesController.h"
 #include "Vivo/Valores/DiagramaPrecarga.h"
 #include "Vivo/Valores/PrecargaDiagrama.h"

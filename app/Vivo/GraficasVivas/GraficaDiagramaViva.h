@@ -7,7 +7,7 @@
 #include "Diagrama/Documento/Diagrama.h"
 #include "Diagrama/Documento/ElementoGrafica.h"
 #include "Diagrama/Graficas/FuenteGrafica.h"
-#include "Main/Dravium/PoliticaGraficas.h"
+#include "Dravium/PoliticaGraficas.h"
 
 #include <QHash>
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "Vivo/Valores/AlarmasActivasDiagrama.h"
 
-#include "Main/Dravium/AlarmasDravium.h"
-#include "Main/Dravium/DraviumCliente.h"
+#include "Dravium/AlarmasDravium.h"
+#include "Dravium/DraviumCliente.h"
 #include "Plataforma/Registro.h"
 #include "Plataforma/Toolkit/Temporizador.h"
 

@@ -3,8 +3,8 @@
 #include "app_export.h"
 
 #include "Diagrama/Documento/ReferenciaParametro.h"
-#include "Main/Dravium/ControladorCloud.h"
-#include "Main/Dravium/PoliticaAlarmas.h"
+#include "Dravium/ControladorCloud.h"
+#include "Dravium/PoliticaAlarmas.h"
 
 #include <QList>
 #include <QObject>

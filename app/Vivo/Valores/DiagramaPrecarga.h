@@ -6,8 +6,8 @@
 #include "Diagrama/Documento/ElementoAlarmas.h"
 #include "Diagrama/Documento/ElementoGrafica.h"
 #include "Diagrama/Documento/ReferenciaParametro.h"
-#include "Main/Dravium/Alarma.h"
-#include "Main/Dravium/PuntoGrafica.h"
+#include "Dravium/Alarma.h"
+#include "Dravium/PuntoGrafica.h"
 
 #include <QDateTime>
 #include <QList>

@@ -7,7 +7,7 @@
 #include "Diagrama/Documento/ElementoTarjeta.h"
 #include "Diagrama/Documento/TipoMedio.h"
 #include "Diagrama/Formulas/RangosDiagrama.h"
-#include "Main/Dravium/DraviumCliente.h"
+#include "Dravium/DraviumCliente.h"
 #include "Vivo/Controles/ControlesController.h"
 #include "Vivo/Valores/DiagramaPrecarga.h"
 #include "Vivo/Valores/PrecargaDiagrama.h"

@@ -6,8 +6,8 @@
 #include "Diagrama/Documento/ElementoAlarmas.h"
 #include "Diagrama/Documento/ElementoGrafica.h"
 #include "Diagrama/Documento/ReferenciaParametro.h"
-#include "Main/Dravium/PoliticaAlarmas.h"
-#include "Main/Dravium/PoliticaGraficas.h"
+#include "Dravium/PoliticaAlarmas.h"
+#include "Dravium/PoliticaGraficas.h"
 
 #include <QObject>
 #include <QPointer>

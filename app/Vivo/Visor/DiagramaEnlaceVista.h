@@ -3,9 +3,9 @@
 #include "app_export.h"
 
 #include "Diagrama/Documento/Diagrama.h"
-#include "Main/Dravium/ControladorCloud.h"
-#include "Main/Dravium/PoliticaAlarmas.h"
-#include "Main/Dravium/PoliticaGraficas.h"
+#include "Dravium/ControladorCloud.h"
+#include "Dravium/PoliticaAlarmas.h"
+#include "Dravium/PoliticaGraficas.h"
 #include "Vivo/Valores/AlarmasActivasDiagrama.h"
 #include "PlanificacionEnlace.h"
 

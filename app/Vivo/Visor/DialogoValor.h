@@ -2,7 +2,7 @@
 
 #include "app_export.h"
 
-#include "Main/Dravium/ParametroControl.h"
+#include "Dravium/ParametroControl.h"
 #include "Vivo/Controles/DialogosEscritura.h"
 
 #include <QList>

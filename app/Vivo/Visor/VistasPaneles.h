@@ -2,8 +2,8 @@
 
 #include "Diagrama/Documento/ElementoDiagrama.h"
 #include "Diagrama/Escena/ContextoDiagrama.h"
-#include "Main/Dravium/Alarma.h"
-#include "Main/Dravium/PoliticaAlarmas.h"
+#include "Dravium/Alarma.h"
+#include "Dravium/PoliticaAlarmas.h"
 
 #include <QObject>
 #include <QString>

@@ -9,7 +9,7 @@
 
 #include "Diagrama/Almacen/DiagramaRepositorio.h"
 #include "Diagrama/Almacen/TrasplanteDiagrama.h"
-#include "Main/Dravium/DraviumCliente.h"
+#include "Dravium/DraviumCliente.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 

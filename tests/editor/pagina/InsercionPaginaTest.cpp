@@ -20,7 +20,7 @@
 #include "Diagrama/Documento/ElementoParametro.h"
 #include "Diagrama/Documento/ElementoTarjeta.h"
 #include "Diagrama/Documento/ElementoTiempo.h"
-#include "Main/Dravium/DraviumCliente.h"
+#include "Dravium/DraviumCliente.h"
 #include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
 #include "Editor/Fuentes/FuentesEditor.h"
 #include "Editor/Galeria/DialogoGaleria.h"

@@ -11,7 +11,7 @@
 #include "RepositorioPrueba.h"
 #include "ServidorBackendPrueba.h"
 
-#include "Main/Dravium/DraviumCliente.h"
+#include "Dravium/DraviumCliente.h"
 #include "Editor/Pantallas/ElegirDiagramaOrigen.h"
 #include "Editor/Pantallas/ElegirPantallas.h"
 #include "Editor/Pantallas/PiezasEleccion.h"

@@ -7,7 +7,7 @@
 
 #include "Diagrama/Documento/ElementoParametro.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
-#include "Main/Dravium/DraviumCliente.h"
+#include "Dravium/DraviumCliente.h"
 #include "Editor/Plantillas/ComandosPlantillas.h"
 #include "Editor/Plantillas/PlantillasDiagrama.h"
 #include "Editor/Sesion/SesionEdicionDiagrama.h"

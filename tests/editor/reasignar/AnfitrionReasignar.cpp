@@ -8,7 +8,7 @@
 #include "NubePrueba.h"
 
 #include "Diagrama/Edicion/EditorDiagramaController.h"
-#include "Main/Dravium/DraviumCliente.h"
+#include "Dravium/DraviumCliente.h"
 #include "Editor/Lienzo/LienzoEditor.h"
 #include "Editor/Reasignar/AvisosReasignar.h"
 #include "Editor/Reasignar/ReasignarEquipos.h"

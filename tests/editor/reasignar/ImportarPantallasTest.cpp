@@ -7,7 +7,7 @@
 
 #include "Diagrama/Documento/ElementoBoton.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
-#include "Main/Dravium/DraviumCliente.h"
+#include "Dravium/DraviumCliente.h"
 #include "Editor/Reasignar/ComandosReasignar.h"
 #include "Editor/Sesion/SesionEdicionDiagrama.h"
 #include "Kit/SnackBarUtils.h"

@@ -7,7 +7,7 @@
 #include "Esperar.h"
 #include "NubePrueba.h"
 
-#include "Main/Dravium/DraviumCliente.h"
+#include "Dravium/DraviumCliente.h"
 #include "Editor/Reasignar/AvisosReasignar.h"
 #include "Editor/Reasignar/ReasignarEquipos.h"
 #include "Kit/DesplegableEditor.h"

@@ -9,7 +9,7 @@
 #include "RelojFalso.h"
 #include "ServidorBackendPrueba.h"
 
-#include "Main/Dravium/DraviumCliente.h"
+#include "Dravium/DraviumCliente.h"
 #include "Editor/Selectores/EstadoSelectorParametro.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"

@@ -8,7 +8,7 @@
 #include "NubePrueba.h"
 #include "RepositorioPrueba.h"
 
-#include "Main/Dravium/DraviumCliente.h"
+#include "Dravium/DraviumCliente.h"
 #include "Editor/Calculado/DialogoCalculado.h"
 #include "Editor/Fuentes/FuentesEditor.h"
 #include "Editor/Galeria/DialogoGaleria.h"

@@ -1,6 +1,6 @@
 #include "TipoIcono.h"
 
-#include "Main/Dravium/ParametroControl.h"
+#include "Dravium/ParametroControl.h"
 
 #include <array>
 

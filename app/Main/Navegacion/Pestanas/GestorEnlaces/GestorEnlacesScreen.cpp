@@ -13,7 +13,7 @@
 #include "MisInstalaciones/RejillaTarjetas.h"
 #include "MisInstalaciones/SelectorTamano.h"
 
-#include "Main/Dravium/AlarmasController.h"
+#include "Dravium/AlarmasController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Alarmas/DetalleAlarmaDialog.h"
 #include "Vivo/Controles/ControlesController.h"
 #include "Kit/GridReordenable.h"

@@ -5,9 +5,9 @@
 #include "InicioRepositorio.h"
 
 #include "Main/Compartido/Tarjeta.h"
-#include "Main/Dravium/Alarma.h"
-#include "Main/Dravium/PoliticaAlarmas.h"
-#include "Main/Dravium/SeveridadAlarma.h"
+#include "Dravium/Alarma.h"
+#include "Dravium/PoliticaAlarmas.h"
+#include "Dravium/SeveridadAlarma.h"
 
 #include "Plataforma/Mapa/Mercator.h"
 #include "Plataforma/Toolkit/CargaEscalonada.h"

@@ -1,8 +1,8 @@
 #include "InicioRepositorio.h"
 
-#include "Main/Dravium/AlarmasDravium.h"
-#include "Main/Dravium/AlarmasResumen.h"
-#include "Main/Dravium/DraviumCliente.h"
+#include "Dravium/AlarmasDravium.h"
+#include "Dravium/AlarmasResumen.h"
+#include "Dravium/DraviumCliente.h"
 
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"

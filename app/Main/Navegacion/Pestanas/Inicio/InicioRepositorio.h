@@ -3,8 +3,8 @@
 #include "app_export.h"
 
 #include "Main/Compartido/Tarjeta.h"
-#include "Main/Dravium/Alarma.h"
-#include "Main/Dravium/PoliticaAlarmas.h"
+#include "Dravium/Alarma.h"
+#include "Dravium/PoliticaAlarmas.h"
 
 #include "Plataforma/Resultado.h"
 

@@ -2,7 +2,7 @@
 
 #include "app_export.h"
 
-#include "Main/Dravium/SeveridadAlarma.h"
+#include "Dravium/SeveridadAlarma.h"
 
 #include "Plataforma/Mapa/Agrupador.h"
 #include "Plataforma/Mapa/Mercator.h"

@@ -4,8 +4,8 @@
 
 #include "EntradaActividad.h"
 
-#include "Main/Dravium/ControlDravium.h"
-#include "Main/Dravium/ParametroControl.h"
+#include "Dravium/ControlDravium.h"
+#include "Dravium/ParametroControl.h"
 #include "Plataforma/Backend/RespuestaBackend.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "EntradaActividad.h"
 
-#include "Main/Dravium/LecturaJsonDravium.h"
+#include "Dravium/LecturaJsonDravium.h"
 #include "Plataforma/Backend/FilasBackend.h"
 
 using Json = nlohmann::ordered_json;

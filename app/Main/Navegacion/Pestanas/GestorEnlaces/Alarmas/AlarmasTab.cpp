@@ -5,7 +5,7 @@
 #include "FlujoChips.h"
 #include "HistorialAlarmas.h"
 
-#include "Main/Dravium/AlarmasController.h"
+#include "Dravium/AlarmasController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/AvisoDravium.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/EstilosDetalle.h"
 #include "Kit/Tokens.h"

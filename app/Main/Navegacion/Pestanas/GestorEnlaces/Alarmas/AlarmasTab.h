@@ -2,8 +2,8 @@
 
 #include "app_export.h"
 
-#include "Main/Dravium/Alarma.h"
-#include "Main/Dravium/SeveridadAlarma.h"
+#include "Dravium/Alarma.h"
+#include "Dravium/SeveridadAlarma.h"
 
 #include <QList>
 #include <QPointer>

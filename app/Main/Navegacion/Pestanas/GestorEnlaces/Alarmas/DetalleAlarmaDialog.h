@@ -2,7 +2,7 @@
 
 #include "app_export.h"
 
-#include "Main/Dravium/Alarma.h"
+#include "Dravium/Alarma.h"
 
 #include <QList>
 #include <QPair>

@@ -1,6 +1,6 @@
 #include "EstilosAlarmas.h"
 
-#include "Main/Dravium/ZonaHorariaCloud.h"
+#include "Dravium/ZonaHorariaCloud.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Reloj.h"

@@ -3,7 +3,7 @@
 #include "app_export.h"
 
 #include "Main/Compartido/EstiloAlarmas.h"
-#include "Main/Dravium/Alarma.h"
+#include "Dravium/Alarma.h"
 
 #include <QColor>
 #include <QDateTime>

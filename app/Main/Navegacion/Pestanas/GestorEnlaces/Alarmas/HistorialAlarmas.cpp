@@ -5,8 +5,8 @@
 #include "FlujoChips.h"
 #include "SelectorRango.h"
 
-#include "Main/Dravium/AlarmasController.h"
-#include "Main/Dravium/ZonaHorariaCloud.h"
+#include "Dravium/AlarmasController.h"
+#include "Dravium/ZonaHorariaCloud.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/EstilosDetalle.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Reloj.h"

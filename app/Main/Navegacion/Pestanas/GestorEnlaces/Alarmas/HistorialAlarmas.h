@@ -2,8 +2,8 @@
 
 #include "app_export.h"
 
-#include "Main/Dravium/PoliticaAlarmas.h"
-#include "Main/Dravium/SeveridadAlarma.h"
+#include "Dravium/PoliticaAlarmas.h"
+#include "Dravium/SeveridadAlarma.h"
 
 #include <QDateTime>
 #include <QPointer>

@@ -3,7 +3,7 @@
 #include "app_export.h"
 
 #include "ImagenesGrupo.h"
-#include "Main/Dravium/SeveridadAlarma.h"
+#include "Dravium/SeveridadAlarma.h"
 #include "Kit/PasoAsistente.h"
 
 #include <QHash>

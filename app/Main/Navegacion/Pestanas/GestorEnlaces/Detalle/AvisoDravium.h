@@ -2,7 +2,7 @@
 
 #include "app_export.h"
 
-#include "Main/Dravium/ResultadoDravium.h"
+#include "Dravium/ResultadoDravium.h"
 
 #include <QWidget>
 

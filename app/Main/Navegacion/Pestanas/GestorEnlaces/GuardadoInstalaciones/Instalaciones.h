@@ -3,7 +3,7 @@
 #include "app_export.h"
 
 #include "Main/Compartido/Tarjeta.h"
-#include "Main/Dravium/SeveridadAlarma.h"
+#include "Dravium/SeveridadAlarma.h"
 #include "Plataforma/Backend/RespuestaBackend.h"
 
 #include <QList>

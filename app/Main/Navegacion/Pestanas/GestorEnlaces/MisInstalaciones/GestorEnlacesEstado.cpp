@@ -4,9 +4,9 @@
 #include "ValorPortada.h"
 
 #include "Main/Compartido/AlarmasSilenciadas.h"
-#include "Main/Dravium/AlarmasController.h"
-#include "Main/Dravium/AlarmasResumen.h"
-#include "Main/Dravium/DraviumCliente.h"
+#include "Dravium/AlarmasController.h"
+#include "Dravium/AlarmasResumen.h"
+#include "Dravium/DraviumCliente.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Actividad/ActividadController.h"
 #include "Vivo/Controles/ControlesController.h"
 #include "Vivo/Visor/DiagramaEnlaceControlador.h"

@@ -2,7 +2,7 @@
 
 #include "app_export.h"
 
-#include "Main/Dravium/PoliticaGraficas.h"
+#include "Dravium/PoliticaGraficas.h"
 
 class ActividadController;
 class AlarmasController;

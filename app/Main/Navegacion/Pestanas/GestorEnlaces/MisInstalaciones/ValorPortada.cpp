@@ -1,9 +1,9 @@
 #include "ValorPortada.h"
 
-#include "Main/Dravium/ControlDravium.h"
-#include "Main/Dravium/ControlesDravium.h"
-#include "Main/Dravium/DraviumCliente.h"
-#include "Main/Dravium/ParametroControl.h"
+#include "Dravium/ControlDravium.h"
+#include "Dravium/ControlesDravium.h"
+#include "Dravium/DraviumCliente.h"
+#include "Dravium/ParametroControl.h"
 
 #include <QLocale>
 #include <QPointer>

@@ -4,7 +4,7 @@
 #include "EtiquetaFlotanteGrafica.h"
 #include "PuntoTocadoLiquido.h"
 
-#include "Main/Dravium/GraficasDravium.h"
+#include "Dravium/GraficasDravium.h"
 #include "Vivo/Controles/ControlesController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/EstilosDetalle.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/PuntosCarga.h"

@@ -5,11 +5,11 @@
 #include "SeguimientoMarcador.h"
 #include "TrazadoGrafica.h"
 
-#include "Main/Dravium/HistoricoLocalRepositorio.h"
-#include "Main/Dravium/ParametroControl.h"
-#include "Main/Dravium/PoliticaGraficas.h"
-#include "Main/Dravium/PuntoGrafica.h"
-#include "Main/Dravium/RangoGrafica.h"
+#include "Dravium/HistoricoLocalRepositorio.h"
+#include "Dravium/ParametroControl.h"
+#include "Dravium/PoliticaGraficas.h"
+#include "Dravium/PuntoGrafica.h"
+#include "Dravium/RangoGrafica.h"
 
 #include <QDateTime>
 #include <QList>

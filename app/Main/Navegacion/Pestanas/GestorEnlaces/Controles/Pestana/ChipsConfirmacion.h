@@ -3,7 +3,7 @@
 #include "Vivo/Controles/ConfirmacionEscritura.h"
 
 #include "Main/Compartido/ClaveParametro.h"
-#include "Main/Dravium/ParametroControl.h"
+#include "Dravium/ParametroControl.h"
 
 #include <QHash>
 #include <QObject>

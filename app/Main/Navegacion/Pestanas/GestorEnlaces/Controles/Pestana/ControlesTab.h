@@ -8,10 +8,10 @@
 #include "Vivo/Controles/ValidacionControl.h"
 
 #include "Main/Compartido/ClaveParametro.h"
-#include "Main/Dravium/ControlDravium.h"
-#include "Main/Dravium/ParametroControl.h"
-#include "Main/Dravium/PoliticaGraficas.h"
-#include "Main/Dravium/ResultadoDravium.h"
+#include "Dravium/ControlDravium.h"
+#include "Dravium/ParametroControl.h"
+#include "Dravium/PoliticaGraficas.h"
+#include "Dravium/ResultadoDravium.h"
 #include "Plataforma/Toolkit/Curva.h"
 
 #include <QHash>

@@ -5,8 +5,8 @@
 #include "Vivo/Controles/ValidacionControl.h"
 
 #include "Main/Compartido/ClaveParametro.h"
-#include "Main/Dravium/ControlDravium.h"
-#include "Main/Dravium/ParametroControl.h"
+#include "Dravium/ControlDravium.h"
+#include "Dravium/ParametroControl.h"
 
 #include <QHash>
 #include <QList>

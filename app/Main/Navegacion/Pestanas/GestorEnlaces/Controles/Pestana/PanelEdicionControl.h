@@ -2,8 +2,8 @@
 
 #include "Vivo/Controles/ValidacionControl.h"
 
-#include "Main/Dravium/ControlDravium.h"
-#include "Main/Dravium/ParametroControl.h"
+#include "Dravium/ControlDravium.h"
+#include "Dravium/ParametroControl.h"
 
 #include <QList>
 #include <QPointer>
