@@ -5,7 +5,7 @@
 #include "NubePrueba.h"
 
 #include "Vivo/Controles/ControlesController.h"
-#include "Main/Navegacion/Pestanas/Instalaciones/ControlesVisibles/VisiblesDeDiagrama.h"
+#include "Vivo/ControlesVisibles/VisiblesDeDiagrama.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

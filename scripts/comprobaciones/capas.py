@@ -2,8 +2,9 @@
 """Capas del código de app/: ninguna inclusión sube de capa, y ninguna carpeta se incluye en círculo.
 
 Las capas, de abajo arriba: plataforma (0); dravium y kit (1, una al lado de la otra: ninguna ve a la
-otra); diagrama (2); las funciones, todo lo demás (3). Un fichero incluye de su capa o de una de nivel
-menor; lo mismo hace cumplir el compilador con la raíz de inclusión de cada capa (app/CMakeLists.txt).
+otra); diagrama (2, con los registros compartidos de Main/Compartido); vivo (3, el diagrama en vivo); editor
+(4); las funciones, todo lo demás de Main/ (5). Un fichero incluye de su capa o de una de nivel menor; lo mismo
+hace cumplir el compilador con la raíz de inclusión de cada capa (app/CMakeLists.txt).
 
 Cada carpeta es un nodo; hay una arista A -> B cuando un fichero de A incluye uno de B. Sale con 1 y
 nombra cada inclusión que sube y las carpetas de cada círculo (y las inclusiones que lo cierran).
@@ -23,9 +24,11 @@ CAPAS = [
     ("plataforma", 0, ["Plataforma/"]),
     ("dravium", 1, ["Dravium/"]),
     ("kit", 1, ["Kit/"]),
-    ("diagrama", 2, ["Diagrama/"]),
+    ("diagrama", 2, ["Diagrama/", "Main/Compartido/"]),
+    ("vivo", 3, ["Vivo/"]),
+    ("editor", 4, ["Editor/"]),
 ]
-FUNCIONES = ("funciones", 3)
+FUNCIONES = ("funciones", 5)
 
 
 def fuentes():

@@ -3,7 +3,7 @@
 // a los que se dan como nulo, errores que conservan lo cargado y cargas superadas que se descartan.
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Actividad/ActividadController.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Actividad/ActividadRepositorio.h"
+#include "Vivo/Actividad/ActividadRepositorio.h"
 
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"

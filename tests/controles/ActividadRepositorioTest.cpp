@@ -2,8 +2,8 @@
 // quien llama y nadie escribe filas por otra vía; páginas de 40, filtros y nombres; el texto de los
 // valores.
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Actividad/ActividadRepositorio.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Actividad/ValorLegible.h"
+#include "Vivo/Actividad/ActividadRepositorio.h"
+#include "Vivo/Actividad/ValorLegible.h"
 
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"

@@ -4,7 +4,7 @@
 
 #include "EntornoControles.h"
 
-#include "Main/Navegacion/Pestanas/Instalaciones/ControlesVisibles/ControlesVisiblesRepositorio.h"
+#include "Vivo/ControlesVisibles/ControlesVisiblesRepositorio.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"

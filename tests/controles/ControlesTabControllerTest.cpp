@@ -5,7 +5,7 @@
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Pestana/ControlesTabController.h"
 #include "Vivo/Controles/ControlesController.h"
-#include "Main/Navegacion/Pestanas/Instalaciones/ControlesVisibles/VisiblesDeDiagrama.h"
+#include "Vivo/ControlesVisibles/VisiblesDeDiagrama.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"
 
 #include "NubePrueba.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Vivo/Controles/ControlesController.h"
-#include "Main/Navegacion/Pestanas/Instalaciones/ControlesVisibles/VisiblesDeDiagrama.h"
+#include "Vivo/ControlesVisibles/VisiblesDeDiagrama.h"
 
 #include "NubePrueba.h"
 #include "RelojFalso.h"

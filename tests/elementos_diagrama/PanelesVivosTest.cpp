@@ -10,7 +10,7 @@
 #include "Vivo/Elementos/AjustesDiagrama.h"
 #include "Vivo/Elementos/HistorialAlarmasDiagrama.h"
 #include "Vivo/Valores/PrecargaDiagrama.h"
-#include "Main/Navegacion/Pestanas/Instalaciones/ControlesVisibles/VisiblesDeDiagrama.h"
+#include "Vivo/ControlesVisibles/VisiblesDeDiagrama.h"
 #include "Kit/SnackBarUtils.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Navegador.h"

@@ -3,7 +3,7 @@
 #include "ApoyoFuzz.h"
 
 #include "Diagrama/Graficas/NotaGrafica.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Actividad/EntradaActividad.h"
+#include "Vivo/Actividad/EntradaActividad.h"
 #include "Plataforma/Backend/LecturaJson.h"
 
 namespace FuzzNotasActividadInterno {

@@ -8,7 +8,7 @@
 #include "Vivo/Visor/ConstructorVistasValor.h"
 #include "Vivo/Visor/IndicadorConfirmacion.h"
 #include "Vivo/Visor/ParametroVivo.h"
-#include "Main/Navegacion/Pestanas/Instalaciones/ControlesVisibles/VisiblesDeDiagrama.h"
+#include "Vivo/ControlesVisibles/VisiblesDeDiagrama.h"
 
 #include "Esperar.h"
 #include "LecturasConfirmacion.h"

@@ -3,8 +3,8 @@
 
 #include "Dravium/ControlesDravium.h"
 #include "Dravium/HistoricoDravium.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Actividad/ActividadRepositorio.h"
-#include "Main/Navegacion/Pestanas/Instalaciones/ControlesVisibles/ControlesVisiblesRepositorio.h"
+#include "Vivo/Actividad/ActividadRepositorio.h"
+#include "Vivo/ControlesVisibles/ControlesVisiblesRepositorio.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/Temporizador.h"

@@ -23,7 +23,7 @@
 #include "Vivo/Tiempo/TiempoDiagrama.h"
 #include "Vivo/Valores/PrecargaDiagrama.h"
 #include "Vivo/Valores/PrecargadorDiagrama.h"
-#include "Main/Navegacion/Pestanas/Instalaciones/ControlesVisibles/VisiblesDeDiagrama.h"
+#include "Vivo/ControlesVisibles/VisiblesDeDiagrama.h"
 #include "Kit/IconoMaterial.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"

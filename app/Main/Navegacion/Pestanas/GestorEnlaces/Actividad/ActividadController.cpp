@@ -1,6 +1,6 @@
 #include "ActividadController.h"
 
-#include "ActividadRepositorio.h"
+#include "Vivo/Actividad/ActividadRepositorio.h"
 
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Registro.h"

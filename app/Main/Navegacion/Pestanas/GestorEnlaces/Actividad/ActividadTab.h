@@ -2,7 +2,7 @@
 
 #include "app_export.h"
 
-#include "EntradaActividad.h"
+#include "Vivo/Actividad/EntradaActividad.h"
 
 #include <QDate>
 #include <QPointer>

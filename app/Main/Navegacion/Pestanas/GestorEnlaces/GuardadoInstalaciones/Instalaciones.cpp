@@ -25,7 +25,7 @@ ErrorBackend respuestaInvalida(const QString& que)
     return ErrorBackend::deRed(u"respuesta no válida: %1"_s.arg(que));
 }
 
-const Json& campo(const Json& fila, const char* clave)
+const Json& campoFila(const Json& fila, const char* clave)
 {
     static const Json nulo;
     if (!fila.is_object())
@@ -117,16 +117,16 @@ ResultadoBackend<QList<CarpetaEnlaces>> leerCarpetas(const ResultadoBackend<Resp
         return lista.error();
     QList<CarpetaEnlaces> carpetas;
     for (const Json& f : lista.valor()) {
-        const auto id = FilasBackend::entero64(campo(f, "id"));
+        const auto id = FilasBackend::entero64(campoFila(f, "id"));
         if (!id)
             return respuestaInvalida(u"grupo sin id"_s);
         CarpetaEnlaces c;
         c.id = *id;
-        c.titulo = FilasBackend::texto(campo(f, "titulo"));
-        const Json& miembros = campo(f, "instalaciones_enlaces_grupos_usuarios");
+        c.titulo = FilasBackend::texto(campoFila(f, "titulo"));
+        const Json& miembros = campoFila(f, "instalaciones_enlaces_grupos_usuarios");
         if (miembros.is_array())
             for (const Json& m : miembros) {
-                const QString nombre = FilasBackend::texto(campo(campo(m, "usuarios"), "nombre"));
+                const QString nombre = FilasBackend::texto(campoFila(campoFila(m, "usuarios"), "nombre"));
                 if (!nombre.isEmpty())
                     c.miembros.append(nombre);
             }
@@ -142,20 +142,20 @@ ResultadoBackend<QList<AccesoDirecto>> leerAccesos(const ResultadoBackend<Respue
         return lista.error();
     QList<AccesoDirecto> accesos;
     for (const Json& f : lista.valor()) {
-        const Json& usuario = campo(f, "usuario_id");
+        const Json& usuario = campoFila(f, "usuario_id");
         if (!usuario.is_string())
             return respuestaInvalida(u"acceso sin usuario"_s);
         AccesoDirecto a;
         a.usuario_id = FilasBackend::texto(usuario);
-        const Json& u = campo(f, "usuarios");
+        const Json& u = campoFila(f, "usuarios");
         const auto nombre = FilasBackend::textoDe(u, "nombre");
         a.nombre = nombre ? *nombre : u"Usuario"_s;
         a.email = FilasBackend::textoDe(u, "email");
         a.imagen = FilasBackend::textoDe(u, "imagen");
-        a.ver_alarmas = campo(f, "ver_alarmas") == Json(true);
-        a.ver_controles = campo(f, "ver_controles") == Json(true);
-        a.modificar_controles = campo(f, "modificar_controles") == Json(true);
-        a.ver_actividad = campo(f, "ver_actividad") == Json(true);
+        a.ver_alarmas = campoFila(f, "ver_alarmas") == Json(true);
+        a.ver_controles = campoFila(f, "ver_controles") == Json(true);
+        a.modificar_controles = campoFila(f, "modificar_controles") == Json(true);
+        a.ver_actividad = campoFila(f, "ver_actividad") == Json(true);
         a.politicaCambiada = false;
         const auto politica = a.leerPolitica(u.is_object() ? &u : nullptr);
         if (!politica.ok())
@@ -199,7 +199,7 @@ Resultado<Nada, QString> AccesoDirecto::leerPolitica(const Json* filaUsuario)
     using namespace InstalacionesInterno;
     if (!filaUsuario)
         return Nada{};
-    const Json& severidades = campo(*filaUsuario, "alarmas_severidades");
+    const Json& severidades = campoFila(*filaUsuario, "alarmas_severidades");
     std::optional<QSet<SeveridadAlarma>> leidas;
     if (severidades.is_array()) {
         leidas.emplace();
@@ -210,9 +210,9 @@ Resultado<Nada, QString> AccesoDirecto::leerPolitica(const Json* filaUsuario)
     }
     std::optional<int> dias;
     std::optional<int> minutos;
-    if (!limite(campo(*filaUsuario, "alarmas_dias_max"), &dias))
+    if (!limite(campoFila(*filaUsuario, "alarmas_dias_max"), &dias))
         return u"alarmas_dias_max no es un entero"_s;
-    if (!limite(campo(*filaUsuario, "graficas_minutos_max"), &minutos))
+    if (!limite(campoFila(*filaUsuario, "graficas_minutos_max"), &minutos))
         return u"graficas_minutos_max no es un entero"_s;
     alarmas_severidades = std::move(leidas);
     alarmas_dias_max = dias;
@@ -234,22 +234,22 @@ Json Instalaciones::filaEnlace(const Json& enlace, std::optional<qint64> instala
     using namespace InstalacionesInterno;
     Json fila = Json::object();
     if (conId) {
-        const Json& id = campo(enlace, "id");
+        const Json& id = campoFila(enlace, "id");
         if (!id.is_null())
             fila["id"] = id;
     }
     fila["instalacion_id"] = instalacion ? Json(*instalacion) : Json(nullptr);
-    fila["titulo"] = campo(enlace, "titulo");
-    fila["url"] = campo(enlace, "url");
-    const Json& modo = campo(enlace, "modo_diagrama");
+    fila["titulo"] = campoFila(enlace, "titulo");
+    fila["url"] = campoFila(enlace, "url");
+    const Json& modo = campoFila(enlace, "modo_diagrama");
     fila["modo_diagrama"] = modo.is_null() ? Json("externo") : modo;
-    fila["descripcion"] = campo(enlace, "descripcion");
-    fila["imagen_url"] = campo(enlace, "imagen_url");
-    const Json& capas = campo(enlace, "capas");
+    fila["descripcion"] = campoFila(enlace, "descripcion");
+    fila["imagen_url"] = campoFila(enlace, "imagen_url");
+    const Json& capas = campoFila(enlace, "capas");
     fila["capas"] = capas.is_null() ? Json::array() : capas;
-    const Json& portada = campo(enlace, "valores_portada");
+    const Json& portada = campoFila(enlace, "valores_portada");
     fila["valores_portada"] = portada.is_null() ? Json::array() : portada;
-    const Json& activo = campo(enlace, "activo");
+    const Json& activo = campoFila(enlace, "activo");
     fila["activo"] = activo.is_null() ? Json(true) : activo;
     fila["orden"] = posicion;
     return fila;
@@ -365,7 +365,7 @@ QCoro::Task<ResultadoBackend<Nada>> Instalaciones::eliminarInstalacion(qint64 id
         co_return leidos.error();
     QStringList usuarios;
     for (const Json& f : leidos.valor()) {
-        const Json& u = campo(f, "usuario_id");
+        const Json& u = campoFila(f, "usuario_id");
         if (!u.is_string())
             co_return respuestaInvalida(u"permiso sin usuario"_s);
         usuarios.append(FilasBackend::texto(u));
@@ -457,7 +457,7 @@ QCoro::Task<ResultadoBackend<AccesosGuardados>> Instalaciones::cargarAccesosInst
     guardados.accesos = accesos.valor();
     guardados.carpetas = std::move(carpetas).valor();
     for (const Json& f : items.valor()) {
-        const auto grupo = FilasBackend::entero64(campo(f, "grupo_id"));
+        const auto grupo = FilasBackend::entero64(campoFila(f, "grupo_id"));
         if (!grupo)
             co_return respuestaInvalida(u"elemento de grupo sin grupo"_s);
         guardados.carpetasDeInstalacion.insert(*grupo);

@@ -3,6 +3,7 @@
 #include "app_export.h"
 
 #include "Vivo/Controles/ComponentesControles.h"
+#include "Vivo/Controles/ControlesController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/DesplegableOpciones.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Pestana/ControlesTabController.h"
 #include "Vivo/Controles/ValidacionControl.h"
