@@ -6,7 +6,7 @@
 #include "Main/Arranque/VersionApp.h"
 #include "Main/InicioSesion/LoginScreen.h"
 #include "Main/Navegacion/PrincipalScreen.h"
-#include "Kit/CapturaApp.h"
+#include "Kit/Marco/CapturaApp.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Backend/ConsultaTabla.h"

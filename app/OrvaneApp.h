@@ -2,7 +2,7 @@
 
 #include "app_export.h"
 
-#include "Kit/FabricaPrincipal.h"
+#include "Kit/Marco/FabricaPrincipal.h"
 
 #include "Plataforma/Conectividad/Conectividad.h"
 

@@ -7,7 +7,7 @@
 #include "Dravium/DraviumCliente.h"
 #include "Vivo/Elementos/VistasTipos.h"
 #include "Vivo/Tiempo/ServicioTiempo.h"
-#include "Kit/EstiloShell.h"
+#include "Kit/Marco/EstiloShell.h"
 #include "OrvaneApp.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"
 #include "Plataforma/Canales/Mensajero.h"

@@ -12,7 +12,7 @@
 #include "Main/Navegacion/Pestanas/Ajustes/AjustesScreen.h"
 #include "Main/Navegacion/Pestanas/Ajustes/PerfilAjustes.h"
 #include "Main/Notificaciones/NotificacionesServicio.h"
-#include "Kit/BrandAppBar.h"
+#include "Kit/Marco/BrandAppBar.h"
 #include "Kit/Tokens.h"
 
 #include "Plataforma/Backend/AuthBackend.h"

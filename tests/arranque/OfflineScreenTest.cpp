@@ -5,8 +5,8 @@
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
 
-#include "Kit/EfectoShell.h"
-#include "Kit/SnackBarUtils.h"
+#include "Kit/Efectos/EfectoShell.h"
+#include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"
 #include "Plataforma/Cajas/Caja.h"

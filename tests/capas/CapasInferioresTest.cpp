@@ -5,7 +5,7 @@
 #include "Diagrama/Documento/Diagrama.h"
 #include "Diagrama/Escena/MiniaturaDiagrama.h"
 #include "Dravium/ControlDravium.h"
-#include "Kit/BrandAppBar.h"
+#include "Kit/Marco/BrandAppBar.h"
 #include "Plataforma/Toolkit/Navegador.h"
 
 #include <gtest/gtest.h>

@@ -6,9 +6,9 @@
 #include "UtilWidgets.h"
 
 #include "Editor/Conversor3D/DialogoConversion3D.h"
-#include "Kit/BotonDialogoEditor.h"
-#include "Kit/FundidoCruzado.h"
-#include "Kit/MarcoDialogoEditor.h"
+#include "Kit/Dialogos/BotonDialogoEditor.h"
+#include "Kit/Efectos/FundidoCruzado.h"
+#include "Kit/Dialogos/MarcoDialogoEditor.h"
 #include "Plataforma/Toolkit/Aviso.h"
 #include "Plataforma/Toolkit/Navegador.h"
 

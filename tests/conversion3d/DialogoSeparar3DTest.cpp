@@ -6,8 +6,8 @@
 #include "UtilWidgets.h"
 
 #include "Editor/Conversor3D/DialogoSeparar3D.h"
-#include "Kit/BotonDialogoEditor.h"
-#include "Kit/MarcoDialogoEditor.h"
+#include "Kit/Dialogos/BotonDialogoEditor.h"
+#include "Kit/Dialogos/MarcoDialogoEditor.h"
 #include "Plataforma/Toolkit/Navegador.h"
 
 #include <QAbstractButton>

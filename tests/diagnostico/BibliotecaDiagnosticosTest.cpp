@@ -15,9 +15,9 @@
 #include "Dravium/DraviumCliente.h"
 #include "Editor/Diagnostico/BibliotecaDiagnosticos.h"
 #include "Editor/Selectores/SelectorParametro.h"
-#include "Kit/DesplegableEditor.h"
-#include "Kit/FundidoCruzado.h"
-#include "Kit/SnackBarUtils.h"
+#include "Kit/Dialogos/DesplegableEditor.h"
+#include "Kit/Efectos/FundidoCruzado.h"
+#include "Kit/Marco/SnackBarUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "Vivo/Elementos/HistorialAlarmasDiagrama.h"
 #include "Vivo/Valores/PrecargaDiagrama.h"
 #include "Vivo/ControlesVisibles/VisiblesDeDiagrama.h"
-#include "Kit/SnackBarUtils.h"
+#include "Kit/Marco/SnackBarUtils.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Overlay.h"

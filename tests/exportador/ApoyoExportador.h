@@ -12,7 +12,7 @@
 #include "Vivo/Exportar/AvisoExportar.h"
 #include "Vivo/Exportar/ExportadorDiagrama.h"
 #include "Vivo/Visor/DiagramaVisor.h"
-#include "Kit/SnackBarUtils.h"
+#include "Kit/Marco/SnackBarUtils.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Overlay.h"
 

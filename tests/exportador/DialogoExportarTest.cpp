@@ -8,8 +8,8 @@
 
 #include "Vivo/Exportar/DialogoExportar.h"
 #include "Vivo/Exportar/PiezasDialogoExportar.h"
-#include "Kit/BotonDialogoEditor.h"
-#include "Kit/MarcoDialogoEditor.h"
+#include "Kit/Dialogos/BotonDialogoEditor.h"
+#include "Kit/Dialogos/MarcoDialogoEditor.h"
 
 #include <QPushButton>
 

@@ -16,7 +16,7 @@
 #include "Editor/Conversor3D/DialogoSeparar3D.h"
 #include "Editor/Galeria/DialogoGaleria.h"
 #include "Editor/Galeria/Fuente3D.h"
-#include "Kit/BotonDialogoEditor.h"
+#include "Kit/Dialogos/BotonDialogoEditor.h"
 #include "Plataforma/Backend/CuboAlmacenamiento.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Web/VistaWeb.h"

@@ -5,10 +5,10 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/AsistenteGrupo/GrupoEnlacesFormScreen.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/AsistenteGrupo/PasosGrupo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/AsistenteGrupo/PickerUsuarioGrupo.h"
-#include "Kit/BarraInferiorAsistente.h"
-#include "Kit/ProgresoCompactoAsistente.h"
-#include "Kit/RailAsistente.h"
-#include "Kit/TextoFundido.h"
+#include "Kit/Asistente/BarraInferiorAsistente.h"
+#include "Kit/Asistente/ProgresoCompactoAsistente.h"
+#include "Kit/Asistente/RailAsistente.h"
+#include "Kit/Efectos/TextoFundido.h"
 
 #include "Plataforma/Toolkit/Movimiento.h"
 

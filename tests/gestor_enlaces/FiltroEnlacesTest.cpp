@@ -3,7 +3,7 @@
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/FiltroEnlaces.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/RejillaTarjetas.h"
-#include "Kit/GridReordenable.h"
+#include "Kit/Rejilla/GridReordenable.h"
 
 #include <gtest/gtest.h>
 

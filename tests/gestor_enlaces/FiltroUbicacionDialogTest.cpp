@@ -2,7 +2,7 @@
 // selección, toques y pulsaciones largas sobre el mapa, sus transiciones y lo que contesta.
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/FiltroUbicacionDialog.h"
-#include "Kit/FundidoCruzado.h"
+#include "Kit/Efectos/FundidoCruzado.h"
 
 #include "Plataforma/Toolkit/Movimiento.h"
 

@@ -2,7 +2,7 @@
 // widget no tropieza con él, ni acabado ni en curso, ni cuando pasa a la vista que sustituye a la
 // fotografiada; y la píldora de un valor de portada que cambia de lectura una y otra vez.
 
-#include "Kit/FundidoCruzado.h"
+#include "Kit/Efectos/FundidoCruzado.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/PildorasPortada.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 

@@ -9,7 +9,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/GruposEnlacesVisibilidad.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/ListaInstalaciones/ListaInstalacionesScreen.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/GestorEnlacesRepositorio.h"
-#include "Kit/EfectoShell.h"
+#include "Kit/Efectos/EfectoShell.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Backend/ConsultaTabla.h"

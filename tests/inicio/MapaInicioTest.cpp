@@ -22,8 +22,8 @@
 #include "Main/Navegacion/Pestanas/Inicio/MapaInstalaciones.h"
 #include "Main/Navegacion/Pestanas/Inicio/MarcadorInstalacion.h"
 #include "Main/Navegacion/Pestanas/Inicio/NavegacionMapa.h"
-#include "Kit/BrandAppBar.h"
-#include "Kit/SombraHorneada.h"
+#include "Kit/Marco/BrandAppBar.h"
+#include "Kit/Efectos/SombraHorneada.h"
 #include "Kit/Tokens.h"
 
 #include "Plataforma/Backend/AuthBackend.h"

@@ -8,7 +8,7 @@
 
 #include "Main/InicioSesion/CredentialsStorage.h"
 #include "Main/InicioSesion/SaveCredentialsCard.h"
-#include "Kit/SnackBarUtils.h"
+#include "Kit/Marco/SnackBarUtils.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Overlay.h"
 

@@ -9,7 +9,7 @@
 #include "UtilWidgets.h"
 
 #include "Main/Arranque/Entorno.h"
-#include "Kit/SnackBarUtils.h"
+#include "Kit/Marco/SnackBarUtils.h"
 #include "OrvaneApp.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Toolkit/Navegador.h"

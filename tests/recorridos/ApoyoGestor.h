@@ -10,7 +10,7 @@
 #include "Vivo/Visor/DiagramaEnlaceVista.h"
 #include "Vivo/Visor/DiagramaVisor.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/GestorEnlacesScreen.h"
-#include "Kit/BrandAppBar.h"
+#include "Kit/Marco/BrandAppBar.h"
 
 #include <QAbstractButton>
 

@@ -16,7 +16,7 @@
 #include "Editor/Diagnostico/BibliotecaDiagnosticos.h"
 #include "Editor/Selectores/ListaParametrosSelector.h"
 #include "Editor/Selectores/SelectorParametro.h"
-#include "Kit/DesplegableEditor.h"
+#include "Kit/Dialogos/DesplegableEditor.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Toolkit/Navegador.h"

@@ -16,8 +16,8 @@
 #include "Editor/Propiedades/PanelPropiedades.h"
 #include "Editor/Propiedades/SeccionesPropiedades.h"
 #include "Editor/Propiedades/ValoresTexto.h"
-#include "Kit/BotonDialogoEditor.h"
-#include "Kit/DesplegableEditor.h"
+#include "Kit/Dialogos/BotonDialogoEditor.h"
+#include "Kit/Dialogos/DesplegableEditor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Fotogramas.h"
 
-#include "Kit/EstiloShell.h"
+#include "Kit/Marco/EstiloShell.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 

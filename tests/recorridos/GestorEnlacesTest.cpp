@@ -9,8 +9,8 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/FiltroUbicacionDialog.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/GestorEnlacesEstado.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/TarjetaEnlace.h"
-#include "Kit/MenuAccionesAsistente.h"
-#include "Kit/MenuEmergenteShell.h"
+#include "Kit/Asistente/MenuAccionesAsistente.h"
+#include "Kit/Flotantes/MenuEmergenteShell.h"
 
 #include "BaseDatosPrueba.h"
 

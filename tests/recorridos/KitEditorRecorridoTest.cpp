@@ -7,9 +7,9 @@
 #include "Fotogramas.h"
 #include "RelojFalso.h"
 
-#include "Kit/DesplegableEditor.h"
-#include "Kit/DialogoEditor.h"
-#include "Kit/MenuEditor.h"
+#include "Kit/Dialogos/DesplegableEditor.h"
+#include "Kit/Dialogos/DialogoEditor.h"
+#include "Kit/Dialogos/MenuEditor.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Navegador.h"

@@ -18,7 +18,7 @@
 #include "Editor/Mapa/EditarMapa.h"
 #include "Editor/Pagina/CuerpoEditor.h"
 #include "Editor/Pagina/DiagramaEditorScreen.h"
-#include "Kit/BotonDialogoEditor.h"
+#include "Kit/Dialogos/BotonDialogoEditor.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"

@@ -32,7 +32,7 @@
 #include "Editor/Propiedades/SeccionModelo3D.h"
 #include "Editor/Propiedades/SeccionVinculosSvg.h"
 #include "Editor/Propiedades/SeccionesPropiedades.h"
-#include "Kit/BotonDialogoEditor.h"
+#include "Kit/Dialogos/BotonDialogoEditor.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Backend/CuboAlmacenamiento.h"

@@ -16,7 +16,7 @@
 #include "Editor/Propiedades/ProporcionSeccion.h"
 #include "Editor/Propiedades/SeccionesPropiedades.h"
 #include "Editor/Propiedades/TransicionMuestra.h"
-#include "Kit/DesplegableEditor.h"
+#include "Kit/Dialogos/DesplegableEditor.h"
 
 #include <gtest/gtest.h>
 

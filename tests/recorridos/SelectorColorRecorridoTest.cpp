@@ -12,7 +12,7 @@
 #include "Editor/Color/ControlesColor.h"
 #include "Editor/Color/Cuentagotas.h"
 #include "Editor/Color/SelectorColor.h"
-#include "Kit/BotonDialogoEditor.h"
+#include "Kit/Dialogos/BotonDialogoEditor.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Navegador.h"

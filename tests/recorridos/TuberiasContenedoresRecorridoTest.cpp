@@ -27,7 +27,7 @@
 #include "Editor/Propiedades/SeccionHojas.h"
 #include "Editor/Propiedades/SeccionTuberia.h"
 #include "Editor/Propiedades/SeccionesPropiedades.h"
-#include "Kit/DesplegableEditor.h"
+#include "Kit/Dialogos/DesplegableEditor.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"

@@ -32,7 +32,7 @@
 #include "Editor/Propiedades/SeccionTarjeta.h"
 #include "Editor/Propiedades/SeccionVinculosSvg.h"
 #include "Editor/Propiedades/SeccionesPropiedades.h"
-#include "Kit/DesplegableEditor.h"
+#include "Kit/Dialogos/DesplegableEditor.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"

@@ -1,7 +1,7 @@
 // Bus de atajos: contadores, etiqueta activa y oyentes de pestaña.
 
-#include "Kit/AtajosBus.h"
-#include "Kit/SuscripcionAtajos.h"
+#include "Kit/Marco/AtajosBus.h"
+#include "Kit/Marco/SuscripcionAtajos.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Kit/BrandAppBar.h"
+#include "Kit/Marco/BrandAppBar.h"
 #include "Kit/Tokens.h"
 
 #include "Plataforma/Toolkit/Navegador.h"

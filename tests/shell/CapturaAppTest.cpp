@@ -1,4 +1,4 @@
-#include "Kit/CapturaApp.h"
+#include "Kit/Marco/CapturaApp.h"
 
 #include "Esperar.h"
 #include "RelojFalso.h"

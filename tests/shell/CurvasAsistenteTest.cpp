@@ -1,7 +1,7 @@
 // Curvas de entrada y salida de los elementos, comprobadas numéricamente.
 
-#include "Kit/CurvaEntrada.h"
-#include "Kit/CurvaSalida.h"
+#include "Kit/Efectos/CurvaEntrada.h"
+#include "Kit/Efectos/CurvaSalida.h"
 #include "Plataforma/Toolkit/Animacion.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // desplazamiento sin flechas, casillas en el acento, botones sin hoja con fondo blanco y borde fino, los
 // botones de desplazar de una barra de pestañas opacos; lo que una hoja de estilo define no cambia.
 
-#include "Kit/EstiloShell.h"
+#include "Kit/Marco/EstiloShell.h"
 #include "Kit/Tokens.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Rejilla reordenable: columnas, arrastre con desplazamiento automático, contenedores y secciones,
 // con el tiempo en el reloj simulado.
 
-#include "Kit/GridReordenable.h"
+#include "Kit/Rejilla/GridReordenable.h"
 
 #include "RelojFalso.h"
 #include "UtilWidgets.h"

@@ -6,9 +6,9 @@
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
 
-#include "Kit/DesplegableEditor.h"
-#include "Kit/DialogoEditor.h"
-#include "Kit/MenuEditor.h"
+#include "Kit/Dialogos/DesplegableEditor.h"
+#include "Kit/Dialogos/DialogoEditor.h"
+#include "Kit/Dialogos/MenuEditor.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Navegador.h"
 

@@ -1,9 +1,9 @@
 // Piezas de las ventanas flotantes: iniciales de la insignia, medidas del marco, cabecera.
 
-#include "Kit/CabeceraAsistente.h"
-#include "Kit/InsigniaAsistente.h"
-#include "Kit/MarcoFlotante.h"
-#include "Kit/MenuAccionesAsistente.h"
+#include "Kit/Asistente/CabeceraAsistente.h"
+#include "Kit/Asistente/InsigniaAsistente.h"
+#include "Kit/Flotantes/MarcoFlotante.h"
+#include "Kit/Asistente/MenuAccionesAsistente.h"
 
 #include <gtest/gtest.h>
 

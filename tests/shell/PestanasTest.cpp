@@ -11,7 +11,7 @@
 #include "Main/Navegacion/Pestanas/Simuladores/SimuladoresScreen.h"
 #include "Main/Navegacion/Pestanas/Usuarios/UsuariosScreen.h"
 #include "Main/Navegacion/Pestanas/VelmoraTechnology/VelmoraTechnologyScreen.h"
-#include "Kit/AtajosBus.h"
+#include "Kit/Marco/AtajosBus.h"
 
 #include "RelojFalso.h"
 

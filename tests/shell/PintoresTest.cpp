@@ -1,8 +1,8 @@
-#include "Kit/AnilloProgresoPainter.h"
-#include "Kit/BordeDiscontinuoPainter.h"
-#include "Kit/ParticlesPainter.h"
-#include "Kit/PintorArbolGrupo.h"
-#include "Kit/RippleRadarPainter.h"
+#include "Kit/Pintores/AnilloProgresoPainter.h"
+#include "Kit/Pintores/BordeDiscontinuoPainter.h"
+#include "Kit/Pintores/ParticlesPainter.h"
+#include "Kit/Pintores/PintorArbolGrupo.h"
+#include "Kit/Pintores/RippleRadarPainter.h"
 #include "Kit/Tokens.h"
 
 #include <gtest/gtest.h>

@@ -21,7 +21,7 @@
 #include "Main/Navegacion/Pestanas/Usuarios/UsuariosScreen.h"
 #include "Main/Navegacion/PrincipalScreen.h"
 #include "Main/Notificaciones/CapaVentanaAvisosVelmora.h"
-#include "Kit/AtajosBus.h"
+#include "Kit/Marco/AtajosBus.h"
 
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"

@@ -1,4 +1,4 @@
-#include "Kit/PulsatingLogo.h"
+#include "Kit/Pintores/PulsatingLogo.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 
 #include "RelojFalso.h"

@@ -1,4 +1,4 @@
-#include "Kit/SnackBarUtils.h"
+#include "Kit/Marco/SnackBarUtils.h"
 
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Navegador.h"

@@ -319,7 +319,7 @@ TEST(ModeloMenuLateral, RuedaSaltaElGrupoCerradoYSeParaEnLosExtremos)
 // Cada fila crea su pestaña con lo que da el shell.
 
 #include "Main/Navegacion/Pestanas/PantallaPestana.h"
-#include "Kit/ContextoShell.h"
+#include "Kit/Marco/ContextoShell.h"
 
 #include <QSet>
 

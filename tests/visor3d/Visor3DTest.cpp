@@ -36,7 +36,7 @@
 #include "Editor/Propiedades/SeccionIcono.h"
 #include "Editor/Propiedades/SeccionModelo3D.h"
 #include "Editor/Propiedades/SeccionVinculosSvg.h"
-#include "Kit/BotonDialogoEditor.h"
+#include "Kit/Dialogos/BotonDialogoEditor.h"
 #include "Plataforma/Backend/CuboAlmacenamiento.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Web/EsquemaWeb.h"

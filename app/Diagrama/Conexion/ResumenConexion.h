@@ -5,7 +5,7 @@
 #include "ResultadoConexion.h"
 #include "ValoracionConexion.h"
 
-#include "Kit/IconoMaterial.h"
+#include "Kit/Pintores/IconoMaterial.h"
 
 #include <QDateTime>
 #include <QStringList>

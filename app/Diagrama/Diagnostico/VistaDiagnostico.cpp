@@ -1,7 +1,7 @@
 #include "VistaDiagnostico.h"
 
 #include "Diagrama/Escena/ValoresElemento.h"
-#include "Kit/IconoMaterial.h"
+#include "Kit/Pintores/IconoMaterial.h"
 #include "Plataforma/Toolkit/Curva.h"
 
 #include <QFontMetricsF>

@@ -5,7 +5,7 @@
 
 #include "Diagrama/Escena/ValoresElemento.h"
 #include "Diagrama/Formulas/FormatoNumero.h"
-#include "Kit/IconoMaterial.h"
+#include "Kit/Pintores/IconoMaterial.h"
 
 #include "Plataforma/Toolkit/Desenfoque.h"
 #include "Plataforma/Toolkit/IndicadorCircular.h"

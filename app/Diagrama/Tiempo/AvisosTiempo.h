@@ -4,7 +4,7 @@
 
 #include "PrevisionTiempo.h"
 
-#include "Kit/IconoMaterial.h"
+#include "Kit/Pintores/IconoMaterial.h"
 
 #include <QList>
 #include <QRgb>

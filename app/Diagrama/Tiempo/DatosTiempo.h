@@ -7,7 +7,7 @@
 
 #include "Diagrama/Documento/ElementoTiempo.h"
 #include "Diagrama/Escena/ValoresElemento.h"
-#include "Kit/IconoMaterial.h"
+#include "Kit/Pintores/IconoMaterial.h"
 
 #include <QColor>
 #include <QDate>

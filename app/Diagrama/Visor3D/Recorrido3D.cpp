@@ -1,7 +1,7 @@
 #include "Diagrama/Visor3D/Recorrido3D.h"
 
 #include "Diagrama/Visor3D/CompanerosVisor3D.h"
-#include "Kit/IconoMaterial.h"
+#include "Kit/Pintores/IconoMaterial.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Temporizador.h"
 #include "Plataforma/Web/VistaWeb.h"

@@ -2,7 +2,7 @@
 
 #include "PiezasBarra.h"
 
-#include "Kit/FundidoCruzado.h"
+#include "Kit/Efectos/FundidoCruzado.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/IndicadorCircular.h"
 #include "Plataforma/Toolkit/TickerFotogramas.h"

@@ -2,7 +2,7 @@
 
 #include "PiezasBarra.h"
 
-#include "Kit/FundidoCruzado.h"
+#include "Kit/Efectos/FundidoCruzado.h"
 #include "TokensBarra.h"
 
 #include <QPainter>

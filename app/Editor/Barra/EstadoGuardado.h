@@ -3,7 +3,7 @@
 #include "app_export.h"
 
 #include "Editor/Sesion/SesionEdicionDiagrama.h"
-#include "Kit/IconoMaterial.h"
+#include "Kit/Pintores/IconoMaterial.h"
 
 #include <QAbstractButton>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "MenuLienzo.h"
 
 #include "Diagrama/Edicion/EditorDiagramaController.h"
-#include "Kit/MenuEditor.h"
+#include "Kit/Dialogos/MenuEditor.h"
 #include "TokensBarra.h"
 
 #include <QMenu>

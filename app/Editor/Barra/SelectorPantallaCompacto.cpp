@@ -3,7 +3,7 @@
 #include "PiezasBarra.h"
 
 #include "Diagrama/Edicion/EditorDiagramaController.h"
-#include "Kit/DesplegableEditor.h"
+#include "Kit/Dialogos/DesplegableEditor.h"
 #include "TokensBarra.h"
 
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 
 #include "BuscarElemento.h"
 
-#include "Kit/DialogoEditor.h"
+#include "Kit/Dialogos/DialogoEditor.h"
 
 #include <QWidget>
 

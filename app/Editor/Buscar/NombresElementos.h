@@ -3,7 +3,7 @@
 #include "app_export.h"
 
 #include "Diagrama/Documento/ElementoDiagrama.h"
-#include "Kit/IconoMaterial.h"
+#include "Kit/Pintores/IconoMaterial.h"
 
 #include <QString>
 #include <QStringList>

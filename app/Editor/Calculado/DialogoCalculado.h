@@ -10,7 +10,7 @@
 #include "LogicaCalculado.h"
 
 #include "Diagrama/Documento/ParametroCalculado.h"
-#include "Kit/DialogoEditor.h"
+#include "Kit/Dialogos/DialogoEditor.h"
 
 #include <QAbstractButton>
 #include <QHash>

@@ -2,7 +2,7 @@
 
 #include "PintoresColor.h"
 
-#include "Kit/SombraHorneada.h"
+#include "Kit/Efectos/SombraHorneada.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 

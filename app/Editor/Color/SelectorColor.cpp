@@ -4,7 +4,7 @@
 #include "Cuentagotas.h"
 #include "PintoresColor.h"
 
-#include "Kit/DialogoEditor.h"
+#include "Kit/Dialogos/DialogoEditor.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Navegador.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Editor/Conversor3D/ModeloConversion.h"
-#include "Kit/DialogoEditor.h"
+#include "Kit/Dialogos/DialogoEditor.h"
 #include "Plataforma/Conversor3D/ConversorNativo3D.h"
 #include "Plataforma/Conversor3D/PiezasGlb.h"
 #include "Plataforma/Resultado.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Kit/DialogoEditor.h"
+#include "Kit/Dialogos/DialogoEditor.h"
 #include "Plataforma/Conversor3D/ServidorSeparar3D.h"
 
 #include <QPointer>

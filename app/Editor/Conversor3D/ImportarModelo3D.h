@@ -2,7 +2,7 @@
 
 #include "Editor/Conversor3D/DialogoConversion3D.h"
 #include "Editor/Conversor3D/DialogoSeparar3D.h"
-#include "Kit/DialogoEditor.h"
+#include "Kit/Dialogos/DialogoEditor.h"
 #include "Plataforma/Resultado.h"
 
 #include <QByteArray>

@@ -3,10 +3,10 @@
 #include "Dravium/ControlesDravium.h"
 #include "Dravium/DraviumCliente.h"
 #include "Editor/Pantallas/PiezasEleccion.h"
-#include "Editor/Pantallas/PreguntasEditor.h"
+#include "Kit/Dialogos/PreguntasEditor.h"
 #include "Editor/Selectores/SelectorParametro.h"
-#include "Kit/FundidoCruzado.h"
-#include "Kit/SnackBarUtils.h"
+#include "Kit/Efectos/FundidoCruzado.h"
+#include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Navegador.h"
 

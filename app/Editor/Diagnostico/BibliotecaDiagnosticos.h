@@ -13,7 +13,7 @@
 #include "EditorFicha.h"
 
 #include "Dravium/ControlDravium.h"
-#include "Kit/DialogoEditor.h"
+#include "Kit/Dialogos/DialogoEditor.h"
 
 #include <QAbstractButton>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "EditorFicha.h"
 
 #include "Diagrama/Formulas/FormatoNumero.h"
-#include "Kit/DesplegableEditor.h"
+#include "Kit/Dialogos/DesplegableEditor.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Reloj.h"
 

@@ -2,9 +2,9 @@
 
 #include "Diagrama/Formulas/FormatoNumero.h"
 #include "Editor/Pantallas/PiezasEleccion.h"
-#include "Kit/CampoEditor.h"
-#include "Kit/DesplegableEditor.h"
-#include "Kit/FundidoCruzado.h"
+#include "Kit/Dialogos/CampoEditor.h"
+#include "Kit/Dialogos/DesplegableEditor.h"
+#include "Kit/Efectos/FundidoCruzado.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"

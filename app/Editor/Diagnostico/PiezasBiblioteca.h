@@ -9,8 +9,8 @@
 #include "app_export.h"
 
 #include "Diagrama/Diagnostico/EdicionDiagnostico.h"
-#include "Kit/DialogoEditor.h"
-#include "Kit/IconoMaterial.h"
+#include "Kit/Dialogos/DialogoEditor.h"
+#include "Kit/Pintores/IconoMaterial.h"
 
 #include <QAbstractButton>
 #include <QPointer>

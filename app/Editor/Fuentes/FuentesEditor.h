@@ -14,7 +14,7 @@
 #include "Editor/Pantallas/SelectorEquipo.h"
 #include "Editor/Propiedades/ElegirFuente.h"
 #include "Editor/Selectores/EstadoSelectorParametro.h"
-#include "Kit/DialogoEditor.h"
+#include "Kit/Dialogos/DialogoEditor.h"
 
 #include <QList>
 #include <QObject>

@@ -4,8 +4,8 @@
 
 #include "Vivo/Bibliotecas/Biblioteca3DRepositorio.h"
 #include "Vivo/Visor/ArchivoBotonVisor.h"
-#include "Kit/FundidoCruzado.h"
-#include "Kit/MenuEditor.h"
+#include "Kit/Efectos/FundidoCruzado.h"
+#include "Kit/Dialogos/MenuEditor.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Toolkit/Animacion.h"

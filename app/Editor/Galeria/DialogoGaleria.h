@@ -5,8 +5,8 @@
 #include "Vivo/Bibliotecas/ElementoGaleria.h"
 #include "Vivo/Bibliotecas/Modelo3DBiblioteca.h"
 #include "Editor/Conversor3D/ImportarModelo3D.h"
-#include "Kit/DialogoEditor.h"
-#include "Kit/IconoMaterial.h"
+#include "Kit/Dialogos/DialogoEditor.h"
+#include "Kit/Pintores/IconoMaterial.h"
 
 #include <QImage>
 #include <QList>

@@ -9,7 +9,7 @@
 #include "Editor/Comun/PiezasPanelEditor.h"
 #include "Editor/Insertar/PiezasInsertar.h"
 #include "Editor/Insertar/SeccionesInsertar.h"
-#include "Kit/SombraHorneada.h"
+#include "Kit/Efectos/SombraHorneada.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Dialogos.h"

@@ -4,7 +4,7 @@
 
 #include "Diagrama/Escena/NodoDiagrama.h"
 #include "Diagrama/Iconos/DefinicionIcono.h"
-#include "Kit/IconoMaterial.h"
+#include "Kit/Pintores/IconoMaterial.h"
 
 #include <QImage>
 #include <QRectF>

@@ -8,7 +8,7 @@
 
 #include "Diagrama/Documento/ElementoDiagrama.h"
 #include "Editor/Buscar/NombresElementos.h"
-#include "Kit/DialogoEditor.h"
+#include "Kit/Dialogos/DialogoEditor.h"
 
 #include <QAbstractButton>
 #include <QList>

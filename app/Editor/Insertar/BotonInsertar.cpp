@@ -4,7 +4,7 @@
 #include "PiezasInsertar.h"
 
 #include "Editor/Comun/PiezasPanelEditor.h"
-#include "Kit/SombraHorneada.h"
+#include "Kit/Efectos/SombraHorneada.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Desenfoque.h"

@@ -14,7 +14,7 @@
 #include "Diagrama/Edicion/PintoresLienzo.h"
 #include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
 #include "Vivo/PaginaHtml/HtmlDiagrama.h"
-#include "Kit/IconoMaterial.h"
+#include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
 
 #include "Plataforma/Toolkit/Curva.h"

@@ -6,7 +6,7 @@
 #include "Diagrama/Edicion/PintoresLienzo.h"
 #include "Diagrama/Escena/ContextoPintura.h"
 #include "Diagrama/Tuberias/GeometriaTuberia.h"
-#include "Kit/IconoMaterial.h"
+#include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
 
 #include "Plataforma/Toolkit/Curva.h"

@@ -9,8 +9,8 @@
 #include "Editor/Iconos/SelectorIconos.h"
 #include "Editor/Iconos/TarjetasIconos.h"
 #include "Editor/Selectores/PiezasSelector.h"
-#include "Kit/DialogoEditor.h"
-#include "Kit/MenuEditor.h"
+#include "Kit/Dialogos/DialogoEditor.h"
+#include "Kit/Dialogos/MenuEditor.h"
 #include "Kit/Tokens.h"
 
 #include "Plataforma/Backend/ClienteBackend.h"

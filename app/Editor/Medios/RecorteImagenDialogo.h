@@ -7,7 +7,7 @@
 #include "RecorteGeometria.h"
 
 #include "Diagrama/Documento/RecorteImagen.h"
-#include "Kit/DialogoEditor.h"
+#include "Kit/Dialogos/DialogoEditor.h"
 
 #include "app_export.h"
 

@@ -8,8 +8,8 @@
 #include "Editor/Iconos/TarjetasIconos.h"
 #include "Editor/Modelo3D/DialogosModelo3D.h"
 #include "Editor/Propiedades/SeccionIcono.h"
-#include "Kit/DialogoEditor.h"
-#include "Kit/FundidoCruzado.h"
+#include "Kit/Dialogos/DialogoEditor.h"
+#include "Kit/Efectos/FundidoCruzado.h"
 #include "Kit/TokensModelo3D.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,7 @@
 #include "CuerpoEditor.h"
 
 #include "Editor/Lienzo/LienzoEditor.h"
-#include "Kit/FundidoCruzado.h"
+#include "Kit/Efectos/FundidoCruzado.h"
 #include "Kit/Tokens.h"
 
 #include <QAbstractScrollArea>

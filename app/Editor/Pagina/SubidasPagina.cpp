@@ -5,7 +5,7 @@
 #include "Editor/Insercion/ColocacionInsercion.h"
 #include "Editor/Sesion/SesionEdicionDiagrama.h"
 #include "Vivo/Visor/ArchivoBotonVisor.h"
-#include "Kit/SnackBarUtils.h"
+#include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Tokens.h"
 
 #include "Diagrama/Almacen/ArchivosDiagramaRepositorio.h"

@@ -3,7 +3,7 @@
 #include "PiezasEleccion.h"
 
 #include "Editor/Comun/NormalizarBusqueda.h"
-#include "Kit/DialogoEditor.h"
+#include "Kit/Dialogos/DialogoEditor.h"
 #include "Kit/Tokens.h"
 
 #include <QLabel>

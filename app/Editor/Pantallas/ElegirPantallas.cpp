@@ -3,7 +3,7 @@
 #include "PiezasEleccion.h"
 
 #include "Diagrama/Escena/MiniaturaDiagrama.h"
-#include "Kit/DialogoEditor.h"
+#include "Kit/Dialogos/DialogoEditor.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 

@@ -1,10 +1,10 @@
 #include "PanelPantallas.h"
 
-#include "PreguntasEditor.h"
+#include "Kit/Dialogos/PreguntasEditor.h"
 #include "TarjetaPantalla.h"
 
 #include "Diagrama/Edicion/EditorDiagramaController.h"
-#include "Kit/MenuEditor.h"
+#include "Kit/Dialogos/MenuEditor.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 

@@ -1,6 +1,6 @@
 #include "PiezasEleccion.h"
 
-#include "Kit/CampoEditor.h"
+#include "Kit/Dialogos/CampoEditor.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/IndicadorCircular.h"

@@ -4,7 +4,7 @@
 
 #include "Dravium/ControlesDravium.h"
 #include "Dravium/DraviumCliente.h"
-#include "Kit/DialogoEditor.h"
+#include "Kit/Dialogos/DialogoEditor.h"
 #include "Kit/Tokens.h"
 
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "MiniaturaPantallaViva.h"
 
 #include "Editor/Lienzo/DestinosPantallas.h"
-#include "Kit/SombraHorneada.h"
+#include "Kit/Efectos/SombraHorneada.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 

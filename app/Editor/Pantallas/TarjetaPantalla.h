@@ -4,7 +4,7 @@
 
 #include "Diagrama/Documento/PantallaDiagrama.h"
 #include "Editor/Lienzo/DestinosPantallas.h"
-#include "Kit/IconoMaterial.h"
+#include "Kit/Pintores/IconoMaterial.h"
 
 #include <QMetaObject>
 #include <QPointer>

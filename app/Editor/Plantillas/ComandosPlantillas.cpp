@@ -16,8 +16,8 @@
 #include "Editor/Reasignar/ComandosReasignar.h"
 #include "Editor/Reasignar/ReasignarEquipos.h"
 #include "Editor/Sesion/SesionEdicionDiagrama.h"
-#include "Kit/DialogoEditor.h"
-#include "Kit/SnackBarUtils.h"
+#include "Kit/Dialogos/DialogoEditor.h"
+#include "Kit/Marco/SnackBarUtils.h"
 #include "Plataforma/Registro.h"
 
 #include <QLoggingCategory>

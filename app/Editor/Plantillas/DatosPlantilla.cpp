@@ -6,8 +6,8 @@
 #include "Diagrama/Documento/ElementoParametro.h"
 #include "Diagrama/Documento/ElementoTexto.h"
 #include "Diagrama/Escena/MiniaturaDiagrama.h"
-#include "Kit/DesplegableEditor.h"
-#include "Kit/DialogoEditor.h"
+#include "Kit/Dialogos/DesplegableEditor.h"
+#include "Kit/Dialogos/DialogoEditor.h"
 #include "Plataforma/Toolkit/Animacion.h"
 
 #include <QHBoxLayout>

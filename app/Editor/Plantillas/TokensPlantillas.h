@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Kit/IconoMaterial.h"
+#include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
 
 // Los colores y los iconos del panel de plantillas, del diálogo de guardar y de sus avisos: todos nombran

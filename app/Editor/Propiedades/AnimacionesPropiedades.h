@@ -9,7 +9,7 @@
 #include "Diagrama/Documento/AnimacionElemento.h"
 #include "Diagrama/Documento/ElementoDiagrama.h"
 #include "Diagrama/Escena/AnimacionesElemento.h"
-#include "Kit/IconoMaterial.h"
+#include "Kit/Pintores/IconoMaterial.h"
 
 #include "app_export.h"
 

@@ -7,7 +7,7 @@
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Formulas/FormatoNumero.h"
 #include "Editor/Calculado/DialogoCalculado.h"
-#include "Editor/Pantallas/PreguntasEditor.h"
+#include "Kit/Dialogos/PreguntasEditor.h"
 #include "Kit/Tokens.h"
 
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
 #include "CamposPropiedades.h"
 
-#include "Kit/CampoEditor.h"
+#include "Kit/Dialogos/CampoEditor.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Movimiento.h"

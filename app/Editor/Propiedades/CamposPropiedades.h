@@ -6,7 +6,7 @@
 // reconstruye y el componente recibe el valor nuevo por sus `fijar...`, que no tocan nada si el valor no
 // cambió (una reconstrucción durante un arrastre solo repinta las filas cuyo valor cambió).
 
-#include "Kit/IconoMaterial.h"
+#include "Kit/Pintores/IconoMaterial.h"
 
 #include "app_export.h"
 

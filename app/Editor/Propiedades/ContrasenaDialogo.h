@@ -7,7 +7,7 @@
 
 #include "app_export.h"
 
-#include "Kit/DialogoEditor.h"
+#include "Kit/Dialogos/DialogoEditor.h"
 
 #include <QCoroTask>
 #include <QString>

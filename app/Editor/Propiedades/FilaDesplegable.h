@@ -4,7 +4,7 @@
 // sitio: la acción de elegir es la de la última puesta al día y, si cambian las opciones, el desplegable se
 // hace de nuevo con las nuevas.
 
-#include "Kit/DesplegableEditor.h"
+#include "Kit/Dialogos/DesplegableEditor.h"
 
 #include "app_export.h"
 

@@ -8,7 +8,7 @@
 #include "SeccionAlarmas.h"
 #include "SeccionEfectosImagen.h"
 
-#include "Kit/IconoMaterial.h"
+#include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
 
 #include <QLabel>

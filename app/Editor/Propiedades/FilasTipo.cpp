@@ -3,7 +3,7 @@
 #include "Diagrama/Escena/FormaDiagrama.h"
 #include "Diagrama/Escena/ValoresElemento.h"
 #include "Editor/Color/SelectorColor.h"
-#include "Kit/DesplegableEditor.h"
+#include "Kit/Dialogos/DesplegableEditor.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Animacion.h"

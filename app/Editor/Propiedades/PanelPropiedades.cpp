@@ -14,7 +14,7 @@
 
 #include "Diagrama/Documento/ElementoTuberia.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
-#include "Kit/EfectoShell.h"
+#include "Kit/Efectos/EfectoShell.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Movimiento.h"

@@ -9,7 +9,7 @@
 #include "VistaImagen.h"
 
 #include "Diagrama/Edicion/EditorDiagramaController.h"
-#include "Kit/DesplegableEditor.h"
+#include "Kit/Dialogos/DesplegableEditor.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 

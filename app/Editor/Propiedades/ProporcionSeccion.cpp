@@ -4,7 +4,7 @@
 
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Exportar/ProporcionPantalla.h"
-#include "Kit/IconoMaterial.h"
+#include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 

@@ -2,7 +2,7 @@
 
 #include "CamposPropiedades.h"
 
-#include "Kit/DesplegableEditor.h"
+#include "Kit/Dialogos/DesplegableEditor.h"
 #include "Kit/Tokens.h"
 
 #include <QHBoxLayout>

@@ -11,7 +11,7 @@
 
 #include "Diagrama/Documento/ElementoAlarmas.h"
 #include "Dravium/SeveridadAlarma.h"
-#include "Kit/IconoMaterial.h"
+#include "Kit/Pintores/IconoMaterial.h"
 
 #include "app_export.h"
 

@@ -9,7 +9,7 @@
 
 #include "Diagrama/Documento/EfectosImagen.h"
 #include "Diagrama/Documento/ElementoImagen.h"
-#include "Kit/IconoMaterial.h"
+#include "Kit/Pintores/IconoMaterial.h"
 
 #include "app_export.h"
 

@@ -10,7 +10,7 @@
 #include "Diagrama/Documento/ElementoTexto.h"
 #include "Diagrama/Documento/TextoConValores.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
-#include "Kit/DesplegableEditor.h"
+#include "Kit/Dialogos/DesplegableEditor.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Movimiento.h"

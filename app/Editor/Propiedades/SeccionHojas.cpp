@@ -10,7 +10,7 @@
 #include "Diagrama/Documento/ColorDocumentoPorDefecto.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Formulas/ResolutorValores.h"
-#include "Editor/Pantallas/PreguntasEditor.h"
+#include "Kit/Dialogos/PreguntasEditor.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 

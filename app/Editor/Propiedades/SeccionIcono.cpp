@@ -12,7 +12,7 @@
 #include "Diagrama/Iconos/RegistroIconos.h"
 #include "Diagrama/Iconos/VarianteAsignada.h"
 #include "Editor/Iconos/SelectorIconos.h"
-#include "Kit/DesplegableEditor.h"
+#include "Kit/Dialogos/DesplegableEditor.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Reloj.h"

@@ -17,7 +17,7 @@
 #include "Diagrama/Tuberias/EntradasTuberias.h"
 #include "Editor/Buscar/NombresElementos.h"
 #include "Editor/Iconos/SelectorIconos.h"
-#include "Kit/DesplegableEditor.h"
+#include "Kit/Dialogos/DesplegableEditor.h"
 #include "Kit/Tokens.h"
 
 #include <QHBoxLayout>

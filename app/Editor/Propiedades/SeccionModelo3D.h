@@ -8,7 +8,7 @@
 #include "FilasPropiedades.h"
 
 #include "Diagrama/Documento/Elemento3D.h"
-#include "Kit/IconoMaterial.h"
+#include "Kit/Pintores/IconoMaterial.h"
 
 #include "app_export.h"
 

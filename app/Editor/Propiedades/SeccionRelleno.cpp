@@ -7,7 +7,7 @@
 
 #include "Diagrama/Relleno/ReglasRelleno.h"
 #include "Editor/Color/SelectorColor.h"
-#include "Kit/DesplegableEditor.h"
+#include "Kit/Dialogos/DesplegableEditor.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 

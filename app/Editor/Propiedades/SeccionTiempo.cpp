@@ -14,7 +14,7 @@
 
 #include "Diagrama/Almacen/DiagramaRepositorio.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
-#include "Kit/SnackBarUtils.h"
+#include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Tokens.h"
 
 #include <QHBoxLayout>

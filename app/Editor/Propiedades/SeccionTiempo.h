@@ -12,7 +12,7 @@
 #include "Diagrama/Documento/ElementoDiagrama.h"
 #include "Diagrama/Documento/ElementoTiempo.h"
 #include "Diagrama/Documento/ElementoVencimiento.h"
-#include "Kit/IconoMaterial.h"
+#include "Kit/Pintores/IconoMaterial.h"
 
 #include "app_export.h"
 

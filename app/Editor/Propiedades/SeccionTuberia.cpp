@@ -18,7 +18,7 @@
 #include "Diagrama/Formulas/ResolutorValores.h"
 #include "Editor/Buscar/NombresElementos.h"
 #include "Editor/Color/SelectorColor.h"
-#include "Kit/DesplegableEditor.h"
+#include "Kit/Dialogos/DesplegableEditor.h"
 #include "Kit/Tokens.h"
 
 #include <QHBoxLayout>

@@ -10,7 +10,7 @@
 #include "Diagrama/Escena/SvgVinculado.h"
 #include "Diagrama/Formulas/ResolutorValores.h"
 #include "Editor/Color/SelectorColor.h"
-#include "Kit/DesplegableEditor.h"
+#include "Kit/Dialogos/DesplegableEditor.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 

@@ -10,7 +10,7 @@
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Escena/ValoresElemento.h"
 #include "Editor/Calculado/DialogoCalculado.h"
-#include "Kit/DesplegableEditor.h"
+#include "Kit/Dialogos/DesplegableEditor.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 

@@ -3,7 +3,7 @@
 #include "CamposPropiedades.h"
 #include "FilasTipo.h"
 
-#include "Kit/DesplegableEditor.h"
+#include "Kit/Dialogos/DesplegableEditor.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Movimiento.h"

@@ -6,7 +6,7 @@
 #include "Diagrama/Escena/MedioConEfectos.h"
 #include "Diagrama/Escena/MediosEstaticos.h"
 #include "Diagrama/Escena/NodoDiagrama.h"
-#include "Kit/DesplegableEditor.h"
+#include "Kit/Dialogos/DesplegableEditor.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/TickerFotogramas.h"

@@ -9,7 +9,7 @@
 #include "Editor/Pantallas/ElegirDiagramaOrigen.h"
 #include "Editor/Pantallas/ElegirPantallas.h"
 #include "Editor/Sesion/SesionEdicionDiagrama.h"
-#include "Kit/SnackBarUtils.h"
+#include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Registro.h"
 

@@ -2,11 +2,11 @@
 
 #include "Dravium/DraviumCliente.h"
 #include "Editor/Pantallas/PiezasEleccion.h"
-#include "Kit/AparicionSuave.h"
-#include "Kit/DesplegableEditor.h"
-#include "Kit/DialogoEditor.h"
-#include "Kit/FundidoCruzado.h"
-#include "Kit/IconoMaterial.h"
+#include "Kit/Efectos/AparicionSuave.h"
+#include "Kit/Dialogos/DesplegableEditor.h"
+#include "Kit/Dialogos/DialogoEditor.h"
+#include "Kit/Efectos/FundidoCruzado.h"
+#include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 

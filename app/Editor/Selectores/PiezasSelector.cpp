@@ -2,7 +2,7 @@
 
 #include "Diagrama/Formulas/TextoValorParametro.h"
 #include "Vivo/Controles/Iconos/PintorIconoParametro.h"
-#include "Kit/SombraHorneada.h"
+#include "Kit/Efectos/SombraHorneada.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/IndicadorCircular.h"

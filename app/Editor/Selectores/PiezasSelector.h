@@ -8,7 +8,7 @@
 
 #include "CatalogoSelector.h"
 
-#include "Kit/IconoMaterial.h"
+#include "Kit/Pintores/IconoMaterial.h"
 
 #include <QAbstractButton>
 #include <QWidget>

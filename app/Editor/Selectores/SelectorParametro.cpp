@@ -4,7 +4,7 @@
 #include "ListaParametrosSelector.h"
 #include "PiezasSelector.h"
 
-#include "Kit/DialogoEditor.h"
+#include "Kit/Dialogos/DialogoEditor.h"
 #include "Kit/Tokens.h"
 
 #include <QAction>

@@ -2,10 +2,10 @@
 
 #include "Diagrama/Escena/MiniaturaDiagrama.h"
 #include "Editor/Pantallas/PiezasEleccion.h"
-#include "Editor/Pantallas/PreguntasEditor.h"
+#include "Kit/Dialogos/PreguntasEditor.h"
 #include "Vivo/Visor/DiagramaVisor.h"
-#include "Kit/DialogoEditor.h"
-#include "Kit/SnackBarUtils.h"
+#include "Kit/Dialogos/DialogoEditor.h"
+#include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Dialogos.h"

@@ -2,9 +2,9 @@
 
 #include "Main/Arranque/TonosSinConexion.h"
 #include "Main/Arranque/VisorImagenesLocales.h"
-#include "Kit/EfectoShell.h"
-#include "Kit/IconoMaterial.h"
-#include "Kit/SnackBarUtils.h"
+#include "Kit/Efectos/EfectoShell.h"
+#include "Kit/Pintores/IconoMaterial.h"
+#include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"
 #include "Plataforma/Cajas/Caja.h"

@@ -2,7 +2,7 @@
 
 #include "app_export.h"
 
-#include "Kit/ParticlesPainter.h"
+#include "Kit/Pintores/ParticlesPainter.h"
 
 #include <QImage>
 #include <QPixmap>

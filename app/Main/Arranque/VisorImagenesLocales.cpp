@@ -1,7 +1,7 @@
 #include "VisorImagenesLocales.h"
 
 #include "Main/Arranque/TonosSinConexion.h"
-#include "Kit/IconoMaterial.h"
+#include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Dialogos.h"

@@ -6,7 +6,7 @@
 #include "EnlaceLogin.h"
 #include "IconosLogin.h"
 #include "LogoCarousel.h"
-#include "Kit/SnackBarUtils.h"
+#include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Activos.h"
 #include "RegistroController.h"

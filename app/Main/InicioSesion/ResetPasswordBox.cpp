@@ -6,7 +6,7 @@
 #include "EnlaceLogin.h"
 #include "GlifoLogin.h"
 #include "IconosLogin.h"
-#include "Kit/SnackBarUtils.h"
+#include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "SeccionCreciente.h"

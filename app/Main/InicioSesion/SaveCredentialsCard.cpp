@@ -3,7 +3,7 @@
 #include "CredentialsStorage.h"
 #include "EfectoTransformado.h"
 #include "IconosLogin.h"
-#include "Kit/SnackBarUtils.h"
+#include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Registro.h"

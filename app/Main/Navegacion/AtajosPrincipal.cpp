@@ -1,6 +1,6 @@
 #include "AtajosPrincipal.h"
 
-#include "Kit/AtajosBus.h"
+#include "Kit/Marco/AtajosBus.h"
 
 #include <QShortcut>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "BannerPersonificacion.h"
 
-#include "Kit/EfectoShell.h"
-#include "Kit/IconoMaterial.h"
+#include "Kit/Efectos/EfectoShell.h"
+#include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Medios/CacheMedios.h"
 

@@ -1,6 +1,6 @@
 #include "BarraInferiorMovil.h"
 
-#include "Kit/EfectoShell.h"
+#include "Kit/Efectos/EfectoShell.h"
 #include "Kit/Tokens.h"
 
 #include "Plataforma/Toolkit/Animacion.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Kit/IconoMaterial.h"
+#include "Kit/Pintores/IconoMaterial.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 #include "ModeloMenuLateral.h"
 #include "TablaPestanas.h"
 
-#include "Kit/MenuEmergenteShell.h"
+#include "Kit/Flotantes/MenuEmergenteShell.h"
 #include "Kit/Tokens.h"
 
 MenuEmergenteShell* MenuGrupoMovil::crear(const std::vector<NavItem>& items,

@@ -2,7 +2,7 @@
 
 #include "SombraBorde.h"
 
-#include "Kit/IconoMaterial.h"
+#include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
 
 #include "Plataforma/Activos.h"

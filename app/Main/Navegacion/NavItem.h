@@ -2,7 +2,7 @@
 
 #include "GrupoNav.h"
 
-#include "Kit/IconoMaterial.h"
+#include "Kit/Pintores/IconoMaterial.h"
 
 #include <QString>
 

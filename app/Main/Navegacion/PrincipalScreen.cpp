@@ -16,8 +16,8 @@
 #include "Main/Navegacion/Pestanas/ModbusScanner/ModbusScannerController.h"
 #include "Main/Notificaciones/AlarmasVelmoraServicio.h"
 #include "Main/Notificaciones/CapaVentanaAvisosVelmora.h"
-#include "Kit/AtajosBus.h"
-#include "Kit/MenuEmergenteShell.h"
+#include "Kit/Marco/AtajosBus.h"
+#include "Kit/Flotantes/MenuEmergenteShell.h"
 #include "Kit/Tokens.h"
 
 #include "Plataforma/Registro.h"

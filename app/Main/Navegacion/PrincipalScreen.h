@@ -12,8 +12,8 @@
 #include "TablaPestanas.h"
 #include "TransicionPersonificacion.h"
 
-#include "Kit/ContextoShell.h"
-#include "Kit/MientrasViva.h"
+#include "Kit/Marco/ContextoShell.h"
+#include "Kit/Marco/MientrasViva.h"
 
 #include <QPointer>
 #include <QSet>

@@ -13,7 +13,7 @@
 #include "Main/Navegacion/Pestanas/Simuladores/SimuladoresScreen.h"
 #include "Main/Navegacion/Pestanas/Usuarios/UsuariosScreen.h"
 #include "Main/Navegacion/Pestanas/VelmoraTechnology/VelmoraTechnologyScreen.h"
-#include "Kit/ContextoShell.h"
+#include "Kit/Marco/ContextoShell.h"
 
 using namespace Qt::StringLiterals;
 

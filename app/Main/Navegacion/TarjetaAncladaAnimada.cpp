@@ -1,6 +1,6 @@
 #include "TarjetaAncladaAnimada.h"
 
-#include "Kit/EfectoShell.h"
+#include "Kit/Efectos/EfectoShell.h"
 
 #include "Plataforma/Toolkit/Animacion.h"
 

@@ -5,7 +5,7 @@
 #include "PersonificacionController.h"
 #include "TransicionSesionOverlay.h"
 
-#include "Kit/EfectoShell.h"
+#include "Kit/Efectos/EfectoShell.h"
 
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Reloj.h"

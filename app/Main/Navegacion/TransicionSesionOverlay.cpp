@@ -1,7 +1,7 @@
 #include "TransicionSesionOverlay.h"
 
-#include "Kit/EfectoShell.h"
-#include "Kit/IconoMaterial.h"
+#include "Kit/Efectos/EfectoShell.h"
+#include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
 
 #include "Plataforma/Toolkit/Animacion.h"

@@ -2,8 +2,8 @@
 
 #include "NotificacionesServicio.h"
 
-#include "Kit/BrandAppBar.h"
-#include "Kit/IconoMaterial.h"
+#include "Kit/Marco/BrandAppBar.h"
+#include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
 
 #include <QPainter>

@@ -2,7 +2,7 @@
 
 #include "AlarmasVelmoraServicio.h"
 
-#include "Kit/IconoMaterial.h"
+#include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
 
 #include <QMouseEvent>

@@ -2,7 +2,7 @@
 
 #include "app_export.h"
 
-#include "Kit/DialogoEditor.h"
+#include "Kit/Dialogos/DialogoEditor.h"
 #include "Plataforma/Resultado.h"
 
 #include <QByteArray>

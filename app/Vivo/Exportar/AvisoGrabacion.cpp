@@ -4,8 +4,8 @@
 #include "ExportadorDiagrama.h"
 #include "PiezasDialogoExportar.h"
 
-#include "Kit/EfectoShell.h"
-#include "Kit/IconoMaterial.h"
+#include "Kit/Efectos/EfectoShell.h"
+#include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/IndicadorCircular.h"

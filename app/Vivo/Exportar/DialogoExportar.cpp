@@ -3,8 +3,8 @@
 #include "PiezasDialogoExportar.h"
 
 #include "Diagrama/Exportar/FuentesExportar.h"
-#include "Kit/BotonDialogoEditor.h"
-#include "Kit/MarcoDialogoEditor.h"
+#include "Kit/Dialogos/BotonDialogoEditor.h"
+#include "Kit/Dialogos/MarcoDialogoEditor.h"
 #include "Kit/Tokens.h"
 
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 #include "Diagrama/Documento/PantallaDiagrama.h"
 #include "Diagrama/Exportar/EleccionExportar.h"
 #include "Diagrama/Exportar/OpcionesExportar.h"
-#include "Kit/DialogoEditor.h"
+#include "Kit/Dialogos/DialogoEditor.h"
 
 #include <QList>
 #include <QString>

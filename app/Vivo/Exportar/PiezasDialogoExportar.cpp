@@ -3,7 +3,7 @@
 #include "Diagrama/Escena/MiniaturaDiagrama.h"
 #include "Diagrama/Exportar/EleccionExportar.h"
 #include "Diagrama/Exportar/ProporcionPantalla.h"
-#include "Kit/SombraHorneada.h"
+#include "Kit/Efectos/SombraHorneada.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Temporizador.h"

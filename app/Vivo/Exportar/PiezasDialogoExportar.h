@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Diagrama/Documento/PantallaDiagrama.h"
-#include "Kit/IconoMaterial.h"
+#include "Kit/Pintores/IconoMaterial.h"
 #include "Plataforma/Toolkit/Notificador.h"
 
 #include <QAbstractButton>

@@ -2,7 +2,7 @@
 
 #include "Diagrama/Escena/ValoresElemento.h"
 #include "Vivo/Visor/PlanificacionEnlace.h"
-#include "Kit/IconoMaterial.h"
+#include "Kit/Pintores/IconoMaterial.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/Temporizador.h"
 

@@ -1,7 +1,7 @@
 #include "ArchivoBotonVisor.h"
 
 #include "Diagrama/Almacen/ArchivosDiagramaRepositorio.h"
-#include "Kit/SnackBarUtils.h"
+#include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Tokens.h"
 
 #include "Plataforma/Toolkit/ConLimite.h"

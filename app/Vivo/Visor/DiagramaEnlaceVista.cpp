@@ -24,7 +24,7 @@
 #include "Vivo/Valores/PrecargaDiagrama.h"
 #include "Vivo/Valores/PrecargadorDiagrama.h"
 #include "Vivo/ControlesVisibles/VisiblesDeDiagrama.h"
-#include "Kit/IconoMaterial.h"
+#include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Movimiento.h"

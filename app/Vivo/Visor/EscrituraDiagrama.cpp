@@ -6,8 +6,8 @@
 #include "Diagrama/Formulas/TextoValorParametro.h"
 #include "Vivo/Controles/ControlesController.h"
 #include "Vivo/Controles/DialogosEscritura.h"
-#include "Kit/IconoMaterial.h"
-#include "Kit/SnackBarUtils.h"
+#include "Kit/Pintores/IconoMaterial.h"
+#include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Tokens.h"
 
 #include <QPointer>

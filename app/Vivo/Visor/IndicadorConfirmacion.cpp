@@ -1,6 +1,6 @@
 #include "IndicadorConfirmacion.h"
 
-#include "Kit/IconoMaterial.h"
+#include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Curva.h"
 

@@ -12,7 +12,7 @@
 #include "Diagrama/Escena/TrazoFlecha.h"
 #include "Diagrama/Escena/TuberiaViva.h"
 #include "Diagrama/Tuberias/GeometriaTuberia.h"
-#include "Kit/SombraHorneada.h"
+#include "Kit/Efectos/SombraHorneada.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 
 #include "NombreCaso.h"

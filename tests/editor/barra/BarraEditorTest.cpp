@@ -19,7 +19,7 @@
 #include "Editor/Insertar/BotonInsertar.h"
 #include "Editor/Sesion/SesionEdicionDiagrama.h"
 #include "Vivo/Visor/DiagramaVisor.h"
-#include "Kit/DesplegableEditor.h"
+#include "Kit/Dialogos/DesplegableEditor.h"
 
 #include <QElapsedTimer>
 #include <QMenu>

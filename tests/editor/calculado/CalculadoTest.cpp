@@ -10,7 +10,7 @@
 
 #include "Editor/Calculado/DialogoCalculado.h"
 #include "Editor/Calculado/LogicaCalculado.h"
-#include "Kit/BotonDialogoEditor.h"
+#include "Kit/Dialogos/BotonDialogoEditor.h"
 #include "Plataforma/Toolkit/Aviso.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Ruta.h"

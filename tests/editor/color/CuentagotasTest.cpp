@@ -9,7 +9,7 @@
 
 #include "Editor/Color/Cuentagotas.h"
 #include "Editor/Color/SelectorColor.h"
-#include "Kit/BotonDialogoEditor.h"
+#include "Kit/Dialogos/BotonDialogoEditor.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Ruta.h"
 

@@ -10,7 +10,7 @@
 #include "Diagrama/Documento/ElementoForma.h"
 #include "Diagrama/Documento/ElementoTexto.h"
 #include "Diagrama/Geometria/GeometriaHuecos.h"
-#include "Kit/MarcoDialogoEditor.h"
+#include "Kit/Dialogos/MarcoDialogoEditor.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -17,8 +17,8 @@
 #include "Diagrama/Mapa/CapaTeselasMapa.h"
 #include "Editor/Iconos/SelectorIconos.h"
 #include "Editor/Mapa/EditarMapa.h"
-#include "Kit/BotonDialogoEditor.h"
-#include "Kit/MarcoDialogoEditor.h"
+#include "Kit/Dialogos/BotonDialogoEditor.h"
+#include "Kit/Dialogos/MarcoDialogoEditor.h"
 
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Mapa/VistaMapa.h"

@@ -9,8 +9,8 @@
 #include "Editor/Medios/ImagenesDiagrama.h"
 #include "Editor/Medios/RecorteGeometria.h"
 #include "Editor/Medios/RecorteImagenDialogo.h"
-#include "Kit/BotonDialogoEditor.h"
-#include "Kit/MarcoDialogoEditor.h"
+#include "Kit/Dialogos/BotonDialogoEditor.h"
+#include "Kit/Dialogos/MarcoDialogoEditor.h"
 
 #include <gtest/gtest.h>
 

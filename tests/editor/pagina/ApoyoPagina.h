@@ -13,7 +13,7 @@
 #include "Editor/Pagina/DiagramaEditorScreen.h"
 #include "Editor/Pagina/PiezasPagina.h"
 #include "Editor/Sesion/SesionEdicionDiagrama.h"
-#include "Kit/SnackBarUtils.h"
+#include "Kit/Marco/SnackBarUtils.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"
 #include "Plataforma/Cajas/Caja.h"
 

@@ -7,7 +7,7 @@
 
 #include "Main/Navegacion/AtajosPrincipal.h"
 #include "Editor/Propiedades/FilasTipo.h"
-#include "Kit/AtajosBus.h"
+#include "Kit/Marco/AtajosBus.h"
 
 #include <QKeyEvent>
 #include <QSignalSpy>

@@ -27,8 +27,8 @@
 #include "Editor/Insercion/ColocacionInsercion.h"
 #include "Editor/Propiedades/FilasTipo.h"
 #include "Editor/Selectores/SelectorParametro.h"
-#include "Kit/BotonDialogoEditor.h"
-#include "Kit/MarcoDialogoEditor.h"
+#include "Kit/Dialogos/BotonDialogoEditor.h"
+#include "Kit/Dialogos/MarcoDialogoEditor.h"
 
 #include <QBuffer>
 #include <QCursor>

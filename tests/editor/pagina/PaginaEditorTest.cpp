@@ -9,7 +9,7 @@
 #include "Editor/Propiedades/FilasTipo.h"
 #include "Editor/Sesion/PresenciaEdicion.h"
 
-#include "Kit/FundidoCruzado.h"
+#include "Kit/Efectos/FundidoCruzado.h"
 
 #include <QMouseEvent>
 

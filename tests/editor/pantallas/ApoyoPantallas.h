@@ -7,7 +7,7 @@
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
 
-#include "Kit/DialogoEditor.h"
+#include "Kit/Dialogos/DialogoEditor.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Ruta.h"
 

@@ -11,7 +11,7 @@
 #include "Editor/Plantillas/ComandosPlantillas.h"
 #include "Editor/Plantillas/DatosPlantilla.h"
 #include "Editor/Plantillas/PanelPlantillas.h"
-#include "Kit/DesplegableEditor.h"
+#include "Kit/Dialogos/DesplegableEditor.h"
 
 #include <QLineEdit>
 

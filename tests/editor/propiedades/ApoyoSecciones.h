@@ -15,7 +15,7 @@
 #include "Editor/Propiedades/CamposPropiedades.h"
 #include "Editor/Propiedades/PanelPropiedades.h"
 #include "Editor/Propiedades/SeccionesPropiedades.h"
-#include "Kit/DesplegableEditor.h"
+#include "Kit/Dialogos/DesplegableEditor.h"
 #include "Plataforma/Toolkit/Navegador.h"
 
 #include <QApplication>

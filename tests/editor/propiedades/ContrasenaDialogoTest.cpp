@@ -10,7 +10,7 @@
 
 #include "Editor/Propiedades/CamposPropiedades.h"
 #include "Editor/Propiedades/ContrasenaDialogo.h"
-#include "Kit/BotonDialogoEditor.h"
+#include "Kit/Dialogos/BotonDialogoEditor.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Ruta.h"
 

@@ -18,7 +18,7 @@
 #include "Editor/Propiedades/ProporcionSeccion.h"
 #include "Editor/Propiedades/TransicionMuestra.h"
 #include "Editor/Propiedades/VistaImagen.h"
-#include "Kit/DesplegableEditor.h"
+#include "Kit/Dialogos/DesplegableEditor.h"
 
 #include "UtilWidgets.h"
 

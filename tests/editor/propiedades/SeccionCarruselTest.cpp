@@ -16,7 +16,7 @@
 #include "Editor/Propiedades/FilasTipo.h"
 #include "Editor/Propiedades/PanelPropiedades.h"
 #include "Editor/Propiedades/SeccionCarrusel.h"
-#include "Kit/DesplegableEditor.h"
+#include "Kit/Dialogos/DesplegableEditor.h"
 
 #include <gtest/gtest.h>
 

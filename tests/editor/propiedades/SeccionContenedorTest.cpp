@@ -25,8 +25,8 @@
 #include "Editor/Propiedades/SeccionEfectosImagen.h"
 #include "Editor/Propiedades/SeccionHojas.h"
 #include "Editor/Propiedades/SeccionesPropiedades.h"
-#include "Kit/BotonDialogoEditor.h"
-#include "Kit/DesplegableEditor.h"
+#include "Kit/Dialogos/BotonDialogoEditor.h"
+#include "Kit/Dialogos/DesplegableEditor.h"
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,7 @@
 #include "Editor/Propiedades/SeccionTiempo.h"
 #include "Editor/Propiedades/SelectorAspecto.h"
 #include "Vivo/Vencimiento/VencimientoDiagrama.h"
-#include "Kit/SnackBarUtils.h"
+#include "Kit/Marco/SnackBarUtils.h"
 
 #include <QLabel>
 #include <QScrollArea>

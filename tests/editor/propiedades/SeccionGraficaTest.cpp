@@ -16,7 +16,7 @@
 #include "Editor/Propiedades/SeccionEfectosImagen.h"
 #include "Editor/Propiedades/SeccionGrafica.h"
 #include "Editor/Propiedades/SeccionIcono.h"
-#include "Kit/BotonDialogoEditor.h"
+#include "Kit/Dialogos/BotonDialogoEditor.h"
 
 #include <gtest/gtest.h>
 

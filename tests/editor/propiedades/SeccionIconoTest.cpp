@@ -19,8 +19,8 @@
 #include "Editor/Propiedades/FilasTipo.h"
 #include "Editor/Propiedades/PanelPropiedades.h"
 #include "Editor/Propiedades/SeccionIcono.h"
-#include "Kit/BotonDialogoEditor.h"
-#include "Kit/DesplegableEditor.h"
+#include "Kit/Dialogos/BotonDialogoEditor.h"
+#include "Kit/Dialogos/DesplegableEditor.h"
 #include "Plataforma/Toolkit/Navegador.h"
 
 #include "NombreCaso.h"

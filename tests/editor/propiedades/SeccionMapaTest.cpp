@@ -17,7 +17,7 @@
 #include "Editor/Propiedades/FilasTipo.h"
 #include "Editor/Propiedades/PanelPropiedades.h"
 #include "Editor/Propiedades/SeccionMapa.h"
-#include "Kit/BotonDialogoEditor.h"
+#include "Kit/Dialogos/BotonDialogoEditor.h"
 
 #include "Plataforma/Mapa/VistaMapa.h"
 #include "Plataforma/Toolkit/Navegador.h"

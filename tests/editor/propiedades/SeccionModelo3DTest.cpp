@@ -21,7 +21,7 @@
 #include "Editor/Propiedades/SeccionModelo3D.h"
 #include "Editor/Propiedades/SeccionRelleno.h"
 #include "Editor/Propiedades/SeccionVinculosSvg.h"
-#include "Kit/CampoEditor.h"
+#include "Kit/Dialogos/CampoEditor.h"
 
 #include <gtest/gtest.h>
 

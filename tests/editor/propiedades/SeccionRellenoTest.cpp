@@ -11,7 +11,7 @@
 #include "Editor/Propiedades/CamposPropiedades.h"
 #include "Editor/Propiedades/PanelPropiedades.h"
 #include "Editor/Propiedades/SeccionRelleno.h"
-#include "Kit/DesplegableEditor.h"
+#include "Kit/Dialogos/DesplegableEditor.h"
 
 #include "NombreCaso.h"
 #include "UtilWidgets.h"

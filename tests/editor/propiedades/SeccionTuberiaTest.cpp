@@ -25,7 +25,7 @@
 #include "Editor/Propiedades/SeccionIcono.h"
 #include "Editor/Propiedades/SeccionTuberia.h"
 #include "Editor/Propiedades/SeccionesPropiedades.h"
-#include "Kit/DesplegableEditor.h"
+#include "Kit/Dialogos/DesplegableEditor.h"
 
 #include <gtest/gtest.h>
 

@@ -19,7 +19,7 @@
 #include "Editor/Propiedades/PanelPropiedades.h"
 #include "Editor/Propiedades/SeccionEfectosImagen.h"
 #include "Editor/Propiedades/SeccionVinculosSvg.h"
-#include "Kit/DesplegableEditor.h"
+#include "Kit/Dialogos/DesplegableEditor.h"
 
 #include <gtest/gtest.h>
 

@@ -19,7 +19,7 @@
 #include "Editor/Propiedades/SeccionEfectosImagen.h"
 #include "Editor/Propiedades/SeccionReglas.h"
 #include "Editor/Propiedades/VistaImagen.h"
-#include "Kit/DesplegableEditor.h"
+#include "Kit/Dialogos/DesplegableEditor.h"
 #include "Plataforma/Toolkit/Navegador.h"
 
 #include <gtest/gtest.h>

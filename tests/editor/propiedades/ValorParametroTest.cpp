@@ -15,8 +15,8 @@
 #include "Editor/Propiedades/SeccionIcono.h"
 #include "Editor/Propiedades/SeccionesPropiedades.h"
 #include "Editor/Propiedades/ValorParametro.h"
-#include "Kit/BotonDialogoEditor.h"
-#include "Kit/DesplegableEditor.h"
+#include "Kit/Dialogos/BotonDialogoEditor.h"
+#include "Kit/Dialogos/DesplegableEditor.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"
 #include "Plataforma/Toolkit/Navegador.h"
 

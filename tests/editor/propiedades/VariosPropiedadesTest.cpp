@@ -15,7 +15,7 @@
 #include "Editor/Propiedades/SeccionesPropiedades.h"
 #include "Editor/Propiedades/ValorParametro.h"
 #include "Editor/Propiedades/VariosPropiedades.h"
-#include "Kit/DesplegableEditor.h"
+#include "Kit/Dialogos/DesplegableEditor.h"
 #include "UtilWidgets.h"
 
 #include "Diagrama/Documento/ElementoParametro.h"

@@ -7,7 +7,7 @@
 #include "Diagrama/Escena/MedioConEfectos.h"
 #include "Editor/Propiedades/CamposPropiedades.h"
 #include "Editor/Propiedades/FilasTipo.h"
-#include "Kit/DesplegableEditor.h"
+#include "Kit/Dialogos/DesplegableEditor.h"
 
 #include <gtest/gtest.h>
 

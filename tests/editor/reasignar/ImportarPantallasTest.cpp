@@ -10,7 +10,7 @@
 #include "Dravium/DraviumCliente.h"
 #include "Editor/Reasignar/ComandosReasignar.h"
 #include "Editor/Sesion/SesionEdicionDiagrama.h"
-#include "Kit/SnackBarUtils.h"
+#include "Kit/Marco/SnackBarUtils.h"
 
 #include <QElapsedTimer>
 

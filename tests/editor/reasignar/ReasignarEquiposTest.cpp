@@ -10,7 +10,7 @@
 #include "Dravium/DraviumCliente.h"
 #include "Editor/Reasignar/AvisosReasignar.h"
 #include "Editor/Reasignar/ReasignarEquipos.h"
-#include "Kit/DesplegableEditor.h"
+#include "Kit/Dialogos/DesplegableEditor.h"
 #include "Kit/Tokens.h"
 
 #include <gtest/gtest.h>

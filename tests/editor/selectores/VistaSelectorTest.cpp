@@ -12,7 +12,7 @@
 #include "Editor/Selectores/PiezasSelector.h"
 #include "Editor/Selectores/SelectorInstalacion.h"
 #include "Editor/Selectores/SelectorParametro.h"
-#include "Kit/BotonDialogoEditor.h"
+#include "Kit/Dialogos/BotonDialogoEditor.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Ruta.h"
 

@@ -16,7 +16,7 @@
 #include "Editor/Selectores/SelectorInstalacion.h"
 #include "Editor/Selectores/SelectorParametro.h"
 #include "Editor/Sesion/SesionEdicionDiagrama.h"
-#include "Kit/MarcoDialogoEditor.h"
+#include "Kit/Dialogos/MarcoDialogoEditor.h"
 
 #include <QElapsedTimer>
 #include <QUuid>

@@ -1,8 +1,8 @@
 #include "PantallaPestana.h"
 
 #include "Main/Notificaciones/CampanaNotificaciones.h"
-#include "Kit/BrandAppBar.h"
-#include "Kit/SuscripcionAtajos.h"
+#include "Kit/Marco/BrandAppBar.h"
+#include "Kit/Marco/SuscripcionAtajos.h"
 #include "Kit/Tokens.h"
 
 #include <QPainter>

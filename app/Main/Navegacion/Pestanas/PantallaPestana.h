@@ -2,7 +2,7 @@
 
 #include "app_export.h"
 
-#include "Kit/BrandAppBar.h"
+#include "Kit/Marco/BrandAppBar.h"
 
 #include <QWidget>
 

@@ -3,10 +3,10 @@
 #include "AjustesController.h"
 
 #include "Main/InicioSesion/LoginScreen.h"
-#include "Kit/BrandAppBar.h"
-#include "Kit/IconoMaterial.h"
-#include "Kit/PulsatingLogo.h"
-#include "Kit/SnackBarUtils.h"
+#include "Kit/Marco/BrandAppBar.h"
+#include "Kit/Pintores/IconoMaterial.h"
+#include "Kit/Pintores/PulsatingLogo.h"
+#include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Tokens.h"
 
 #include "Plataforma/Activos.h"

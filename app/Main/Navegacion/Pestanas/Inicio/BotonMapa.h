@@ -2,7 +2,7 @@
 
 #include "app_export.h"
 
-#include "Kit/IconoMaterial.h"
+#include "Kit/Pintores/IconoMaterial.h"
 
 #include <QColor>
 #include <QWidget>

@@ -3,7 +3,7 @@
 
 #include "NavegacionMapa.h"
 
-#include "Kit/IconoMaterial.h"
+#include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
 
 #include "Plataforma/Toolkit/Animacion.h"

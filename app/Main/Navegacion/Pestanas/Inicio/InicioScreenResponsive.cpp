@@ -6,10 +6,10 @@
 
 #include "Main/Arranque/Entorno.h"
 #include "Main/InicioSesion/EfectoTransformado.h"
-#include "Kit/BrandAppBar.h"
-#include "Kit/PinturaGuardada.h"
-#include "Kit/PulsatingLogo.h"
-#include "Kit/SombraHorneada.h"
+#include "Kit/Marco/BrandAppBar.h"
+#include "Kit/Efectos/PinturaGuardada.h"
+#include "Kit/Pintores/PulsatingLogo.h"
+#include "Kit/Efectos/SombraHorneada.h"
 #include "Kit/Tokens.h"
 
 #include "Plataforma/Activos.h"

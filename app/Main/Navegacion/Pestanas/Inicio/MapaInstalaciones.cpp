@@ -10,7 +10,7 @@
 #include "Main/Compartido/AlarmasSilenciadas.h"
 #include "Main/Compartido/EstiloAlarmas.h"
 #include "Main/InicioSesion/EfectoTransformado.h"
-#include "Kit/IconoMaterial.h"
+#include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
 
 #include "Plataforma/Mapa/VistaMapa.h"

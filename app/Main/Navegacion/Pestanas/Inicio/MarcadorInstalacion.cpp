@@ -2,7 +2,7 @@
 
 #include "InicioController.h"
 
-#include "Kit/IconoMaterial.h"
+#include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
 
 #include "Plataforma/Backend/FilasBackend.h"

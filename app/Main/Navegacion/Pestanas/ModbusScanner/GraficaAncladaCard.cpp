@@ -2,7 +2,7 @@
 
 #include "GraficaMapeadoController.h"
 
-#include "Kit/IconoMaterial.h"
+#include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
 
 #include <QHelpEvent>

@@ -5,7 +5,7 @@
 #include "Simulador.h"
 
 #include "Vivo/Bibliotecas/FuncionesHtml.h"
-#include "Kit/DialogoEditor.h"
+#include "Kit/Dialogos/DialogoEditor.h"
 
 #include <QPointer>
 #include <QStringList>

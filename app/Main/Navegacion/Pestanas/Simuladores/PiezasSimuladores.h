@@ -4,7 +4,7 @@
 
 #include "Simulador.h"
 
-#include "Kit/IconoMaterial.h"
+#include "Kit/Pintores/IconoMaterial.h"
 
 #include <QImage>
 #include <QPointer>

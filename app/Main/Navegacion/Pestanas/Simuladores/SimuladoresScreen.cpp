@@ -7,9 +7,9 @@
 
 #include "Vivo/Bibliotecas/FuncionesHtml.h"
 #include "Vivo/PaginaHtml/PaginaHtml.h"
-#include "Kit/DialogoEditor.h"
-#include "Kit/FundidoCruzado.h"
-#include "Kit/SnackBarUtils.h"
+#include "Kit/Dialogos/DialogoEditor.h"
+#include "Kit/Efectos/FundidoCruzado.h"
+#include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Fuentes/Fuentes.h"

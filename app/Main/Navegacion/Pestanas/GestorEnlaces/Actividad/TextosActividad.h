@@ -4,7 +4,7 @@
 
 #include "Vivo/Actividad/EntradaActividad.h"
 
-#include "Kit/IconoMaterial.h"
+#include "Kit/Pintores/IconoMaterial.h"
 
 #include <QList>
 #include <QPair>

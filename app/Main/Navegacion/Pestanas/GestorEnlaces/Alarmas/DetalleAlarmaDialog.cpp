@@ -3,7 +3,7 @@
 #include "EstilosAlarmas.h"
 #include "MarcoCristal.h"
 
-#include "Kit/IconoMaterial.h"
+#include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Sistema/Portapapeles.h"
 #include "Plataforma/Toolkit/Animacion.h"

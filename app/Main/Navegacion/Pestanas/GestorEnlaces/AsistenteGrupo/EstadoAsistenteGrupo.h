@@ -4,7 +4,7 @@
 
 #include "ImagenesGrupo.h"
 #include "Dravium/SeveridadAlarma.h"
-#include "Kit/PasoAsistente.h"
+#include "Kit/Asistente/PasoAsistente.h"
 
 #include <QHash>
 #include <QList>

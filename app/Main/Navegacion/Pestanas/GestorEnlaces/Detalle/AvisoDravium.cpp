@@ -1,6 +1,6 @@
 #include "AvisoDravium.h"
 
-#include "Kit/IconoMaterial.h"
+#include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "AparicionEscalada.h"
 
-#include "Kit/EfectoShell.h"
+#include "Kit/Efectos/EfectoShell.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 

@@ -1,10 +1,10 @@
 #include "FiltroUbicacionDialog.h"
 
-#include "Kit/FundidoCruzado.h"
+#include "Kit/Efectos/FundidoCruzado.h"
 #include "TarjetaEnlace.h"
 
-#include "Kit/EfectoShell.h"
-#include "Kit/IconoMaterial.h"
+#include "Kit/Efectos/EfectoShell.h"
+#include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"

@@ -1,6 +1,6 @@
 #include "PanelCristal.h"
 
-#include "Kit/SombraHorneada.h"
+#include "Kit/Efectos/SombraHorneada.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/FondoModal.h"
 

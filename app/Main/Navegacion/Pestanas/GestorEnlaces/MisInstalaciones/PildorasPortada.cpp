@@ -1,10 +1,10 @@
 #include "PildorasPortada.h"
 
-#include "Kit/FundidoCruzado.h"
+#include "Kit/Efectos/FundidoCruzado.h"
 
 #include "Vivo/Controles/Iconos/IconoParametroAnimado.h"
-#include "Kit/CristalLiquido.h"
-#include "Kit/IconoMaterial.h"
+#include "Kit/Efectos/CristalLiquido.h"
+#include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"

@@ -6,9 +6,9 @@
 #include "RegistrosGestor.h"
 
 #include "Main/Compartido/AlarmasSilenciadas.h"
-#include "Kit/GridReordenable.h"
-#include "Kit/IconoMaterial.h"
-#include "Kit/TextoFundido.h"
+#include "Kit/Rejilla/GridReordenable.h"
+#include "Kit/Pintores/IconoMaterial.h"
+#include "Kit/Efectos/TextoFundido.h"
 #include "Kit/Tokens.h"
 
 #include <QCoroTask>

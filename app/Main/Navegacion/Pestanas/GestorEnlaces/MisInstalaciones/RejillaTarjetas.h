@@ -4,7 +4,7 @@
 
 #include "TarjetaEnlace.h"
 
-#include "Kit/TironRefrescar.h"
+#include "Kit/Rejilla/TironRefrescar.h"
 
 #include <QHash>
 #include <QMarginsF>

@@ -2,8 +2,8 @@
 
 #include "PildorasPortada.h"
 
-#include "Kit/CristalLiquido.h"
-#include "Kit/IconoMaterial.h"
+#include "Kit/Efectos/CristalLiquido.h"
+#include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Medios/CacheMedios.h"

@@ -2,7 +2,7 @@
 
 #include "app_export.h"
 
-#include "Kit/CristalLiquido.h"
+#include "Kit/Efectos/CristalLiquido.h"
 
 #include <QMarginsF>
 

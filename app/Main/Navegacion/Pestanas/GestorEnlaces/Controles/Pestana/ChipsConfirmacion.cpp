@@ -6,8 +6,8 @@
 #include "Vivo/Controles/DialogosEscritura.h"
 #include "Vivo/Controles/ValidacionControl.h"
 
-#include "Kit/EfectoShell.h"
-#include "Kit/IconoMaterial.h"
+#include "Kit/Efectos/EfectoShell.h"
+#include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"

@@ -5,7 +5,7 @@
 #include "Vivo/Controles/ComponentesControles.h"
 #include "Vivo/Controles/ControlesController.h"
 
-#include "Kit/CristalLiquido.h"
+#include "Kit/Efectos/CristalLiquido.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 

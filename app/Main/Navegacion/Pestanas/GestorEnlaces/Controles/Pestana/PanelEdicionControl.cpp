@@ -7,7 +7,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/DesplegableOpciones.h"
 #include "Vivo/Controles/DialogosEscritura.h"
 
-#include "Kit/IconoMaterial.h"
+#include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"
