@@ -9,7 +9,8 @@ hace cumplir el compilador con la raíz de inclusión de cada capa (app/CMakeLis
 Cada carpeta es un nodo; hay una arista A -> B cuando un fichero de A incluye uno de B. Sale con 1 y
 nombra cada inclusión que sube y las carpetas de cada círculo (y las inclusiones que lo cierran).
 Además, cada nombre de fichero aparece una sola vez en app/: dos iguales en dos carpetas confunden al
-que lee un `#include` suelto.
+que lee un `#include` suelto. Y cada carpeta de app/ con fuentes está en una fila de una tabla de
+docs/ARQUITECTURA.md (`| \`Carpeta/Ruta\` | ...`), para que el mapa diga siempre dónde está cada cosa.
 """
 import os
 import re
@@ -18,6 +19,8 @@ import sys
 RAIZ = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 APP = os.path.join(RAIZ, "app")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+MAPA = os.path.join(RAIZ, "docs", "ARQUITECTURA.md")
+FILA_MAPA = re.compile(r"^\|\s*`([^`]+)`\s*\|", re.M)
 
 # (capa, nivel, carpetas bajo app/): la primera cuyo prefijo encaja; sin ninguna, las funciones.
 CAPAS = [
@@ -122,6 +125,11 @@ def main():
     for nombre, carpetas in sorted(carpetas_de.items()):
         if len(carpetas) > 1:
             fallos.append(f"Nombre repetido {nombre}: " + ", ".join(sorted(carpetas)))
+    with open(MAPA, encoding="utf-8") as f:
+        nombradas = set(FILA_MAPA.findall(f.read()))
+    for carpeta in sorted({rel(os.path.dirname(f)) for f in fuentes()}):
+        if carpeta != "." and carpeta not in nombradas:
+            fallos.append(f"Carpeta sin fila en docs/ARQUITECTURA.md: {carpeta}")
     for comp in componentes(grafo):
         if len(comp) < 2:
             continue
