@@ -1,12 +1,12 @@
 #include "OrvaneApp.h"
 
+#include "Kit/Marco/CapturaApp.h"
 #include "Main/Arranque/Entorno.h"
 #include "Main/Arranque/OfflineScreen.h"
 #include "Main/Arranque/SplashLoadingScreen.h"
 #include "Main/Arranque/VersionApp.h"
 #include "Main/InicioSesion/LoginScreen.h"
 #include "Main/Navegacion/PrincipalScreen.h"
-#include "Kit/Marco/CapturaApp.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Backend/ConsultaTabla.h"

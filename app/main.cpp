@@ -1,13 +1,11 @@
 #include "main.h"
 
 #include "Diagrama/Mapa/CapaTeselasMapa.h"
+#include "Dravium/DraviumCliente.h"
+#include "Kit/Marco/EstiloShell.h"
 #include "Main/Arranque/EnlacesApp.h"
 #include "Main/Arranque/Entorno.h"
 #include "Main/Compartido/PreferenciaMovimiento.h"
-#include "Dravium/DraviumCliente.h"
-#include "Vivo/Elementos/VistasTipos.h"
-#include "Vivo/Tiempo/ServicioTiempo.h"
-#include "Kit/Marco/EstiloShell.h"
 #include "OrvaneApp.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"
 #include "Plataforma/Canales/Mensajero.h"
@@ -17,6 +15,8 @@
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Sistema/Carpetas.h"
 #include "Plataforma/Ventana/GestorVentana.h"
+#include "Vivo/Elementos/VistasTipos.h"
+#include "Vivo/Tiempo/ServicioTiempo.h"
 
 #include <QApplication>
 #include <QLabel>

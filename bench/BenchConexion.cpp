@@ -4,8 +4,8 @@
 // quieto, cuántos fotogramas pide el elemento a la escena (ninguno).
 
 #include "Diagrama/Conexion/VistasConexion.h"
-#include "Vivo/Conexion/ConexionDiagrama.h"
 #include "Plataforma/Fuentes/Fuentes.h"
+#include "Vivo/Conexion/ConexionDiagrama.h"
 
 #include <benchmark/benchmark.h>
 

@@ -40,11 +40,11 @@
 #include "Diagrama/Iconos/RegistroIconos.h"
 #include "Diagrama/Iconos/VarianteAsignada.h"
 #include "Diagrama/Tuberias/GeometriaTuberia.h"
+#include "Plataforma/Toolkit/Reloj.h"
 #include "Vivo/Elementos/VistasTipos.h"
 #include "Vivo/GraficasVivas/GraficaDiagramaViva.h"
 #include "Vivo/Valores/DiagramaPrecarga.h"
 #include "Vivo/Valores/PrecargaDiagrama.h"
-#include "Plataforma/Toolkit/Reloj.h"
 
 #include <QGuiApplication>
 #include <QImage>

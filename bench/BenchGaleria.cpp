@@ -7,13 +7,13 @@
 #include "Esperar.h"
 #include "ServidorBackendPrueba.h"
 
-#include "Vivo/Bibliotecas/Biblioteca3DRepositorio.h"
-#include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
 #include "Editor/Galeria/DialogoGaleria.h"
 #include "Editor/Galeria/Fuente3D.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Backend/CuboAlmacenamiento.h"
+#include "Vivo/Bibliotecas/Biblioteca3DRepositorio.h"
+#include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -6,14 +6,14 @@
 #include "ServidorBackendPrueba.h"
 #include "UtilWidgets.h"
 
+#include "Kit/Marco/BrandAppBar.h"
+#include "Kit/Tokens.h"
 #include "Main/Arranque/RegistroAccesos.h"
 #include "Main/InicioSesion/LoginScreen.h"
 #include "Main/Navegacion/Pestanas/Ajustes/AjustesController.h"
 #include "Main/Navegacion/Pestanas/Ajustes/AjustesScreen.h"
 #include "Main/Navegacion/Pestanas/Ajustes/PerfilAjustes.h"
 #include "Main/Notificaciones/NotificacionesServicio.h"
-#include "Kit/Marco/BrandAppBar.h"
-#include "Kit/Tokens.h"
 
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"

@@ -8,10 +8,10 @@
 #include "UtilWidgets.h"
 
 #include "Diagrama/Almacen/ArchivosDiagramaRepositorio.h"
-#include "Vivo/Visor/ArchivoBotonVisor.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Toolkit/Navegador.h"
+#include "Vivo/Visor/ArchivoBotonVisor.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -7,14 +7,14 @@
 #include "ServidorFijoPrueba.h"
 #include "UtilWidgets.h"
 
-#include "Vivo/Visor/CapaArchivoBoton.h"
-#include "Vivo/Visor/DiagramaVisor.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Medios/DescargasPropias.h"
 #include "Plataforma/Visores/VisorHtmlScreen.h"
 #include "Plataforma/Visores/VisorPDFScreen.h"
 #include "Plataforma/Visores/VisorVideoScreen.h"
 #include "Plataforma/Web/VistaWeb.h"
+#include "Vivo/Visor/CapaArchivoBoton.h"
+#include "Vivo/Visor/DiagramaVisor.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -4,10 +4,10 @@
 
 #include "EntornoControles.h"
 
-#include "Vivo/ControlesVisibles/ControlesVisiblesRepositorio.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"
+#include "Vivo/ControlesVisibles/ControlesVisiblesRepositorio.h"
 
 #include "BaseDatosPrueba.h"
 #include "Esperar.h"

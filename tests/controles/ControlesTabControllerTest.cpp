@@ -4,9 +4,9 @@
 // recordadas en la caja y el aviso sin conexión que vence cuatro segundos tras el último toque.
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Pestana/ControlesTabController.h"
+#include "Plataforma/Cajas/AlmacenCajas.h"
 #include "Vivo/Controles/ControlesController.h"
 #include "Vivo/ControlesVisibles/VisiblesDeDiagrama.h"
-#include "Plataforma/Cajas/AlmacenCajas.h"
 
 #include "NubePrueba.h"
 #include "RelojFalso.h"

@@ -7,8 +7,8 @@
 
 #include "Editor/Conversor3D/DialogoConversion3D.h"
 #include "Kit/Dialogos/BotonDialogoEditor.h"
-#include "Kit/Efectos/FundidoCruzado.h"
 #include "Kit/Dialogos/MarcoDialogoEditor.h"
+#include "Kit/Efectos/FundidoCruzado.h"
 #include "Plataforma/Toolkit/Aviso.h"
 #include "Plataforma/Toolkit/Navegador.h"
 

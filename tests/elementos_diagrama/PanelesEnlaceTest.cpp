@@ -5,6 +5,9 @@
 
 #include "Diagrama/Escena/PantallaDiagramaWidget.h"
 #include "Dravium/DraviumCliente.h"
+#include "Plataforma/Backend/AuthBackend.h"
+#include "Plataforma/Backend/ClienteBackend.h"
+#include "Plataforma/Toolkit/Navegador.h"
 #include "Vivo/Controles/ControlesController.h"
 #include "Vivo/Elementos/AjustesDiagrama.h"
 #include "Vivo/Elementos/HistorialAlarmasDiagrama.h"
@@ -12,9 +15,6 @@
 #include "Vivo/Visor/DiagramaEnlaceVista.h"
 #include "Vivo/Visor/DiagramaVisor.h"
 #include "Vivo/Visor/VisorEnlaceController.h"
-#include "Plataforma/Backend/AuthBackend.h"
-#include "Plataforma/Backend/ClienteBackend.h"
-#include "Plataforma/Toolkit/Navegador.h"
 
 #include "BaseDatosPrueba.h"
 #include "Esperar.h"

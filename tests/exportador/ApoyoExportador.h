@@ -9,12 +9,12 @@
 #include "UtilWidgets.h"
 
 #include "Diagrama/Documento/Diagrama.h"
-#include "Vivo/Exportar/AvisoExportar.h"
-#include "Vivo/Exportar/ExportadorDiagrama.h"
-#include "Vivo/Visor/DiagramaVisor.h"
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Overlay.h"
+#include "Vivo/Exportar/AvisoExportar.h"
+#include "Vivo/Exportar/ExportadorDiagrama.h"
+#include "Vivo/Visor/DiagramaVisor.h"
 
 #include <gtest/gtest.h>
 

@@ -7,12 +7,12 @@
 #include "CanalGrabadorMp4.h"
 
 #include "Diagrama/Exportar/GrabacionVideo.h"
+#include "Plataforma/Canales/Mensajero.h"
+#include "Plataforma/Toolkit/Navegador.h"
 #include "Vivo/Exportar/DialogoExportar.h"
 #include "Vivo/Exportar/ExportadorDiagrama.h"
 #include "Vivo/Exportar/PiezasDialogoExportar.h"
 #include "Vivo/Visor/DiagramaVisor.h"
-#include "Plataforma/Canales/Mensajero.h"
-#include "Plataforma/Toolkit/Navegador.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -6,10 +6,10 @@
 
 #include "Esperar.h"
 
-#include "Vivo/Exportar/DialogoExportar.h"
-#include "Vivo/Exportar/PiezasDialogoExportar.h"
 #include "Kit/Dialogos/BotonDialogoEditor.h"
 #include "Kit/Dialogos/MarcoDialogoEditor.h"
+#include "Vivo/Exportar/DialogoExportar.h"
+#include "Vivo/Exportar/PiezasDialogoExportar.h"
 
 #include <QPushButton>
 

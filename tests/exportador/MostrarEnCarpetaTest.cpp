@@ -8,8 +8,8 @@
 #include "Esperar.h"
 #include "RelojFalso.h"
 
-#include "Vivo/Exportar/AvisoExportar.h"
 #include "Plataforma/Sistema/ArchivosEscritorio.h"
+#include "Vivo/Exportar/AvisoExportar.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 
 #include "Diagrama/Escena/PantallaDiagramaWidget.h"
 #include "Diagrama/Exportar/GrabacionVideo.h"
-#include "Vivo/Exportar/AvisoGrabacion.h"
 #include "Plataforma/Canales/Mensajero.h"
+#include "Vivo/Exportar/AvisoGrabacion.h"
 
 #include <QDir>
 #include <QFileInfo>

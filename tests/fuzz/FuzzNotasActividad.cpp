@@ -3,8 +3,8 @@
 #include "ApoyoFuzz.h"
 
 #include "Diagrama/Graficas/NotaGrafica.h"
-#include "Vivo/Actividad/EntradaActividad.h"
 #include "Plataforma/Backend/LecturaJson.h"
+#include "Vivo/Actividad/EntradaActividad.h"
 
 namespace FuzzNotasActividadInterno {
 

@@ -9,10 +9,10 @@
 #include "Esperar.h"
 #include "ServidorBackendPrueba.h"
 
-#include "Vivo/Bibliotecas/Biblioteca3DRepositorio.h"
-#include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
 #include "Editor/Galeria/DialogoGaleria.h"
 #include "Plataforma/Backend/CuboAlmacenamiento.h"
+#include "Vivo/Bibliotecas/Biblioteca3DRepositorio.h"
+#include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
 
 #include <QBuffer>
 #include <QImage>

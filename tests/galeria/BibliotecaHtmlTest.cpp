@@ -9,11 +9,11 @@
 #include "Esperar.h"
 #include "ServidorBackendPrueba.h"
 
-#include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
-#include "Vivo/Bibliotecas/FuncionesHtml.h"
 #include "Main/Navegacion/Pestanas/Simuladores/CatalogoSimuladores.h"
 #include "Main/Navegacion/Pestanas/Simuladores/SimuladoresRepositorio.h"
 #include "Plataforma/Backend/CuboAlmacenamiento.h"
+#include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
+#include "Vivo/Bibliotecas/FuncionesHtml.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -10,8 +10,6 @@
 #include "UtilWidgets.h"
 
 #include "Diagrama/Visor3D/Visor3D.h"
-#include "Vivo/Bibliotecas/Biblioteca3DRepositorio.h"
-#include "Vivo/Bibliotecas/MiniaturaModelo3D.h"
 #include "Editor/Conversor3D/DialogoConversion3D.h"
 #include "Editor/Conversor3D/DialogoSeparar3D.h"
 #include "Editor/Galeria/DialogoGaleria.h"
@@ -20,6 +18,8 @@
 #include "Plataforma/Backend/CuboAlmacenamiento.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Web/VistaWeb.h"
+#include "Vivo/Bibliotecas/Biblioteca3DRepositorio.h"
+#include "Vivo/Bibliotecas/MiniaturaModelo3D.h"
 
 #include <QBuffer>
 #include <QDir>

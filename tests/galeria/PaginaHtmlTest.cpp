@@ -8,12 +8,12 @@
 
 #include "Diagrama/Documento/Diagrama.h"
 #include "Diagrama/Documento/ElementoHtml.h"
+#include "Plataforma/Web/EsquemaWeb.h"
+#include "Plataforma/Web/VistaWeb.h"
 #include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
 #include "Vivo/Bibliotecas/FuncionesHtml.h"
 #include "Vivo/PaginaHtml/HtmlDiagrama.h"
 #include "Vivo/PaginaHtml/PaginaHtml.h"
-#include "Plataforma/Web/EsquemaWeb.h"
-#include "Plataforma/Web/VistaWeb.h"
 
 #include <QImage>
 #include <QTest>

@@ -2,13 +2,13 @@
 // tras visitar los enlaces o el resumen, los chips del resumen con "y N más", los chips de permisos y el
 // selector de usuarios. Capturas en /tmp/grupos/ para mirarlas.
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/AsistenteGrupo/GrupoEnlacesFormScreen.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/AsistenteGrupo/PasosGrupo.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/AsistenteGrupo/PickerUsuarioGrupo.h"
 #include "Kit/Asistente/BarraInferiorAsistente.h"
 #include "Kit/Asistente/ProgresoCompactoAsistente.h"
 #include "Kit/Asistente/RailAsistente.h"
 #include "Kit/Efectos/TextoFundido.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/AsistenteGrupo/GrupoEnlacesFormScreen.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/AsistenteGrupo/PasosGrupo.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/AsistenteGrupo/PickerUsuarioGrupo.h"
 
 #include "Plataforma/Toolkit/Movimiento.h"
 

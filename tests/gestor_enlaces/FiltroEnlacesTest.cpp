@@ -2,8 +2,8 @@
 // medidas de la rejilla para una ventana.
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/FiltroEnlaces.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/RejillaTarjetas.h"
 #include "Kit/Rejilla/GridReordenable.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/RejillaTarjetas.h"
 
 #include <gtest/gtest.h>
 

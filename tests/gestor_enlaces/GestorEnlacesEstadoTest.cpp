@@ -6,12 +6,12 @@
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/GestorEnlacesEstado.h"
 #include "Dravium/DraviumCliente.h"
-#include "Vivo/Controles/ControlesController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/ValorPortada.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Backend/ConsultaTabla.h"
 #include "Plataforma/Toolkit/Temporizador.h"
+#include "Vivo/Controles/ControlesController.h"
 
 #include "BaseDatosPrueba.h"
 #include "Esperar.h"

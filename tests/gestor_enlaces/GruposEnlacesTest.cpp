@@ -2,6 +2,7 @@
 // grupos, el guardado que falla a medias y no deja nada, el guardado repetido, quien no es
 // administrador, las filas de permisos tal como se escriben, y las portadas (recorte, ruta, borrado).
 
+#include "Kit/Efectos/EfectoShell.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/AsistenteGrupo/EstadoAsistenteGrupo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/AsistenteGrupo/GrupoEnlacesController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/AsistenteGrupo/ImagenesGrupo.h"
@@ -9,7 +10,6 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/GruposEnlacesVisibilidad.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/ListaInstalaciones/ListaInstalacionesScreen.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/GestorEnlacesRepositorio.h"
-#include "Kit/Efectos/EfectoShell.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Backend/ConsultaTabla.h"

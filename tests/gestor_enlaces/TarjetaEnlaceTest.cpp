@@ -2,9 +2,9 @@
 // animada, textos y el ancho de decodificación de su imagen.
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/TarjetaEnlace.h"
+#include "Kit/Tokens.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/PanelCristal.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/PildorasPortada.h"
-#include "Kit/Tokens.h"
 
 #include "Esperar.h"
 #include "RelojFalso.h"

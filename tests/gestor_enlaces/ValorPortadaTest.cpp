@@ -4,8 +4,8 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/ValorPortada.h"
 #include "Dravium/ControlDravium.h"
 #include "Dravium/ParametroControl.h"
-#include "Vivo/Controles/Iconos/IconoParametroAnimado.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/PildorasPortada.h"
+#include "Vivo/Controles/Iconos/IconoParametroAnimado.h"
 
 #include "NombreCaso.h"
 

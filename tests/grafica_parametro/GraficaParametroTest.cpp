@@ -6,9 +6,9 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Grafica/GraficaParametro.h"
 #include "Diagrama/Graficas/FranjaTramo.h"
 #include "Dravium/HistoricoLocalRepositorio.h"
-#include "Vivo/Controles/ControlesController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/PuntosCarga.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"
+#include "Vivo/Controles/ControlesController.h"
 
 #include "../backend/ApoyoBackend.h"
 #include "BaseDatosPrueba.h"

@@ -4,8 +4,8 @@
 
 #include "Esperar.h"
 
-#include "Vivo/GraficasVivas/DialogosNotas.h"
 #include "Plataforma/Toolkit/Navegador.h"
+#include "Vivo/GraficasVivas/DialogosNotas.h"
 
 #include <gtest/gtest.h>
 

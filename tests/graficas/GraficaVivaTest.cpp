@@ -11,12 +11,12 @@
 #include "ServidorBackendPrueba.h"
 
 #include "Diagrama/Documento/Diagrama.h"
+#include "Plataforma/Backend/ClienteBackend.h"
+#include "Plataforma/Cajas/AlmacenCajas.h"
 #include "Vivo/Controles/ControlesController.h"
 #include "Vivo/GraficasVivas/GraficaDiagramaViva.h"
 #include "Vivo/Valores/DiagramaPrecarga.h"
 #include "Vivo/Valores/PrecargaDiagrama.h"
-#include "Plataforma/Backend/ClienteBackend.h"
-#include "Plataforma/Cajas/AlmacenCajas.h"
 
 #include <gtest/gtest.h>
 

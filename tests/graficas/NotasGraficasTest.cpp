@@ -5,9 +5,9 @@
 #include "Esperar.h"
 #include "ServidorBackendPrueba.h"
 
-#include "Vivo/GraficasVivas/NotasGraficasRepositorio.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
+#include "Vivo/GraficasVivas/NotasGraficasRepositorio.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,12 @@
 #include "TeselasPrueba.h"
 #include "UtilWidgets.h"
 
+#include "Dravium/DraviumCliente.h"
+#include "Kit/Efectos/SombraHorneada.h"
+#include "Kit/Marco/BrandAppBar.h"
+#include "Kit/Tokens.h"
 #include "Main/Arranque/Entorno.h"
 #include "Main/Compartido/AlarmasSilenciadas.h"
-#include "Dravium/DraviumCliente.h"
 #include "Main/InicioSesion/EfectoTransformado.h"
 #include "Main/Navegacion/Pestanas/Inicio/BotonMapa.h"
 #include "Main/Navegacion/Pestanas/Inicio/CarruselLogosInicio.h"
@@ -22,9 +25,6 @@
 #include "Main/Navegacion/Pestanas/Inicio/MapaInstalaciones.h"
 #include "Main/Navegacion/Pestanas/Inicio/MarcadorInstalacion.h"
 #include "Main/Navegacion/Pestanas/Inicio/NavegacionMapa.h"
-#include "Kit/Marco/BrandAppBar.h"
-#include "Kit/Efectos/SombraHorneada.h"
-#include "Kit/Tokens.h"
 
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"

@@ -6,9 +6,9 @@
 #include "Esperar.h"
 #include "RelojFalso.h"
 
+#include "Kit/Marco/SnackBarUtils.h"
 #include "Main/InicioSesion/CredentialsStorage.h"
 #include "Main/InicioSesion/SaveCredentialsCard.h"
-#include "Kit/Marco/SnackBarUtils.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Overlay.h"
 

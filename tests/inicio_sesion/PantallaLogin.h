@@ -8,8 +8,8 @@
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
 
-#include "Main/Arranque/Entorno.h"
 #include "Kit/Marco/SnackBarUtils.h"
+#include "Main/Arranque/Entorno.h"
 #include "OrvaneApp.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Toolkit/Navegador.h"

@@ -7,10 +7,10 @@
 #include "Recorrido.h"
 
 #include "Diagrama/Escena/PantallaDiagramaWidget.h"
+#include "Kit/Marco/BrandAppBar.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/GestorEnlacesScreen.h"
 #include "Vivo/Visor/DiagramaEnlaceVista.h"
 #include "Vivo/Visor/DiagramaVisor.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/GestorEnlacesScreen.h"
-#include "Kit/Marco/BrandAppBar.h"
 
 #include <QAbstractButton>
 

@@ -31,12 +31,12 @@
 #include "Editor/Propiedades/SeccionTiempo.h"
 #include "Editor/Propiedades/SeccionesPropiedades.h"
 #include "Editor/Propiedades/SelectorAspecto.h"
-#include "Vivo/Tiempo/ServicioTiempo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/GestorEnlacesRepositorio.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"
 #include "Plataforma/Toolkit/Navegador.h"
+#include "Vivo/Tiempo/ServicioTiempo.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -5,12 +5,12 @@
 #include "ApoyoGestor.h"
 #include "Fotogramas.h"
 
-#include "Vivo/Controles/ControlesController.h"
+#include "Kit/Asistente/MenuAccionesAsistente.h"
+#include "Kit/Flotantes/MenuEmergenteShell.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/FiltroUbicacionDialog.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/GestorEnlacesEstado.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/TarjetaEnlace.h"
-#include "Kit/Asistente/MenuAccionesAsistente.h"
-#include "Kit/Flotantes/MenuEmergenteShell.h"
+#include "Vivo/Controles/ControlesController.h"
 
 #include "BaseDatosPrueba.h"
 

@@ -8,15 +8,15 @@
 #include "BaseDatosPrueba.h"
 #include "Fotogramas.h"
 
-#include "Vivo/Controles/DialogosEscritura.h"
-#include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
-#include "Vivo/PaginaHtml/HtmlDiagrama.h"
-#include "Vivo/PaginaHtml/PaginaHtml.h"
 #include "Main/Navegacion/Pestanas/Simuladores/PiezasSimuladores.h"
 #include "Main/Navegacion/Pestanas/Simuladores/SimuladoresRepositorio.h"
 #include "Main/Navegacion/Pestanas/Simuladores/SimuladoresScreen.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Web/VistaWeb.h"
+#include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
+#include "Vivo/Controles/DialogosEscritura.h"
+#include "Vivo/PaginaHtml/HtmlDiagrama.h"
+#include "Vivo/PaginaHtml/PaginaHtml.h"
 
 #include <QDir>
 #include <QFile>

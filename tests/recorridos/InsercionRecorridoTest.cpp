@@ -16,7 +16,6 @@
 #include "Diagrama/Documento/ElementoHtml.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Dravium/DraviumCliente.h"
-#include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
 #include "Editor/Barra/BarraEditor.h"
 #include "Editor/Galeria/DialogoGaleria.h"
 #include "Editor/Insercion/DialogosHuecos.h"
@@ -28,11 +27,12 @@
 #include "Editor/Pagina/DiagramaEditorScreen.h"
 #include "Editor/Selectores/EstadoSelectorParametro.h"
 #include "Editor/Selectores/SelectorParametro.h"
-#include "Vivo/PaginaHtml/HtmlDiagrama.h"
-#include "Vivo/PaginaHtml/PaginaHtml.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"
+#include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
+#include "Vivo/PaginaHtml/HtmlDiagrama.h"
+#include "Vivo/PaginaHtml/PaginaHtml.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -17,7 +17,6 @@
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Visor3D/Recorrido3D.h"
 #include "Diagrama/Visor3D/Visor3D.h"
-#include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
 #include "Editor/Calculado/DialogoCalculado.h"
 #include "Editor/Galeria/DialogoGaleria.h"
 #include "Editor/Lienzo/LienzoEditor.h"
@@ -38,6 +37,7 @@
 #include "Plataforma/Backend/CuboAlmacenamiento.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"
 #include "Plataforma/Web/VistaWeb.h"
+#include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
 
 #include <QBackingStore>
 #include <QDir>

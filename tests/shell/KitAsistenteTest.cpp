@@ -1,12 +1,12 @@
 // Piezas de los asistentes: riel, cuerpo, barra inferior, tarjetas y aparición suave.
 
-#include "Kit/Efectos/AparicionSuave.h"
 #include "Kit/Asistente/BarraInferiorAsistente.h"
 #include "Kit/Asistente/ContenidoPasoAsistente.h"
 #include "Kit/Asistente/CuerpoAsistente.h"
 #include "Kit/Asistente/ProgresoCompactoAsistente.h"
 #include "Kit/Asistente/RailAsistente.h"
 #include "Kit/Asistente/TarjetaAsistente.h"
+#include "Kit/Efectos/AparicionSuave.h"
 
 #include "RelojFalso.h"
 #include "UtilWidgets.h"

@@ -2,8 +2,8 @@
 
 #include "Kit/Asistente/CabeceraAsistente.h"
 #include "Kit/Asistente/InsigniaAsistente.h"
-#include "Kit/Flotantes/MarcoFlotante.h"
 #include "Kit/Asistente/MenuAccionesAsistente.h"
+#include "Kit/Flotantes/MarcoFlotante.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // Pantallas de pestaña: qué peticiones del bus atiende cada una y solo mientras es la activa.
 
+#include "Kit/Marco/AtajosBus.h"
 #include "Main/Navegacion/Pestanas/Archivos/ArchivosScreen.h"
 #include "Main/Navegacion/Pestanas/CodigosQr/CodigosQrScreen.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/GestorEnlacesScreen.h"
@@ -11,7 +12,6 @@
 #include "Main/Navegacion/Pestanas/Simuladores/SimuladoresScreen.h"
 #include "Main/Navegacion/Pestanas/Usuarios/UsuariosScreen.h"
 #include "Main/Navegacion/Pestanas/VelmoraTechnology/VelmoraTechnologyScreen.h"
-#include "Kit/Marco/AtajosBus.h"
 
 #include "RelojFalso.h"
 

@@ -6,6 +6,7 @@
 #include "ServidorBackendPrueba.h"
 #include "UtilWidgets.h"
 
+#include "Kit/Marco/AtajosBus.h"
 #include "Main/Arranque/EnlacesApp.h"
 #include "Main/Arranque/Entorno.h"
 #include "Main/Arranque/RegistroAccesos.h"
@@ -21,7 +22,6 @@
 #include "Main/Navegacion/Pestanas/Usuarios/UsuariosScreen.h"
 #include "Main/Navegacion/PrincipalScreen.h"
 #include "Main/Notificaciones/CapaVentanaAvisosVelmora.h"
-#include "Kit/Marco/AtajosBus.h"
 
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"

@@ -318,8 +318,8 @@ TEST(ModeloMenuLateral, RuedaSaltaElGrupoCerradoYSeParaEnLosExtremos)
 
 // Cada fila crea su pestaña con lo que da el shell.
 
-#include "Main/Navegacion/Pestanas/PantallaPestana.h"
 #include "Kit/Marco/ContextoShell.h"
+#include "Main/Navegacion/Pestanas/PantallaPestana.h"
 
 #include <QSet>
 

@@ -8,14 +8,14 @@
 #include "Esperar.h"
 #include "ServidorBackendPrueba.h"
 
-#include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
-#include "Vivo/Bibliotecas/FuncionesHtml.h"
-#include "Vivo/PaginaHtml/PaginaHtml.h"
 #include "Main/Navegacion/Pestanas/Simuladores/DialogoSimulador.h"
 #include "Main/Navegacion/Pestanas/Simuladores/PiezasSimuladores.h"
 #include "Main/Navegacion/Pestanas/Simuladores/SimuladoresRepositorio.h"
 #include "Main/Navegacion/Pestanas/Simuladores/SimuladoresScreen.h"
 #include "Plataforma/Toolkit/Navegador.h"
+#include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
+#include "Vivo/Bibliotecas/FuncionesHtml.h"
+#include "Vivo/PaginaHtml/PaginaHtml.h"
 
 #include <QFile>
 #include <QLabel>

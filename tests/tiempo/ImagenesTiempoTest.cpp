@@ -11,8 +11,8 @@
 #include "Diagrama/Tiempo/IconoTiempo.h"
 #include "Diagrama/Tiempo/PintorCurva.h"
 #include "Diagrama/Tiempo/VistaTiempo.h"
-#include "Vivo/Tiempo/TiempoDiagrama.h"
 #include "Plataforma/Toolkit/Movimiento.h"
+#include "Vivo/Tiempo/TiempoDiagrama.h"
 
 #include "RelojFalso.h"
 

@@ -5,9 +5,9 @@
 // aspectos pequeños, que se abre en la capa de encima junto al elemento y se cierra de tres maneras.
 
 #include "Vivo/Tiempo/TiempoDiagrama.h"
-#include "Vivo/Tiempo/FichaTiempoWidget.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Overlay.h"
+#include "Vivo/Tiempo/FichaTiempoWidget.h"
 
 #include "Diagrama/Escena/ContextoPintura.h"
 #include "Diagrama/Escena/PintoresTipos.h"

@@ -5,9 +5,9 @@
 #include "Vivo/Valores/PrecargaDiagrama.h"
 
 #include "Dravium/HistoricoLocalRepositorio.h"
-#include "Vivo/Controles/ControlesController.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"
+#include "Vivo/Controles/ControlesController.h"
 
 #include "BaseDatosPrueba.h"
 #include "Esperar.h"

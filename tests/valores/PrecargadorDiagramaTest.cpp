@@ -3,9 +3,9 @@
 
 #include "Vivo/Valores/PrecargadorDiagrama.h"
 #include "Diagrama/Formulas/RangosDiagrama.h"
+#include "Plataforma/Medios/CacheMedios.h"
 #include "Vivo/Controles/ControlesController.h"
 #include "Vivo/Valores/PrecargaDiagrama.h"
-#include "Plataforma/Medios/CacheMedios.h"
 
 #include "RelojFalso.h"
 #include "ServidorFijoPrueba.h"

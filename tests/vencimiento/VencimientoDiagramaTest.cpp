@@ -6,8 +6,8 @@
 
 #include "Vivo/Vencimiento/VencimientoDiagrama.h"
 
-#include "Vivo/Visor/PlanificacionEnlace.h"
 #include "Plataforma/Toolkit/Temporizador.h"
+#include "Vivo/Visor/PlanificacionEnlace.h"
 
 #include "Esperar.h"
 #include "RelojFalso.h"

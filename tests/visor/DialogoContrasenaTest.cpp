@@ -4,9 +4,9 @@
 #include "ApoyoVisor.h"
 
 #include "Diagrama/Documento/ElementoBoton.h"
+#include "Plataforma/Toolkit/Navegador.h"
 #include "Vivo/Visor/DialogoContrasena.h"
 #include "Vivo/Visor/IntentosContrasena.h"
-#include "Plataforma/Toolkit/Navegador.h"
 
 #include "Esperar.h"
 #include "RelojFalso.h"

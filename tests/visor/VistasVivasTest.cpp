@@ -5,10 +5,10 @@
 #include "Diagrama/Escena/EscenaDiagrama.h"
 #include "Dravium/DraviumCliente.h"
 #include "Vivo/Controles/ControlesController.h"
+#include "Vivo/ControlesVisibles/VisiblesDeDiagrama.h"
 #include "Vivo/Visor/ConstructorVistasValor.h"
 #include "Vivo/Visor/IndicadorConfirmacion.h"
 #include "Vivo/Visor/ParametroVivo.h"
-#include "Vivo/ControlesVisibles/VisiblesDeDiagrama.h"
 
 #include "Esperar.h"
 #include "LecturasConfirmacion.h"

@@ -8,8 +8,8 @@
 #include "Diagrama/Iconos/CatalogoIconos.h"
 #include "Diagrama/Iconos/DefinicionIcono.h"
 
-#include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Efectos/SombraHorneada.h"
+#include "Kit/Pintores/IconoMaterial.h"
 
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Movimiento.h"

@@ -3,13 +3,13 @@
 #include "PiezasBarra.h"
 
 #include "Diagrama/Edicion/EditorDiagramaController.h"
-#include "Vivo/Exportar/ExportadorDiagrama.h"
-#include "Vivo/Visor/DiagramaVisor.h"
 #include "Plataforma/Toolkit/Dialogos.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/TickerFotogramas.h"
 #include "TokensBarra.h"
+#include "Vivo/Exportar/ExportadorDiagrama.h"
+#include "Vivo/Visor/DiagramaVisor.h"
 
 #include <QAbstractButton>
 #include <QPainter>

@@ -5,8 +5,8 @@
 #include "Diagrama/Formulas/FormatoNumero.h"
 #include "Kit/Dialogos/BotonDialogoEditor.h"
 #include "Kit/Dialogos/CampoEditor.h"
-#include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Dialogos/MarcoDialogoEditor.h"
+#include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 

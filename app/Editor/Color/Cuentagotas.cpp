@@ -1,7 +1,7 @@
 #include "Cuentagotas.h"
 
-#include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Efectos/SombraHorneada.h"
+#include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Ruta.h"

@@ -1,8 +1,8 @@
 #include "Editor/Conversor3D/DialogoConversion3D.h"
 
 #include "Editor/Conversor3D/ConversionWeb.h"
-#include "Kit/Efectos/FundidoCruzado.h"
 #include "Kit/Dialogos/TamanoAnimadoDialogo.h"
+#include "Kit/Efectos/FundidoCruzado.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Aviso.h"

@@ -2,8 +2,8 @@
 
 #include "Diagrama/Visor3D/Visor3D.h"
 #include "Editor/Conversor3D/PaginaSeparar3D.h"
-#include "Kit/Efectos/FundidoCruzado.h"
 #include "Kit/Dialogos/TamanoAnimadoDialogo.h"
+#include "Kit/Efectos/FundidoCruzado.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Registro.h"
 #include "Plataforma/Toolkit/ConLimite.h"

@@ -9,8 +9,8 @@
 
 #include "app_export.h"
 
-#include "Vivo/Diagnostico/DiagnosticosRepositorio.h"
 #include "EditorFicha.h"
+#include "Vivo/Diagnostico/DiagnosticosRepositorio.h"
 
 #include "Dravium/ControlDravium.h"
 #include "Kit/Dialogos/DialogoEditor.h"

@@ -1,8 +1,7 @@
 #include "FuentesEditor.h"
 
-#include "Editor/Diagnostico/BibliotecaDiagnosticos.h"
-#include "Vivo/Diagnostico/DiagnosticosRepositorio.h"
 #include "Editor/Calculado/DialogoCalculado.h"
+#include "Editor/Diagnostico/BibliotecaDiagnosticos.h"
 #include "Editor/Galeria/DialogoGaleria.h"
 #include "Editor/Galeria/FuenteHtml.h"
 #include "Editor/Iconos/SelectorIconos.h"
@@ -12,6 +11,7 @@
 #include "Editor/Propiedades/PanelPropiedades.h"
 #include "Editor/Selectores/SelectorParametro.h"
 #include "Editor/Sesion/SesionEdicionDiagrama.h"
+#include "Vivo/Diagnostico/DiagnosticosRepositorio.h"
 
 #include "Plataforma/Backend/ClienteBackend.h"
 

@@ -2,10 +2,8 @@
 
 #include "Fuente3D.h"
 
-#include "Vivo/Bibliotecas/Biblioteca3DRepositorio.h"
-#include "Vivo/Visor/ArchivoBotonVisor.h"
-#include "Kit/Efectos/FundidoCruzado.h"
 #include "Kit/Dialogos/MenuEditor.h"
+#include "Kit/Efectos/FundidoCruzado.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Toolkit/Animacion.h"
@@ -13,6 +11,8 @@
 #include "Plataforma/Toolkit/IndicadorCircular.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/TickerFotogramas.h"
+#include "Vivo/Bibliotecas/Biblioteca3DRepositorio.h"
+#include "Vivo/Visor/ArchivoBotonVisor.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,11 +2,11 @@
 
 #include "app_export.h"
 
-#include "Vivo/Bibliotecas/ElementoGaleria.h"
-#include "Vivo/Bibliotecas/Modelo3DBiblioteca.h"
 #include "Editor/Conversor3D/ImportarModelo3D.h"
 #include "Kit/Dialogos/DialogoEditor.h"
 #include "Kit/Pintores/IconoMaterial.h"
+#include "Vivo/Bibliotecas/ElementoGaleria.h"
+#include "Vivo/Bibliotecas/Modelo3DBiblioteca.h"
 
 #include <QImage>
 #include <QList>

@@ -2,9 +2,9 @@
 
 #include "app_export.h"
 
+#include "Editor/Conversor3D/ImportarModelo3D.h"
 #include "Vivo/Bibliotecas/Biblioteca3DRepositorio.h"
 #include "Vivo/Bibliotecas/ElementoGaleria.h"
-#include "Editor/Conversor3D/ImportarModelo3D.h"
 
 #include <QPointer>
 

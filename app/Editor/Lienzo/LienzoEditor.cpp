@@ -12,10 +12,10 @@
 #include "Diagrama/Documento/ElementoTuberia.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Edicion/PintoresLienzo.h"
-#include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
-#include "Vivo/PaginaHtml/HtmlDiagrama.h"
 #include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
+#include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
+#include "Vivo/PaginaHtml/HtmlDiagrama.h"
 
 #include "Plataforma/Toolkit/Curva.h"
 #include "Plataforma/Toolkit/Movimiento.h"

@@ -1,9 +1,9 @@
 #include "DiagramaEditorScreen.h"
 
-#include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
 #include "Editor/Sesion/DialogosSesion.h"
 #include "Editor/Sesion/PresenciaEdicion.h"
 #include "Editor/Sesion/SesionEdicionDiagrama.h"
+#include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
 
 #include "Diagrama/Almacen/PlantillasDiagramaRepositorio.h"
 #include "Editor/Barra/BarraEditor.h"

@@ -4,9 +4,9 @@
 
 #include "Editor/Insercion/ColocacionInsercion.h"
 #include "Editor/Sesion/SesionEdicionDiagrama.h"
-#include "Vivo/Visor/ArchivoBotonVisor.h"
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Tokens.h"
+#include "Vivo/Visor/ArchivoBotonVisor.h"
 
 #include "Diagrama/Almacen/ArchivosDiagramaRepositorio.h"
 #include "Diagrama/Documento/ElementoImagen.h"

@@ -8,9 +8,9 @@
 #include "SeccionesPropiedades.h"
 
 #include "Diagrama/Edicion/EditorDiagramaController.h"
+#include "Kit/Dialogos/DesplegableEditor.h"
 #include "Kit/Efectos/CurvaEntrada.h"
 #include "Kit/Efectos/CurvaSalida.h"
-#include "Kit/Dialogos/DesplegableEditor.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Movimiento.h"

@@ -8,13 +8,13 @@
 #include "Diagrama/Almacen/ArchivosDiagramaRepositorio.h"
 #include "Diagrama/Documento/Diagrama.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
-#include "Vivo/Visor/ArchivoBotonVisor.h"
-#include "Kit/Pintores/AnilloProgresoPainter.h"
 #include "Kit/Dialogos/DesplegableEditor.h"
 #include "Kit/Efectos/FundidoCruzado.h"
+#include "Kit/Pintores/AnilloProgresoPainter.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "Vivo/Visor/ArchivoBotonVisor.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

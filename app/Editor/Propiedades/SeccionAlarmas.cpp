@@ -9,8 +9,8 @@
 #include "SeccionesPropiedades.h"
 
 #include "Diagrama/Edicion/EditorDiagramaController.h"
-#include "Main/Compartido/EstiloAlarmas.h"
 #include "Kit/Tokens.h"
+#include "Main/Compartido/EstiloAlarmas.h"
 #include "Plataforma/Toolkit/Animacion.h"
 
 #include <QHBoxLayout>

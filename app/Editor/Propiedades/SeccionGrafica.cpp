@@ -14,9 +14,9 @@
 #include "Diagrama/Iconos/CatalogoIconos.h"
 #include "Editor/Iconos/SelectorIconos.h"
 #include "Editor/Iconos/TarjetasIconos.h"
-#include "Vivo/Visor/DialogoValor.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "Vivo/Visor/DialogoValor.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>

@@ -3,13 +3,13 @@
 #include "Diagrama/Escena/ContextoPintura.h"
 #include "Diagrama/Escena/MediosEstaticos.h"
 #include "Diagrama/Escena/NodoDiagrama.h"
-#include "Vivo/Conexion/ConexionDiagrama.h"
-#include "Vivo/Tiempo/TiempoDiagrama.h"
-#include "Vivo/Vencimiento/VencimientoDiagrama.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"
 #include "Plataforma/Toolkit/Reloj.h"
+#include "Vivo/Conexion/ConexionDiagrama.h"
+#include "Vivo/Tiempo/TiempoDiagrama.h"
+#include "Vivo/Vencimiento/VencimientoDiagrama.h"
 
 #include <QAbstractScrollArea>
 #include <QMouseEvent>

@@ -2,8 +2,8 @@
 
 #include "ReasignarEquipos.h"
 
-#include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Marco/SnackBarUtils.h"
+#include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 

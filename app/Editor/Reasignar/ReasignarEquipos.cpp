@@ -2,9 +2,9 @@
 
 #include "Dravium/DraviumCliente.h"
 #include "Editor/Pantallas/PiezasEleccion.h"
-#include "Kit/Efectos/AparicionSuave.h"
 #include "Kit/Dialogos/DesplegableEditor.h"
 #include "Kit/Dialogos/DialogoEditor.h"
+#include "Kit/Efectos/AparicionSuave.h"
 #include "Kit/Efectos/FundidoCruzado.h"
 #include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"

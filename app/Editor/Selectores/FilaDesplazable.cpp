@@ -1,7 +1,7 @@
 #include "FilaDesplazable.h"
 
-#include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Efectos/SombraHorneada.h"
+#include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 

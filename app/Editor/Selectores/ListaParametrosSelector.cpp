@@ -3,12 +3,12 @@
 #include "EstadoSelectorParametro.h"
 #include "PiezasSelector.h"
 
-#include "Vivo/Controles/Iconos/IconoParametroAnimado.h"
-#include "Vivo/Controles/Iconos/PintorIconoParametro.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Reloj.h"
+#include "Vivo/Controles/Iconos/IconoParametroAnimado.h"
+#include "Vivo/Controles/Iconos/PintorIconoParametro.h"
 
 #include <QMouseEvent>
 #include <QPainter>

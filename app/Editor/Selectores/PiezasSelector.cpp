@@ -1,13 +1,13 @@
 #include "PiezasSelector.h"
 
 #include "Diagrama/Formulas/TextoValorParametro.h"
-#include "Vivo/Controles/Iconos/PintorIconoParametro.h"
 #include "Kit/Efectos/SombraHorneada.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/IndicadorCircular.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Reloj.h"
+#include "Vivo/Controles/Iconos/PintorIconoParametro.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,14 +2,14 @@
 
 #include "Diagrama/Escena/MiniaturaDiagrama.h"
 #include "Editor/Pantallas/PiezasEleccion.h"
-#include "Kit/Dialogos/PreguntasEditor.h"
-#include "Vivo/Visor/DiagramaVisor.h"
 #include "Kit/Dialogos/DialogoEditor.h"
+#include "Kit/Dialogos/PreguntasEditor.h"
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Dialogos.h"
 #include "Plataforma/Toolkit/Movimiento.h"
+#include "Vivo/Visor/DiagramaVisor.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

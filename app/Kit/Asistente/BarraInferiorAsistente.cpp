@@ -1,8 +1,8 @@
 #include "BarraInferiorAsistente.h"
 
 #include "Kit/Efectos/EfectoShell.h"
-#include "Plataforma/Toolkit/Animacion.h"
 #include "Kit/Tokens.h"
+#include "Plataforma/Toolkit/Animacion.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>

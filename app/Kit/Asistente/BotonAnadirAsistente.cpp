@@ -1,7 +1,7 @@
 #include "BotonAnadirAsistente.h"
 
-#include "Plataforma/Toolkit/Animacion.h"
 #include "Kit/Tokens.h"
+#include "Plataforma/Toolkit/Animacion.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>

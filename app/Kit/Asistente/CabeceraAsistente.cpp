@@ -1,9 +1,9 @@
 #include "CabeceraAsistente.h"
 
-#include "Kit/Flotantes/BotonCerrarFlotante.h"
-#include "Plataforma/Toolkit/Animacion.h"
 #include "Kit/Efectos/TextoFundido.h"
+#include "Kit/Flotantes/BotonCerrarFlotante.h"
 #include "Kit/Tokens.h"
+#include "Plataforma/Toolkit/Animacion.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "InsigniaAsistente.h"
 
+#include "Kit/Tokens.h"
 #include "Plataforma/Medios/CacheMedios.h"
 #include "Plataforma/Toolkit/Animacion.h"
-#include "Kit/Tokens.h"
 
 #include <QPainter>
 #include <QPainterPath>

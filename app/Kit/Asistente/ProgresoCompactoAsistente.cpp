@@ -1,8 +1,8 @@
 #include "ProgresoCompactoAsistente.h"
 
-#include "Plataforma/Toolkit/Animacion.h"
 #include "Kit/Efectos/TextoFundido.h"
 #include "Kit/Tokens.h"
+#include "Plataforma/Toolkit/Animacion.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>

@@ -1,8 +1,8 @@
 #include "RailAsistente.h"
 
+#include "Kit/Tokens.h"
 #include "PastillaAsistente.h"
 #include "Plataforma/Toolkit/Animacion.h"
-#include "Kit/Tokens.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>

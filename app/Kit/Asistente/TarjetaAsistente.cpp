@@ -1,9 +1,9 @@
 #include "TarjetaAsistente.h"
 
 #include "Kit/Efectos/EfectoShell.h"
-#include "Plataforma/Toolkit/Animacion.h"
 #include "Kit/Efectos/TextoFundido.h"
 #include "Kit/Tokens.h"
+#include "Plataforma/Toolkit/Animacion.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "DesplegableEditor.h"
 
-#include "Kit/Rejilla/AreaTransparente.h"
 #include "Kit/Efectos/EfectoShell.h"
 #include "Kit/Efectos/SombraHorneada.h"
+#include "Kit/Rejilla/AreaTransparente.h"
 #include "Kit/Tokens.h"
 
 #include "Plataforma/Toolkit/Animacion.h"

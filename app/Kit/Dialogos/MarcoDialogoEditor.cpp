@@ -1,8 +1,8 @@
 #include "MarcoDialogoEditor.h"
 
 #include "Kit/Rejilla/AreaTransparente.h"
-#include "Plataforma/Toolkit/Navegador.h"
 #include "Kit/Tokens.h"
+#include "Plataforma/Toolkit/Navegador.h"
 
 #include <QLabel>
 #include <QLayout>

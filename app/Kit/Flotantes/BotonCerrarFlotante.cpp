@@ -1,8 +1,8 @@
 #include "BotonCerrarFlotante.h"
 
 #include "Kit/Pintores/IconoMaterial.h"
-#include "Plataforma/Toolkit/Animacion.h"
 #include "Kit/Tokens.h"
+#include "Plataforma/Toolkit/Animacion.h"
 
 #include <QMouseEvent>
 #include <QPainter>

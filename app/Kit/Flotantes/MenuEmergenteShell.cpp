@@ -1,8 +1,8 @@
 #include "MenuEmergenteShell.h"
 
 #include "Kit/Efectos/EfectoShell.h"
-#include "Plataforma/Toolkit/EsperaSenal.h"
 #include "Kit/Tokens.h"
+#include "Plataforma/Toolkit/EsperaSenal.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>

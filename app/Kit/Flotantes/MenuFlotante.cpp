@@ -1,7 +1,7 @@
 #include "MenuFlotante.h"
 
-#include "MarcoFlotante.h"
 #include "Kit/Tokens.h"
+#include "MarcoFlotante.h"
 
 #include "Plataforma/Toolkit/Dialogos.h"
 #include "Plataforma/Toolkit/Navegador.h"

@@ -1,12 +1,12 @@
 #include "PulsatingLogo.h"
 
+#include "Kit/Tokens.h"
 #include "Plataforma/Activos.h"
 #include "Plataforma/Toolkit/Curva.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/TickerFotogramas.h"
 #include "RippleRadarPainter.h"
-#include "Kit/Tokens.h"
 
 #include <QDir>
 #include <QMouseEvent>

@@ -3,8 +3,8 @@
 #include "DestinoArrastreTarjeta.h"
 #include "Kit/Efectos/EfectoShell.h"
 #include "Kit/Pintores/IconoMaterial.h"
-#include "Plataforma/Toolkit/Animacion.h"
 #include "Kit/Tokens.h"
+#include "Plataforma/Toolkit/Animacion.h"
 
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/Temporizador.h"

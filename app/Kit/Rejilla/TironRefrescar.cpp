@@ -1,7 +1,7 @@
 #include "TironRefrescar.h"
 
-#include "Plataforma/Toolkit/Reloj.h"
 #include "Kit/Tokens.h"
+#include "Plataforma/Toolkit/Reloj.h"
 
 #include <QAbstractScrollArea>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "VisorImagenesLocales.h"
 
-#include "Main/Arranque/TonosSinConexion.h"
 #include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
+#include "Main/Arranque/TonosSinConexion.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Dialogos.h"
 #include "Plataforma/Toolkit/Movimiento.h"

@@ -5,9 +5,9 @@
 #include "CampoLogin.h"
 #include "EnlaceLogin.h"
 #include "IconosLogin.h"
-#include "LogoCarousel.h"
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Tokens.h"
+#include "LogoCarousel.h"
 #include "Plataforma/Activos.h"
 #include "RegistroController.h"
 

@@ -13,12 +13,12 @@
 #include "PaginadorMovil.h"
 #include "TransicionSesionOverlay.h"
 
+#include "Kit/Flotantes/MenuEmergenteShell.h"
+#include "Kit/Marco/AtajosBus.h"
+#include "Kit/Tokens.h"
 #include "Main/Navegacion/Pestanas/ModbusScanner/ModbusScannerController.h"
 #include "Main/Notificaciones/AlarmasVelmoraServicio.h"
 #include "Main/Notificaciones/CapaVentanaAvisosVelmora.h"
-#include "Kit/Marco/AtajosBus.h"
-#include "Kit/Flotantes/MenuEmergenteShell.h"
-#include "Kit/Tokens.h"
 
 #include "Plataforma/Registro.h"
 #include "Plataforma/Toolkit/Animacion.h"

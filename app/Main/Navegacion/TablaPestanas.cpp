@@ -1,5 +1,6 @@
 #include "TablaPestanas.h"
 
+#include "Kit/Marco/ContextoShell.h"
 #include "Main/Navegacion/Pestanas/Ajustes/AjustesScreen.h"
 #include "Main/Navegacion/Pestanas/Archivos/ArchivosScreen.h"
 #include "Main/Navegacion/Pestanas/CodigosQr/CodigosQrScreen.h"
@@ -13,7 +14,6 @@
 #include "Main/Navegacion/Pestanas/Simuladores/SimuladoresScreen.h"
 #include "Main/Navegacion/Pestanas/Usuarios/UsuariosScreen.h"
 #include "Main/Navegacion/Pestanas/VelmoraTechnology/VelmoraTechnologyScreen.h"
-#include "Kit/Marco/ContextoShell.h"
 
 using namespace Qt::StringLiterals;
 

@@ -3,11 +3,11 @@
 
 #include "Dravium/ControlesDravium.h"
 #include "Dravium/HistoricoDravium.h"
-#include "Vivo/Actividad/ActividadRepositorio.h"
-#include "Vivo/ControlesVisibles/ControlesVisiblesRepositorio.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/Temporizador.h"
+#include "Vivo/Actividad/ActividadRepositorio.h"
+#include "Vivo/ControlesVisibles/ControlesVisiblesRepositorio.h"
 
 #include <cmath>
 #include <exception>

@@ -5,7 +5,6 @@
 #include "ConfirmacionEscritura.h"
 
 #include "Diagrama/Documento/ControlAjeno.h"
-#include "Main/Compartido/ClaveParametro.h"
 #include "Dravium/CategoriaParametro.h"
 #include "Dravium/ControlDravium.h"
 #include "Dravium/ControladorCloud.h"
@@ -13,6 +12,7 @@
 #include "Dravium/ParametroControl.h"
 #include "Dravium/PuntoGrafica.h"
 #include "Dravium/ResultadoDravium.h"
+#include "Main/Compartido/ClaveParametro.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -2,9 +2,9 @@
 
 #include "PiezasPanel.h"
 
-#include "Vivo/Controles/ControlesController.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Reloj.h"
+#include "Vivo/Controles/ControlesController.h"
 
 #include <QEvent>
 #include <QLineEdit>

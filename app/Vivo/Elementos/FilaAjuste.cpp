@@ -4,13 +4,13 @@
 
 #include "Diagrama/Escena/MenuOpciones.h"
 #include "Diagrama/Formulas/TextoValorParametro.h"
+#include "Plataforma/Toolkit/Curva.h"
+#include "Plataforma/Toolkit/Reloj.h"
+#include "Plataforma/Toolkit/Temporizador.h"
 #include "Vivo/Controles/ControlesController.h"
 #include "Vivo/Controles/DialogosEscritura.h"
 #include "Vivo/Visor/DialogoValor.h"
 #include "Vivo/Visor/EscrituraDiagrama.h"
-#include "Plataforma/Toolkit/Curva.h"
-#include "Plataforma/Toolkit/Reloj.h"
-#include "Plataforma/Toolkit/Temporizador.h"
 
 #include <QWidget>
 

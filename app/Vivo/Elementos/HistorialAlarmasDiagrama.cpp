@@ -3,13 +3,13 @@
 #include "FiltroAlarmasDiagrama.h"
 #include "PiezasPanel.h"
 
-#include "Main/Compartido/EstiloAlarmas.h"
 #include "Dravium/DraviumCliente.h"
-#include "Vivo/Valores/DiagramaPrecarga.h"
-#include "Vivo/Valores/PrecargaDiagrama.h"
 #include "Kit/Tokens.h"
+#include "Main/Compartido/EstiloAlarmas.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/Temporizador.h"
+#include "Vivo/Valores/DiagramaPrecarga.h"
+#include "Vivo/Valores/PrecargaDiagrama.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,8 +1,8 @@
 #include "DialogosNotas.h"
 
-#include "Vivo/Controles/DialogosEscritura.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Dialogos.h"
+#include "Vivo/Controles/DialogosEscritura.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

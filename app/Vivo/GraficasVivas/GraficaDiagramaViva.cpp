@@ -6,13 +6,13 @@
 
 #include "Diagrama/Formulas/RangosDiagrama.h"
 #include "Dravium/GraficasDravium.h"
-#include "Vivo/Controles/ControlesController.h"
-#include "Vivo/Valores/DiagramaPrecarga.h"
-#include "Vivo/Valores/PrecargaDiagrama.h"
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Registro.h"
 #include "Plataforma/Toolkit/Reloj.h"
+#include "Vivo/Controles/ControlesController.h"
+#include "Vivo/Valores/DiagramaPrecarga.h"
+#include "Vivo/Valores/PrecargaDiagrama.h"
 
 #include <QWidget>
 

@@ -5,10 +5,10 @@
 #include "Dravium/DraviumCliente.h"
 #include "Dravium/GraficasDravium.h"
 #include "Dravium/HistoricoLocalRepositorio.h"
-#include "Vivo/Controles/ControlesController.h"
-#include "Vivo/Valores/PrecargaDiagrama.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Toolkit/Reloj.h"
+#include "Vivo/Controles/ControlesController.h"
+#include "Vivo/Valores/PrecargaDiagrama.h"
 
 #include <QHash>
 #include <QRegularExpression>

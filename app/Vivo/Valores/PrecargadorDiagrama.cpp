@@ -8,13 +8,13 @@
 #include "Diagrama/Documento/TipoMedio.h"
 #include "Diagrama/Formulas/RangosDiagrama.h"
 #include "Dravium/DraviumCliente.h"
-#include "Vivo/Controles/ControlesController.h"
-#include "Vivo/Valores/DiagramaPrecarga.h"
-#include "Vivo/Valores/PrecargaDiagrama.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Medios/CacheMedios.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/Temporizador.h"
+#include "Vivo/Controles/ControlesController.h"
+#include "Vivo/Valores/DiagramaPrecarga.h"
+#include "Vivo/Valores/PrecargaDiagrama.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

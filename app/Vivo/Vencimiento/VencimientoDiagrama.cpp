@@ -1,10 +1,10 @@
 #include "VencimientoDiagrama.h"
 
 #include "Diagrama/Escena/ValoresElemento.h"
-#include "Vivo/Visor/PlanificacionEnlace.h"
 #include "Kit/Pintores/IconoMaterial.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/Temporizador.h"
+#include "Vivo/Visor/PlanificacionEnlace.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -6,8 +6,8 @@
 #include "Dravium/ControladorCloud.h"
 #include "Dravium/PoliticaAlarmas.h"
 #include "Dravium/PoliticaGraficas.h"
-#include "Vivo/Valores/AlarmasActivasDiagrama.h"
 #include "PlanificacionEnlace.h"
+#include "Vivo/Valores/AlarmasActivasDiagrama.h"
 
 #include <QPointer>
 #include <QSize>

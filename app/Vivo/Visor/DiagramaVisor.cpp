@@ -3,8 +3,8 @@
 #include "CapaArchivoBoton.h"
 #include "DialogoContrasena.h"
 #include "DuracionesPantalla.h"
-#include "Vivo/Exportar/AvisoGrabacion.h"
 #include "ParametroVivo.h"
+#include "Vivo/Exportar/AvisoGrabacion.h"
 #include "ZoomVisor.h"
 
 #include "Diagrama/Contenedores/AmbitoContenedores.h"

@@ -4,11 +4,11 @@
 
 #include "Diagrama/Documento/ElementoParametro.h"
 #include "Diagrama/Formulas/TextoValorParametro.h"
+#include "Kit/Marco/SnackBarUtils.h"
+#include "Kit/Pintores/IconoMaterial.h"
+#include "Kit/Tokens.h"
 #include "Vivo/Controles/ControlesController.h"
 #include "Vivo/Controles/DialogosEscritura.h"
-#include "Kit/Pintores/IconoMaterial.h"
-#include "Kit/Marco/SnackBarUtils.h"
-#include "Kit/Tokens.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -3,8 +3,8 @@
 #include "IndicadorConfirmacion.h"
 
 #include "Diagrama/Formulas/TextoValorParametro.h"
-#include "Vivo/Controles/ControlesController.h"
 #include "Plataforma/Toolkit/Reloj.h"
+#include "Vivo/Controles/ControlesController.h"
 
 using namespace Qt::StringLiterals;
 

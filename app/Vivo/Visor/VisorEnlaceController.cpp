@@ -5,9 +5,9 @@
 #include "Diagrama/Almacen/ArchivosDiagramaRepositorio.h"
 #include "Diagrama/Almacen/DiagramaRepositorio.h"
 #include "Diagrama/Iconos/IconosRepositorio.h"
-#include "Vivo/GraficasVivas/NotasGraficasRepositorio.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Registro.h"
+#include "Vivo/GraficasVivas/NotasGraficasRepositorio.h"
 
 using namespace Qt::StringLiterals;
 

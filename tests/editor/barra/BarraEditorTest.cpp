@@ -18,8 +18,8 @@
 #include "Editor/Barra/VistaPrevia.h"
 #include "Editor/Insertar/BotonInsertar.h"
 #include "Editor/Sesion/SesionEdicionDiagrama.h"
-#include "Vivo/Visor/DiagramaVisor.h"
 #include "Kit/Dialogos/DesplegableEditor.h"
+#include "Vivo/Visor/DiagramaVisor.h"
 
 #include <QElapsedTimer>
 #include <QMenu>

@@ -5,9 +5,9 @@
 
 #include "ApoyoPagina.h"
 
-#include "Main/Navegacion/AtajosPrincipal.h"
 #include "Editor/Propiedades/FilasTipo.h"
 #include "Kit/Marco/AtajosBus.h"
+#include "Main/Navegacion/AtajosPrincipal.h"
 
 #include <QKeyEvent>
 #include <QSignalSpy>

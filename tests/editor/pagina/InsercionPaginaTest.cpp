@@ -21,7 +21,6 @@
 #include "Diagrama/Documento/ElementoTarjeta.h"
 #include "Diagrama/Documento/ElementoTiempo.h"
 #include "Dravium/DraviumCliente.h"
-#include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
 #include "Editor/Fuentes/FuentesEditor.h"
 #include "Editor/Galeria/DialogoGaleria.h"
 #include "Editor/Insercion/ColocacionInsercion.h"
@@ -29,6 +28,7 @@
 #include "Editor/Selectores/SelectorParametro.h"
 #include "Kit/Dialogos/BotonDialogoEditor.h"
 #include "Kit/Dialogos/MarcoDialogoEditor.h"
+#include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
 
 #include <QBuffer>
 #include <QCursor>

@@ -16,9 +16,9 @@
 #include "Editor/Lienzo/DestinosPantallas.h"
 #include "Editor/Pantallas/MiniaturaPantallaViva.h"
 #include "Editor/Pantallas/PanelPantallas.h"
-#include "Kit/Dialogos/PreguntasEditor.h"
 #include "Editor/Pantallas/TarjetaPantalla.h"
 #include "Kit/Dialogos/MenuEditor.h"
+#include "Kit/Dialogos/PreguntasEditor.h"
 #include "Kit/Tokens.h"
 
 #include <gtest/gtest.h>

@@ -14,9 +14,9 @@
 #include "Editor/Propiedades/PanelPropiedades.h"
 #include "Editor/Propiedades/SeccionRelleno.h"
 #include "Editor/Propiedades/SeccionesPropiedades.h"
+#include "Kit/Dialogos/DesplegableEditor.h"
 #include "Kit/Efectos/CurvaEntrada.h"
 #include "Kit/Efectos/CurvaSalida.h"
-#include "Kit/Dialogos/DesplegableEditor.h"
 #include "UtilWidgets.h"
 
 #include <gtest/gtest.h>

@@ -25,13 +25,13 @@
 #include "Editor/Propiedades/ContrasenaDialogo.h"
 #include "Editor/Propiedades/FilasTipo.h"
 #include "Editor/Propiedades/PanelPropiedades.h"
-#include "Vivo/Visor/ArchivoBotonVisor.h"
 #include "Kit/Dialogos/BotonDialogoEditor.h"
 #include "Kit/Dialogos/DesplegableEditor.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Ruta.h"
+#include "Vivo/Visor/ArchivoBotonVisor.h"
 
 #include <gtest/gtest.h>
 

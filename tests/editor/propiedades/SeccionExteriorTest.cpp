@@ -17,8 +17,8 @@
 #include "Editor/Propiedades/SeccionEfectosImagen.h"
 #include "Editor/Propiedades/SeccionTiempo.h"
 #include "Editor/Propiedades/SelectorAspecto.h"
-#include "Vivo/Vencimiento/VencimientoDiagrama.h"
 #include "Kit/Marco/SnackBarUtils.h"
+#include "Vivo/Vencimiento/VencimientoDiagrama.h"
 
 #include <QLabel>
 #include <QScrollArea>

@@ -1,9 +1,9 @@
 #include "PantallaPestana.h"
 
-#include "Main/Notificaciones/CampanaNotificaciones.h"
 #include "Kit/Marco/BrandAppBar.h"
 #include "Kit/Marco/SuscripcionAtajos.h"
 #include "Kit/Tokens.h"
+#include "Main/Notificaciones/CampanaNotificaciones.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

@@ -2,12 +2,12 @@
 
 #include "AjustesController.h"
 
-#include "Main/InicioSesion/LoginScreen.h"
 #include "Kit/Marco/BrandAppBar.h"
+#include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Pintores/PulsatingLogo.h"
-#include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Tokens.h"
+#include "Main/InicioSesion/LoginScreen.h"
 
 #include "Plataforma/Activos.h"
 #include "Plataforma/Medios/CacheMedios.h"

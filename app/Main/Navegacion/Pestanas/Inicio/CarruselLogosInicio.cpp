@@ -1,7 +1,7 @@
 #include "CarruselLogosInicio.h"
 
-#include "Main/InicioSesion/CarruselService.h"
 #include "Kit/Tokens.h"
+#include "Main/InicioSesion/CarruselService.h"
 
 #include "Plataforma/Activos.h"
 #include "Plataforma/Medios/CacheMedios.h"

@@ -1,7 +1,7 @@
 #include "InicioController.h"
 
-#include "Main/Compartido/AlarmasSilenciadas.h"
 #include "Dravium/DraviumCliente.h"
+#include "Main/Compartido/AlarmasSilenciadas.h"
 #include "Main/InicioSesion/CarruselService.h"
 
 #include "Plataforma/Backend/FilasBackend.h"

@@ -4,10 +4,10 @@
 
 #include "InicioRepositorio.h"
 
-#include "Main/Compartido/Tarjeta.h"
 #include "Dravium/Alarma.h"
 #include "Dravium/PoliticaAlarmas.h"
 #include "Dravium/SeveridadAlarma.h"
+#include "Main/Compartido/Tarjeta.h"
 
 #include "Plataforma/Mapa/Mercator.h"
 #include "Plataforma/Toolkit/CargaEscalonada.h"

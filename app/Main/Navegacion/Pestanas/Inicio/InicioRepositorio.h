@@ -2,9 +2,9 @@
 
 #include "app_export.h"
 
-#include "Main/Compartido/Tarjeta.h"
 #include "Dravium/Alarma.h"
 #include "Dravium/PoliticaAlarmas.h"
+#include "Main/Compartido/Tarjeta.h"
 
 #include "Plataforma/Resultado.h"
 

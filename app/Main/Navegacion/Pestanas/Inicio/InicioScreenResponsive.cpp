@@ -4,13 +4,13 @@
 #include "InicioController.h"
 #include "MapaInstalaciones.h"
 
+#include "Kit/Efectos/PinturaGuardada.h"
+#include "Kit/Efectos/SombraHorneada.h"
+#include "Kit/Marco/BrandAppBar.h"
+#include "Kit/Pintores/PulsatingLogo.h"
+#include "Kit/Tokens.h"
 #include "Main/Arranque/Entorno.h"
 #include "Main/InicioSesion/EfectoTransformado.h"
-#include "Kit/Marco/BrandAppBar.h"
-#include "Kit/Efectos/PinturaGuardada.h"
-#include "Kit/Pintores/PulsatingLogo.h"
-#include "Kit/Efectos/SombraHorneada.h"
-#include "Kit/Tokens.h"
 
 #include "Plataforma/Activos.h"
 #include "Plataforma/Toolkit/Animacion.h"

@@ -6,12 +6,12 @@
 #include "MarcadorInstalacion.h"
 #include "NavegacionMapa.h"
 
+#include "Kit/Pintores/IconoMaterial.h"
+#include "Kit/Tokens.h"
 #include "Main/Arranque/Entorno.h"
 #include "Main/Compartido/AlarmasSilenciadas.h"
 #include "Main/Compartido/EstiloAlarmas.h"
 #include "Main/InicioSesion/EfectoTransformado.h"
-#include "Kit/Pintores/IconoMaterial.h"
-#include "Kit/Tokens.h"
 
 #include "Plataforma/Mapa/VistaMapa.h"
 #include "Plataforma/Toolkit/Animacion.h"

@@ -4,8 +4,8 @@
 
 #include "Simulador.h"
 
-#include "Vivo/Bibliotecas/FuncionesHtml.h"
 #include "Kit/Dialogos/DialogoEditor.h"
+#include "Vivo/Bibliotecas/FuncionesHtml.h"
 
 #include <QPointer>
 #include <QStringList>

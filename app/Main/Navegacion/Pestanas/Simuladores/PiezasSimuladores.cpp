@@ -2,13 +2,13 @@
 
 #include "CatalogoSimuladores.h"
 
-#include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"
 #include "Plataforma/Toolkit/IndicadorCircular.h"
 #include "Plataforma/Toolkit/Movimiento.h"
+#include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
 
 #include <QFontMetricsF>
 #include <QLabel>

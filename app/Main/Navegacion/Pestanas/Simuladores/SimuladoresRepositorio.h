@@ -4,8 +4,8 @@
 
 #include "Simulador.h"
 
-#include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
 #include "Plataforma/Backend/RespuestaBackend.h"
+#include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
 
 #include <QByteArray>
 #include <QList>

@@ -5,14 +5,14 @@
 #include "PiezasSimuladores.h"
 #include "SimuladoresRepositorio.h"
 
-#include "Vivo/Bibliotecas/FuncionesHtml.h"
-#include "Vivo/PaginaHtml/PaginaHtml.h"
 #include "Kit/Dialogos/DialogoEditor.h"
 #include "Kit/Efectos/FundidoCruzado.h"
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Fuentes/Fuentes.h"
+#include "Vivo/Bibliotecas/FuncionesHtml.h"
+#include "Vivo/PaginaHtml/PaginaHtml.h"
 
 #include <QHBoxLayout>
 #include <QIcon>

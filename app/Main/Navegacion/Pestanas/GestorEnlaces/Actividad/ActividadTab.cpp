@@ -3,11 +3,11 @@
 #include "ActividadController.h"
 #include "TextosActividad.h"
 
+#include "Kit/Tokens.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Alarmas/FlujoChips.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Alarmas/SelectorRango.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/EstilosDetalle.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/PuntosCarga.h"
-#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Reloj.h"

@@ -6,9 +6,9 @@
 #include "HistorialAlarmas.h"
 
 #include "Dravium/AlarmasController.h"
+#include "Kit/Tokens.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/AvisoDravium.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/EstilosDetalle.h"
-#include "Kit/Tokens.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,8 +2,8 @@
 
 #include "app_export.h"
 
-#include "Main/Compartido/EstiloAlarmas.h"
 #include "Dravium/Alarma.h"
+#include "Main/Compartido/EstiloAlarmas.h"
 
 #include <QColor>
 #include <QDateTime>

@@ -7,8 +7,8 @@
 
 #include "Dravium/AlarmasController.h"
 #include "Dravium/ZonaHorariaCloud.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/EstilosDetalle.h"
 #include "Kit/Tokens.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/EstilosDetalle.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
 #include <QHBoxLayout>

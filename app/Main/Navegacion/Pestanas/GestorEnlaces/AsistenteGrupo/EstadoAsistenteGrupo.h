@@ -2,8 +2,8 @@
 
 #include "app_export.h"
 
-#include "ImagenesGrupo.h"
 #include "Dravium/SeveridadAlarma.h"
+#include "ImagenesGrupo.h"
 #include "Kit/Asistente/PasoAsistente.h"
 
 #include <QHash>

@@ -1,8 +1,8 @@
 #include "PickerUsuarioGrupo.h"
 
 #include "EstadoAsistenteGrupo.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/RegistrosGestor.h"
 #include "Kit/Tokens.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/RegistrosGestor.h"
 #include "PasosGrupo.h"
 
 #include <QEvent>

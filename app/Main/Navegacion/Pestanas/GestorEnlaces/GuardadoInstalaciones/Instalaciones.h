@@ -2,8 +2,8 @@
 
 #include "app_export.h"
 
-#include "Main/Compartido/Tarjeta.h"
 #include "Dravium/SeveridadAlarma.h"
+#include "Main/Compartido/Tarjeta.h"
 #include "Plataforma/Backend/RespuestaBackend.h"
 
 #include <QList>

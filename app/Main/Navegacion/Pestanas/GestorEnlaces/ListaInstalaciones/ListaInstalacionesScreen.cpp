@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <array>
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/AsistenteGrupo/GrupoEnlacesFormScreen.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/RegistrosGestor.h"
-#include "Kit/Marco/BrandAppBar.h"
 #include "Kit/Efectos/EfectoShell.h"
-#include "Kit/Pintores/IconoMaterial.h"
-#include "Kit/Flotantes/MenuFlotante.h"
 #include "Kit/Efectos/TextoFundido.h"
+#include "Kit/Flotantes/MenuFlotante.h"
+#include "Kit/Marco/BrandAppBar.h"
+#include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Rejilla/TironRefrescar.h"
 #include "Kit/Tokens.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/AsistenteGrupo/GrupoEnlacesFormScreen.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/RegistrosGestor.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Temporizador.h"

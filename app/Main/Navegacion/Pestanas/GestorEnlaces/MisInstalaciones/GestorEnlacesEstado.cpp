@@ -3,19 +3,19 @@
 #include "GestorEnlacesRepositorio.h"
 #include "ValorPortada.h"
 
-#include "Main/Compartido/AlarmasSilenciadas.h"
 #include "Dravium/AlarmasController.h"
 #include "Dravium/AlarmasResumen.h"
 #include "Dravium/DraviumCliente.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Actividad/ActividadController.h"
-#include "Vivo/Controles/ControlesController.h"
-#include "Vivo/Visor/DiagramaEnlaceControlador.h"
-#include "Vivo/Visor/DiagramaEnlaceVista.h"
 #include "Kit/Tokens.h"
+#include "Main/Compartido/AlarmasSilenciadas.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Actividad/ActividadController.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Toolkit/EsperaSenal.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/Temporizador.h"
+#include "Vivo/Controles/ControlesController.h"
+#include "Vivo/Visor/DiagramaEnlaceControlador.h"
+#include "Vivo/Visor/DiagramaEnlaceVista.h"
 
 #include <QRegularExpression>
 #include <QTimer>

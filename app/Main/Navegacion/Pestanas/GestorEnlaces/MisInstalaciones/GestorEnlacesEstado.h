@@ -2,14 +2,14 @@
 
 #include "app_export.h"
 
-#include "FiltroEnlaces.h"
 #include "Dravium/Alarma.h"
 #include "Dravium/ControladorCloud.h"
 #include "Dravium/PoliticaAlarmas.h"
 #include "Dravium/PoliticaGraficas.h"
-#include "Vivo/Visor/PlanificacionEnlace.h"
+#include "FiltroEnlaces.h"
 #include "OrdenTarjetas.h"
 #include "RegistrosGestor.h"
+#include "Vivo/Visor/PlanificacionEnlace.h"
 
 #include <QDateTime>
 #include <QHash>

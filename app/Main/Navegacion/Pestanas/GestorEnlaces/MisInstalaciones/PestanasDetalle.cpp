@@ -2,8 +2,8 @@
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Actividad/ActividadTab.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Alarmas/AlarmasTab.h"
-#include "Vivo/Controles/ControlesController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Pestana/ControlesTab.h"
+#include "Vivo/Controles/ControlesController.h"
 
 namespace PestanasDetalle {
 

@@ -2,13 +2,13 @@
 
 #include "Kit/Efectos/FundidoCruzado.h"
 
-#include "Vivo/Controles/Iconos/IconoParametroAnimado.h"
 #include "Kit/Efectos/CristalLiquido.h"
 #include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"
 #include "Plataforma/Toolkit/Dialogos.h"
+#include "Vivo/Controles/Iconos/IconoParametroAnimado.h"
 
 #include <QEnterEvent>
 #include <QGraphicsEffect>

@@ -5,11 +5,11 @@
 #include "PanelCristal.h"
 #include "RegistrosGestor.h"
 
-#include "Main/Compartido/AlarmasSilenciadas.h"
-#include "Kit/Rejilla/GridReordenable.h"
-#include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Efectos/TextoFundido.h"
+#include "Kit/Pintores/IconoMaterial.h"
+#include "Kit/Rejilla/GridReordenable.h"
 #include "Kit/Tokens.h"
+#include "Main/Compartido/AlarmasSilenciadas.h"
 
 #include <QCoroTask>
 

@@ -5,15 +5,15 @@
 #include "PuntoTocadoLiquido.h"
 
 #include "Dravium/GraficasDravium.h"
-#include "Vivo/Controles/ControlesController.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/EstilosDetalle.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/PuntosCarga.h"
 #include "Kit/Efectos/CristalLiquido.h"
 #include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/EstilosDetalle.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/PuntosCarga.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/TickerFotogramas.h"
+#include "Vivo/Controles/ControlesController.h"
 
 #include <QFontMetricsF>
 #include <QLabel>

@@ -2,8 +2,8 @@
 
 #include "Vivo/Controles/ConfirmacionEscritura.h"
 
-#include "Main/Compartido/ClaveParametro.h"
 #include "Dravium/ParametroControl.h"
+#include "Main/Compartido/ClaveParametro.h"
 
 #include <QHash>
 #include <QObject>

@@ -2,17 +2,17 @@
 
 #include "app_export.h"
 
-#include "Vivo/Controles/ComponentesControles.h"
-#include "Vivo/Controles/ControlesController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/DesplegableOpciones.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Pestana/ControlesTabController.h"
+#include "Vivo/Controles/ComponentesControles.h"
+#include "Vivo/Controles/ControlesController.h"
 #include "Vivo/Controles/ValidacionControl.h"
 
-#include "Main/Compartido/ClaveParametro.h"
 #include "Dravium/ControlDravium.h"
 #include "Dravium/ParametroControl.h"
 #include "Dravium/PoliticaGraficas.h"
 #include "Dravium/ResultadoDravium.h"
+#include "Main/Compartido/ClaveParametro.h"
 #include "Plataforma/Toolkit/Curva.h"
 
 #include <QHash>

@@ -4,9 +4,9 @@
 
 #include "Vivo/Controles/ValidacionControl.h"
 
-#include "Main/Compartido/ClaveParametro.h"
 #include "Dravium/ControlDravium.h"
 #include "Dravium/ParametroControl.h"
+#include "Main/Compartido/ClaveParametro.h"
 
 #include <QHash>
 #include <QList>

@@ -3,8 +3,8 @@
 #include "ControlesTabController.h"
 #include "PiezasControlesTab.h"
 
-#include "Vivo/Controles/ComponentesControles.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/DesplegableOpciones.h"
+#include "Vivo/Controles/ComponentesControles.h"
 #include "Vivo/Controles/DialogosEscritura.h"
 
 #include "Kit/Pintores/IconoMaterial.h"
