@@ -11,3 +11,17 @@ gtest_discover_tests(pruebas_capas
   DISCOVERY_MODE PRE_TEST
   DISCOVERY_TIMEOUT 60
   PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+
+# Y con la capa del diagrama en vivo: no enlaza si el visor, los valores vivos o el servicio de los controles
+# llaman a algo del editor o de las funciones.
+add_executable(pruebas_capas_vivo
+  ${CMAKE_CURRENT_LIST_DIR}/CapasVivoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../soporte/main.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../soporte/AvisoCaida.cpp)
+# `visores` (los visores de los archivos guardados) es de la plataforma, en objetos aparte.
+target_link_libraries(pruebas_capas_vivo PRIVATE plataforma visores dravium kit diagrama vivo GTest::gtest)
+velmora_opciones(pruebas_capas_vivo)
+gtest_discover_tests(pruebas_capas_vivo
+  DISCOVERY_MODE PRE_TEST
+  DISCOVERY_TIMEOUT 60
+  PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
