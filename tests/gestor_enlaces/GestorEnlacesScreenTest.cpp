@@ -3,14 +3,16 @@
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/GestorEnlacesScreen.h"
 #include "Dravium/DraviumCliente.h"
+#include "Kit/Efectos/CristalLiquido.h"
+#include "Kit/Efectos/SombrasCristal.h"
 #include "Kit/Efectos/TextoFundido.h"
 #include "Kit/Marco/BrandAppBar.h"
 #include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Rejilla/GridReordenable.h"
 #include "Main/Compartido/AlarmasSilenciadas.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/BarraPestanasDetalle.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/CristalBarra.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/FiltroUbicacionDialog.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/PanelCristal.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/RejillaTarjetas.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/TarjetaEnlace.h"
 #include "Plataforma/Backend/AuthBackend.h"
@@ -457,7 +459,7 @@ TEST_F(GestorPantalla, BusquedaYFiltroDeUbicacionSobreLaRejilla)
     // Los paneles de la barra desenfocan la rejilla que pasa por debajo (acabado el fundido del cuerpo).
     asentar();
     UtilWidgets::capturar(navegador.get());
-    for (auto* panel : vista->barra()->findChildren<PanelCristal*>())
+    for (auto* panel : vista->barra()->findChildren<CristalLiquido*>())
         EXPECT_FALSE(panel->fondo().isNull());
     // La barra de los administradores deja la primera fila 84 por debajo.
     EXPECT_EQ(vista->geometria().margenes.top(), 84);
@@ -563,7 +565,7 @@ TEST_F(GestorPantalla, ElFundidoDelCuerpoNoSeCuelaEnLosPanelesDeLaBarra)
     };
     // El interior del cristal del campo de búsqueda (sin el borde ni la sombra).
     QWidget* panel = vista->campoBusqueda()->parentWidget()->parentWidget();
-    ASSERT_NE(qobject_cast<PanelCristal*>(panel), nullptr);
+    ASSERT_NE(qobject_cast<CristalLiquido*>(panel), nullptr);
     const QRect zona(panel->mapTo(navegador.get(), QPoint(8, 6)),
                      panel->mapTo(navegador.get(), QPoint(panel->width() - 9, panel->height() - 10)));
     const QImage referencia = vivo();

@@ -2,8 +2,10 @@
 // animada, textos y el ancho de decodificación de su imagen.
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/TarjetaEnlace.h"
+#include "Kit/Efectos/CristalLiquido.h"
+#include "Kit/Efectos/SombrasCristal.h"
 #include "Kit/Tokens.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/PanelCristal.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/CristalBarra.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/PildorasPortada.h"
 
 #include "Esperar.h"
@@ -446,7 +448,7 @@ TEST_F(Tarjeta, LaInsigniaDeAlarmasDesenfocaLoDeDebajoYLoGuardaMientrasNoCambia)
     EXPECT_NE(t.fondoAlarmas().cacheKey(), clave);
 }
 
-TEST(PanelCristal, DesenfocaLoQuePasaPorDebajo)
+TEST(CristalBarra, DesenfocaLoQuePasaPorDebajo)
 {
     // Debajo, una franja azul en la mitad izquierda; el panel encima la deja ver desenfocada: azulada
     // lejos del borde, mezclada cerca de él y gris cálida a la derecha.
@@ -465,7 +467,7 @@ TEST(PanelCristal, DesenfocaLoQuePasaPorDebajo)
     };
     auto* debajo = new Franjas(&raiz);
     debajo->setGeometry(0, 0, 400, 200);
-    auto* panel = new PanelCristal(new QWidget, QMargins(), 1, &raiz);
+    auto* panel = CristalBarra::panel(new QWidget, QMargins(), 1, &raiz);
     panel->setGeometry(40, 60, 320, 60);
     panel->setDetras(debajo);
     UtilWidgets::mostrar(&raiz, QSize(400, 200));
@@ -483,7 +485,7 @@ TEST(PanelCristal, DesenfocaLoQuePasaPorDebajo)
     EXPECT_TRUE(panel->fondo().isNull());
 }
 
-TEST(PanelCristal, SobreUnFondoPlanoQuedaPlanoYReutilizaElDesenfoque)
+TEST(CristalBarra, SobreUnFondoPlanoQuedaPlanoYReutilizaElDesenfoque)
 {
     // Un fondo liso que llega hasta el borde de lo de debajo: el desenfoque sigue liso (fuera no se
     // supone otro color) y, con el velo encima, cada fila aclara hacia la derecha sin
@@ -495,7 +497,7 @@ TEST(PanelCristal, SobreUnFondoPlanoQuedaPlanoYReutilizaElDesenfoque)
     QPalette paleta = debajo->palette();
     paleta.setColor(QPalette::Window, QColor(0xEF, 0xEF, 0xEF));
     debajo->setPalette(paleta);
-    auto* panel = new PanelCristal(new QWidget, QMargins(12, 0, 8, 0), 0.55, &raiz);
+    auto* panel = CristalBarra::panel(new QWidget, QMargins(12, 0, 8, 0), 0.55, &raiz);
     panel->setGeometry(16, 16, 910, 52);
     panel->setDetras(debajo);
     UtilWidgets::mostrar(&raiz, QSize(1000, 120));
@@ -531,7 +533,7 @@ TEST(PanelCristal, SobreUnFondoPlanoQuedaPlanoYReutilizaElDesenfoque)
     EXPECT_EQ(panel->fondo().pixelColor(10, 10), QColor(0x20, 0x40, 0xC0));
 }
 
-TEST(PanelCristal, LaSombraSaleDeLaBarraYSeApagaSinEscalones)
+TEST(CristalBarra, LaSombraSaleDeLaBarraYSeApagaSinEscalones)
 {
     // Dos paneles en una barra sobre un fondo blanco: la sombra de cada uno sale de la barra (abajo y a
     // los lados) y se apaga poco a poco, sin el escalón de una sombra dura; la capa de las sombras no
@@ -548,8 +550,8 @@ TEST(PanelCristal, LaSombraSaleDeLaBarraYSeApagaSinEscalones)
     fila->setContentsMargins(0, 0, 0, 0);
     fila->setSpacing(10);
     auto* contenido = new QWidget;
-    auto* ancho = new PanelCristal(contenido, QMargins(12, 0, 8, 0), 0.55, barra);
-    auto* estrecho = new PanelCristal(new QWidget, QMargins(10, 0, 10, 0), 1, barra);
+    auto* ancho = CristalBarra::panel(contenido, QMargins(12, 0, 8, 0), 0.55, barra);
+    auto* estrecho = CristalBarra::panel(new QWidget, QMargins(10, 0, 10, 0), 1, barra);
     estrecho->setFixedWidth(60);
     fila->addWidget(ancho, 1);
     fila->addWidget(estrecho);
@@ -598,7 +600,7 @@ TEST(PanelCristal, LaSombraSaleDeLaBarraYSeApagaSinEscalones)
     EXPECT_EQ(255 - qGray(movida.pixel(200, 109)), 0);
 }
 
-TEST(PanelCristal, SobreUnDegradadoSuaveQuedaSuaveSinManchas)
+TEST(CristalBarra, SobreUnDegradadoSuaveQuedaSuaveSinManchas)
 {
     // Debajo, un degradado suave: el cristal desenfocado con su velo lo deja igual de suave. Entre
     // vecinos no hay saltos de más de un par de niveles, y los escalones de un nivel de cada canal no
@@ -641,7 +643,7 @@ TEST(PanelCristal, SobreUnDegradadoSuaveQuedaSuaveSinManchas)
             g.setColorAt(t, color);
         auto* debajo = new Degradado(g, &raiz);
         debajo->setGeometry(0, 0, 1000, 160);
-        auto* panel = new PanelCristal(new QWidget, QMargins(12, 0, 8, 0), 0.55, &raiz);
+        auto* panel = CristalBarra::panel(new QWidget, QMargins(12, 0, 8, 0), 0.55, &raiz);
         panel->setGeometry(16, 40, 910, 52);
         panel->setDetras(debajo);
         UtilWidgets::mostrar(&raiz, QSize(1000, 160));
@@ -669,6 +671,89 @@ TEST(PanelCristal, SobreUnDegradadoSuaveQuedaSuaveSinManchas)
         EXPECT_LE(peor, 2);
         EXPECT_LE(borde, 4);
     }
+}
+
+} // namespace TarjetaEnlaceTestInterno
+
+namespace TarjetaEnlaceTestInterno {
+
+// Lo que pasa bajo la barra en la imagen de referencia: un degradado con formas de colores.
+class DibujoDebajo final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient g(QPointF(0, 0), QPointF(width(), height()));
+        g.setColorAt(0, QColor(0xEC, 0xEC, 0xEA));
+        g.setColorAt(1, QColor(0xB0, 0xC8, 0xE0));
+        p.fillRect(rect(), g);
+        p.fillRect(QRect(40, 30, 120, 90), QColor(0xC0, 0x30, 0x20));
+        p.setBrush(QColor(0x20, 0x80, 0x40));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QPointF(330, 60), 50, 36);
+        p.setBrush(QColor(0x30, 0x30, 0x90));
+        p.drawRoundedRect(QRectF(450.5, 10.5, 90, 140), 14, 14);
+    }
+};
+
+// Una barra como la de la rejilla: el campo que se estira (velo al 55 %) y tres paneles estrechos, con la
+// capa de sus sombras.
+QWidget* barraDePrueba(QWidget* raiz, QWidget* debajo, QPoint donde)
+{
+    auto* barra = new QWidget(raiz);
+    auto* fila = new QHBoxLayout(barra);
+    fila->setContentsMargins(0, 0, 0, 0);
+    fila->setSpacing(10);
+    const auto panel = [&](QMargins relleno, double opacidad, int estirar, QSize contenido) {
+        auto* dentro = new QWidget;
+        dentro->setMinimumSize(contenido);
+        auto* p = CristalBarra::panel(dentro, relleno, opacidad, barra);
+        fila->addWidget(p, estirar);
+        return p;
+    };
+    QList<CristalLiquido*> paneles{panel(QMargins(12, 0, 8, 0), 0.55, 1, QSize(120, 30)),
+                                   panel(QMargins(10, 0, 10, 0), 1, 0, QSize(30, 30)),
+                                   panel(QMargins(10, 0, 10, 0), 1, 0, QSize(30, 30)),
+                                   panel(QMargins(14, 0, 14, 0), 1, 0, QSize(40, 30))};
+    barra->setGeometry(QRect(donde, QSize(568, 52)));
+    for (auto* p : paneles)
+        p->setDetras(debajo);
+    new SombrasCristal(barra);
+    return barra;
+}
+
+TEST(CristalBarra, SePintaComoSuImagenDeReferencia)
+{
+    // Dos barras sobre un dibujo de colores (una pegada al borde de arriba de lo de debajo, que recorta
+    // el margen del desenfoque) y otra sin nada debajo, con sus sombras: píxel a píxel como la imagen
+    // guardada. Cualquier cambio en la captura, el desenfoque, la mezcla tramada, el borde o la sombra la
+    // cambia.
+    QWidget raiz;
+    auto* debajo = new DibujoDebajo(&raiz);
+    debajo->setGeometry(0, 0, 600, 150);
+    barraDePrueba(&raiz, debajo, QPoint(16, 16));
+    barraDePrueba(&raiz, debajo, QPoint(16, 90));
+    barraDePrueba(&raiz, nullptr, QPoint(16, 170));
+    UtilWidgets::mostrar(&raiz, QSize(600, 240));
+    // La primera captura pide las de los paneles, que llegan después.
+    UtilWidgets::capturar(&raiz);
+    const QImage img = UtilWidgets::capturar(&raiz).convertToFormat(QImage::Format_ARGB32);
+    const QImage referencia = QImage(QStringLiteral(VELMORA_DIR_DATOS_PRUEBA "/cristal/barra_rejilla.png"))
+                                  .convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(referencia.isNull());
+    ASSERT_EQ(img.size(), referencia.size());
+    int distintos = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            distintos += int(img.pixel(x, y) != referencia.pixel(x, y));
+    if (distintos > 0)
+        img.save(u"%1/cristal_barra_distinta.png"_s.arg(QStringLiteral(VELMORA_DIR_BUILD)));
+    EXPECT_EQ(distintos, 0);
 }
 
 } // namespace TarjetaEnlaceTestInterno

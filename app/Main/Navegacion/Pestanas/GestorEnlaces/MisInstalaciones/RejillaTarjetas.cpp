@@ -1,10 +1,12 @@
 #include "RejillaTarjetas.h"
 
+#include "CristalBarra.h"
 #include "FiltroUbicacionDialog.h"
 #include "GestorEnlacesEstado.h"
-#include "PanelCristal.h"
 #include "RegistrosGestor.h"
 
+#include "Kit/Efectos/CristalLiquido.h"
+#include "Kit/Efectos/SombrasCristal.h"
 #include "Kit/Efectos/TextoFundido.h"
 #include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Rejilla/GridReordenable.h"
@@ -200,14 +202,14 @@ void RejillaTarjetas::_construirBarra()
     _limpiarCampo->setFont(IconoMaterial::fuente(18));
     _limpiarCampo->setVisible(false);
     fc->addWidget(_limpiarCampo);
-    fila->addWidget(new PanelCristal(campo, QMargins(12, 0, 8, 0), 0.55, _barra), 1);
+    fila->addWidget(CristalBarra::panel(campo, QMargins(12, 0, 8, 0), 0.55, _barra), 1);
 
     auto* instalaciones = RejillaTarjetasInterno::botonIcono(RejillaTarjetasInterno::iconoEdificio,
                                                              u"Todas las instalaciones"_s, _barra);
     instalaciones->setObjectName(u"botonInstalaciones"_s);
     instalaciones->setStyleSheet(
         u"QToolButton { border: none; color: %1; }"_s.arg(Tokens::css(TokensTarjeta::descripcion)));
-    fila->addWidget(new PanelCristal(instalaciones, QMargins(10, 0, 10, 0), 1, _barra));
+    fila->addWidget(CristalBarra::panel(instalaciones, QMargins(10, 0, 10, 0), 1, _barra));
 
     auto* ubicacion = new QWidget;
     auto* fu = new QHBoxLayout(ubicacion);
@@ -225,7 +227,7 @@ void RejillaTarjetas::_construirBarra()
             Tokens::css(TokensTarjeta::rojoAcento)));
     _insignia->setFixedSize(16, 16);
     _insignia->hide();
-    fila->addWidget(new PanelCristal(ubicacion, QMargins(10, 0, 10, 0), 1, _barra));
+    fila->addWidget(CristalBarra::panel(ubicacion, QMargins(10, 0, 10, 0), 1, _barra));
 
     auto* contador = new QWidget;
     auto* fco = new QHBoxLayout(contador);
@@ -239,7 +241,7 @@ void RejillaTarjetas::_construirBarra()
     _contador->setObjectName(u"contadorEnlaces"_s);
     _contador->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     fco->addWidget(_contador);
-    fila->addWidget(new PanelCristal(contador, QMargins(14, 0, 14, 0), 1, _barra));
+    fila->addWidget(CristalBarra::panel(contador, QMargins(14, 0, 14, 0), 1, _barra));
 
     connect(_campo, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (!_sincronizando)
@@ -255,7 +257,7 @@ void RejillaTarjetas::_construirBarra()
     });
     connect(_ubicacion, &QToolButton::clicked, this, [this] { abrirFiltroUbicacion(); });
     // Los paneles desenfocan las tarjetas que pasan por debajo.
-    for (auto* panel : _barra->findChildren<PanelCristal*>(Qt::FindDirectChildrenOnly))
+    for (auto* panel : _barra->findChildren<CristalLiquido*>(Qt::FindDirectChildrenOnly))
         panel->setDetras(_grid);
     // Sus sombras, que salen de la barra, van en una capa entre la rejilla y la barra.
     new SombrasCristal(_barra);
