@@ -87,6 +87,7 @@ constexpr std::array<FilaTipo, static_cast<std::size_t>(TipoElemento::desconocid
     {
         .tipo = TipoElemento::texto,
         .nombre = "texto",
+        .nombreVisible = u"Texto",
         .leer = lectura([](const auto& o, const Comun&) { return L::texto(o); }),
         .escribir = escritura<ElementoTexto>([](auto& s, const auto& e) { W::datosTexto(s, e); }),
         .estiloTexto = &leerEstilo<ElementoTexto>,
@@ -96,6 +97,7 @@ constexpr std::array<FilaTipo, static_cast<std::size_t>(TipoElemento::desconocid
     {
         .tipo = TipoElemento::tuberia,
         .nombre = "tuberia",
+        .nombreVisible = u"Tubería",
         .leer = lectura([](const auto& o, const Comun& c) { return L::tuberia(o, c.marco); }),
         .escribir = escritura<ElementoTuberia>([](auto& s, const auto& e) { W::datosTuberia(s, e); }),
         .cabeEnHueco = false,
@@ -103,6 +105,7 @@ constexpr std::array<FilaTipo, static_cast<std::size_t>(TipoElemento::desconocid
     {
         .tipo = TipoElemento::imagen,
         .nombre = "imagen",
+        .nombreVisible = u"Imagen",
         .leer = lectura([](const auto& o, const Comun&) { return L::imagen(o); }),
         .escribir = escritura<ElementoImagen>([](auto& s, const auto& e) { W::datosImagen(s, e); }),
         .accion = &leerAccion<ElementoImagen>,
@@ -111,6 +114,7 @@ constexpr std::array<FilaTipo, static_cast<std::size_t>(TipoElemento::desconocid
     {
         .tipo = TipoElemento::parametro,
         .nombre = "parametro",
+        .nombreVisible = u"Parámetro",
         .leer = lectura([](const auto& o, const Comun&) { return L::parametro(o); }),
         .escribir = escritura<ElementoParametro>([](auto& s, const auto& e) { W::datosParametro(s, e); }),
         .accion = &leerAccion<ElementoParametro>,
@@ -122,6 +126,7 @@ constexpr std::array<FilaTipo, static_cast<std::size_t>(TipoElemento::desconocid
     {
         .tipo = TipoElemento::modelo3d,
         .nombre = "modelo3d",
+        .nombreVisible = u"Modelo 3D",
         .leer = lectura([](const auto& o, const Comun&) { return L::modelo3d(o); }),
         .escribir = escritura<Elemento3D>([](auto& s, const auto& e) { W::datos3D(s, e); }),
         .accion = &leerAccion<Elemento3D>,
@@ -130,6 +135,7 @@ constexpr std::array<FilaTipo, static_cast<std::size_t>(TipoElemento::desconocid
     {
         .tipo = TipoElemento::boton,
         .nombre = "boton",
+        .nombreVisible = u"Botón",
         .leer = lectura([](const auto& o, const Comun&) { return L::boton(o); }),
         .escribir = escritura<ElementoBoton>([](auto& s, const auto& e) { W::datosBoton(s, e); }),
         .estiloBase = {32.0, 0xFFFFFFFF, true, H::centro},
@@ -142,30 +148,35 @@ constexpr std::array<FilaTipo, static_cast<std::size_t>(TipoElemento::desconocid
     {
         .tipo = TipoElemento::icono,
         .nombre = "icono",
+        .nombreVisible = u"Icono",
         .leer = lectura([](const auto& o, const Comun&) { return L::icono(o); }),
         .escribir = escritura<ElementoIcono>([](auto& s, const auto& e) { W::datosIcono(s, e); }),
     },
     {
         .tipo = TipoElemento::leyenda,
         .nombre = "leyenda",
+        .nombreVisible = u"Leyenda",
         .leer = lectura([](const auto& o, const Comun&) { return L::leyenda(o); }),
         .escribir = escritura<ElementoLeyenda>([](auto& s, const auto& e) { W::datosLeyenda(s, e); }),
     },
     {
         .tipo = TipoElemento::html,
         .nombre = "html",
+        .nombreVisible = u"Página HTML",
         .leer = lectura([](const auto& o, const Comun&) { return L::html(o); }),
         .escribir = escritura<ElementoHtml>([](auto& s, const auto& e) { W::datosHtml(s, e); }),
     },
     {
         .tipo = TipoElemento::forma,
         .nombre = "forma",
+        .nombreVisible = u"Forma",
         .leer = lectura([](const auto& o, const Comun&) { return L::forma(o); }),
         .escribir = escritura<ElementoForma>([](auto& s, const auto& e) { W::datosForma(s, e); }),
     },
     {
         .tipo = TipoElemento::contenedor,
         .nombre = "contenedor",
+        .nombreVisible = u"Contenedor",
         .leer = lectura([](const auto& o, const Comun&) { return L::contenedor(o); }),
         .escribir = escritura<ElementoContenedor>([](auto& s, const auto& e) { W::datosContenedor(s, e); }),
         .cabeEnHueco = false,
@@ -173,6 +184,7 @@ constexpr std::array<FilaTipo, static_cast<std::size_t>(TipoElemento::desconocid
     {
         .tipo = TipoElemento::alarmas,
         .nombre = "alarmas",
+        .nombreVisible = u"Historial de alarmas",
         .leer = lectura([](const auto& o, const Comun&) { return L::alarmas(o); }),
         .escribir = escritura<ElementoAlarmas>([](auto& s, const auto& e) { W::datosAlarmas(s, e); }),
         .estiloBase = estiloPanel,
@@ -181,6 +193,7 @@ constexpr std::array<FilaTipo, static_cast<std::size_t>(TipoElemento::desconocid
     {
         .tipo = TipoElemento::grafica,
         .nombre = "grafica",
+        .nombreVisible = u"Gráfica",
         .leer = lectura([](const auto& o, const Comun&) { return L::grafica(o); }),
         .escribir = escritura<ElementoGrafica>([](auto& s, const auto& e) { W::datosGrafica(s, e); }),
         .estiloBase = {22.0, 0xFF424242, false, H::izquierda},
@@ -189,18 +202,21 @@ constexpr std::array<FilaTipo, static_cast<std::size_t>(TipoElemento::desconocid
     {
         .tipo = TipoElemento::mapa,
         .nombre = "mapa",
+        .nombreVisible = u"Mapa",
         .leer = lectura([](const auto& o, const Comun&) { return L::mapa(o); }),
         .escribir = escritura<ElementoMapa>([](auto& s, const auto& e) { W::datosMapa(s, e); }),
     },
     {
         .tipo = TipoElemento::carrusel,
         .nombre = "carrusel",
+        .nombreVisible = u"Carrusel",
         .leer = lectura([](const auto& o, const Comun&) { return L::carrusel(o); }),
         .escribir = escritura<ElementoCarrusel>([](auto& s, const auto& e) { W::datosCarrusel(s, e); }),
     },
     {
         .tipo = TipoElemento::tarjeta,
         .nombre = "tarjeta",
+        .nombreVisible = u"Tarjeta",
         .leer = lectura([](const auto& o, const Comun&) { return L::tarjeta(o); }),
         .escribir = escritura<ElementoTarjeta>([](auto& s, const auto& e) { W::datosTarjeta(s, e); }),
         .estiloBase = {40.0, 0xFF14254A, true, H::izquierda},
@@ -211,6 +227,7 @@ constexpr std::array<FilaTipo, static_cast<std::size_t>(TipoElemento::desconocid
     {
         .tipo = TipoElemento::diagnostico,
         .nombre = "diagnostico",
+        .nombreVisible = u"Autodiagnóstico",
         .leer = lectura([](const auto& o, const Comun&) { return L::diagnostico(o); }),
         .escribir = escritura<ElementoDiagnostico>([](auto& s, const auto& e) { W::datosDiagnostico(s, e); }),
         .estiloBase = estiloPanel,
@@ -219,6 +236,7 @@ constexpr std::array<FilaTipo, static_cast<std::size_t>(TipoElemento::desconocid
     {
         .tipo = TipoElemento::ajustes,
         .nombre = "ajustes",
+        .nombreVisible = u"Ajustes",
         .leer = lectura([](const auto& o, const Comun&) { return L::ajustes(o); }),
         .escribir = escritura<ElementoAjustes>([](auto& s, const auto& e) { W::datosAjustes(s, e); }),
         .estiloBase = estiloPanel,
@@ -227,6 +245,7 @@ constexpr std::array<FilaTipo, static_cast<std::size_t>(TipoElemento::desconocid
     {
         .tipo = TipoElemento::conexion,
         .nombre = "conexion",
+        .nombreVisible = u"Conexión",
         .leer = lectura([](const auto& o, const Comun&) { return L::conexion(o); }),
         .escribir = escritura<ElementoConexion>([](auto& s, const auto& e) { W::datosConexion(s, e); }),
         .estiloBase = estiloPanel,
@@ -235,6 +254,7 @@ constexpr std::array<FilaTipo, static_cast<std::size_t>(TipoElemento::desconocid
     {
         .tipo = TipoElemento::tiempo,
         .nombre = "tiempo",
+        .nombreVisible = u"Condiciones exteriores",
         .leer = lectura([](const auto& o, const Comun&) { return L::tiempo(o); }),
         .escribir = escritura<ElementoTiempo>([](auto& s, const auto& e) { W::datosTiempo(s, e); }),
         .estiloBase = estiloPanel,
@@ -243,6 +263,7 @@ constexpr std::array<FilaTipo, static_cast<std::size_t>(TipoElemento::desconocid
     {
         .tipo = TipoElemento::vencimiento,
         .nombre = "vencimiento",
+        .nombreVisible = u"Vencimientos",
         .leer = lectura([](const auto& o, const Comun&) { return L::vencimiento(o); }),
         .escribir = escritura<ElementoVencimiento>([](auto& s, const auto& e) { W::datosVencimiento(s, e); }),
         .estiloBase = estiloPanel,
@@ -270,6 +291,12 @@ const FilaTipo* filaTipo(TipoElemento tipo)
 {
     const auto i = static_cast<std::size_t>(tipo);
     return i < CatalogoTiposInterno::filas.size() ? &CatalogoTiposInterno::filas[i] : nullptr;
+}
+
+QString nombreVisible(TipoElemento tipo)
+{
+    const FilaTipo* fila = filaTipo(tipo);
+    return fila ? fila->nombreVisible.toString() : QString();
 }
 
 const FilaTipo* filaTipo(std::string_view nombre)

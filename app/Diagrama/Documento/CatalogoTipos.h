@@ -11,6 +11,8 @@
 #include "EstiloTexto.h"
 #include "TipoElemento.h"
 
+#include <QStringView>
+
 #include <optional>
 #include <span>
 #include <string_view>
@@ -70,6 +72,9 @@ struct FilaTipo
     TipoElemento tipo = TipoElemento::desconocido;
     // Valor de "tipo" en el documento.
     std::string_view nombre;
+    // Nombre del tipo como lo lee una persona ("Historial de alarmas"): el del menú de insertar; el panel
+    // de propiedades lo muestra en mayúsculas.
+    QStringView nombreVisible;
     LecturaTipo leer;
     EscrituraTipo escribir;
     // Falso: nunca ocupa un hueco de contenedor; se lee sin "contenedor" ni "hueco".
@@ -104,3 +109,5 @@ std::span<const FilaTipo> catalogoTipos();
 const FilaTipo* filaTipo(TipoElemento tipo);
 // Por el nombre del documento; nada para un tipo que no se conoce.
 const FilaTipo* filaTipo(std::string_view nombre);
+// El nombre visible de la fila del tipo; vacío para `desconocido` (cada sitio dice qué muestra entonces).
+QString nombreVisible(TipoElemento tipo);

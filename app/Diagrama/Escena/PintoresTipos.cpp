@@ -340,6 +340,14 @@ void pintarTuberia(QPainter& p, const PinturaElemento& e)
     }
 }
 
+// El nombre del marcador: el propio de la fila de los pintores o, sin él, el del tipo en el catálogo.
+QString etiquetaMarcador(const PintorTipo& fila)
+{
+    if (fila.etiqueta)
+        return QString::fromUtf16(fila.etiqueta);
+    return nombreVisible(fila.tipo);
+}
+
 // Los tipos que dibujan su propia caja la muestran en su marcador, con lo que cambien sus estados.
 void pintarMarcadorDeTipo(QPainter& p, const PinturaElemento& e)
 {
@@ -356,13 +364,13 @@ void pintarMarcadorDeTipo(QPainter& p, const PinturaElemento& e)
         p.drawRoundedRect(r, radio, radio);
         p.restore();
     }
-    pintarMarcador(p, e.tamano, QString::fromUtf16(fila.etiqueta));
+    pintarMarcador(p, e.tamano, etiquetaMarcador(fila));
 }
 
 void pintarHtml(QPainter& p, const PinturaElemento& e)
 {
     const auto& h = static_cast<const ElementoHtml&>(e.elemento);
-    const QString nombre = h.nombre().isEmpty() ? QStringLiteral("Página HTML") : h.nombre();
+    const QString nombre = h.nombre().isEmpty() ? nombreVisible(TipoElemento::html) : h.nombre();
     pintarMarcador(p, e.tamano, nombre,
                    h.ruta().isEmpty() ? QStringLiteral("Elige un HTML de la biblioteca") : QString());
 }
@@ -643,42 +651,41 @@ constexpr std::size_t numeroTipos = static_cast<std::size_t>(TipoElemento::desco
 
 // En el orden de TipoElemento, `desconocido` al final.
 constexpr std::array<PintorTipo, numeroTipos> filas = {{
-    {T::texto, u"Texto", &pintarTexto, &resolverTexto, &textoLeeValores, &nunca, &nunca},
-    {T::tuberia, u"Tubería", &pintarTuberia, &resolverTuberia, &tuberiaLeeValores, &nunca, &nunca, nullptr,
+    {T::texto, nullptr, &pintarTexto, &resolverTexto, &textoLeeValores, &nunca, &nunca},
+    {T::tuberia, nullptr, &pintarTuberia, &resolverTuberia, &tuberiaLeeValores, &nunca, &nunca, nullptr,
      false, nullptr, nullptr, nullptr, &vistaTuberia},
-    {T::imagen, u"Imagen", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &nunca, nullptr, true,
+    {T::imagen, nullptr, &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &nunca, nullptr, true,
      &contrasenaDe<ElementoImagen>, nullptr, nullptr, &vistaImagen},
-    {T::parametro, u"Parámetro", &pintarParametro, &resolverParametro, &siempre, &nunca, &nunca,
+    {T::parametro, nullptr, &pintarParametro, &resolverParametro, &siempre, &nunca, &nunca,
      &C::construirParametro, true, &contrasenaDe<ElementoParametro>, &parametroPartido, &parametroConIcono},
-    {T::modelo3d, u"Modelo 3D", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &nunca, nullptr, true,
+    {T::modelo3d, nullptr, &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &nunca, nullptr, true,
      &contrasenaDe<Elemento3D>, nullptr, nullptr, &vista3D},
-    {T::boton, u"Botón", &pintarBoton, &resolverBoton, &botonLeeValores, &nunca, &nunca, nullptr, true,
+    {T::boton, nullptr, &pintarBoton, &resolverBoton, &botonLeeValores, &nunca, &nunca, nullptr, true,
      &contrasenaDe<ElementoBoton>},
-    {T::icono, u"Icono", &pintarIcono, &resolverIcono, &iconoLeeValores, &nunca, &nunca, nullptr, true,
+    {T::icono, nullptr, &pintarIcono, &resolverIcono, &iconoLeeValores, &nunca, &nunca, nullptr, true,
      nullptr, nullptr, nullptr, nullptr, &iconoDeElemento},
-    {T::leyenda, u"Leyenda", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &nunca, nullptr, true, nullptr,
+    {T::leyenda, nullptr, &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &nunca, nullptr, true, nullptr,
      nullptr, nullptr, &vistaLeyenda},
-    {T::html, u"Página HTML", &pintarHtml, nullptr, &htmlConDatos, &nunca, &htmlInteractivo,
-     &C::construirHtml},
-    {T::forma, u"Forma", &pintarMarcadorDeTipo, nullptr, &nunca, &siempre, &nunca, nullptr, true, nullptr,
+    {T::html, nullptr, &pintarHtml, nullptr, &htmlConDatos, &nunca, &htmlInteractivo, &C::construirHtml},
+    {T::forma, nullptr, &pintarMarcadorDeTipo, nullptr, &nunca, &siempre, &nunca, nullptr, true, nullptr,
      nullptr, nullptr, &vistaForma},
-    {T::contenedor, u"Contenedor", &pintarMarcadorDeTipo, nullptr, &nunca, &contenedorConFondo, &nunca},
+    {T::contenedor, nullptr, &pintarMarcadorDeTipo, nullptr, &nunca, &contenedorConFondo, &nunca},
     {T::alarmas, u"Alarmas", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &siempre, &C::construirAlarmas,
      true, nullptr, nullptr, nullptr, &vistaRegistrada},
-    {T::grafica, u"Gráfica", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &nunca, &C::construirGrafica,
+    {T::grafica, nullptr, &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &nunca, &C::construirGrafica, true,
+     nullptr, nullptr, nullptr, &vistaRegistrada},
+    {T::mapa, nullptr, &pintarMarcadorDeTipo, nullptr, &mapaLeeValores, &nunca, &mapaInteractivo, nullptr,
      true, nullptr, nullptr, nullptr, &vistaRegistrada},
-    {T::mapa, u"Mapa", &pintarMarcadorDeTipo, nullptr, &mapaLeeValores, &nunca, &mapaInteractivo, nullptr,
-     true, nullptr, nullptr, nullptr, &vistaRegistrada},
-    {T::carrusel, u"Carrusel", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &nunca, nullptr, true, nullptr,
+    {T::carrusel, nullptr, &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &nunca, nullptr, true, nullptr,
      nullptr, nullptr, &vistaRegistrada},
-    {T::tarjeta, u"Tarjeta", &pintarMarcadorDeTipo, nullptr, &nunca, &siempre, &nunca, nullptr, true,
+    {T::tarjeta, nullptr, &pintarMarcadorDeTipo, nullptr, &nunca, &siempre, &nunca, nullptr, true,
      &contrasenaDe<ElementoTarjeta>, nullptr, nullptr, &vistaTarjeta},
     {T::diagnostico, u"Diagnóstico", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &siempre,
      &C::construirDiagnostico, true, nullptr, nullptr, nullptr, &vistaRegistrada},
-    {T::ajustes, u"Ajustes", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &siempre, &C::construirAjustes,
+    {T::ajustes, nullptr, &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &siempre, &C::construirAjustes,
      true, nullptr, nullptr, nullptr, &vistaRegistrada},
-    {T::conexion, u"Conexión", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &siempre,
-     &C::construirConexion, true, nullptr, nullptr, nullptr, &vistaRegistrada},
+    {T::conexion, nullptr, &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &siempre, &C::construirConexion,
+     true, nullptr, nullptr, nullptr, &vistaRegistrada},
     {T::tiempo, u"Tiempo", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &nunca, &C::construirTiempo, true,
      nullptr, nullptr, nullptr, &vistaRegistrada},
     {T::vencimiento, u"Vencimiento", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &nunca, nullptr, true,

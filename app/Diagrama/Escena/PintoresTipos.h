@@ -55,8 +55,9 @@ struct Resuelto
 struct PintorTipo
 {
     TipoElemento tipo = TipoElemento::desconocido;
-    // Nombre que muestra el marcador quieto de los tipos que aún no tienen vista propia.
-    const char16_t* etiqueta = u"";
+    // Nombre que muestra el marcador quieto de los tipos que aún no tienen vista propia cuando no es el
+    // del tipo en su fila del catálogo; nulo: aquel.
+    const char16_t* etiqueta = nullptr;
     void (*pintar)(QPainter& pintor, const PinturaElemento& pintura) = nullptr;
     // Calcula lo que depende de los valores; nulo: nada.
     Resuelto (*resolver)(const ElementoDiagrama& elemento, const ContextoDiagrama& contexto) = nullptr;

@@ -275,6 +275,9 @@ QString GeneradorSvg::nombreElemento(const ElementoDiagrama& e)
     using namespace GeneradorSvgInterno;
     if (!e.nombreCapa().trimmed().isEmpty())
         return e.nombreCapa().trimmed();
+    const QString tipo = nombreVisible(e.clase());
+    if (tipo.isEmpty())
+        return u"Elemento"_s;
     switch (e.clase()) {
     case TipoElemento::texto: {
         const QString t = static_cast<const ElementoTexto&>(e).texto();
@@ -282,7 +285,7 @@ QString GeneradorSvg::nombreElemento(const ElementoDiagrama& e)
     }
     case TipoElemento::boton: {
         const QString t = static_cast<const ElementoBoton&>(e).texto();
-        return t.trimmed().isEmpty() ? u"Botón"_s : u"Botón · "_s + resumen(t);
+        return t.trimmed().isEmpty() ? tipo : tipo + u" · "_s + resumen(t);
     }
     case TipoElemento::forma:
         return nombreFigura(static_cast<const ElementoForma&>(e).figura());
@@ -295,46 +298,33 @@ QString GeneradorSvg::nombreElemento(const ElementoDiagrama& e)
         case TipoMedio::imagen:
             break;
         }
-        return u"Imagen"_s;
+        return tipo;
     case TipoElemento::icono:
-        return u"Icono · "_s + static_cast<const ElementoIcono&>(e).icono().icono();
-    case TipoElemento::modelo3d:
-        return u"Modelo 3D"_s;
+        return tipo + u" · "_s + static_cast<const ElementoIcono&>(e).icono().icono();
     case TipoElemento::contenedor:
-        return u"Contenedor ("_s + QString::number(static_cast<const ElementoContenedor&>(e).huecos()) +
+        return tipo + u" ("_s + QString::number(static_cast<const ElementoContenedor&>(e).huecos()) +
                u" huecos)"_s;
-    case TipoElemento::parametro:
-        return u"Parámetro"_s;
-    case TipoElemento::grafica:
-        return u"Gráfica"_s;
-    case TipoElemento::alarmas:
-        return u"Historial de alarmas"_s;
-    case TipoElemento::mapa:
-        return u"Mapa"_s;
-    case TipoElemento::carrusel:
-        return u"Carrusel"_s;
-    case TipoElemento::tarjeta:
-        return u"Tarjeta"_s;
-    case TipoElemento::diagnostico:
-        return u"Autodiagnóstico"_s;
     case TipoElemento::tiempo:
         return u"Exterior"_s;
-    case TipoElemento::html:
-        return u"Página HTML"_s;
-    case TipoElemento::leyenda:
-        return u"Leyenda"_s;
-    case TipoElemento::conexion:
-        return u"Conexión"_s;
-    case TipoElemento::tuberia:
-        return u"Tubería"_s;
-    case TipoElemento::ajustes:
-        return u"Ajustes"_s;
     case TipoElemento::vencimiento:
         return u"Vencimiento"_s;
+    case TipoElemento::modelo3d:
+    case TipoElemento::parametro:
+    case TipoElemento::grafica:
+    case TipoElemento::alarmas:
+    case TipoElemento::mapa:
+    case TipoElemento::carrusel:
+    case TipoElemento::tarjeta:
+    case TipoElemento::diagnostico:
+    case TipoElemento::html:
+    case TipoElemento::leyenda:
+    case TipoElemento::conexion:
+    case TipoElemento::tuberia:
+    case TipoElemento::ajustes:
     case TipoElemento::desconocido:
         break;
     }
-    return u"Elemento"_s;
+    return tipo;
 }
 
 QString GeneradorSvg::mime(const QByteArray& b)

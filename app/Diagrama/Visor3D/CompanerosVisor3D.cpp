@@ -1,5 +1,6 @@
 #include "Diagrama/Visor3D/CompanerosVisor3D.h"
 
+#include "Diagrama/Documento/CatalogoTipos.h"
 #include "Kit/Tokens.h"
 
 #include "Plataforma/Fuentes/Fuentes.h"
@@ -234,8 +235,8 @@ void pintarPaginaHtmlMarcador(QPainter& p, QSizeF tam, const QString& nombre,
     const QFont fSegunda = Fuentes::fuente(QString::fromUtf16(Fuentes::familiaRoboto), 12.5);
     const QFontMetricsF mNombre(fNombre);
     const QFontMetricsF mSegunda(fSegunda);
-    const QString titulo =
-        mNombre.elidedText(nombre.isEmpty() ? u"Página HTML"_s : nombre, Qt::ElideRight, anchoMax);
+    const QString titulo = mNombre.elidedText(nombre.isEmpty() ? nombreVisible(TipoElemento::html) : nombre,
+                                              Qt::ElideRight, anchoMax);
     const bool conSegunda = segundaLinea && !segundaLinea->isEmpty();
     const QString segunda =
         conSegunda ? mSegunda.elidedText(*segundaLinea, Qt::ElideRight, anchoMax) : QString();

@@ -1,5 +1,6 @@
 #include "HerramientasEditor.h"
 
+#include "Diagrama/Documento/CatalogoTipos.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 
 #include <QPointer>
@@ -126,88 +127,91 @@ QList<HerramientaInsertar> herramientas(const OperacionesInsertar& o, EditorDiag
         };
     };
 
-    fila(u"Texto"_s, u"Títulos, etiquetas o notas"_s, I::titulo, grupoBasicos, o.anadirTexto, u"T",
-         {u"letra"_s, u"titulo"_s, u"etiqueta"_s, u"rotulo"_s}, u"texto"_s);
-    fila(u"Imagen"_s, u"Imagen, GIF, SVG o vídeo"_s, I::imagen, grupoBasicos, sinSubida(o.anadirImagen), u"I",
+    fila(nombreVisible(TipoElemento::texto), u"Títulos, etiquetas o notas"_s, I::titulo, grupoBasicos,
+         o.anadirTexto, u"T", {u"letra"_s, u"titulo"_s, u"etiqueta"_s, u"rotulo"_s}, u"texto"_s);
+    fila(nombreVisible(TipoElemento::imagen), u"Imagen, GIF, SVG o vídeo"_s, I::imagen, grupoBasicos,
+         sinSubida(o.anadirImagen), u"I",
          {u"foto"_s, u"logo"_s, u"plano"_s, u"dibujo"_s, u"gif"_s, u"svg"_s, u"video"_s, u"animacion"_s},
          u"imagen"_s);
-    fila(u"Carrusel"_s, u"Imágenes que pasan solas, en bucle"_s, I::carrusel, grupoBasicos,
-         sinSubida(o.anadirCarrusel), nullptr,
+    fila(nombreVisible(TipoElemento::carrusel), u"Imágenes que pasan solas, en bucle"_s, I::carrusel,
+         grupoBasicos, sinSubida(o.anadirCarrusel), nullptr,
          {u"carrusel"_s, u"galeria"_s, u"fotos"_s, u"imagenes"_s, u"logos"_s, u"diapositivas"_s, u"pase"_s},
          u"carrusel"_s);
-    fila(u"Modelo 3D"_s, u"De la galería de modelos 3D (GLB, glTF o Rhino)"_s, I::modelo3d, grupoBasicos,
-         o.anadirModelo3D, u"M",
+    fila(nombreVisible(TipoElemento::modelo3d), u"De la galería de modelos 3D (GLB, glTF o Rhino)"_s,
+         I::modelo3d, grupoBasicos, o.anadirModelo3D, u"M",
          {u"3d"_s, u"glb"_s, u"gltf"_s, u"3dm"_s, u"rhino"_s, u"modelo"_s, u"equipo"_s, u"pieza"_s,
           u"galeria"_s, u"biblioteca"_s},
          u"modelo3d"_s);
-    fila(u"Página HTML"_s, u"Una página web viva, de la biblioteca de HTML"_s, I::web, grupoBasicos,
-         o.anadirHtml, nullptr,
+    fila(nombreVisible(TipoElemento::html), u"Una página web viva, de la biblioteca de HTML"_s, I::web,
+         grupoBasicos, o.anadirHtml, nullptr,
          {u"html"_s, u"htm"_s, u"web"_s, u"pagina"_s, u"navegador"_s, u"iframe"_s, u"biblioteca"_s,
           u"ficha"_s, u"manual"_s},
          u"html"_s);
-    fila(u"Botón"_s, u"Lleva a otra pantalla del diagrama"_s, I::boton, grupoBasicos, o.anadirBoton, u"B",
-         {u"enlace"_s, u"navegar"_s, u"ir"_s, u"pantalla"_s}, u"boton"_s);
-    fila(u"Tarjeta"_s, u"Opción con icono, imagen y texto que lleva a otra pantalla"_s, I::tarjeta,
-         grupoBasicos, o.anadirTarjeta, nullptr,
+    fila(nombreVisible(TipoElemento::boton), u"Lleva a otra pantalla del diagrama"_s, I::boton, grupoBasicos,
+         o.anadirBoton, u"B", {u"enlace"_s, u"navegar"_s, u"ir"_s, u"pantalla"_s}, u"boton"_s);
+    fila(nombreVisible(TipoElemento::tarjeta),
+         u"Opción con icono, imagen y texto que lleva a otra pantalla"_s, I::tarjeta, grupoBasicos,
+         o.anadirTarjeta, nullptr,
          {u"tarjeta"_s, u"card"_s, u"opcion"_s, u"sistema"_s, u"menu"_s, u"seleccion"_s, u"equipo"_s,
           u"ficha"_s},
          u"tarjeta"_s);
-    fila(u"Parámetro"_s, u"Lectura, consigna o comando del cloud"_s, I::medidor, grupoDatos,
-         o.anadirParametro, u"P",
+    fila(nombreVisible(TipoElemento::parametro), u"Lectura, consigna o comando del cloud"_s, I::medidor,
+         grupoDatos, o.anadirParametro, u"P",
          {u"consigna"_s, u"comando"_s, u"lectura"_s, u"sensor"_s, u"temperatura"_s, u"valor"_s},
          u"parametro"_s);
-    fila(u"Gráfica"_s, u"Histórico de uno o varios parámetros"_s, I::grafica, grupoDatos, o.anadirGrafica,
-         u"G", {u"grafico"_s, u"historico"_s, u"tendencia"_s, u"curva"_s, u"evolucion"_s, u"chart"_s},
+    fila(nombreVisible(TipoElemento::grafica), u"Histórico de uno o varios parámetros"_s, I::grafica,
+         grupoDatos, o.anadirGrafica, u"G",
+         {u"grafico"_s, u"historico"_s, u"tendencia"_s, u"curva"_s, u"evolucion"_s, u"chart"_s},
          u"grafica"_s);
     fila(u"Gráfica circular"_s, u"Reparto de arranques o de horas en marcha"_s, I::rosquilla, grupoDatos,
          o.anadirGraficaCircular, nullptr,
          {u"tarta"_s, u"quesito"_s, u"pie"_s, u"donut"_s, u"circular"_s, u"arranques"_s, u"compresores"_s,
           u"reparto"_s, u"horas"_s},
          u"grafica_circular"_s);
-    fila(u"Historial de alarmas"_s, u"Alarmas de un equipo, con filtro de nivel y fecha"_s, I::campana,
-         grupoDatos, o.anadirAlarmas, u"A",
+    fila(nombreVisible(TipoElemento::alarmas), u"Alarmas de un equipo, con filtro de nivel y fecha"_s,
+         I::campana, grupoDatos, o.anadirAlarmas, u"A",
          {u"alarma"_s, u"avisos"_s, u"eventos"_s, u"historico"_s, u"fallos"_s}, u"alarmas"_s);
-    fila(u"Mapa"_s, u"Pines con iconos y la ubicación de instalaciones"_s, I::mapa, grupoDatos, o.anadirMapa,
-         nullptr,
+    fila(nombreVisible(TipoElemento::mapa), u"Pines con iconos y la ubicación de instalaciones"_s, I::mapa,
+         grupoDatos, o.anadirMapa, nullptr,
          {u"mapa"_s, u"ubicacion"_s, u"situacion"_s, u"pin"_s, u"localizacion"_s, u"donde"_s,
           u"instalaciones"_s},
          u"mapa"_s);
-    fila(u"Autodiagnóstico"_s, u"Qué pasa probablemente y cómo arreglarlo"_s, I::salud, grupoDatos,
-         o.anadirDiagnostico, nullptr,
+    fila(nombreVisible(TipoElemento::diagnostico), u"Qué pasa probablemente y cómo arreglarlo"_s, I::salud,
+         grupoDatos, o.anadirDiagnostico, nullptr,
          {u"diagnostico"_s, u"averia"_s, u"fallo"_s, u"causa"_s, u"solucion"_s, u"ayuda"_s,
           u"mantenimiento"_s},
          u"diagnostico"_s);
-    fila(u"Conexión"_s, u"Comprueba si llegan los datos de un equipo"_s, I::red, grupoDatos, o.anadirConexion,
-         nullptr,
+    fila(nombreVisible(TipoElemento::conexion), u"Comprueba si llegan los datos de un equipo"_s, I::red,
+         grupoDatos, o.anadirConexion, nullptr,
          {u"conexion"_s, u"conectado"_s, u"desconectado"_s, u"comunicacion"_s, u"red"_s, u"ping"_s,
           u"online"_s, u"estado"_s},
          u"conexion"_s);
-    fila(u"Ajustes"_s, u"Ver y cambiar la configuración de un equipo"_s, I::ajustes, grupoDatos,
-         o.anadirAjustes, nullptr,
+    fila(nombreVisible(TipoElemento::ajustes), u"Ver y cambiar la configuración de un equipo"_s, I::ajustes,
+         grupoDatos, o.anadirAjustes, nullptr,
          {u"ajustes"_s, u"configuracion"_s, u"parametros"_s, u"consignas"_s, u"comandos"_s, u"setup"_s,
           u"tune"_s},
          u"ajustes"_s);
-    fila(u"Condiciones exteriores"_s, u"El tiempo de fuera: temperatura, humedad y previsión"_s, I::sol,
-         grupoDatos, o.anadirTiempo, nullptr,
+    fila(nombreVisible(TipoElemento::tiempo), u"El tiempo de fuera: temperatura, humedad y previsión"_s,
+         I::sol, grupoDatos, o.anadirTiempo, nullptr,
          {u"tiempo"_s, u"meteo"_s, u"clima"_s, u"exterior"_s, u"temperatura"_s, u"humedad"_s, u"prevision"_s,
           u"lluvia"_s, u"sol"_s},
          u"tiempo"_s);
-    fila(u"Vencimientos"_s, u"Cuánto le queda a la garantía y al mantenimiento"_s, I::reloj, grupoDatos,
-         o.anadirVencimiento, nullptr,
+    fila(nombreVisible(TipoElemento::vencimiento), u"Cuánto le queda a la garantía y al mantenimiento"_s,
+         I::reloj, grupoDatos, o.anadirVencimiento, nullptr,
          {u"vencimiento"_s, u"garantia"_s, u"mantenimiento"_s, u"caducidad"_s, u"cuenta atras"_s,
           u"contador"_s, u"plazo"_s, u"renovacion"_s},
          u"vencimiento"_s);
     fila(
-        u"Tubería"_s, u"Dibújala a clics o une dos equipos seleccionados"_s, I::ruta, grupoDatos,
-        tuberia(false), u"U",
+        nombreVisible(TipoElemento::tuberia), u"Dibújala a clics o une dos equipos seleccionados"_s, I::ruta,
+        grupoDatos, tuberia(false), u"U",
         {u"tuberia"_s, u"tubo"_s, u"conexion"_s, u"linea"_s, u"flujo"_s, u"circuito"_s, u"agua"_s, u"unir"_s},
         u"tuberia"_s);
     fila(u"Flecha"_s, u"Línea con punta; sus extremos se anclan a los elementos"_s, I::noreste, grupoFormas,
          tuberia(true), u"F",
          {u"flecha"_s, u"conector"_s, u"linea"_s, u"señalar"_s, u"apuntar"_s, u"unir"_s, u"direccion"_s},
          u"flecha_linea"_s);
-    fila(u"Icono"_s, u"Icono animado que cambia con un valor"_s, I::animacion, grupoDatos, o.anadirIcono,
-         u"N",
+    fila(nombreVisible(TipoElemento::icono), u"Icono animado que cambia con un valor"_s, I::animacion,
+         grupoDatos, o.anadirIcono, u"N",
          {u"icono"_s, u"simbolo"_s, u"ventilador"_s, u"bomba"_s, u"valvula"_s, u"compresor"_s, u"estado"_s,
           u"animado"_s},
          u"icono"_s);
@@ -215,8 +219,8 @@ QList<HerramientaInsertar> herramientas(const OperacionesInsertar& o, EditorDiag
          o.anadirCalculado, u"C",
          {u"formula"_s, u"calculo"_s, u"operacion"_s, u"salto"_s, u"diferencia"_s, u"suma"_s},
          u"calculado"_s);
-    fila(u"Contenedor"_s, u"Huecos que ordenan solos parámetros, botones…"_s, I::tablero, grupoBasicos,
-         o.anadirContenedor, u"O",
+    fila(nombreVisible(TipoElemento::contenedor), u"Huecos que ordenan solos parámetros, botones…"_s,
+         I::tablero, grupoBasicos, o.anadirContenedor, u"O",
          {u"caja"_s, u"grupo"_s, u"tarjeta"_s, u"cuadricula"_s, u"rejilla"_s, u"panel"_s, u"agrupar"_s},
          u"contenedor"_s);
     for (const FiguraInsertar& f : figuras()) {
@@ -228,8 +232,8 @@ QList<HerramientaInsertar> herramientas(const OperacionesInsertar& o, EditorDiag
         lista.append({nombreFigura(f.figura), pistaFigura(f.figura), f.icono, grupoFormas, std::move(accion),
                       f.tecla, std::move(palabras), u"figura_"_s + f.nombre});
     }
-    fila(u"Leyenda"_s, u"Qué significa cada color, tubería o icono"_s, I::lista, grupoBasicos,
-         o.anadirLeyenda, nullptr,
+    fila(nombreVisible(TipoElemento::leyenda), u"Qué significa cada color, tubería o icono"_s, I::lista,
+         grupoBasicos, o.anadirLeyenda, nullptr,
          {u"leyenda"_s, u"simbolos"_s, u"colores"_s, u"significado"_s, u"explicacion"_s, u"clave"_s},
          u"leyenda"_s);
     fila(u"Desde plantilla"_s, u"Elementos y pantallas guardados"_s, I::marcadores, grupoReutilizar,

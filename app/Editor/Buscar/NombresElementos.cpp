@@ -1,5 +1,6 @@
 #include "NombresElementos.h"
 
+#include "Diagrama/Documento/CatalogoTipos.h"
 #include "Diagrama/Documento/Elemento3D.h"
 #include "Diagrama/Documento/ElementoAjustes.h"
 #include "Diagrama/Documento/ElementoAlarmas.h"
@@ -83,7 +84,7 @@ QString nombreTexto(const ElementoDiagrama& e)
 QString nombreParametro(const ElementoDiagrama& e)
 {
     const QString etiqueta = como<ElementoParametro>(e).etiquetaVisible();
-    return etiqueta.isEmpty() ? u"Parámetro"_s : resumenLinea(etiqueta);
+    return etiqueta.isEmpty() ? nombreVisible(TipoElemento::parametro) : resumenLinea(etiqueta);
 }
 
 QString nombreImagen(const ElementoDiagrama& e)
@@ -96,51 +97,57 @@ QString nombreImagen(const ElementoDiagrama& e)
     case TipoMedio::imagen:
         break;
     }
-    return u"Imagen"_s;
+    return nombreVisible(TipoElemento::imagen);
 }
 
 QString nombreModelo3D(const ElementoDiagrama&)
 {
-    return u"Modelo 3D"_s;
+    return nombreVisible(TipoElemento::modelo3d);
 }
 
 QString nombreContenedor(const ElementoDiagrama& e)
 {
-    return u"Contenedor ("_s + QString::number(como<ElementoContenedor>(e).huecos()) + u" huecos)"_s;
+    return nombreVisible(TipoElemento::contenedor) + u" ("_s +
+           QString::number(como<ElementoContenedor>(e).huecos()) + u" huecos)"_s;
 }
 
 QString nombreGrafica(const ElementoDiagrama& e)
 {
     const auto& series = como<ElementoGrafica>(e).series();
-    return series.isEmpty() ? u"Gráfica"_s : u"Gráfica"_s + sep + series.first().nombreVisible();
+    const QString base = nombreVisible(TipoElemento::grafica);
+    return series.isEmpty() ? base : base + sep + series.first().nombreVisible();
 }
 
 QString nombreAlarmas(const ElementoDiagrama& e)
 {
     const QString equipos = como<ElementoAlarmas>(e).nombreEquipos();
-    return equipos.isEmpty() ? u"Historial de alarmas"_s : u"Alarmas"_s + sep + equipos;
+    return equipos.isEmpty() ? nombreVisible(TipoElemento::alarmas) : u"Alarmas"_s + sep + equipos;
 }
 
 QString nombreMapa(const ElementoDiagrama& e)
 {
-    return conCuenta(u"Mapa"_s, como<ElementoMapa>(e).pines().size(), u"pin"_s, u"pines"_s);
+    return conCuenta(nombreVisible(TipoElemento::mapa), como<ElementoMapa>(e).pines().size(), u"pin"_s,
+                     u"pines"_s);
 }
 
 QString nombreCarrusel(const ElementoDiagrama& e)
 {
-    return conCuenta(u"Carrusel"_s, como<ElementoCarrusel>(e).imagenes().size(), u"imagen"_s, u"imágenes"_s);
+    return conCuenta(nombreVisible(TipoElemento::carrusel), como<ElementoCarrusel>(e).imagenes().size(),
+                     u"imagen"_s, u"imágenes"_s);
 }
 
 QString nombreTarjeta(const ElementoDiagrama& e)
 {
     const QString& t = como<ElementoTarjeta>(e).titulo();
-    return enBlanco(t) ? u"Tarjeta"_s : u"Tarjeta"_s + sep + resumenLinea(t);
+    const QString base = nombreVisible(TipoElemento::tarjeta);
+    return enBlanco(t) ? base : base + sep + resumenLinea(t);
 }
 
 QString nombreDiagnostico(const ElementoDiagrama& e)
 {
     const QString& equipo = como<ElementoDiagnostico>(e).equipo();
-    return equipo.isEmpty() ? u"Autodiagnóstico"_s : u"Autodiagnóstico"_s + sep + equipo;
+    const QString base = nombreVisible(TipoElemento::diagnostico);
+    return equipo.isEmpty() ? base : base + sep + equipo;
 }
 
 QString nombreTiempo(const ElementoDiagrama& e)
@@ -171,26 +178,28 @@ QString nombreAjustes(const ElementoDiagrama& e)
 QString nombreConexion(const ElementoDiagrama& e)
 {
     const QString& equipo = como<ElementoConexion>(e).equipo();
-    return equipo.isEmpty() ? u"Conexión"_s : u"Conexión"_s + sep + equipo;
+    const QString base = nombreVisible(TipoElemento::conexion);
+    return equipo.isEmpty() ? base : base + sep + equipo;
 }
 
 QString nombreBoton(const ElementoDiagrama& e)
 {
     const QString& t = como<ElementoBoton>(e).texto();
-    return enBlanco(t) ? u"Botón"_s : u"Botón"_s + sep + resumenLinea(t);
+    const QString base = nombreVisible(TipoElemento::boton);
+    return enBlanco(t) ? base : base + sep + resumenLinea(t);
 }
 
 QString nombreIcono(const ElementoDiagrama& e)
 {
     const QString& id = como<ElementoIcono>(e).icono().icono();
     const PunteroIcono definicion = definicionIcono(id);
-    return u"Icono"_s + sep + (definicion ? definicion->nombre() : id);
+    return nombreVisible(TipoElemento::icono) + sep + (definicion ? definicion->nombre() : id);
 }
 
 QString nombreHtml(const ElementoDiagrama& e)
 {
     const QString& n = como<ElementoHtml>(e).nombre();
-    return enBlanco(n) ? u"Página HTML"_s : u"HTML"_s + sep + resumenLinea(n);
+    return enBlanco(n) ? nombreVisible(TipoElemento::html) : u"HTML"_s + sep + resumenLinea(n);
 }
 
 QString nombreForma(const ElementoDiagrama& e)
@@ -201,7 +210,8 @@ QString nombreForma(const ElementoDiagrama& e)
 QString nombreLeyenda(const ElementoDiagrama& e)
 {
     const QString& t = como<ElementoLeyenda>(e).titulo();
-    return enBlanco(t) ? u"Leyenda"_s : u"Leyenda"_s + sep + resumenLinea(t);
+    const QString base = nombreVisible(TipoElemento::leyenda);
+    return enBlanco(t) ? base : base + sep + resumenLinea(t);
 }
 
 QString nombreTuberia(const ElementoDiagrama& e)
@@ -209,7 +219,8 @@ QString nombreTuberia(const ElementoDiagrama& e)
     const auto& t = como<ElementoTuberia>(e);
     if (t.esFlecha())
         return enBlanco(t.etiqueta()) ? u"Flecha"_s : u"Flecha"_s + sep + resumenLinea(t.etiqueta());
-    return t.fuenteFlujo() ? u"Tubería"_s + sep + t.fuenteFlujo()->nombre() : u"Tubería"_s;
+    const QString base = nombreVisible(TipoElemento::tuberia);
+    return t.fuenteFlujo() ? base + sep + t.fuenteFlujo()->nombre() : base;
 }
 
 QString nombreDesconocido(const ElementoDiagrama&)

@@ -9,6 +9,7 @@
 #include "SeccionesPropiedades.h"
 #include "TiposPropiedades.h"
 
+#include "Diagrama/Documento/CatalogoTipos.h"
 #include "Diagrama/Documento/ElementoContenedor.h"
 #include "Diagrama/Relleno/ReglasRelleno.h"
 
@@ -100,53 +101,10 @@ PanelPropiedades::~PanelPropiedades()
 
 QString PanelPropiedades::nombreTipo(const ElementoDiagrama& e)
 {
-    switch (e.clase()) {
-    case TipoElemento::texto:
-        return u"TEXTO"_s;
-    case TipoElemento::imagen:
-        return u"IMAGEN"_s;
-    case TipoElemento::parametro:
-        return u"PARÁMETRO"_s;
-    case TipoElemento::modelo3d:
-        return u"MODELO 3D"_s;
-    case TipoElemento::contenedor:
-        return u"CONTENEDOR"_s;
-    case TipoElemento::grafica:
-        return u"GRÁFICA"_s;
-    case TipoElemento::alarmas:
-        return u"HISTORIAL DE ALARMAS"_s;
-    case TipoElemento::mapa:
-        return u"MAPA"_s;
-    case TipoElemento::carrusel:
-        return u"CARRUSEL"_s;
-    case TipoElemento::tarjeta:
-        return u"TARJETA"_s;
-    case TipoElemento::diagnostico:
-        return u"AUTODIAGNÓSTICO"_s;
-    case TipoElemento::tiempo:
-        return u"CONDICIONES EXTERIORES"_s;
-    case TipoElemento::vencimiento:
-        return u"VENCIMIENTOS"_s;
-    case TipoElemento::ajustes:
-        return u"AJUSTES"_s;
-    case TipoElemento::conexion:
-        return u"CONEXIÓN"_s;
-    case TipoElemento::boton:
-        return u"BOTÓN"_s;
-    case TipoElemento::icono:
-        return u"ICONO"_s;
-    case TipoElemento::html:
-        return u"PÁGINA HTML"_s;
-    case TipoElemento::forma:
-        return u"FORMA"_s;
-    case TipoElemento::leyenda:
-        return u"LEYENDA"_s;
-    case TipoElemento::tuberia:
-        return static_cast<const ElementoTuberia&>(e).esFlecha() ? u"FLECHA"_s : u"TUBERÍA"_s;
-    case TipoElemento::desconocido:
-        break;
-    }
-    return u"ELEMENTO"_s;
+    if (e.clase() == TipoElemento::tuberia && static_cast<const ElementoTuberia&>(e).esFlecha())
+        return u"FLECHA"_s;
+    const QString tipo = nombreVisible(e.clase());
+    return tipo.isEmpty() ? u"ELEMENTO"_s : tipo.toUpper();
 }
 
 QString PanelPropiedades::clavePara() const

@@ -108,7 +108,8 @@ public:
                      QWidget* padre = nullptr);
     ~PanelPropiedades() override;
 
-    // El título del bloque de un elemento según su tipo ("TEXTO", "TUBERÍA" o "FLECHA"...).
+    // El título del bloque de un elemento: el nombre de su tipo en el catálogo, en mayúsculas ("TEXTO",
+    // "TUBERÍA"...); "FLECHA" para una flecha y "ELEMENTO" para un tipo que no se conoce.
     static QString nombreTipo(const ElementoDiagrama& elemento);
 
     QString clave() const { return _clave; }

@@ -7,6 +7,7 @@
 #include "SeccionModelo3D.h"
 #include "ValoresTexto.h"
 
+#include "Diagrama/Documento/CatalogoTipos.h"
 #include "Diagrama/Documento/ElementoHtml.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 
@@ -62,7 +63,7 @@ QList<FilaPropiedades> propiedadesHtml(PanelPropiedades& panel, const PunteroEle
             const bool conPagina = !html->ruta().isEmpty();
             EntradasCajaModelo3D e{.icono = glifoWeb,
                                    .texto = !conPagina                 ? u"Sin HTML"_s
-                                            : html->nombre().isEmpty() ? u"Página HTML"_s
+                                            : html->nombre().isEmpty() ? nombreVisible(TipoElemento::html)
                                                                        : html->nombre(),
                                    .activo = conPagina,
                                    .boton = conPagina ? u"Cambiar"_s : u"Elegir"_s,
