@@ -340,14 +340,6 @@ void pintarTuberia(QPainter& p, const PinturaElemento& e)
     }
 }
 
-// El nombre del marcador: el propio de la fila de los pintores o, sin él, el del tipo en el catálogo.
-QString etiquetaMarcador(const PintorTipo& fila)
-{
-    if (fila.etiqueta)
-        return QString::fromUtf16(fila.etiqueta);
-    return nombreVisible(fila.tipo);
-}
-
 // Los tipos que dibujan su propia caja la muestran en su marcador, con lo que cambien sus estados.
 void pintarMarcadorDeTipo(QPainter& p, const PinturaElemento& e)
 {
@@ -723,6 +715,13 @@ const PintorTipo& pintorTipo(TipoElemento tipo)
     const auto i = static_cast<std::size_t>(tipo);
     return i < PintoresTiposInterno::filas.size() ? PintoresTiposInterno::filas[i]
                                                   : PintoresTiposInterno::filas.back();
+}
+
+QString etiquetaMarcador(const PintorTipo& fila)
+{
+    if (fila.etiqueta)
+        return QString::fromUtf16(fila.etiqueta);
+    return nombreVisible(fila.tipo);
 }
 
 void pintarMarcador(QPainter& p, QSizeF tamano, const QString& nombre, const QString& segunda)

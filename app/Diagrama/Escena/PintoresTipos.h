@@ -95,5 +95,8 @@ std::span<const PintorTipo> pintoresTipos();
 // Siempre una fila; la de `desconocido` para lo que no se conoce.
 const PintorTipo& pintorTipo(TipoElemento tipo);
 
+// El nombre del marcador quieto de la fila: su `etiqueta` o, sin ella, el nombre visible del tipo.
+QString etiquetaMarcador(const PintorTipo& fila);
+
 // Marcador quieto del marco de un tipo sin vista propia: área tenue, borde fino y su nombre.
 void pintarMarcador(QPainter& pintor, QSizeF tamano, const QString& nombre, const QString& segunda = {});

@@ -66,6 +66,7 @@ TEST_P(FilaDelCatalogo, TieneTodasLasColumnas)
 {
     const FilaTipo& fila = *GetParam();
     EXPECT_FALSE(fila.nombre.empty());
+    EXPECT_FALSE(fila.nombreVisible.trimmed().isEmpty());
     EXPECT_NE(fila.tipo, TipoElemento::desconocido);
     EXPECT_NE(fila.leer.porArbol, nullptr);
     EXPECT_NE(fila.leer.porTexto, nullptr);
@@ -154,8 +155,11 @@ INSTANTIATE_TEST_SUITE_P(Tipos, FilaDelCatalogo, ::testing::ValuesIn(filas()),
 TEST(CatalogoTipos, NombresUnicosYSinFilaParaLoDesconocido)
 {
     std::set<std::string_view> nombres;
-    for (const FilaTipo& fila : catalogoTipos())
+    std::set<QString> visibles;
+    for (const FilaTipo& fila : catalogoTipos()) {
         EXPECT_TRUE(nombres.insert(fila.nombre).second) << fila.nombre;
+        EXPECT_TRUE(visibles.insert(fila.nombreVisible.toString()).second) << fila.nombre;
+    }
     EXPECT_EQ(filaTipo(TipoElemento::desconocido), nullptr);
     EXPECT_EQ(filaTipo(std::string_view("valvula")), nullptr);
     EXPECT_EQ(filaTipo(std::string_view("Texto")), nullptr);

@@ -26,7 +26,7 @@ TEST(Pintores, UnaFilaPorCadaTipoDelCatalogoYUnaParaLoDesconocido)
         const PintorTipo& p = pintorTipo(fila.tipo);
         EXPECT_EQ(p.tipo, fila.tipo) << fila.nombre;
         EXPECT_TRUE(p.pintar && p.leeValores && p.cajaPropia && p.capturaRueda) << fila.nombre;
-        EXPECT_NE(QString::fromUtf16(p.etiqueta), QString()) << fila.nombre;
+        EXPECT_FALSE(etiquetaMarcador(p).isEmpty()) << fila.nombre;
     }
     EXPECT_EQ(pintorTipo(TipoElemento::desconocido).tipo, TipoElemento::desconocido);
 }

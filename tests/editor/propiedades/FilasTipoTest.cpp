@@ -109,6 +109,54 @@ TEST(TiposPropiedades, UnaFilaLlenaPorCadaTipoDelCatalogoYOtraParaElDesconocido)
     EXPECT_EQ(tipoPropiedades(TipoElemento::desconocido).tipo, TipoElemento::desconocido);
 }
 
+// El título del bloque del elemento en el panel, el que se ve, para cada tipo: sale del nombre del catálogo
+// pasado a mayúsculas (con sus tildes), salvo el de la flecha y el de lo desconocido.
+struct CasoNombreTipo
+{
+    const char* nombre;
+    std::string json;
+    const char16_t* titulo;
+};
+
+class NombreTipo : public testing::TestWithParam<CasoNombreTipo>
+{
+};
+
+TEST_P(NombreTipo, ElTituloDelPanelEsElDeSiempre)
+{
+    const PunteroElemento e = ElementoDiagrama::desdeJson(nlohmann::ordered_json::parse(GetParam().json));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(PanelPropiedades::nombreTipo(*e), QString::fromUtf16(GetParam().titulo));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, NombreTipo,
+    testing::Values(
+        CasoNombreTipo{"texto", elemento("E", "texto"), u"TEXTO"},
+        CasoNombreTipo{"tuberia", tubo("E", {{0, 0}, {100, 0}}), u"TUBERÍA"},
+        CasoNombreTipo{"flecha", tubo("E", {{0, 0}, {100, 0}}, R"(,"estilo":"flecha")"), u"FLECHA"},
+        CasoNombreTipo{"imagen", elemento("E", "imagen"), u"IMAGEN"},
+        CasoNombreTipo{"parametro", elemento("E", "parametro"), u"PARÁMETRO"},
+        CasoNombreTipo{"modelo3d", elemento("E", "modelo3d"), u"MODELO 3D"},
+        CasoNombreTipo{"boton", elemento("E", "boton"), u"BOTÓN"},
+        CasoNombreTipo{"icono", elemento("E", "icono", R"(,"icono":{"icono":"bomba"})"), u"ICONO"},
+        CasoNombreTipo{"leyenda", elemento("E", "leyenda"), u"LEYENDA"},
+        CasoNombreTipo{"html", elemento("E", "html"), u"PÁGINA HTML"},
+        CasoNombreTipo{"forma", elemento("E", "forma"), u"FORMA"},
+        CasoNombreTipo{"contenedor", elemento("E", "contenedor"), u"CONTENEDOR"},
+        CasoNombreTipo{"alarmas", elemento("E", "alarmas"), u"HISTORIAL DE ALARMAS"},
+        CasoNombreTipo{"grafica", elemento("E", "grafica"), u"GRÁFICA"},
+        CasoNombreTipo{"mapa", elemento("E", "mapa"), u"MAPA"},
+        CasoNombreTipo{"carrusel", elemento("E", "carrusel"), u"CARRUSEL"},
+        CasoNombreTipo{"tarjeta", elemento("E", "tarjeta"), u"TARJETA"},
+        CasoNombreTipo{"diagnostico", elemento("E", "diagnostico"), u"AUTODIAGNÓSTICO"},
+        CasoNombreTipo{"ajustes", elemento("E", "ajustes"), u"AJUSTES"},
+        CasoNombreTipo{"conexion", elemento("E", "conexion"), u"CONEXIÓN"},
+        CasoNombreTipo{"tiempo", elemento("E", "tiempo"), u"CONDICIONES EXTERIORES"},
+        CasoNombreTipo{"vencimiento", elemento("E", "vencimiento"), u"VENCIMIENTOS"},
+        CasoNombreTipo{"desconocido", elemento("E", "cosa_futura"), u"ELEMENTO"}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
 struct CasoTipo
 {
     const char* nombre;
