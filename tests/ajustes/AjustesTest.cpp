@@ -7,6 +7,7 @@
 #include "UtilWidgets.h"
 
 #include "Kit/Marco/BrandAppBar.h"
+#include "Kit/Marco/TokensBarraMarca.h"
 #include "Kit/Tokens.h"
 #include "Main/Arranque/RegistroAccesos.h"
 #include "Main/InicioSesion/LoginScreen.h"
@@ -93,11 +94,11 @@ TEST(AjustesScreenTest, CambiaDeDisposicionAlCruzar600)
     EXPECT_FALSE(pantalla.escritorio());
     // La barra pasa a compacta con la disposición estrecha, con su tamaño de título.
     EXPECT_TRUE(pantalla.barra()->compacta());
-    EXPECT_EQ(pantalla.barra()->etiquetaTitulo()->font().pixelSize(), Tokens::Barra::tituloCompacto);
+    EXPECT_EQ(pantalla.barra()->etiquetaTitulo()->font().pixelSize(), TokensBarraMarca::tituloCompacto);
     UtilWidgets::mostrar(&pantalla, QSize(600, 700));
     EXPECT_TRUE(pantalla.escritorio());
     EXPECT_FALSE(pantalla.barra()->compacta());
-    EXPECT_EQ(pantalla.barra()->etiquetaTitulo()->font().pixelSize(), Tokens::Barra::titulo);
+    EXPECT_EQ(pantalla.barra()->etiquetaTitulo()->font().pixelSize(), TokensBarraMarca::titulo);
     UtilWidgets::mostrar(&pantalla, QSize(420, 700));
     EXPECT_FALSE(pantalla.escritorio());
     EXPECT_TRUE(pantalla.barra()->compacta());

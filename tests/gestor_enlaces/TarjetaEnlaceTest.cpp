@@ -4,7 +4,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/TarjetaEnlace.h"
 #include "Kit/Efectos/CristalLiquido.h"
 #include "Kit/Efectos/SombrasCristal.h"
-#include "Kit/Tokens.h"
+#include "Kit/Rejilla/TokensTarjetaEnlace.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/CristalBarra.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/PildorasPortada.h"
 
@@ -148,11 +148,11 @@ TEST_F(Tarjeta, PaletaDeConexionSeMezclaDesdeLoQueSeVe)
     auto d = datos(false, 0, false);
     d.estadoConexion = EstadoConexion::conectada;
     TarjetaEnlace verde(d);
-    EXPECT_EQ(verde.paleta().acento.rgba(), Tokens::TarjetaEnlace::verdeAcento);
+    EXPECT_EQ(verde.paleta().acento.rgba(), TokensTarjetaEnlace::verdeAcento);
 
     d.estadoConexion = EstadoConexion::cargando;
     TarjetaEnlace t(d);
-    EXPECT_EQ(t.acento().rgba(), Tokens::TarjetaEnlace::grisAcento);
+    EXPECT_EQ(t.acento().rgba(), TokensTarjetaEnlace::grisAcento);
     d.estadoConexion = EstadoConexion::conectada;
     t.actualizar(d);
     reloj.avanzar(325ms);
@@ -167,13 +167,13 @@ TEST_F(Tarjeta, PaletaDeConexionSeMezclaDesdeLoQueSeVe)
     const P haciaRojo = P::lerp(mitad, P::de(EstadoConexion::comoSiempre), 0.5);
     EXPECT_NEAR(t.paleta().acento.redF(), haciaRojo.acento.redF(), 0.02);
     reloj.avanzar(400ms);
-    EXPECT_EQ(t.paleta().acento.rgba(), Tokens::TarjetaEnlace::rojoAcento);
+    EXPECT_EQ(t.paleta().acento.rgba(), TokensTarjetaEnlace::rojoAcento);
 
     // Un grupo es verde azulado sea cual sea el estado.
     auto g = datos(false, 0, false);
     g.esGrupo = true;
     g.estadoConexion = EstadoConexion::conectada;
-    EXPECT_EQ(TarjetaEnlace(g).acento().rgba(), Tokens::TarjetaEnlace::acentoGrupo);
+    EXPECT_EQ(TarjetaEnlace(g).acento().rgba(), TokensTarjetaEnlace::acentoGrupo);
 }
 
 TEST_F(Tarjeta, TitulosCortadosSegunElTamano)

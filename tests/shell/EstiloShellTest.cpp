@@ -3,6 +3,7 @@
 // botones de desplazar de una barra de pestañas opacos; lo que una hoja de estilo define no cambia.
 
 #include "Kit/Marco/EstiloShell.h"
+#include "Kit/Marco/TokensEstiloQt.h"
 #include "Kit/Tokens.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ QImage pintar(QWidget& w)
 
 bool esAcento(QRgb c)
 {
-    const QColor a = QColor::fromRgba(Tokens::EstiloQt::acento);
+    const QColor a = QColor::fromRgba(TokensEstiloQt::acento);
     return qAlpha(c) > 200 && std::abs(qRed(c) - a.red()) < 12 && std::abs(qGreen(c) - a.green()) < 12 &&
            std::abs(qBlue(c) - a.blue()) < 12;
 }
@@ -52,7 +53,7 @@ TEST(EstiloShell, LaBarraDeDesplazamientoNoTieneFlechasYSuAsaMideLaPaginaVisible
     barra.setRange(0, 400);
     barra.setPageStep(100);
     barra.resize(barra.sizeHint().width(), 300);
-    EXPECT_EQ(barra.width(), Tokens::EstiloQt::anchoBarra);
+    EXPECT_EQ(barra.width(), TokensEstiloQt::anchoBarra);
     QStyleOptionSlider o;
     o.initFrom(&barra);
     o.orientation = Qt::Vertical;
@@ -90,10 +91,10 @@ TEST(EstiloShell, LaCasillaMarcadaVaEnElAcentoTambienConLaHojaDeColorDeAjustes)
         casilla.setChecked(marcada);
         casilla.resize(casilla.sizeHint());
         const QImage imagen = pintar(casilla);
-        const QRect indicador(0, 0, Tokens::EstiloQt::ladoCasilla, casilla.height());
+        const QRect indicador(0, 0, TokensEstiloQt::ladoCasilla, casilla.height());
         const int acento = contar(imagen, indicador, esAcento);
         if (marcada)
-            EXPECT_GT(acento, Tokens::EstiloQt::ladoCasilla * Tokens::EstiloQt::ladoCasilla / 3);
+            EXPECT_GT(acento, TokensEstiloQt::ladoCasilla * TokensEstiloQt::ladoCasilla / 3);
         else
             EXPECT_EQ(acento, 0);
     }
@@ -107,7 +108,7 @@ TEST(EstiloShell, UnBotonSinHojaEsBlancoConBordeFinoYConHojaSeVeComoSuHoja)
     sinHoja.resize(120, 36);
     const QImage a = pintar(sinHoja);
     // El fondo blanco (Fusion lo pinta con un degradado gris) y las esquinas redondeadas sin pintar.
-    EXPECT_EQ(a.pixel(60, 4) & 0xFFFFFF, Tokens::EstiloQt::fondoBoton & 0xFFFFFF);
+    EXPECT_EQ(a.pixel(60, 4) & 0xFFFFFF, TokensEstiloQt::fondoBoton & 0xFFFFFF);
     EXPECT_EQ(qAlpha(a.pixel(0, 0)), 0);
     EXPECT_LT(qGray(a.pixel(60, 0)), 250); // el borde
 
@@ -140,12 +141,12 @@ TEST(EstiloShell, LosBotonesDeDesplazarDeLaBarraDePestanasSonOpacosYDelAnchoDelE
         if (b->isVisible() && b->arrowType() == Qt::RightArrow)
             derecha = b;
     ASSERT_NE(derecha, nullptr);
-    EXPECT_EQ(derecha->width(), Tokens::EstiloQt::anchoBotonPestanas);
+    EXPECT_EQ(derecha->width(), TokensEstiloQt::anchoBotonPestanas);
     const QImage imagen = pintar(barra);
     const QRect zona = derecha->geometry();
     // Sin huecos por los que se vean las pestañas de debajo: el botón entero es opaco.
     EXPECT_EQ(contar(imagen, zona.adjusted(0, 0, -1, -1), [](QRgb c) { return qAlpha(c) < 255; }), 0);
-    EXPECT_EQ(imagen.pixel(zona.topLeft()), Tokens::EstiloQt::fondoFlechaPestanas);
+    EXPECT_EQ(imagen.pixel(zona.topLeft()), TokensEstiloQt::fondoFlechaPestanas);
 }
 
 } // namespace EstiloShellTestInterno

@@ -9,6 +9,7 @@
 #include "Kit/Dialogos/DesplegableEditor.h"
 #include "Kit/Dialogos/DialogoEditor.h"
 #include "Kit/Dialogos/MenuEditor.h"
+#include "Kit/Dialogos/TokensKitEditor.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Navegador.h"
 
@@ -128,7 +129,7 @@ TEST_P(CierreDialogo, RespondeLoQueCierraYSinValorSiSeDescarta)
     ASSERT_TRUE(marco());
     // La barrera es la del kit: negra al 38 % y "Cerrar".
     EXPECT_EQ(navegador.rutaSuperior()->opcionesModal()->colorBarrera,
-              QColor::fromRgba(Tokens::KitEditor::barrera));
+              QColor::fromRgba(TokensKitEditor::barrera));
     EXPECT_EQ(navegador.childAt(QPoint(6, 6))->accessibleName(), u"Cerrar"_s);
     GetParam().cerrar(*this);
     reloj.avanzar(300ms);
@@ -416,7 +417,7 @@ TEST_F(Kit, CampoFlotaSuEtiquetaEnElAcentoConElFoco)
     linea->clearFocus();
     QApplication::processEvents();
     EXPECT_FALSE(campo->etiquetaFlotante());
-    EXPECT_EQ(campo->colorEtiqueta(), QColor::fromRgba(Tokens::KitEditor::subtitulo));
+    EXPECT_EQ(campo->colorEtiqueta(), QColor::fromRgba(TokensKitEditor::subtitulo));
     EXPECT_EQ(campo->colorBorde().alpha(), 0);
     // Sin la etiqueta arriba, la pista no se enseña.
     EXPECT_TRUE(linea->placeholderText().isEmpty());
@@ -433,7 +434,7 @@ TEST_F(Kit, CampoFlotaSuEtiquetaEnElAcentoConElFoco)
     linea->clearFocus();
     QApplication::processEvents();
     EXPECT_TRUE(campo->etiquetaFlotante());
-    EXPECT_EQ(campo->colorEtiqueta(), QColor::fromRgba(Tokens::KitEditor::subtitulo));
+    EXPECT_EQ(campo->colorEtiqueta(), QColor::fromRgba(TokensKitEditor::subtitulo));
 }
 
 // Vaciado y vuelto a escribir antes del primer fotograma (borrar todo y teclear otra cosa): la etiqueta se

@@ -4,6 +4,7 @@
 #include "Kit/Pintores/PintorArbolGrupo.h"
 #include "Kit/Pintores/RippleRadarPainter.h"
 #include "Kit/Tokens.h"
+#include "Main/Arranque/TokensCarga.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +95,7 @@ TEST(Particulas, PintaCadaUnaConSuOpacidadYRepintaSoloSiCambianTOLaLista)
     auto lista = std::make_shared<const std::vector<Particula>>(std::vector<Particula>{
         {0.25, 0.5, 0.5, 0.0, 1.0, 0.0, 3.0, 0.5}, {0.75, 0.5, 0.5, 0.0, 1.0, 0.0, 3.0, 1.0}});
     const QImage imagen =
-        pintar(ParticlesPainter(lista, 0.0, QColor::fromRgba(Tokens::Carga::particulas)), QSize(100, 100));
+        pintar(ParticlesPainter(lista, 0.0, QColor::fromRgba(TokensCarga::particulas)), QSize(100, 100));
     EXPECT_NEAR(qAlpha(imagen.pixel(25, 50)), 128, 3);
     EXPECT_EQ(qAlpha(imagen.pixel(75, 50)), 255);
     EXPECT_EQ(qAlpha(imagen.pixel(50, 50)), 0);

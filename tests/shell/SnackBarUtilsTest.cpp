@@ -4,6 +4,7 @@
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Overlay.h"
 
+#include "Kit/Marco/TokensMensaje.h"
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
 
@@ -71,7 +72,7 @@ TEST_F(Mensajes, DosLlamadasSeApilanYSeVanCadaUnaASuTiempo)
 {
     SnackBarUtils::mostrar(_pagina, u"Primero"_s, iconoOk);
     _reloj.avanzar(1000ms);
-    SnackBarUtils::mostrar(_pagina, u"Segundo"_s, iconoOk, QColor::fromRgba(Tokens::Mensaje::exito));
+    SnackBarUtils::mostrar(_pagina, u"Segundo"_s, iconoOk, QColor::fromRgba(TokensMensaje::exito));
     auto lista = tarjetas();
     ASSERT_EQ(lista.size(), 2);
     QPointer<QWidget> primera = lista[0], segunda = lista[1];
@@ -122,7 +123,7 @@ TEST_F(Mensajes, SinTextoSoloElIconoConElRellenoDeSiempre)
 
 TEST_F(Mensajes, UnaDuracionMenorQueLaEntradaSaleDesdeDondeLlego)
 {
-    SnackBarUtils::mostrar(_pagina, u"Rápido"_s, iconoOk, QColor::fromRgba(Tokens::Mensaje::aviso), 100ms);
+    SnackBarUtils::mostrar(_pagina, u"Rápido"_s, iconoOk, QColor::fromRgba(TokensMensaje::aviso), 100ms);
     QPointer<QWidget> t = tarjetas().value(0);
     ASSERT_FALSE(t.isNull());
     const int sitio = 600 - 20 - t->height();

@@ -6,7 +6,8 @@
 #include "UtilWidgets.h"
 
 #include "Diagrama/Visor3D/CompanerosVisor3D.h"
-#include "Kit/Tokens.h"
+#include "Diagrama/Visor3D/TokensVisorDiagrama.h"
+#include "Kit/Dialogos/TokensKitEditor.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 
@@ -114,8 +115,8 @@ TEST_F(CompanerosVisor3D, ElArcoDelProgresoEsElDelValor)
         anillo.pintar(p, QPointF(36, 36));
     }
     guardar(imagen, u"anillo-mitad.png"_s);
-    const int derecha = pixelesDe(imagen.copy(44, 0, 28, 72), Tokens::VisorDiagrama::acento);
-    const int izquierda = pixelesDe(imagen.copy(0, 0, 28, 72), Tokens::VisorDiagrama::acento);
+    const int derecha = pixelesDe(imagen.copy(44, 0, 28, 72), TokensVisorDiagrama::acento);
+    const int izquierda = pixelesDe(imagen.copy(0, 0, 28, 72), TokensVisorDiagrama::acento);
     EXPECT_GT(derecha, 150);
     EXPECT_LT(izquierda, derecha / 10);
 }
@@ -138,7 +139,7 @@ TEST_F(CompanerosVisor3D, ElSelectorDaElValorDeLaOpcionYSuRellenoCambiaEnDoscien
     const qreal dpr = antes.devicePixelRatio();
     const auto acentoEn = [&](const QImage& img, const QRectF& r) {
         return pixelesDe(img.copy(QRectF(r.topLeft() * dpr, r.size() * dpr).toRect()),
-                         Tokens::VisorDiagrama::acento);
+                         TokensVisorDiagrama::acento);
     };
     EXPECT_GT(acentoEn(antes, girar), girar.width() * girar.height() * dpr * dpr / 3);
     EXPECT_EQ(acentoEn(antes, recorrer), 0);
@@ -224,19 +225,19 @@ TEST_F(CompanerosVisor3D, ElMarcadorDeUnaPaginaConSuNombreSuIconoOSuIndicadorYSu
     };
     const QImage quieto = pintar(u"Cuadro de mando"_s, u"Elige un HTML de la biblioteca"_s, false, false);
     guardar(quieto, u"pagina-html-marcador.png"_s);
-    EXPECT_EQ(quieto.pixel(2, 2), Tokens::KitEditor::rellenoCampo);
-    EXPECT_EQ(pixelesDe(quieto, Tokens::VisorDiagrama::acento), 0);
+    EXPECT_EQ(quieto.pixel(2, 2), TokensKitEditor::rellenoCampo);
+    EXPECT_EQ(pixelesDe(quieto, TokensVisorDiagrama::acento), 0);
     const QImage cargando = pintar(QString(), std::nullopt, true, true);
     guardar(cargando, u"pagina-html-cargando.png"_s);
     EXPECT_EQ(qAlpha(cargando.pixel(2, 2)), 0);
-    EXPECT_GT(pixelesDe(cargando, Tokens::VisorDiagrama::acento), 30);
+    EXPECT_GT(pixelesDe(cargando, TokensVisorDiagrama::acento), 30);
     // Sin nombre, "Página HTML": lo mismo que con ese nombre.
     EXPECT_EQ(pintar(QString(), std::nullopt, false, false),
               pintar(u"Página HTML"_s, std::nullopt, false, false));
     // Un nombre muy largo no se sale: la columna del borde queda del fondo.
     const QImage largo = pintar(QString(200, u'M'), std::nullopt, false, false, QSize(160, 120));
     for (int y = 0; y < largo.height(); ++y)
-        ASSERT_EQ(largo.pixel(1, y), Tokens::KitEditor::rellenoCampo) << y;
+        ASSERT_EQ(largo.pixel(1, y), TokensKitEditor::rellenoCampo) << y;
     // En una caja diminuta se reduce y no pinta fuera.
     const QImage diminuto = pintar(u"Panel"_s, u"Segunda"_s, false, true, QSize(30, 20));
     EXPECT_FALSE(diminuto.isNull());

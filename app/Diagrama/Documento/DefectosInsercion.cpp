@@ -1,5 +1,6 @@
 #include "DefectosInsercion.h"
 
+#include "ColorDocumentoPorDefecto.h"
 #include "ElementoAjustes.h"
 #include "ElementoAlarmas.h"
 #include "ElementoBoton.h"
@@ -33,7 +34,7 @@ using V = AlineacionVertical;
 
 constexpr QRgb blanco = 0xFFFFFFFF;
 constexpr QRgb gris = 0xFF9E9E9E;
-constexpr QRgb acento = 0xFFBE2918;
+constexpr QRgb acento = colorDocumentoPorDefecto;
 
 // relleno (nada: sin relleno) / borde color, ancho / radio / sombra / padding; opacidad 1 siempre.
 EstiloCaja caja(std::optional<QRgb> relleno, QRgb borde, double ancho, double radio, double sombra,
@@ -490,7 +491,7 @@ const QList<ColorNombrado>& paletaTarjetas()
 {
     static const QList<ColorNombrado> paleta{
         {u"Azul"_s, 0xFF1E6FD9},    {u"Verde azulado"_s, 0xFF1A9E8F}, {u"Azul marino"_s, 0xFF1846B8},
-        {u"Naranja"_s, 0xFFF08A24}, {u"Morado"_s, 0xFF7A4FD6},        {u"Rojo"_s, 0xFFBE2918},
+        {u"Naranja"_s, 0xFFF08A24}, {u"Morado"_s, 0xFF7A4FD6},        {u"Rojo"_s, colorDocumentoPorDefecto},
         {u"Verde"_s, 0xFF3F9A3A},   {u"Gris"_s, 0xFF5B6675},
     };
     return paleta;
@@ -505,7 +506,8 @@ QRgb colorTarjeta(int tarjetas)
 
 QRgb colorSerie(int i)
 {
-    static constexpr QRgb serie[] = {0xFFBE2918, 0xFF37474F, 0xFF1E88E5, 0xFF43A047, 0xFFF9A825, 0xFF8E24AA};
+    static constexpr QRgb serie[] = {
+        colorDocumentoPorDefecto, 0xFF37474F, 0xFF1E88E5, 0xFF43A047, 0xFFF9A825, 0xFF8E24AA};
     return serie[((i % 6) + 6) % 6];
 }
 
@@ -600,7 +602,7 @@ QList<EntradaLeyenda> entradasLeyendaMuestra()
 
 QRgb colorPinInstalacion()
 {
-    return 0xFFBE2918;
+    return colorDocumentoPorDefecto;
 }
 
 Marco marcoLeyenda(int entradas, QSizeF pantalla)

@@ -1,6 +1,7 @@
 #include "ElementoTarjeta.h"
 
 #include "AplicarCambio.h"
+#include "ColorDocumentoPorDefecto.h"
 
 using namespace Qt::StringLiterals;
 
@@ -105,7 +106,7 @@ const QList<ColorPaletaTarjeta>& paletaTarjeta()
     static const QList<ColorPaletaTarjeta> paleta{
         {QStringLiteral("Azul"), 0xFF1E6FD9},        {QStringLiteral("Verde azulado"), 0xFF1A9E8F},
         {QStringLiteral("Azul marino"), 0xFF1846B8}, {QStringLiteral("Naranja"), 0xFFF08A24},
-        {QStringLiteral("Morado"), 0xFF7A4FD6},      {QStringLiteral("Rojo"), 0xFFBE2918},
+        {QStringLiteral("Morado"), 0xFF7A4FD6},      {QStringLiteral("Rojo"), colorDocumentoPorDefecto},
         {QStringLiteral("Verde"), 0xFF3F9A3A},       {QStringLiteral("Gris"), 0xFF5B6675},
     };
     return paleta;

@@ -10,7 +10,7 @@
 #include "Diagrama/Tuberias/AjustarTuberias.h"
 #include "Diagrama/Tuberias/BocasElemento.h"
 #include "Diagrama/Tuberias/PrimitivasRuta.h"
-#include "Kit/Tokens.h"
+#include "TokensLienzoEdicion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -219,7 +219,7 @@ std::shared_ptr<const ElementoTuberia> EditorDiagramaController::tuberiaDibujo()
     c.radio = 18;
     c.saltos = true;
     c.grosor = _flecha ? 4 : 14;
-    c.color = _flecha ? Tokens::LienzoEdicion::previaFlecha : Tokens::LienzoEdicion::previaTuberia;
+    c.color = _flecha ? TokensLienzoEdicion::previaFlecha : TokensLienzoEdicion::previaTuberia;
     c.estilo = _flecha ? EstiloConexion::flecha : EstiloConexion::tuberia;
     return base->copyWith(c);
 }

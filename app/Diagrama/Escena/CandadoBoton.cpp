@@ -1,5 +1,6 @@
 #include "CandadoBoton.h"
 
+#include "Diagrama/Visor3D/TokensVisorDiagrama.h"
 #include "Kit/Tokens.h"
 
 #include "Plataforma/Toolkit/Desenfoque.h"
@@ -13,7 +14,7 @@ namespace CandadoBotonInterno {
 
 constexpr QRgb disco = Tokens::blanco;
 constexpr QRgb negro = Tokens::negro;
-constexpr QRgb dibujo = Tokens::VisorDiagrama::candado;
+constexpr QRgb dibujo = TokensVisorDiagrama::candado;
 constexpr double opacidadSombra = 0.18;
 
 double escalaDe(const QTransform& t)

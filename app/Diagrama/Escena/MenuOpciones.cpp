@@ -1,6 +1,7 @@
 #include "MenuOpciones.h"
 
 #include "Kit/Tokens.h"
+#include "TokensMenuDiagrama.h"
 
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Curva.h"
@@ -23,12 +24,12 @@ namespace MenuOpcionesInterno {
 
 // Colores del menú de opciones del diagrama.
 constexpr QRgb blanco = Tokens::blanco;
-constexpr QRgb borde = Tokens::MenuDiagrama::borde;
-constexpr QRgb sombra = Tokens::MenuDiagrama::sombra;
-constexpr QRgb titulo = Tokens::MenuDiagrama::titulo;
-constexpr QRgb acento = Tokens::MenuDiagrama::acento;
-constexpr QRgb textoOpcion = Tokens::MenuDiagrama::textoOpcion;
-constexpr QRgb encima = Tokens::MenuDiagrama::encima;
+constexpr QRgb borde = TokensMenuDiagrama::borde;
+constexpr QRgb sombra = TokensMenuDiagrama::sombra;
+constexpr QRgb titulo = TokensMenuDiagrama::titulo;
+constexpr QRgb acento = TokensMenuDiagrama::acento;
+constexpr QRgb textoOpcion = TokensMenuDiagrama::textoOpcion;
+constexpr QRgb encima = TokensMenuDiagrama::encima;
 constexpr QRgb negro = Tokens::negro;
 
 constexpr double radioPanel = 16;

@@ -4,6 +4,7 @@
 
 #include "Diagrama/Documento/VinculoSvg.h"
 #include "Diagrama/Iconos/SvgAnimado.h"
+#include "Diagrama/Visor3D/TokensVisorDiagrama.h"
 #include "Kit/Tokens.h"
 
 #include "Plataforma/Fuentes/Fuentes.h"
@@ -22,10 +23,10 @@ namespace Modelo3DDiagramaInterno {
 
 // Colores de los botones de vista.
 constexpr QRgb acento = Tokens::rojoMarca;
-constexpr QRgb fondoBoton = Tokens::VisorDiagrama::fondoBoton3D;
-constexpr QRgb textoBoton = Tokens::VisorDiagrama::textoBoton3D;
+constexpr QRgb fondoBoton = TokensVisorDiagrama::fondoBoton3D;
+constexpr QRgb textoBoton = TokensVisorDiagrama::textoBoton3D;
 constexpr QRgb blanco = Tokens::blanco;
-constexpr QRgb sombraBoton = Tokens::VisorDiagrama::sombraBoton3D;
+constexpr QRgb sombraBoton = TokensVisorDiagrama::sombraBoton3D;
 // Iconos de Material: andar y cámara de vídeo.
 constexpr char16_t iconoAndar[] = u"\ue536";
 constexpr char16_t iconoCamara[] = u"\ue04b";

@@ -4,6 +4,7 @@
 
 #include "DatosSerie.h"
 
+#include "Diagrama/Documento/ColorDocumentoPorDefecto.h"
 #include "Diagrama/Documento/ElementoGrafica.h"
 #include "Dravium/PoliticaGraficas.h"
 
@@ -19,7 +20,7 @@
 namespace CalculosGrafica {
 
 // Color de acento de las gráficas: barra de tiempo, chinchetas y su línea discontinua.
-inline constexpr QRgb acento = 0xFFBE2918;
+inline constexpr QRgb acento = colorDocumentoPorDefecto;
 // Tolerancia horizontal del toque sobre los puntos.
 inline constexpr double toleranciaToquePx = 60;
 // Ancho mínimo de la ventana de la barra, en fracción del rango.

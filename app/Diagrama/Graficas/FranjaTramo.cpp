@@ -2,6 +2,7 @@
 
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "TokensGrafica.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -98,9 +99,9 @@ void FranjaTramo::pintar(QPainter& pintor, const QRectF& caja, double grosor, bo
     const QRectF franja(caja.left(), caja.center().y() - grosor / 2, caja.width(), grosor);
     if (franja.width() <= 0 || grosor <= 0)
         return;
-    const QColor base = Tokens::conAlfa(Tokens::Grafica::linea, activa ? 0.75 : 0.55);
+    const QColor base = Tokens::conAlfa(TokensGrafica::linea, activa ? 0.75 : 0.55);
     const double s = 1.5 * brillo.value_or(0.0);
-    const QColor medio = brillo ? QColor::fromRgba(Tokens::Grafica::linea) : base;
+    const QColor medio = brillo ? QColor::fromRgba(TokensGrafica::linea) : base;
     QLinearGradient degradado(franja.topLeft(), franja.topRight());
     degradado.setColorAt(std::clamp(s - 0.5, 0.0, 1.0), base);
     degradado.setColorAt(std::clamp(s - 0.25, 0.0, 1.0), medio);

@@ -3,6 +3,7 @@
 #include "CapaTeselasMapa.h"
 
 #include "Diagrama/Escena/PintoresTipos.h"
+#include "Diagrama/Visor3D/TokensVisorDiagrama.h"
 #include "Kit/Tokens.h"
 
 #include "Plataforma/Mapa/CapaTeselas.h"
@@ -20,9 +21,9 @@ namespace MapaDiagramaInterno {
 
 // Colores del botón de vuelta.
 constexpr QRgb fondoBoton = Tokens::blanco;
-constexpr QRgb sombraBoton = Tokens::VisorDiagrama::sombraBotonMapa;
-constexpr QRgb bordeBoton = Tokens::VisorDiagrama::bordeBotonMapa;
-constexpr QRgb iconoBoton = Tokens::VisorDiagrama::iconoBotonMapa;
+constexpr QRgb sombraBoton = TokensVisorDiagrama::sombraBotonMapa;
+constexpr QRgb bordeBoton = TokensVisorDiagrama::bordeBotonMapa;
+constexpr QRgb iconoBoton = TokensVisorDiagrama::iconoBotonMapa;
 // Freno del lanzamiento (por segundo) y velocidad por debajo de la que se para (px/s).
 constexpr double frenoLanzamiento = 5;
 constexpr double lanzamientoMinimo = 10;

@@ -6,7 +6,7 @@
 #include "Diagrama/Documento/ElementoMapa.h"
 #include "Diagrama/Escena/NodoDiagrama.h"
 #include "Diagrama/Escena/PunteroNodo.h"
-#include "Kit/Tokens.h"
+#include "Diagrama/Visor3D/TokensVisorDiagrama.h"
 
 #include "Plataforma/Mapa/Mercator.h"
 
@@ -35,7 +35,7 @@ public:
     // pantalla.
     static constexpr double ladoBoton = 36;
     static constexpr double margenBoton = 10;
-    static constexpr QRgb colorAntesDeMedir = Tokens::VisorDiagrama::mapaAntesDeMedir;
+    static constexpr QRgb colorAntesDeMedir = TokensVisorDiagrama::mapaAntesDeMedir;
 
     // `contexto` vive más que el nodo (lo guarda la escena).
     MapaDiagrama(std::shared_ptr<const ElementoMapa> elemento, const ContextoDiagrama& contexto);

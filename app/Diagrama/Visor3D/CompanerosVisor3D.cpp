@@ -1,7 +1,9 @@
 #include "Diagrama/Visor3D/CompanerosVisor3D.h"
 
 #include "Diagrama/Documento/CatalogoTipos.h"
+#include "Kit/Dialogos/TokensKitEditor.h"
 #include "Kit/Tokens.h"
+#include "TokensVisorDiagrama.h"
 
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Animacion.h"
@@ -22,17 +24,17 @@ namespace CompanerosVisor3DInterno {
 namespace T {
 // Las fichas del kit que toman: el selector como los botones del visor 3D, la tarjeta de controles como el
 // velo oscuro del visor con teclas claras, el marcador de una página como el de un modelo.
-constexpr QRgb acento = Tokens::VisorDiagrama::acento;
-constexpr QRgb fondoSelector3D = Tokens::VisorDiagrama::fondoBoton3D;
-constexpr QRgb textoSelector3D = Tokens::VisorDiagrama::textoBoton3D;
-constexpr QRgb sombraSelector3D = Tokens::VisorDiagrama::sombraBoton3D;
-constexpr QRgb fondoControles3D = Tokens::VisorDiagrama::fondoCapa;
-constexpr QRgb teclaControles3D = Tokens::VisorDiagrama::fondoBoton3D;
-constexpr QRgb textoTecla3D = Tokens::VisorDiagrama::textoTarjeta;
+constexpr QRgb acento = TokensVisorDiagrama::acento;
+constexpr QRgb fondoSelector3D = TokensVisorDiagrama::fondoBoton3D;
+constexpr QRgb textoSelector3D = TokensVisorDiagrama::textoBoton3D;
+constexpr QRgb sombraSelector3D = TokensVisorDiagrama::sombraBoton3D;
+constexpr QRgb fondoControles3D = TokensVisorDiagrama::fondoCapa;
+constexpr QRgb teclaControles3D = TokensVisorDiagrama::fondoBoton3D;
+constexpr QRgb textoTecla3D = TokensVisorDiagrama::textoTarjeta;
 constexpr QRgb textoControles3D = Tokens::blanco;
-constexpr QRgb fondoMarcadorHtml = Tokens::KitEditor::rellenoCampo;
-constexpr QRgb dibujoMarcadorHtml = Tokens::VisorDiagrama::dibujoMarcador;
-constexpr QRgb textoMarcadorHtml = Tokens::KitEditor::subtitulo;
+constexpr QRgb fondoMarcadorHtml = TokensKitEditor::rellenoCampo;
+constexpr QRgb dibujoMarcadorHtml = TokensVisorDiagrama::dibujoMarcador;
+constexpr QRgb textoMarcadorHtml = TokensKitEditor::subtitulo;
 } // namespace T
 
 // Iconos de Material: 360°, persona que anda y página web.

@@ -5,6 +5,7 @@
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Temporizador.h"
 #include "Plataforma/Web/VistaWeb.h"
+#include "TokensVisorDiagrama.h"
 
 #include <nlohmann/json.hpp>
 
@@ -21,7 +22,7 @@ using namespace Qt::StringLiterals;
 
 namespace Recorrido3DInterno {
 
-namespace T = Tokens::VisorDiagrama;
+namespace T = TokensVisorDiagrama;
 
 inline constexpr IconoMaterial cerrar{0xe5cd};
 inline constexpr IconoMaterial mapa{0xe55b};

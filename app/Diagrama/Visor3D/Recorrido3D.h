@@ -4,6 +4,7 @@
 #include "Diagrama/Documento/ParadaRecorrido.h"
 #include "Diagrama/Documento/VistaCamara.h"
 #include "Diagrama/Visor3D/Visor3D.h"
+#include "TokensVisorDiagrama.h"
 
 #include <QPointer>
 #include <QRectF>
@@ -37,7 +38,7 @@ struct OpcionesRecorrido3D
     std::optional<QRectF> marco;
     QList<PuntoVisor3D> puntos;
     QHash<QString, QString> colores;
-    QRgb colorPuntos = Tokens::VisorDiagrama::acento;
+    QRgb colorPuntos = TokensVisorDiagrama::acento;
     double tamanoPuntos = 15;
     std::optional<double> tamanoIcono;
     bool colocar = false;

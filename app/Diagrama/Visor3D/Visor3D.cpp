@@ -4,7 +4,7 @@
 #include "Diagrama/Visor3D/CompanerosVisor3D.h"
 #include "Diagrama/Visor3D/PaginaRecorrido3D.h"
 #include "Diagrama/Visor3D/PaginasModelo3D.h"
-#include "Kit/Tokens.h"
+#include "TokensVisorDiagrama.h"
 
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/ConLimite.h"
@@ -32,8 +32,8 @@ Q_LOGGING_CATEGORY(lcVisor3D, "Visor3D")
 
 namespace Visor3DInterno {
 
-constexpr QRgb fondoTenue = Tokens::VisorDiagrama::fondoMarcador;
-constexpr QRgb dibujo = Tokens::VisorDiagrama::dibujoMarcador;
+constexpr QRgb fondoTenue = TokensVisorDiagrama::fondoMarcador;
+constexpr QRgb dibujo = TokensVisorDiagrama::dibujoMarcador;
 
 // El marcador cargando: el anillo y su texto a su tamaño en 130 px de lado (menos, reducidos), el anillo con
 // su centro 16 px por encima del de la caja.

@@ -4,7 +4,7 @@
 #include "Diagrama/Documento/EntradaRecorrido.h"
 #include "Diagrama/Documento/ParadaRecorrido.h"
 #include "Diagrama/Documento/VistaCamara.h"
-#include "Kit/Tokens.h"
+#include "TokensVisorDiagrama.h"
 
 #include <QHash>
 #include <QImage>
@@ -107,7 +107,7 @@ struct OpcionesVisor3D
     bool autoRotar = true;
     bool interactivo = true;
     QList<PuntoVisor3D> puntos;
-    QRgb colorPuntos = Tokens::VisorDiagrama::acento;
+    QRgb colorPuntos = TokensVisorDiagrama::acento;
     double tamanoPuntos = 15;
     std::optional<double> tamanoIconos;
     // Nombre del material → color en texto ("#rrggbb" o "#rrggbbaa").

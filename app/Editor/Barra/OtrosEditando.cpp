@@ -1,5 +1,6 @@
 #include "OtrosEditando.h"
 
+#include "Editor/Sesion/TokensSesionEditor.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 
@@ -81,7 +82,7 @@ QSize OtrosEditando::sizeHint() const
 void OtrosEditando::paintEvent(QPaintEvent*)
 {
     namespace I = OtrosEditandoInterno;
-    namespace T = Tokens::SesionEditor;
+    namespace T = TokensSesionEditor;
     if (_otros.isEmpty() || width() <= margenTitulo)
         return;
     QPainter p(this);

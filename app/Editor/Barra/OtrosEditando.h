@@ -15,7 +15,7 @@ class Animacion;
 // etiqueta de la presencia; el consejo, una línea por editor. Los cambios de tamaño duran 250 ms.
 //
 //   ··12··╭──────────────────────────────╮
-//         │ (AB)(CD)(EF)  4 más editando │  fondo 0xFFFFF3E0, borde 0xFFFFB74D, radio 20
+//         │ (AB)(CD)(EF)  4 más editando │  fondo Tokens::ambarSuave, borde Tokens::naranja300, radio 20
 //         ╰──────────────────────────────╯
 class APP_EXPORT OtrosEditando final : public QWidget
 {

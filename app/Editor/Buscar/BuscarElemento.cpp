@@ -3,6 +3,7 @@
 #include "BuscadorElemento.h"
 
 #include "Kit/Dialogos/DialogoEditor.h"
+#include "Kit/Dialogos/TokensKitEditor.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 
@@ -28,11 +29,11 @@ namespace BuscarElementoInterno {
 
 // Los colores del buscador, de las fichas del kit del editor.
 namespace Colores {
-inline constexpr QRgb acento = Tokens::KitEditor::acento;
+inline constexpr QRgb acento = TokensKitEditor::acento;
 inline constexpr double alfaResaltada = 0.08;
-inline constexpr QRgb texto = Tokens::KitEditor::titulo;
+inline constexpr QRgb texto = TokensKitEditor::titulo;
 inline constexpr QRgb gris = Tokens::textoSecundarioOpaco;
-inline constexpr QRgb fondoFicha = Tokens::KitEditor::rellenoCampo;
+inline constexpr QRgb fondoFicha = TokensKitEditor::rellenoCampo;
 } // namespace Colores
 
 constexpr IconoMaterial lupa(0xe8b6);
@@ -63,7 +64,7 @@ QIcon iconoLupa()
     imagen.fill(Qt::transparent);
     QPainter p(&imagen);
     p.setRenderHint(QPainter::Antialiasing);
-    lupa.pintar(p, QRectF(0, 0, lado, lado), 18, QColor::fromRgba(Tokens::KitEditor::iconoCampo));
+    lupa.pintar(p, QRectF(0, 0, lado, lado), 18, QColor::fromRgba(TokensKitEditor::iconoCampo));
     return QIcon(imagen);
 }
 

@@ -6,9 +6,11 @@
 #include "Kit/Dialogos/BotonDialogoEditor.h"
 #include "Kit/Dialogos/CampoEditor.h"
 #include "Kit/Dialogos/MarcoDialogoEditor.h"
+#include "Kit/Dialogos/TokensKitEditor.h"
 #include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "TokensCalculado.h"
 
 #include <QEvent>
 #include <QFontDatabase>
@@ -26,7 +28,7 @@ using namespace std::chrono_literals;
 
 namespace DialogoCalculadoInterno {
 
-namespace C = Tokens::Calculado;
+namespace C = TokensCalculado;
 
 constexpr IconoMaterial funcion{0xe24a}; // functions
 constexpr IconoMaterial medidor{0xe9e4}; // speed
@@ -181,7 +183,7 @@ protected:
         QPainter pintor(this);
         pintor.setRenderHint(QPainter::Antialiasing);
         pintor.setPen(Qt::NoPen);
-        pintor.setBrush(underMouse() ? QColor::fromRgba(Tokens::KitEditor::filaEncima)
+        pintor.setBrush(underMouse() ? QColor::fromRgba(TokensKitEditor::filaEncima)
                                      : QColor::fromRgba(C::fondoCaja));
         pintor.drawRoundedRect(QRectF(rect()), 10, 10);
         const IconoMaterial icono = _fuente.calculadoId() ? funcion : medidor;

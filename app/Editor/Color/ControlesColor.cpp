@@ -5,6 +5,7 @@
 #include "Kit/Efectos/SombraHorneada.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "TokensSelectorColor.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -21,7 +22,7 @@ using namespace std::chrono_literals;
 
 namespace ControlesColor {
 
-namespace TC = Tokens::SelectorColor;
+namespace TC = TokensSelectorColor;
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Ruta.h"
+#include "TokensSelectorColor.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -22,7 +23,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-namespace TC = Tokens::SelectorColor;
+namespace TC = TokensSelectorColor;
 
 // La pipeta de Material ("colorize").
 constexpr IconoMaterial pipeta{0xe3b8};

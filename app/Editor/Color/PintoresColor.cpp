@@ -1,6 +1,7 @@
 #include "PintoresColor.h"
 
 #include "Kit/Tokens.h"
+#include "TokensSelectorColor.h"
 
 #include <QConicalGradient>
 #include <QPainter>
@@ -13,7 +14,7 @@
 
 namespace PintoresColor {
 
-namespace TC = Tokens::SelectorColor;
+namespace TC = TokensSelectorColor;
 
 void pintarRueda(QPainter& pintor, const QRectF& area, double valor)
 {

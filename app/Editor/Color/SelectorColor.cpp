@@ -9,6 +9,7 @@
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Ruta.h"
+#include "TokensSelectorColor.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,7 +24,7 @@ using namespace ControlesColor;
 
 namespace {
 
-namespace TC = Tokens::SelectorColor;
+namespace TC = TokensSelectorColor;
 
 constexpr QRgb colorPorDefecto = TC::acento;
 constexpr double opacidadSinColor = 0.35;

@@ -1,13 +1,14 @@
 #include "PiezasPanelEditor.h"
 
 #include "Kit/Tokens.h"
+#include "TokensInsertar.h"
 
 #include <QEvent>
 #include <QLineEdit>
 #include <QPainter>
 
 using namespace Qt::StringLiterals;
-namespace TI = Tokens::Insertar;
+namespace TI = TokensInsertar;
 
 namespace PiezasPanelEditorInterno {
 constexpr IconoMaterial lupa{0xe8b6}; // search

@@ -9,6 +9,7 @@
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Navegador.h"
+#include "TokensBibliotecaDiagnosticos.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -26,7 +27,7 @@ namespace BibliotecaDiagnosticos {
 
 inline namespace BibliotecaDiagnosticosInterno {
 
-namespace TB = Tokens::BibliotecaDiagnosticos;
+namespace TB = TokensBibliotecaDiagnosticos;
 namespace IB = IconosBiblioteca;
 using namespace EdicionDiagnostico;
 

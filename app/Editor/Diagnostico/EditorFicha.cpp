@@ -4,6 +4,7 @@
 #include "Kit/Dialogos/DesplegableEditor.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Reloj.h"
+#include "TokensBibliotecaDiagnosticos.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -22,7 +23,7 @@ namespace BibliotecaDiagnosticos {
 
 inline namespace EditorFichaInterno {
 
-namespace TE = Tokens::BibliotecaDiagnosticos;
+namespace TE = TokensBibliotecaDiagnosticos;
 namespace IE = IconosBiblioteca;
 using namespace EdicionDiagnostico;
 

@@ -9,6 +9,7 @@
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"
 #include "Plataforma/Toolkit/Movimiento.h"
+#include "TokensBibliotecaDiagnosticos.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -29,7 +30,7 @@ namespace BibliotecaDiagnosticos {
 
 inline namespace PiezasBibliotecaInterno {
 
-namespace TP = Tokens::BibliotecaDiagnosticos;
+namespace TP = TokensBibliotecaDiagnosticos;
 
 QLabel* etiquetaPieza(const QString& texto, double px, QRgb color, int peso = 400)
 {

@@ -12,6 +12,7 @@
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/TickerFotogramas.h"
 #include "Vivo/Bibliotecas/Biblioteca3DRepositorio.h"
+#include "Vivo/Bibliotecas/TokensGaleria.h"
 #include "Vivo/Visor/ArchivoBotonVisor.h"
 
 #include <QAbstractButton>
@@ -54,9 +55,9 @@ void registrarGaleria(const QString& linea)
 }
 
 constexpr QRgb acento = Tokens::rojoMarca;
-constexpr QRgb fondoMiniatura = Tokens::Galeria::fondoMiniatura;
-constexpr QRgb bordeReposo = Tokens::Galeria::bordeReposo;
-constexpr QRgb bordeEncima = Tokens::Galeria::bordeEncima;
+constexpr QRgb fondoMiniatura = TokensGaleria::fondoMiniatura;
+constexpr QRgb bordeReposo = TokensGaleria::bordeReposo;
+constexpr QRgb bordeEncima = TokensGaleria::bordeEncima;
 constexpr QRgb gris = Tokens::textoInactivo;
 
 namespace Glifos {
@@ -122,7 +123,7 @@ public:
         _icono = new QLabel(this);
         _icono->setAlignment(Qt::AlignCenter);
         _icono->setFont(IconoMaterial::fuente(44));
-        _icono->setStyleSheet(u"color: "_s + Tokens::css(Tokens::Galeria::iconoVacio) + u";"_s);
+        _icono->setStyleSheet(u"color: "_s + Tokens::css(TokensGaleria::iconoVacio) + u";"_s);
         _titulo = new QLabel(this);
         _titulo->setObjectName(u"tituloVacioGaleria"_s);
         _titulo->setAlignment(Qt::AlignCenter);
@@ -1077,7 +1078,7 @@ QCoro::Task<> BibliotecaGaleria::verEnGrande(QString id)
         marco->setObjectName(u"vistaGrandeGaleria"_s);
         marco->setFixedHeight(std::clamp(altoVentana - 260, 320, 720));
         marco->setStyleSheet(u"#vistaGrandeGaleria { background: "_s +
-                             Tokens::css(Tokens::Galeria::fondoMiniatura) + u"; border-radius: 16px; }"_s);
+                             Tokens::css(TokensGaleria::fondoMiniatura) + u"; border-radius: 16px; }"_s);
         auto* capa = new QVBoxLayout(marco);
         capa->setContentsMargins(0, 0, 0, 0);
         if (QWidget* vista = fuente->vistaGrande(*elemento, marco))
@@ -1324,7 +1325,7 @@ void TarjetaGaleria::paintEvent(QPaintEvent*)
         const QRectF zi = zonaImagen();
         QRadialGradient fondo(QPointF(zi.center().x(), zi.top() + zi.height() * 0.38), zi.width() * 0.7);
         fondo.setColorAt(0, QColor::fromRgba(Tokens::blanco));
-        fondo.setColorAt(1, QColor::fromRgba(Tokens::Galeria::fondoTarjetaAbajo));
+        fondo.setColorAt(1, QColor::fromRgba(TokensGaleria::fondoTarjetaAbajo));
         QPainterPath arriba;
         arriba.addRoundedRect(zi.adjusted(0, 0, 0, 20), 14, 14);
         p.save();
@@ -1418,7 +1419,7 @@ void TarjetaGaleria::pintarMiniatura(QPainter& p, const QRectF& caja)
                    u"Haciendo la miniatura…"_s);
     } else if (_galeria) {
         const TextosGaleria t = textosGaleria(_galeria->fuente()->tipo());
-        t.icono.pintar(p, zi, 48, alfa(Tokens::Galeria::iconoCargando, 0.6));
+        t.icono.pintar(p, zi, 48, alfa(TokensGaleria::iconoCargando, 0.6));
     }
     p.setOpacity(e);
     // Línea fina al pie de la miniatura.

@@ -7,6 +7,7 @@
 #include "Diagrama/Iconos/RegistroIconos.h"
 #include "Editor/Comun/NormalizarBusqueda.h"
 #include "Editor/Comun/PiezasPanelEditor.h"
+#include "Editor/Comun/TokensInsertar.h"
 #include "Editor/Insertar/PiezasInsertar.h"
 #include "Editor/Insertar/SeccionesInsertar.h"
 #include "Kit/Efectos/SombraHorneada.h"
@@ -16,6 +17,7 @@
 #include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/TickerFotogramas.h"
+#include "TokensSelectorIcono.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -31,8 +33,8 @@
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
-namespace TSel = Tokens::SelectorIcono;
-namespace TI = Tokens::Insertar;
+namespace TSel = TokensSelectorIcono;
+namespace TI = TokensInsertar;
 
 // ─── Lo que decide el selector ──────────────────────────────────────────────────────────────────
 

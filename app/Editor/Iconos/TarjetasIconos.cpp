@@ -8,6 +8,7 @@
 #include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/TickerFotogramas.h"
+#include "TokensSelectorIcono.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -22,7 +23,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
-namespace TSel = Tokens::SelectorIcono;
+namespace TSel = TokensSelectorIcono;
 
 namespace TarjetasIconosInterno {
 

@@ -1,8 +1,10 @@
 #include "DialogosHuecos.h"
 
 #include "Diagrama/Geometria/GeometriaHuecos.h"
+#include "Kit/Dialogos/TokensKitEditor.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "TokensHuecosEditor.h"
 
 #include <QCoreApplication>
 #include <QEnterEvent>
@@ -24,7 +26,7 @@ using namespace std::chrono_literals;
 
 namespace DialogosHuecosInterno {
 
-namespace T = Tokens::HuecosEditor;
+namespace T = TokensHuecosEditor;
 
 inline constexpr IconoMaterial tablero{0xe871}; // dashboard
 inline constexpr IconoMaterial menos{0xe15b};   // remove
@@ -491,7 +493,7 @@ void Opcion::paintEvent(QPaintEvent*)
     const double alto = mt.height() + ms.height();
     const double y = caja.center().y() - alto / 2;
     p.setFont(ft);
-    p.setPen(QColor::fromRgba(Tokens::KitEditor::titulo));
+    p.setPen(QColor::fromRgba(TokensKitEditor::titulo));
     p.drawText(QRectF(x, y, ancho, mt.height()), Qt::AlignLeft | Qt::AlignVCenter,
                mt.elidedText(_titulo, Qt::ElideRight, ancho));
     p.setFont(fs);

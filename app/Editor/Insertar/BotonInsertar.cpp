@@ -4,6 +4,7 @@
 #include "PiezasInsertar.h"
 
 #include "Editor/Comun/PiezasPanelEditor.h"
+#include "Editor/Comun/TokensInsertar.h"
 #include "Kit/Efectos/SombraHorneada.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
@@ -24,7 +25,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
-namespace TI = Tokens::Insertar;
+namespace TI = TokensInsertar;
 
 namespace BotonInsertarInterno {
 

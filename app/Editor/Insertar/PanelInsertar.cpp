@@ -7,6 +7,7 @@
 #include "Diagrama/Escena/FundidoSeguro.h"
 #include "Editor/Comun/NormalizarBusqueda.h"
 #include "Editor/Comun/PiezasPanelEditor.h"
+#include "Editor/Comun/TokensInsertar.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/TickerFotogramas.h"
@@ -21,7 +22,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace MenuInsertar;
-namespace TI = Tokens::Insertar;
+namespace TI = TokensInsertar;
 
 namespace PanelInsertarInterno {
 

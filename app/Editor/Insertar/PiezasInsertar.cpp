@@ -3,6 +3,7 @@
 #include "Diagrama/Escena/IconoAsignadoWidget.h"
 #include "Diagrama/Iconos/IlustracionesInsertar.h"
 #include "Editor/Comun/NormalizarBusqueda.h"
+#include "Editor/Comun/TokensInsertar.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
@@ -13,7 +14,7 @@
 #include <cmath>
 
 using namespace Qt::StringLiterals;
-namespace TI = Tokens::Insertar;
+namespace TI = TokensInsertar;
 
 namespace PiezasInsertar {
 

@@ -12,6 +12,7 @@
 #include "Diagrama/Documento/ElementoTuberia.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Edicion/PintoresLienzo.h"
+#include "Diagrama/Edicion/TokensLienzoEdicion.h"
 #include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
 #include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
@@ -51,7 +52,7 @@ using namespace Qt::StringLiterals;
 namespace LienzoEditorInterno {
 
 using namespace Qt::StringLiterals;
-namespace T = Tokens::LienzoEdicion;
+namespace T = TokensLienzoEdicion;
 
 QColor conAlfa(QRgb color, double alfa)
 {

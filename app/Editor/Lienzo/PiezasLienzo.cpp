@@ -4,6 +4,7 @@
 #include "Diagrama/Documento/ElementoContenedor.h"
 #include "Diagrama/Documento/ElementoTuberia.h"
 #include "Diagrama/Edicion/PintoresLienzo.h"
+#include "Diagrama/Edicion/TokensLienzoEdicion.h"
 #include "Diagrama/Escena/ContextoPintura.h"
 #include "Diagrama/Tuberias/GeometriaTuberia.h"
 #include "Kit/Pintores/IconoMaterial.h"
@@ -24,7 +25,7 @@ namespace PiezasLienzo {
 namespace {
 
 using namespace Qt::StringLiterals;
-namespace T = Tokens::LienzoEdicion;
+namespace T = TokensLienzoEdicion;
 
 constexpr IconoMaterial iconoCadena{0xe157};
 constexpr IconoMaterial iconoCadenaRota{0xe16f};

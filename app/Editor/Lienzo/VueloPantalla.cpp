@@ -1,5 +1,6 @@
 #include "VueloPantalla.h"
 
+#include "Diagrama/Edicion/TokensLienzoEdicion.h"
 #include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
 
@@ -17,7 +18,7 @@
 
 namespace VueloPantallaInterno {
 
-namespace T = Tokens::LienzoEdicion;
+namespace T = TokensLienzoEdicion;
 constexpr IconoMaterial iconoMover{0xeb61};
 
 QColor conAlfa(QRgb color, double alfa)

@@ -6,11 +6,13 @@
 #include "Diagrama/Iconos/CatalogoIconos.h"
 #include "Diagrama/Mapa/CapaTeselasMapa.h"
 #include "Diagrama/Mapa/MarcadorPin.h"
+#include "Editor/Comun/TokensPropiedades.h"
 #include "Editor/Iconos/SelectorIconos.h"
 #include "Editor/Iconos/TarjetasIconos.h"
 #include "Editor/Selectores/PiezasSelector.h"
 #include "Kit/Dialogos/DialogoEditor.h"
 #include "Kit/Dialogos/MenuEditor.h"
+#include "Kit/Dialogos/TokensKitEditor.h"
 #include "Kit/Tokens.h"
 
 #include "Plataforma/Backend/ClienteBackend.h"
@@ -41,13 +43,13 @@ namespace EditarMapaInterno {
 namespace T {
 inline constexpr QRgb acento = Tokens::rojoMarca;
 inline constexpr QRgb blanco = Tokens::blanco;
-inline constexpr QRgb texto = Tokens::KitEditor::titulo;
+inline constexpr QRgb texto = TokensKitEditor::titulo;
 inline constexpr QRgb gris = Tokens::textoSecundarioOpaco;
 inline constexpr QRgb iconoGris = Tokens::textoLeyenda;
-inline constexpr QRgb bordeTarjeta = Tokens::Propiedades::bordeFigura;
-inline constexpr QRgb bordeBoton = Tokens::Propiedades::bordeBotonContorno;
+inline constexpr QRgb bordeTarjeta = TokensPropiedades::bordeFigura;
+inline constexpr QRgb bordeBoton = TokensPropiedades::bordeBotonContorno;
 inline constexpr QRgb sombraNota = Tokens::sombraMedia;
-inline constexpr QRgb fondoMapa = Tokens::Propiedades::bordeBotonContorno;
+inline constexpr QRgb fondoMapa = TokensPropiedades::bordeBotonContorno;
 inline constexpr double alfaElegida = 0.05; // fondo de la tarjeta del pin elegido, en el acento
 inline constexpr double alfaBrillo = 0.45;  // brillo de la muestra marcada, en su color
 } // namespace T

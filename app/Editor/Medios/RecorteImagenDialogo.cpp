@@ -13,6 +13,7 @@
 #include "Plataforma/Toolkit/ConLimite.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/TickerFotogramas.h"
+#include "TokensMediosPanel.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -32,7 +33,7 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
-namespace TM = Tokens::MediosPanel;
+namespace TM = TokensMediosPanel;
 
 namespace RecorteImagenDialogoInterno {
 

@@ -10,7 +10,7 @@
 #include "Editor/Propiedades/SeccionIcono.h"
 #include "Kit/Dialogos/DialogoEditor.h"
 #include "Kit/Efectos/FundidoCruzado.h"
-#include "Kit/TokensModelo3D.h"
+#include "TokensModelo3DEditor.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -25,7 +25,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-namespace T3D = Tokens::Modelo3DEditor;
+namespace T3D = TokensModelo3DEditor;
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "Diagrama/Visor3D/Visor3D.h"
 #include "Kit/Dialogos/DialogoEditor.h"
 #include "Kit/Efectos/FundidoCruzado.h"
-#include "Kit/TokensModelo3D.h"
 #include "Plataforma/Toolkit/IndicadorCircular.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/TickerFotogramas.h"
+#include "TokensModelo3DEditor.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -28,7 +28,7 @@
 #include <utility>
 
 using namespace Qt::StringLiterals;
-namespace T3D = Tokens::Modelo3DEditor;
+namespace T3D = TokensModelo3DEditor;
 
 namespace {
 

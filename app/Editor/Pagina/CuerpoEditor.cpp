@@ -2,7 +2,7 @@
 
 #include "Editor/Lienzo/LienzoEditor.h"
 #include "Kit/Efectos/FundidoCruzado.h"
-#include "Kit/Tokens.h"
+#include "TokensPaginaEditor.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -15,7 +15,7 @@ using namespace std::chrono_literals;
 
 namespace EditorPagina {
 
-namespace T = Tokens::PaginaEditor;
+namespace T = TokensPaginaEditor;
 
 // ─── Columna izquierda ─────────────────────────────────────────────────────────────────────────
 

@@ -20,6 +20,7 @@
 #include "Editor/Propiedades/FilasTipo.h"
 #include "Editor/Reasignar/AvisosPaginaReasignar.h"
 #include "Editor/Reasignar/ComandosReasignar.h"
+#include "Editor/Sesion/TokensSesionEditor.h"
 #include "Kit/Dialogos/MenuEditor.h"
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Tokens.h"
@@ -27,6 +28,7 @@
 #include "Plataforma/Cajas/Caja.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Ruta.h"
+#include "TokensPaginaEditor.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -68,7 +70,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.fillRect(rect(), QColor::fromRgba(Tokens::PaginaEditor::fondo));
+        p.fillRect(rect(), QColor::fromRgba(TokensPaginaEditor::fondo));
     }
 };
 
@@ -274,7 +276,7 @@ QWidget* DiagramaEditorScreen::_buildEstadoCarga()
     capa->setContentsMargins(0, 0, 0, 0);
     auto* arriba = new QHBoxLayout;
     arriba->setContentsMargins(8, 8, 8, 0);
-    auto* volver = new BotonIconoPagina(atras, 22, Tokens::PaginaEditor::textoError, u"Volver"_s);
+    auto* volver = new BotonIconoPagina(atras, 22, TokensPaginaEditor::textoError, u"Volver"_s);
     volver->setObjectName(u"volverCargaEditor"_s);
     connect(volver, &QAbstractButton::clicked, this, [yo] {
         if (yo)
@@ -287,7 +289,7 @@ QWidget* DiagramaEditorScreen::_buildEstadoCarga()
     centro->setContentsMargins(32, 32, 32, 32);
     centro->setSpacing(12);
     centro->addStretch();
-    _girador = new GiradorPagina(36, Tokens::PaginaEditor::acento);
+    _girador = new GiradorPagina(36, TokensPaginaEditor::acento);
     _girador->setObjectName(u"giradorCargaEditor"_s);
     centro->addWidget(_girador, 0, Qt::AlignHCenter);
     auto* icono = new QLabel;
@@ -296,7 +298,7 @@ QWidget* DiagramaEditorScreen::_buildEstadoCarga()
     icono->setText(QString(QChar(EditorPagina::error.codigo())));
     icono->setAlignment(Qt::AlignCenter);
     QPalette pi = icono->palette();
-    pi.setColor(QPalette::WindowText, QColor::fromRgba(Tokens::PaginaEditor::iconoError));
+    pi.setColor(QPalette::WindowText, QColor::fromRgba(TokensPaginaEditor::iconoError));
     icono->setPalette(pi);
     _iconoError = icono;
     centro->addWidget(icono, 0, Qt::AlignHCenter);
@@ -306,10 +308,10 @@ QWidget* DiagramaEditorScreen::_buildEstadoCarga()
     _textoCarga->setWordWrap(true);
     _textoCarga->setFont(Tokens::fuente(14));
     QPalette pt = _textoCarga->palette();
-    pt.setColor(QPalette::WindowText, QColor::fromRgba(Tokens::PaginaEditor::textoError));
+    pt.setColor(QPalette::WindowText, QColor::fromRgba(TokensPaginaEditor::textoError));
     _textoCarga->setPalette(pt);
     centro->addWidget(_textoCarga);
-    auto* reintentar = new BotonTextoPagina(u"Reintentar"_s, refrescar, Tokens::PaginaEditor::acento);
+    auto* reintentar = new BotonTextoPagina(u"Reintentar"_s, refrescar, TokensPaginaEditor::acento);
     reintentar->setObjectName(u"reintentarEditor"_s);
     connect(reintentar, &QAbstractButton::clicked, this, [yo] {
         if (yo)
@@ -502,7 +504,7 @@ QCoro::Task<> DiagramaEditorScreen::_iniciarPresencia()
         if (yo && !yo->_cerrada)
             SnackBarUtils::mostrar(yo, PresenciaEdicion::mensajeLlegada(llegado),
                                    QString(QChar(I::grupo.codigo())),
-                                   QColor::fromRgba(Tokens::SesionEditor::presencia), 6s);
+                                   QColor::fromRgba(TokensSesionEditor::presencia), 6s);
     };
     presencia->iniciar();
     _presencia = presencia;
@@ -626,10 +628,9 @@ void DiagramaEditorScreen::_avisarPegado(int n)
         return;
     const int pantallas = static_cast<int>(c->diagrama()->pantallas().size());
     const bool bien = n >= 1;
-    SnackBarUtils::mostrar(
-        this, textoPegado(n, pantallas),
-        QString(QChar(bien ? apilado.codigo() : EditorPagina::error.codigo())),
-        QColor::fromRgba(bien ? Tokens::PaginaEditor::exito : Tokens::PaginaEditor::error));
+    SnackBarUtils::mostrar(this, textoPegado(n, pantallas),
+                           QString(QChar(bien ? apilado.codigo() : EditorPagina::error.codigo())),
+                           QColor::fromRgba(bien ? TokensPaginaEditor::exito : TokensPaginaEditor::error));
 }
 
 QCoro::Task<> DiagramaEditorScreen::_pegarEnElegidas(bool copiarAntes)

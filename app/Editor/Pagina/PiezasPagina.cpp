@@ -7,6 +7,7 @@
 #include "Plataforma/Toolkit/IndicadorCircular.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/TickerFotogramas.h"
+#include "TokensPaginaEditor.h"
 
 #include <QEnterEvent>
 #include <QHBoxLayout>
@@ -27,7 +28,7 @@ using namespace std::chrono_literals;
 
 namespace EditorPagina {
 
-namespace T = Tokens::PaginaEditor;
+namespace T = TokensPaginaEditor;
 
 const QString nombreCajaPreferencias = u"diagrama_editor_preferencias"_s;
 const QString claveAnchoIzquierda = u"anchoIzquierda"_s;

@@ -5,7 +5,7 @@
 #include "Editor/Insercion/ColocacionInsercion.h"
 #include "Editor/Sesion/SesionEdicionDiagrama.h"
 #include "Kit/Marco/SnackBarUtils.h"
-#include "Kit/Tokens.h"
+#include "TokensPaginaEditor.h"
 #include "Vivo/Visor/ArchivoBotonVisor.h"
 
 #include "Diagrama/Almacen/ArchivosDiagramaRepositorio.h"
@@ -66,7 +66,7 @@ namespace SubidasPaginaInterno {
 void avisar(DiagramaEditorScreen* pagina, const QString& texto)
 {
     SnackBarUtils::mostrar(pagina, texto, QString(QChar(EditorPagina::error.codigo())),
-                           QColor::fromRgba(Tokens::PaginaEditor::error));
+                           QColor::fromRgba(TokensPaginaEditor::error));
 }
 
 } // namespace SubidasPaginaInterno

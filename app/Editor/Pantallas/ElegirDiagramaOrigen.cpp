@@ -4,6 +4,7 @@
 
 #include "Editor/Comun/NormalizarBusqueda.h"
 #include "Kit/Dialogos/DialogoEditor.h"
+#include "Kit/Dialogos/TokensPantallasEditor.h"
 #include "Kit/Tokens.h"
 
 #include <QLabel>
@@ -17,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace ElegirDiagramaOrigenInterno {
 
-namespace T = Tokens::PantallasEditor;
+namespace T = TokensPantallasEditor;
 
 QLabel* mensaje(const QString& texto)
 {

@@ -4,6 +4,7 @@
 
 #include "Diagrama/Escena/MiniaturaDiagrama.h"
 #include "Kit/Dialogos/DialogoEditor.h"
+#include "Kit/Dialogos/TokensPantallasEditor.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 
@@ -24,7 +25,7 @@ using namespace Qt::StringLiterals;
 
 namespace ElegirPantallasInterno {
 
-namespace T = Tokens::PantallasEditor;
+namespace T = TokensPantallasEditor;
 
 // Lo último elegido con `recordar`, para toda la ejecución.
 QSet<QString>& ultimasElegidas()

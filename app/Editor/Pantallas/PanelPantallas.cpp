@@ -5,6 +5,7 @@
 
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Kit/Dialogos/MenuEditor.h"
+#include "Kit/Dialogos/TokensPantallasEditor.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 
@@ -24,7 +25,7 @@ using namespace Qt::StringLiterals;
 
 namespace PanelPantallasInterno {
 
-namespace T = Tokens::PantallasEditor;
+namespace T = TokensPantallasEditor;
 
 // Lo que se mueve el puntero antes de que una pulsación sea un arrastre y no un toque.
 constexpr int umbralArrastre = 3;

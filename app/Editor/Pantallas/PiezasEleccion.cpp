@@ -1,6 +1,8 @@
 #include "PiezasEleccion.h"
 
 #include "Kit/Dialogos/CampoEditor.h"
+#include "Kit/Dialogos/TokensKitEditor.h"
+#include "Kit/Dialogos/TokensPantallasEditor.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/IndicadorCircular.h"
@@ -72,7 +74,7 @@ void FilaEleccion::leaveEvent(QEvent* e)
 void FilaEleccion::paintEvent(QPaintEvent*)
 {
     using namespace PiezasEleccionInterno;
-    namespace T = Tokens::PantallasEditor;
+    namespace T = TokensPantallasEditor;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const double a = aparicion();
@@ -145,7 +147,7 @@ void GiradorEleccion::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const double lado = 28;
     const QRectF caja((width() - lado) / 2, (height() - lado) / 2, lado, lado);
-    IndicadorCircular::pintar(p, caja, 3, QColor::fromRgba(Tokens::PantallasEditor::acento), double(_ms));
+    IndicadorCircular::pintar(p, caja, 3, QColor::fromRgba(TokensPantallasEditor::acento), double(_ms));
 }
 
 void ponerEnArea(QScrollArea* area, QWidget* contenido)
@@ -174,7 +176,7 @@ QWidget* campoBusquedaEleccion(const QString& etiqueta, QLineEdit** campo)
         QPainter p(&imagen);
         p.setRenderHint(QPainter::Antialiasing);
         IconoMaterial(0xe8b6).pintar(p, QRectF(0, 0, 20, 20), 18,
-                                     QColor::fromRgba(Tokens::KitEditor::iconoCampo));
+                                     QColor::fromRgba(TokensKitEditor::iconoCampo));
     }
     lupa->setIcon(QIcon(imagen));
     edicion->addAction(lupa, QLineEdit::TrailingPosition);

@@ -5,6 +5,7 @@
 #include "Dravium/ControlesDravium.h"
 #include "Dravium/DraviumCliente.h"
 #include "Kit/Dialogos/DialogoEditor.h"
+#include "Kit/Dialogos/TokensPantallasEditor.h"
 #include "Kit/Tokens.h"
 
 #include <QLabel>
@@ -17,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace SelectorEquipoInterno {
 
-namespace T = Tokens::PantallasEditor;
+namespace T = TokensPantallasEditor;
 
 constexpr char16_t chip = 0xe322;
 

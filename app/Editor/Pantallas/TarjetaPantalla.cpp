@@ -3,6 +3,7 @@
 #include "MiniaturaPantallaViva.h"
 
 #include "Editor/Lienzo/DestinosPantallas.h"
+#include "Kit/Dialogos/TokensPantallasEditor.h"
 #include "Kit/Efectos/SombraHorneada.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
@@ -20,7 +21,7 @@ using namespace Qt::StringLiterals;
 
 namespace TarjetaPantallaInterno {
 
-namespace T = Tokens::PantallasEditor;
+namespace T = TokensPantallasEditor;
 
 constexpr auto duracionPulso = 900ms;
 constexpr auto duracionRecibir = 720ms;

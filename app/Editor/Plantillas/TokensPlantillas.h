@@ -6,23 +6,23 @@
 // Los colores y los iconos del panel de plantillas, del diálogo de guardar y de sus avisos: todos nombran
 // una ficha del shell.
 namespace TokensPlantillas {
-inline constexpr QRgb acento = Tokens::KitEditor::acento;
+inline constexpr QRgb acento = Tokens::rojoMarca;
 inline constexpr QRgb fondo = Tokens::blanco;
-inline constexpr QRgb fondoVista = Tokens::PanelDiagrama::fondoFilaEncima; // 0xFFF0F0F2, vista y miniaturas
-inline constexpr QRgb insignia = Tokens::blanco;                           // al 90 %
+inline constexpr QRgb fondoVista = Tokens::grisFrioF0F0F2; // vista y miniaturas
+inline constexpr QRgb insignia = Tokens::blanco;           // al 90 %
 inline constexpr double alfaInsignia = 0.90;
-inline constexpr QRgb texto = Tokens::KitEditor::titulo;
+inline constexpr QRgb texto = Tokens::gris30;
 inline constexpr QRgb gris = Tokens::textoSecundarioOpaco;
-inline constexpr QRgb pista = Tokens::textoInactivo;                  // la pista de arriba, notas
-inline constexpr QRgb regla = Tokens::PaginaEditor::bordeColumna;     // la raya de los subgrupos
-inline constexpr QRgb cabeceraEncima = Tokens::KitEditor::filaEncima; // 0xFFF3F3F5
-inline constexpr QRgb contador = Tokens::PaginaEditor::pistaPestanas; // la píldora de la cuenta
-inline constexpr QRgb bordeTarjeta = Tokens::PantallasEditor::borde;  // 0xFFE6E6E6
-inline constexpr QRgb icono = Tokens::KitEditor::iconoCampo;
-inline constexpr QRgb sinCarga = Tokens::PaginaEditor::iconoError;
-inline constexpr QRgb guardada = Tokens::PaginaEditor::exito; // "Plantilla guardada"
-inline constexpr QRgb error = Tokens::PaginaEditor::error;    // "No se pudo guardar la plantilla"
-inline constexpr QRgb sombra = Tokens::PantallasEditor::sombraLevantada;
+inline constexpr QRgb pista = Tokens::textoInactivo; // la pista de arriba, notas
+inline constexpr QRgb regla = Tokens::grisE3;        // la raya de los subgrupos
+inline constexpr QRgb cabeceraEncima = Tokens::grisFrioF3F3F5;
+inline constexpr QRgb contador = Tokens::pista; // la píldora de la cuenta
+inline constexpr QRgb bordeTarjeta = Tokens::grisE6;
+inline constexpr QRgb icono = Tokens::gris61;
+inline constexpr QRgb sinCarga = Tokens::grisBD;
+inline constexpr QRgb guardada = Tokens::verde800; // "Plantilla guardada"
+inline constexpr QRgb error = Tokens::rojoMarca;   // "No se pudo guardar la plantilla"
+inline constexpr QRgb sombra = Tokens::sombraElevada;
 inline constexpr double alfaObjetivo = 0.06;
 inline constexpr double alfaArrastrado = 0.35;
 

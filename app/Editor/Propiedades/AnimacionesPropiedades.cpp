@@ -16,6 +16,8 @@
 #include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/TickerFotogramas.h"
+#include "TokensEstadosPanel.h"
+#include "Vivo/Elementos/TokensPanelDiagrama.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,14 +34,14 @@ using namespace Qt::StringLiterals;
 namespace Propiedades {
 
 namespace AnimacionesPropiedadesInterno {
-namespace TE = Tokens::EstadosPanel;
+namespace TE = TokensEstadosPanel;
 
 constexpr QRgb acento = TE::acento;
 constexpr QRgb texto = TE::texto;
 constexpr QRgb gris = Tokens::textoInactivo;
 constexpr QRgb fondoTarjeta = TE::fondoTarjeta;
 constexpr QRgb bordeTarjeta = TE::bordeTarjeta;
-constexpr QRgb fondoMuestra = Tokens::PanelDiagrama::fondoFicha;
+constexpr QRgb fondoMuestra = TokensPanelDiagrama::fondoFicha;
 constexpr QRgb iconoFicha = Tokens::blanco;
 constexpr double alfaTinte = 0.03;
 constexpr double alfaBorde = 0.35;

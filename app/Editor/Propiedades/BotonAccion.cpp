@@ -8,6 +8,7 @@
 #include "Diagrama/Almacen/ArchivosDiagramaRepositorio.h"
 #include "Diagrama/Documento/Diagrama.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
+#include "Editor/Comun/TokensPropiedades.h"
 #include "Kit/Dialogos/DesplegableEditor.h"
 #include "Kit/Efectos/FundidoCruzado.h"
 #include "Kit/Pintores/AnilloProgresoPainter.h"
@@ -29,7 +30,7 @@ using namespace std::chrono_literals;
 
 namespace BotonAccionInterno {
 
-namespace T = Tokens::Propiedades;
+namespace T = TokensPropiedades;
 
 constexpr IconoMaterial icFlecha{0xe5c8};         // arrow_forward
 constexpr IconoMaterial icVolver{0xe166};         // undo

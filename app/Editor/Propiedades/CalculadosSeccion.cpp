@@ -9,6 +9,7 @@
 #include "Editor/Calculado/DialogoCalculado.h"
 #include "Kit/Dialogos/PreguntasEditor.h"
 #include "Kit/Tokens.h"
+#include "TokensPantallaPropiedades.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -19,7 +20,7 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
-namespace TPP = Tokens::PantallaPropiedades;
+namespace TPP = TokensPantallaPropiedades;
 
 namespace CalculadosSeccionInterno {
 

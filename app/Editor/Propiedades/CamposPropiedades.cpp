@@ -1,9 +1,11 @@
 #include "CamposPropiedades.h"
 
+#include "Editor/Comun/TokensPropiedades.h"
 #include "Kit/Dialogos/CampoEditor.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Movimiento.h"
+#include "TokensSeccionesPanel.h"
 
 #include <QAction>
 #include <QEvent>
@@ -21,7 +23,7 @@
 #include <cmath>
 
 using namespace Qt::StringLiterals;
-namespace TP = Tokens::Propiedades;
+namespace TP = TokensPropiedades;
 
 namespace CamposPropiedadesInterno {
 
@@ -276,7 +278,7 @@ void CajaIconoPanel::resizeEvent(QResizeEvent* evento)
 
 void CajaIconoPanel::paintEvent(QPaintEvent*)
 {
-    namespace TS = Tokens::SeccionesPanel;
+    namespace TS = TokensSeccionesPanel;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);

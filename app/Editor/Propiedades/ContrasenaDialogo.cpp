@@ -2,6 +2,7 @@
 
 #include "CamposPropiedades.h"
 
+#include "Editor/Comun/TokensPropiedades.h"
 #include "Kit/Tokens.h"
 
 #include <QEvent>
@@ -87,7 +88,7 @@ Propiedades::DialogoNueva::DialogoNueva(ContextoDialogoEditor contexto, QWidget*
     _repetida = campoOculto(u"campoRepetirContrasena"_s, _estilo);
     _repetida->installEventFilter(this);
     columna->addWidget(decoracionCampoEditor(_repetida, u"Repetir contraseña"_s));
-    _error = etiquetaPanel(Tokens::fuente(12), Tokens::Propiedades::acento);
+    _error = etiquetaPanel(Tokens::fuente(12), TokensPropiedades::acento);
     _error->setObjectName(u"errorContrasenaNueva"_s);
     _error->setContentsMargins(12, 4, 0, 0);
     _error->hide();
@@ -99,10 +100,10 @@ Propiedades::DialogoNueva::DialogoNueva(ContextoDialogoEditor contexto, QWidget*
     nota->setSpacing(8);
     auto* icono = new QLabel(QString(QChar(info.codigo())));
     icono->setFont(IconoMaterial::fuente(16));
-    colorEtiqueta(icono, Tokens::Propiedades::acento);
+    colorEtiqueta(icono, TokensPropiedades::acento);
     icono->setAlignment(Qt::AlignTop);
     nota->addWidget(icono, 0, Qt::AlignTop);
-    auto* texto = etiquetaPanel(Tokens::fuente(12), Tokens::Propiedades::secundario);
+    auto* texto = etiquetaPanel(Tokens::fuente(12), TokensPropiedades::secundario);
     texto->setText(u"No se guarda la contraseña, solo una huella: si se olvida, hay que poner otra. "
                    u"Restringe el paso desde el diagrama; no sustituye a los permisos de los usuarios."_s);
     texto->setWordWrap(true);

@@ -6,6 +6,7 @@
 #include "Editor/Color/SelectorColor.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "TokensSeccionesPanel.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,7 +21,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace TS = Tokens::SeccionesPanel;
+namespace TS = TokensSeccionesPanel;
 
 namespace EditorEscalaInterno {
 

@@ -1,5 +1,6 @@
 #include "FilaDesplegable.h"
 
+#include "Editor/Comun/TokensPropiedades.h"
 #include "Kit/Tokens.h"
 
 #include <QHBoxLayout>
@@ -16,7 +17,7 @@ FilaDesplegable::FilaDesplegable(QString etiqueta, int ancho, QWidget* padre)
     capa->setContentsMargins(0, 0, 0, 0);
     _etiqueta->setFont(Tokens::fuente(13));
     QPalette pal = _etiqueta->palette();
-    pal.setColor(QPalette::WindowText, QColor::fromRgba(Tokens::Propiedades::etiqueta));
+    pal.setColor(QPalette::WindowText, QColor::fromRgba(TokensPropiedades::etiqueta));
     _etiqueta->setPalette(pal);
     capa->addWidget(_etiqueta, 1);
 }

@@ -1,6 +1,7 @@
 #include "FilasElemento.h"
 
 #include "Editor/Color/SelectorColor.h"
+#include "Editor/Comun/TokensPropiedades.h"
 #include "Kit/Tokens.h"
 
 #include <QHBoxLayout>
@@ -10,7 +11,7 @@
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
-namespace TP = Tokens::Propiedades;
+namespace TP = TokensPropiedades;
 
 namespace FilasElementoInterno {
 

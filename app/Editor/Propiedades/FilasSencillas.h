@@ -8,8 +8,10 @@
 #include "SeccionAlarmas.h"
 #include "SeccionEfectosImagen.h"
 
+#include "Editor/Comun/TokensPropiedades.h"
 #include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
+#include "TokensSeccionesPanel.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -42,7 +44,7 @@ inline QLabel* lineaResumen()
     l->setWordWrap(true);
     l->setFont(Tokens::fuente(12));
     QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, QColor::fromRgba(Tokens::Propiedades::secundario));
+    p.setColor(QPalette::WindowText, QColor::fromRgba(TokensPropiedades::secundario));
     l->setPalette(p);
     return l;
 }
@@ -63,7 +65,7 @@ inline void filaEquiposCambiar(ConstructorFilas& f, const QString& clave, bool t
         clave,
         [] {
             return new FilaEquipoAlarmas(new BotonTextoPanel(
-                IconosFilaEquipos::cambiar, QStringLiteral("Cambiar"), Tokens::SeccionesPanel::acento));
+                IconosFilaEquipos::cambiar, QStringLiteral("Cambiar"), TokensSeccionesPanel::acento));
         },
         [todos, textoTodos, equipo, puedeCambiar, cambiar](FilaEquipoAlarmas& w) {
             w.fijar(todos ? IconosFilaEquipos::todos : IconosFilaEquipos::uno, todos ? textoTodos : equipo);

@@ -3,6 +3,7 @@
 #include "Diagrama/Escena/FormaDiagrama.h"
 #include "Diagrama/Escena/ValoresElemento.h"
 #include "Editor/Color/SelectorColor.h"
+#include "Editor/Comun/TokensPropiedades.h"
 #include "Kit/Dialogos/DesplegableEditor.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Fuentes/Fuentes.h"
@@ -22,7 +23,7 @@
 #include <cmath>
 
 using namespace Qt::StringLiterals;
-namespace TP = Tokens::Propiedades;
+namespace TP = TokensPropiedades;
 
 namespace FilasTipoInterno {
 

@@ -12,6 +12,7 @@
 #include "Kit/Dialogos/DesplegableEditor.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "TokensPantallaPropiedades.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,7 +23,7 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using namespace Propiedades;
 
-namespace TPP = Tokens::PantallaPropiedades;
+namespace TPP = TokensPantallaPropiedades;
 
 namespace PantallaPropiedadesInterno {
 

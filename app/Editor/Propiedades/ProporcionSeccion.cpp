@@ -4,9 +4,11 @@
 
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Exportar/ProporcionPantalla.h"
+#include "Editor/Comun/TokensPropiedades.h"
 #include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "TokensPantallaPropiedades.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -20,7 +22,7 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
-namespace TPP = Tokens::PantallaPropiedades;
+namespace TPP = TokensPantallaPropiedades;
 
 namespace ProporcionSeccionInterno {
 
@@ -474,7 +476,7 @@ bool FichasProporcion::event(QEvent* evento)
 
 SeccionProporcion::SeccionProporcion(EditorDiagramaController* controlador, QWidget* padre)
     : QWidget(padre), _controlador(controlador),
-      _titulo(etiquetaPanel(Tokens::fuente(11, 700), Tokens::Propiedades::titulo, this)),
+      _titulo(etiquetaPanel(Tokens::fuente(11, 700), TokensPropiedades::titulo, this)),
       _tamano(new TamanoFundido(this)), _zonaFichas(new FichasProporcion(this)), _otra(new ChipProporcion),
       _filaCampos(new QWidget), _plegadoCampos(new PlegadoAnimado(_filaCampos, this)), _aviso(new AvisoFuera)
 {

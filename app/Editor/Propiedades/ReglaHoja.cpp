@@ -4,6 +4,7 @@
 
 #include "Kit/Dialogos/DesplegableEditor.h"
 #include "Kit/Tokens.h"
+#include "TokensSeccionesPanel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,7 +15,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace TS = Tokens::SeccionesPanel;
+namespace TS = TokensSeccionesPanel;
 
 namespace ReglaHojaInterno {
 

@@ -9,9 +9,11 @@
 #include "SeccionesPropiedades.h"
 
 #include "Diagrama/Edicion/EditorDiagramaController.h"
+#include "Editor/Comun/TokensPropiedades.h"
 #include "Kit/Tokens.h"
 #include "Main/Compartido/EstiloAlarmas.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "TokensSeccionesPanel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,7 +23,7 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
-namespace TS = Tokens::SeccionesPanel;
+namespace TS = TokensSeccionesPanel;
 
 namespace SeccionAlarmasInterno {
 
@@ -244,7 +246,7 @@ void ChipNivel::paintEvent(QPaintEvent*)
 // ─── FilaNiveles ───────────────────────────────────────────────────────────────────────────────
 
 FilaNiveles::FilaNiveles(QWidget* padre)
-    : QWidget(padre), _etiqueta(etiquetaPanel(Tokens::fuente(13), Tokens::Propiedades::etiqueta, this))
+    : QWidget(padre), _etiqueta(etiquetaPanel(Tokens::fuente(13), TokensPropiedades::etiqueta, this))
 {
     _etiqueta->setText(u"Niveles"_s);
     for (SeveridadAlarma s : nivelesChips())

@@ -11,6 +11,7 @@
 #include "Diagrama/Documento/ElementoCarrusel.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Kit/Tokens.h"
+#include "TokensCarruselPanel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,7 +23,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace TCar = Tokens::CarruselPanel;
+namespace TCar = TokensCarruselPanel;
 
 namespace SeccionCarruselInterno {
 

@@ -12,8 +12,10 @@
 #include "Diagrama/Documento/ColorDocumentoPorDefecto.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Editor/Buscar/NombresElementos.h"
+#include "Editor/Comun/TokensPropiedades.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "TokensSeccionesPanel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,7 +27,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace TS = Tokens::SeccionesPanel;
+namespace TS = TokensSeccionesPanel;
 
 namespace SeccionContenedorInterno {
 
@@ -414,7 +416,7 @@ FilaNumeroHuecos::FilaNumeroHuecos(QWidget* padre)
     auto* capa = new QHBoxLayout(this);
     capa->setContentsMargins(0, 0, 0, 0);
     capa->setSpacing(4);
-    auto* etiqueta = etiquetaPanel(Tokens::fuente(13), Tokens::Propiedades::etiqueta, this);
+    auto* etiqueta = etiquetaPanel(Tokens::fuente(13), TokensPropiedades::etiqueta, this);
     etiqueta->setText(u"Número de huecos"_s);
     capa->addWidget(etiqueta, 1);
     capa->addWidget(_menos);

@@ -10,13 +10,13 @@
 #include "SeccionesPropiedades.h"
 
 #include "Diagrama/Edicion/EditorDiagramaController.h"
-#include "Kit/Tokens.h"
+#include "TokensSeccionesPanel.h"
 
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
 
-namespace TS = Tokens::SeccionesPanel;
+namespace TS = TokensSeccionesPanel;
 
 namespace SeccionDiagnosticoInterno {
 

@@ -6,6 +6,7 @@
 #include "Diagrama/Documento/TipoMedio.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Editor/Medios/RecorteImagenDialogo.h"
+#include "Editor/Medios/TokensMediosPanel.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 
@@ -17,7 +18,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace TM = Tokens::MediosPanel;
+namespace TM = TokensMediosPanel;
 
 namespace SeccionEfectosImagenInterno {
 

@@ -14,6 +14,7 @@
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Movimiento.h"
+#include "TokensEstadosPanel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,7 +29,7 @@ using namespace Qt::StringLiterals;
 namespace Propiedades {
 
 namespace SeccionEstadosInterno {
-namespace TE = Tokens::EstadosPanel;
+namespace TE = TokensEstadosPanel;
 
 // Los valores de partida de los efectos (colores del documento, no de la interfaz).
 constexpr QRgb colorTextoInicial = TE::colorTextoInicial;

@@ -16,6 +16,7 @@
 #include "Editor/Iconos/TarjetasIconos.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "TokensSeccionesPanel.h"
 #include "Vivo/Visor/DialogoValor.h"
 
 #include <QGraphicsOpacityEffect>
@@ -30,7 +31,7 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
-namespace TS = Tokens::SeccionesPanel;
+namespace TS = TokensSeccionesPanel;
 
 namespace SeccionGraficaInterno {
 

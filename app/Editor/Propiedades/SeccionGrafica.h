@@ -11,7 +11,7 @@
 
 #include "Diagrama/Documento/ElementoGrafica.h"
 #include "Diagrama/Iconos/DefinicionIcono.h"
-#include "Kit/Tokens.h"
+#include "TokensSeccionesPanel.h"
 
 #include "app_export.h"
 
@@ -41,10 +41,10 @@ class VistaIcono;
 
 // Los colores de las series y de los estados, en su orden (son del documento: se guardan en él).
 inline constexpr std::array<QRgb, 6> paletaGrafica{
-    Tokens::SeccionesPanel::serie1, Tokens::SeccionesPanel::serie2, Tokens::SeccionesPanel::serie3,
-    Tokens::SeccionesPanel::serie4, Tokens::SeccionesPanel::serie5, Tokens::SeccionesPanel::serie6};
+    TokensSeccionesPanel::serie1, TokensSeccionesPanel::serie2, TokensSeccionesPanel::serie3,
+    TokensSeccionesPanel::serie4, TokensSeccionesPanel::serie5, TokensSeccionesPanel::serie6};
 // El color de la serie única que deja elegir el parámetro de los estados.
-inline constexpr QRgb colorSerieEstados = Tokens::SeccionesPanel::serie1;
+inline constexpr QRgb colorSerieEstados = TokensSeccionesPanel::serie1;
 
 // El color de una serie nueva: el primero de la paleta que no usa ninguna; con los seis en uso, el de la
 // posición (número de series) módulo 6.

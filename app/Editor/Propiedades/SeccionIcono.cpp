@@ -17,6 +17,7 @@
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/TickerFotogramas.h"
+#include "TokensSeccionIcono.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,7 +28,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace TSI = Tokens::SeccionIcono;
+namespace TSI = TokensSeccionIcono;
 
 namespace Propiedades {
 

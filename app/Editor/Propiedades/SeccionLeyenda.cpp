@@ -16,9 +16,11 @@
 #include "Diagrama/Iconos/CatalogoIconos.h"
 #include "Diagrama/Tuberias/EntradasTuberias.h"
 #include "Editor/Buscar/NombresElementos.h"
+#include "Editor/Comun/TokensPropiedades.h"
 #include "Editor/Iconos/SelectorIconos.h"
 #include "Kit/Dialogos/DesplegableEditor.h"
 #include "Kit/Tokens.h"
+#include "TokensSeccionesPanel.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -29,7 +31,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace TS = Tokens::SeccionesPanel;
+namespace TS = TokensSeccionesPanel;
 
 namespace SeccionLeyendaInterno {
 
@@ -192,7 +194,7 @@ void BotonIconoEntrada::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(QColor::fromRgba(Tokens::Propiedades::bordeBotonContorno), 1));
+    p.setPen(QPen(QColor::fromRgba(TokensPropiedades::bordeBotonContorno), 1));
     p.setBrush(underMouse() || isDown() ? Tokens::conAlfa(TS::acento, 0.06) : QColor(Qt::transparent));
     p.drawRoundedRect(r, 10, 10);
     if (!_conIcono)
@@ -214,7 +216,7 @@ FilaColoresEscala::FilaColoresEscala(QWidget* padre)
     auto* capa = new QHBoxLayout(this);
     capa->setContentsMargins(0, 0, 0, 0);
     capa->setSpacing(2);
-    capa->addWidget(etiquetaPanel(Tokens::fuente(13), Tokens::Propiedades::etiqueta, this), 1);
+    capa->addWidget(etiquetaPanel(Tokens::fuente(13), TokensPropiedades::etiqueta, this), 1);
     static_cast<QLabel*>(capa->itemAt(0)->widget())->setText(u"Colores"_s);
     auto* colores = new QHBoxLayout(_colores);
     colores->setContentsMargins(0, 0, 0, 0);

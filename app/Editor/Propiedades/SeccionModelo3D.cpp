@@ -14,6 +14,8 @@
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Visor3D/PuntosModelo3D.h"
 #include "Kit/Tokens.h"
+#include "TokensTarjetaPanel.h"
+#include "TokensVinculosPanel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,7 +25,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace TTar = Tokens::TarjetaPanel;
+namespace TTar = TokensTarjetaPanel;
 
 namespace SeccionModelo3DInterno {
 
@@ -343,10 +345,10 @@ VinculoSvg piezaNueva3D(const QString& pieza, const ReferenciaParametro& fuente)
         {.fuente = fuente,
          .modo = ModoVinculoSvg::color,
          .reglas = QList{ReglaVinculoSvg(OperadorRegla::igual, Numero::entero(1), std::nullopt,
-                                         Tokens::VinculosPanel::reglaPieza3D)},
+                                         TokensVinculosPanel::reglaPieza3D)},
          .escala = EscalaColor(0, 60,
-                               QList<QRgb>(std::begin(Tokens::VinculosPanel::escalaPieza3D),
-                                           std::end(Tokens::VinculosPanel::escalaPieza3D)))});
+                               QList<QRgb>(std::begin(TokensVinculosPanel::escalaPieza3D),
+                                           std::end(TokensVinculosPanel::escalaPieza3D)))});
 }
 
 // ─── CajaModelo3D ──────────────────────────────────────────────────────────────────────────────

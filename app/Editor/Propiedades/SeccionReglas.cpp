@@ -7,6 +7,7 @@
 
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Formulas/ResolutorValores.h"
+#include "Editor/Medios/TokensMediosPanel.h"
 #include "Kit/Dialogos/DesplegableEditor.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
@@ -20,7 +21,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace TM = Tokens::MediosPanel;
+namespace TM = TokensMediosPanel;
 
 namespace SeccionReglasInterno {
 

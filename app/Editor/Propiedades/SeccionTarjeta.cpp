@@ -22,6 +22,7 @@
 #include "Plataforma/Toolkit/Curva.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/TickerFotogramas.h"
+#include "TokensTarjetaPanel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,7 +35,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace TTar = Tokens::TarjetaPanel;
+namespace TTar = TokensTarjetaPanel;
 
 namespace SeccionTarjetaInterno {
 

@@ -15,7 +15,9 @@
 #include "Diagrama/Almacen/DiagramaRepositorio.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Kit/Marco/SnackBarUtils.h"
+#include "Kit/Marco/TokensMensaje.h"
 #include "Kit/Tokens.h"
+#include "TokensSeccionesPanel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,7 +31,7 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
-namespace TS = Tokens::SeccionesPanel;
+namespace TS = TokensSeccionesPanel;
 
 namespace SeccionTiempoInterno {
 
@@ -61,7 +63,7 @@ QCoro::Task<> usarUbicacion(Controlador c, QString id, Propiedades::PedirUbicaci
     const std::optional<UbicacionInstalacion>& u = r.valor();
     if (!u) {
         SnackBarUtils::mostrar(boton, sinUbicacion, QString(),
-                               QColor::fromRgba(Tokens::Mensaje::fondoPorDefecto), 4000ms);
+                               QColor::fromRgba(TokensMensaje::fondoPorDefecto), 4000ms);
         co_return;
     }
     cambiarCampos<ElementoTiempo>(c, id, {.lat = u->lat, .lng = u->lng, .lugar = u->nombre});

@@ -20,6 +20,7 @@
 #include "Editor/Color/SelectorColor.h"
 #include "Kit/Dialogos/DesplegableEditor.h"
 #include "Kit/Tokens.h"
+#include "TokensSeccionesPanel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,7 +30,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace TS = Tokens::SeccionesPanel;
+namespace TS = TokensSeccionesPanel;
 
 namespace SeccionTuberiaInterno {
 

@@ -11,8 +11,10 @@
 #include "Diagrama/Formulas/ResolutorValores.h"
 #include "Editor/Color/SelectorColor.h"
 #include "Kit/Dialogos/DesplegableEditor.h"
+#include "Kit/Dialogos/TokensKitEditor.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "TokensVinculosPanel.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -25,7 +27,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace TVin = Tokens::VinculosPanel;
+namespace TVin = TokensVinculosPanel;
 
 namespace SeccionVinculosSvgInterno {
 
@@ -539,7 +541,7 @@ bool TarjetaVinculo::eventFilter(QObject* objeto, QEvent* evento)
         QPainter p(_fuente);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgba(Tokens::KitEditor::rellenoCampo));
+        p.setBrush(QColor::fromRgba(TokensKitEditor::rellenoCampo));
         p.drawRoundedRect(QRectF(_fuente->rect()), 8, 8);
     }
     return QWidget::eventFilter(objeto, evento);

@@ -2,6 +2,7 @@
 
 #include "CamposPropiedades.h"
 
+#include "Editor/Comun/TokensPropiedades.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"
 #include "Plataforma/Toolkit/Animacion.h"
@@ -19,7 +20,7 @@
 #include <nlohmann/json.hpp>
 
 using namespace Qt::StringLiterals;
-namespace TP = Tokens::Propiedades;
+namespace TP = TokensPropiedades;
 
 Q_LOGGING_CATEGORY(lcSeccionesEditor, "Editor")
 

@@ -7,6 +7,7 @@
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"
 #include "Plataforma/Toolkit/Reloj.h"
+#include "TokensSeccionesPanel.h"
 #include "Vivo/Conexion/ConexionDiagrama.h"
 #include "Vivo/Tiempo/TiempoDiagrama.h"
 #include "Vivo/Vencimiento/VencimientoDiagrama.h"
@@ -28,11 +29,11 @@ using namespace std::chrono_literals;
 
 namespace SelectorAspectoInterno {
 
-constexpr QRgb acento = Tokens::SeccionesPanel::acento;
-constexpr QRgb textoEtiqueta = Tokens::SeccionesPanel::etiquetaAspecto;
-constexpr QRgb textoDescripcion = Tokens::SeccionesPanel::descripcionAspecto;
-constexpr QRgb bordeReposo = Tokens::SeccionesPanel::bordeAspecto;
-constexpr QRgb fondoPrevia = Tokens::SeccionesPanel::fondoVistaAspecto;
+constexpr QRgb acento = TokensSeccionesPanel::acento;
+constexpr QRgb textoEtiqueta = TokensSeccionesPanel::etiquetaAspecto;
+constexpr QRgb textoDescripcion = TokensSeccionesPanel::descripcionAspecto;
+constexpr QRgb bordeReposo = TokensSeccionesPanel::bordeAspecto;
+constexpr QRgb fondoPrevia = TokensSeccionesPanel::fondoVistaAspecto;
 constexpr double relleno = 6;
 constexpr double separacionTextos = 6;
 constexpr double tamanoEtiqueta = 12;
@@ -238,7 +239,7 @@ void VistaPreviaAspecto::paintEvent(QPaintEvent*)
     const double s = std::min(width() / _caja.width(), height() / _caja.height());
     p.translate((width() - _caja.width() * s) / 2, (height() - _caja.height() * s) / 2);
     p.scale(s, s);
-    p.fillRect(QRectF(QPointF(), _caja), QColor::fromRgba(Tokens::SeccionesPanel::blanco));
+    p.fillRect(QRectF(QPointF(), _caja), QColor::fromRgba(TokensSeccionesPanel::blanco));
     if (!_vista)
         return;
     p.translate(_relleno, _relleno);
@@ -323,7 +324,7 @@ void TarjetaAspecto::paintEvent(QPaintEvent*)
     fondo.setAlphaF(float(0.06 * m));
     const double grosor = 1 + m;
     const QRectF marco = todo.adjusted(grosor / 2, grosor / 2, -grosor / 2, -grosor / 2);
-    p.setBrush(QColor::fromRgba(Tokens::SeccionesPanel::blanco));
+    p.setBrush(QColor::fromRgba(TokensSeccionesPanel::blanco));
     p.setPen(Qt::NoPen);
     p.drawRoundedRect(marco, 12, 12);
     p.setBrush(fondo);

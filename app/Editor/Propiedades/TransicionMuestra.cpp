@@ -5,6 +5,7 @@
 #include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/TickerFotogramas.h"
+#include "TokensPantallaPropiedades.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,7 +14,7 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
-namespace TPP = Tokens::PantallaPropiedades;
+namespace TPP = TokensPantallaPropiedades;
 
 namespace Propiedades {
 

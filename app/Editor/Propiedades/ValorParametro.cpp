@@ -13,6 +13,7 @@
 #include "Kit/Dialogos/DesplegableEditor.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "TokensSeccionIcono.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -24,7 +25,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace TSI = Tokens::SeccionIcono;
+namespace TSI = TokensSeccionIcono;
 
 namespace Propiedades {
 

@@ -3,6 +3,7 @@
 #include "CamposPropiedades.h"
 #include "FilasTipo.h"
 
+#include "Editor/Comun/TokensPropiedades.h"
 #include "Kit/Dialogos/DesplegableEditor.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
@@ -19,7 +20,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace TP = Tokens::Propiedades;
+namespace TP = TokensPropiedades;
 
 namespace Propiedades {
 

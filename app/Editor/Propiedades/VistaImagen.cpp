@@ -6,6 +6,7 @@
 #include "Diagrama/Escena/MedioConEfectos.h"
 #include "Diagrama/Escena/MediosEstaticos.h"
 #include "Diagrama/Escena/NodoDiagrama.h"
+#include "Editor/Medios/TokensMediosPanel.h"
 #include "Kit/Dialogos/DesplegableEditor.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Reloj.h"
@@ -17,7 +18,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace TM = Tokens::MediosPanel;
+namespace TM = TokensMediosPanel;
 
 namespace VistaImagenInterno {
 

@@ -6,6 +6,7 @@
 #include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "TokensReasignar.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -22,7 +23,7 @@ using namespace Qt::StringLiterals;
 
 namespace AvisosReasignarInterno {
 
-namespace T = Tokens::Reasignar;
+namespace T = TokensReasignar;
 
 inline constexpr IconoMaterial linkOff{0xe16f};
 inline constexpr IconoMaterial flecha{0xe5c8};
@@ -105,7 +106,7 @@ std::optional<QString> textoPanel(int referencias)
 
 std::optional<Mensaje> mensaje(int traducidas, int pendientes)
 {
-    namespace T = Tokens::Reasignar;
+    namespace T = TokensReasignar;
     if (traducidas == 0 && pendientes == 0)
         return std::nullopt;
     if (pendientes > 0)

@@ -10,8 +10,8 @@
 #include "Editor/Pantallas/ElegirPantallas.h"
 #include "Editor/Sesion/SesionEdicionDiagrama.h"
 #include "Kit/Marco/SnackBarUtils.h"
-#include "Kit/Tokens.h"
 #include "Plataforma/Registro.h"
+#include "TokensReasignar.h"
 
 #include <QLoggingCategory>
 
@@ -177,7 +177,7 @@ QCoro::Task<> importarPantallas(QPointer<QWidget> pagina, QPointer<SesionEdicion
                 cargado.error().detalles.value_or(QString()));
     if (!cargado.ok() || !cargado.valor() || cargado.valor()->pantallas().isEmpty()) {
         SnackBarUtils::mostrar(pagina, u"No se pudo leer ese diagrama"_s, QString(QChar(0xe001)),
-                               QColor::fromRgba(Tokens::Reasignar::error));
+                               QColor::fromRgba(TokensReasignar::error));
         co_return;
     }
     const Diagrama origen = *cargado.valor();

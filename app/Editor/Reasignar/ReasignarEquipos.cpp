@@ -9,6 +9,7 @@
 #include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "TokensReasignar.h"
 
 #include <QFutureWatcher>
 #include <QHBoxLayout>
@@ -32,7 +33,7 @@ using Json = nlohmann::ordered_json;
 
 namespace ReasignarEquiposInterno {
 
-namespace T = Tokens::Reasignar;
+namespace T = TokensReasignar;
 
 inline constexpr IconoMaterial swapHoriz{0xe8d4};
 inline constexpr IconoMaterial linkOff{0xe16f};

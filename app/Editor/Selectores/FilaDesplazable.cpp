@@ -4,6 +4,7 @@
 #include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "TokensSelectorParametro.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -19,7 +20,7 @@
 
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
-namespace TSP = Tokens::SelectorParametro;
+namespace TSP = TokensSelectorParametro;
 
 namespace SelectorParametros {
 

@@ -7,6 +7,7 @@
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Reloj.h"
+#include "TokensSelectorParametro.h"
 #include "Vivo/Controles/Iconos/IconoParametroAnimado.h"
 #include "Vivo/Controles/Iconos/PintorIconoParametro.h"
 
@@ -18,7 +19,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
-namespace TSP = Tokens::SelectorParametro;
+namespace TSP = TokensSelectorParametro;
 
 namespace SelectorParametros {
 

@@ -7,6 +7,7 @@
 #include "Plataforma/Toolkit/IndicadorCircular.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Reloj.h"
+#include "TokensSelectorParametro.h"
 #include "Vivo/Controles/Iconos/PintorIconoParametro.h"
 
 #include <QHBoxLayout>
@@ -20,7 +21,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
-namespace TSP = Tokens::SelectorParametro;
+namespace TSP = TokensSelectorParametro;
 
 namespace SelectorParametros {
 

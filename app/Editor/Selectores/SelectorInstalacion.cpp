@@ -4,8 +4,10 @@
 
 #include "Editor/Comun/NormalizarBusqueda.h"
 #include "Kit/Dialogos/DialogoEditor.h"
+#include "Kit/Dialogos/TokensKitEditor.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "TokensSelectorParametro.h"
 
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -16,7 +18,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
-namespace TSP = Tokens::SelectorParametro;
+namespace TSP = TokensSelectorParametro;
 
 namespace SelectorParametros {
 
@@ -120,7 +122,7 @@ SelectorInstalacion::SelectorInstalacion(CargadorInstalaciones cargador, std::op
         QPainter p(&lupa);
         p.setRenderHint(QPainter::Antialiasing);
         IconosSelector::buscar.pintar(p, QRectF(0, 0, 18, 18), 18,
-                                      colorSelector(Tokens::KitEditor::iconoCampo));
+                                      colorSelector(TokensKitEditor::iconoCampo));
     }
     _campo->addAction(QIcon(lupa), QLineEdit::LeadingPosition);
     capa->addWidget(decoracionCampoEditor(_campo, u"Buscar instalación"_s));

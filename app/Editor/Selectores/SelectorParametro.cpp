@@ -5,7 +5,9 @@
 #include "PiezasSelector.h"
 
 #include "Kit/Dialogos/DialogoEditor.h"
+#include "Kit/Dialogos/TokensKitEditor.h"
 #include "Kit/Tokens.h"
+#include "TokensSelectorParametro.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -20,7 +22,7 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-namespace TSP = Tokens::SelectorParametro;
+namespace TSP = TokensSelectorParametro;
 
 namespace SelectorParametros {
 
@@ -54,7 +56,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(Tokens::conAlfa(TSP::acento, Tokens::KitEditor::alfaAzulejo));
+        p.setBrush(Tokens::conAlfa(TSP::acento, TokensKitEditor::alfaAzulejo));
         p.drawRoundedRect(QRectF(rect()), 12, 12);
         IconosSelector::cabecera.pintar(p, QRectF(rect()), 20, colorSelector(TSP::acento));
     }
@@ -187,14 +189,13 @@ VistaSelectorParametro::VistaSelectorParametro(
     _campo->setStyleSheet(
         u"QLineEdit { background: %1; border: 1px solid transparent; border-radius: 10px;"
         " padding: 0 8px; color: %2; } QLineEdit:focus { border: 1.4px solid %3; }"_s.arg(
-            cssSelector(Tokens::KitEditor::rellenoCampo), cssSelector(TSP::texto), cssSelector(TSP::acento)));
-    _campo->addAction(QIcon(pixmapIconoSelector(IconosSelector::buscar, 18, Tokens::KitEditor::iconoCampo,
+            cssSelector(TokensKitEditor::rellenoCampo), cssSelector(TSP::texto), cssSelector(TSP::acento)));
+    _campo->addAction(QIcon(pixmapIconoSelector(IconosSelector::buscar, 18, TokensKitEditor::iconoCampo,
                                                 devicePixelRatioF())),
                       QLineEdit::LeadingPosition);
-    _borrar =
-        _campo->addAction(QIcon(pixmapIconoSelector(IconosSelector::cerrar, 18, Tokens::KitEditor::iconoCampo,
-                                                    devicePixelRatioF())),
-                          QLineEdit::TrailingPosition);
+    _borrar = _campo->addAction(QIcon(pixmapIconoSelector(IconosSelector::cerrar, 18,
+                                                          TokensKitEditor::iconoCampo, devicePixelRatioF())),
+                                QLineEdit::TrailingPosition);
     _borrar->setToolTip(u"Borrar búsqueda"_s);
     _borrar->setVisible(false);
     connect(_borrar, &QAction::triggered, this, [this] {

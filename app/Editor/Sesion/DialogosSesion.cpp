@@ -4,11 +4,13 @@
 #include "Editor/Pantallas/PiezasEleccion.h"
 #include "Kit/Dialogos/DialogoEditor.h"
 #include "Kit/Dialogos/PreguntasEditor.h"
+#include "Kit/Dialogos/TokensPantallasEditor.h"
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Dialogos.h"
 #include "Plataforma/Toolkit/Movimiento.h"
+#include "TokensSesionEditor.h"
 #include "Vivo/Visor/DiagramaVisor.h"
 
 #include <QHBoxLayout>
@@ -102,7 +104,7 @@ QWidget* construirPisar(ContextoDialogoEditor d, const PublicacionAjena& ajena)
     auto* cuerpo =
         texto(u"Si publicas ahora, lo tuyo sustituye a lo que publicó y sus cambios dejan de verse (seguirán "
               u"en el historial de versiones, para recuperarlos si hace falta)."_s,
-              14, Tokens::PantallasEditor::mensaje);
+              14, TokensPantallasEditor::mensaje);
     auto* cancelar = new BotonDialogoSecundario(u"Cancelar"_s, [d] { d.cerrar(false); });
     cancelar->setObjectName(u"cancelarPisar"_s);
     auto* seguir = new BotonDialogoPrincipal(
@@ -121,7 +123,7 @@ QWidget* construirSalir(ContextoDialogoEditor d)
 {
     auto* cuerpo =
         texto(u"Tus cambios quedan guardados como borrador: los recuperarás al volver a abrir el editor."_s,
-              14, Tokens::PantallasEditor::mensaje);
+              14, TokensPantallasEditor::mensaje);
     auto* seguir = new BotonDialogoSecundario(u"Seguir editando"_s, [d] { d.cerrar(); });
     seguir->setObjectName(u"seguirEditando"_s);
     auto* salir = new BotonDialogoSecundario(u"Salir sin publicar"_s, [d] { d.cerrar(u"salir"_s); });
@@ -154,15 +156,15 @@ public:
         auto* fila = new QHBoxLayout;
         fila->setSpacing(6);
         const QLocale es(QLocale::Spanish, QLocale::Spain);
-        fila->addWidget(texto(es.toString(v.publicadoEn, u"d MMM yyyy '·' HH:mm"_s), 13,
-                              Tokens::SesionEditor::texto, 600));
+        fila->addWidget(
+            texto(es.toString(v.publicadoEn, u"d MMM yyyy '·' HH:mm"_s), 13, TokensSesionEditor::texto, 600));
         if (actual) {
-            auto* marca = texto(u"Actual"_s, 10.5, Tokens::SesionEditor::exito, 600);
+            auto* marca = texto(u"Actual"_s, 10.5, TokensSesionEditor::exito, 600);
             marca->setObjectName(u"marcaActual"_s);
             marca->setWordWrap(false);
             marca->setAutoFillBackground(true);
             QPalette p = marca->palette();
-            p.setColor(QPalette::Window, QColor::fromRgba(Tokens::SesionEditor::fondoActual));
+            p.setColor(QPalette::Window, QColor::fromRgba(TokensSesionEditor::fondoActual));
             marca->setPalette(p);
             marca->setContentsMargins(6, 1, 6, 1);
             fila->addWidget(marca);
@@ -170,9 +172,9 @@ public:
         fila->addStretch();
         columna->addLayout(fila);
         if (!v.autor.isEmpty())
-            columna->addWidget(texto(v.autor, 11.5, Tokens::SesionEditor::gris));
+            columna->addWidget(texto(v.autor, 11.5, TokensSesionEditor::gris));
         if (!v.nota.isEmpty()) {
-            auto* nota = texto(v.nota, 12, Tokens::SesionEditor::texto);
+            auto* nota = texto(v.nota, 12, TokensSesionEditor::texto);
             nota->setMaximumHeight(2 * nota->fontMetrics().lineSpacing() + 2);
             columna->addWidget(nota);
         }
@@ -202,10 +204,10 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         const double t = _eleccion->valor();
-        const QRgb acento = Tokens::SesionEditor::acento;
+        const QRgb acento = TokensSesionEditor::acento;
         const QColor fondo = Tokens::conAlfa(acento, 0.08 * t);
         const QColor borde =
-            Tokens::mezclar(Tokens::SesionEditor::bordeVersion, Tokens::conAlfa(acento, 0.5).rgba(), t);
+            Tokens::mezclar(TokensSesionEditor::bordeVersion, Tokens::conAlfa(acento, 0.5).rgba(), t);
         p.setBrush(fondo);
         p.setPen(QPen(borde, 1));
         p.drawRoundedRect(r, 10, 10);
@@ -264,7 +266,7 @@ protected:
         const QRectF r(QPointF((width() - caja.width()) / 2, (height() - caja.height()) / 2), caja);
         QPainterPath borde;
         borde.addRoundedRect(r, 12, 12);
-        p.fillPath(borde, QColor::fromRgba(Tokens::SesionEditor::cajaMiniatura));
+        p.fillPath(borde, QColor::fromRgba(TokensSesionEditor::cajaMiniatura));
         p.setClipPath(borde);
         const double t = _fundido->valor();
         if (_anterior)
@@ -332,10 +334,10 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        const QRgb color = Tokens::SesionEditor::botonVerla;
+        const QRgb color = TokensSesionEditor::botonVerla;
         p.setBrush(_encima || isDown() ? Tokens::conAlfa(color, isDown() ? 0.10 : 0.05)
                                        : QColor(Qt::transparent));
-        p.setPen(QPen(QColor::fromRgba(Tokens::SesionEditor::bordeVerla), 1));
+        p.setPen(QPen(QColor::fromRgba(TokensSesionEditor::bordeVerla), 1));
         p.drawRoundedRect(r, 10, 10);
         const QFontMetricsF m(font());
         const double ancho = 18 + 8 + m.horizontalAdvance(text());
@@ -416,7 +418,7 @@ QCoro::Task<> verEntera(QPointer<QWidget> desde, Diagrama documento)
     if (!desde)
         co_return;
     OpcionesModal opciones;
-    opciones.colorBarrera = QColor::fromRgba(Tokens::SesionEditor::barreraVista);
+    opciones.colorBarrera = QColor::fromRgba(TokensSesionEditor::barreraVista);
     opciones.transicion = Transicion::ninguna();
     opciones.cerrarAlPulsarFuera = false;
     opciones.cerrarConEscape = true;
@@ -475,7 +477,7 @@ public:
         _miniatura->setObjectName(u"miniaturaVersion"_s);
         _miniatura->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         derecha->addWidget(_miniatura, 1);
-        _recuento = texto({}, 12, Tokens::SesionEditor::gris);
+        _recuento = texto({}, 12, TokensSesionEditor::gris);
         _recuento->setObjectName(u"recuentoVersion"_s);
         _recuento->setAlignment(Qt::AlignHCenter);
         derecha->addWidget(_recuento);
@@ -518,7 +520,7 @@ private:
     void mostrarTexto(const QString& t)
     {
         limpiar();
-        auto* l = texto(t, 13, Tokens::SesionEditor::gris);
+        auto* l = texto(t, 13, TokensSesionEditor::gris);
         l->setObjectName(u"estadoVersiones"_s);
         l->setAlignment(Qt::AlignCenter);
         _capa->addWidget(l);
@@ -649,12 +651,12 @@ PreguntasSesionEdicion preguntasDeDialogos(QWidget* contexto, std::function<void
     p.avisarError = [vivo](QString t) {
         if (vivo)
             SnackBarUtils::mostrar(vivo, t, QString(QChar(errorRedondo.codigo())),
-                                   QColor::fromRgba(Tokens::SesionEditor::acento));
+                                   QColor::fromRgba(TokensSesionEditor::acento));
     };
     p.avisarExito = [vivo](QString t) {
         if (vivo)
             SnackBarUtils::mostrar(vivo, t, QString(QChar(hecho.codigo())),
-                                   QColor::fromRgba(Tokens::SesionEditor::exito));
+                                   QColor::fromRgba(TokensSesionEditor::exito));
     };
     p.cerrar = std::move(cerrar);
     return p;

@@ -3,6 +3,7 @@
 #include "Kit/Efectos/EfectoShell.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "TokensAsistente.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -121,7 +122,7 @@ protected:
         case Tipo::Siguiente: {
             const QColor texto = _secundario ? QColor::fromRgba(textoFuerte) : QColor::fromRgba(blanco);
             p.setBrush(_secundario ? QColor::fromRgba(blanco) : QColor::fromRgba(rojoMarca));
-            p.setPen(_secundario ? QPen(QColor::fromRgba(Asistente::bordeBotonSecundario), 1)
+            p.setPen(_secundario ? QPen(QColor::fromRgba(TokensAsistente::bordeBotonSecundario), 1)
                                  : QPen(Qt::NoPen));
             p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
             p.setPen(texto);
@@ -264,7 +265,7 @@ void BarraInferiorAsistente::paintEvent(QPaintEvent*)
     // Sombra hacia arriba (negro al 6 %, 4 px, desenfoque 12) y fondo blanco.
     QLinearGradient sombra(0, 0, 0, 4);
     sombra.setColorAt(0, QColor::fromRgba(Tokens::transparente));
-    sombra.setColorAt(1, QColor::fromRgba(Tokens::Asistente::sombraBarra));
+    sombra.setColorAt(1, QColor::fromRgba(TokensAsistente::sombraBarra));
     p.fillRect(QRectF(0, 0, width(), 4), sombra);
     p.fillRect(QRectF(0, 4, width(), height() - 4), QColor::fromRgba(Tokens::blanco));
 }

@@ -4,6 +4,7 @@
 #include "Kit/Flotantes/BotonCerrarFlotante.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "TokensAsistente.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -44,7 +45,7 @@ CabeceraAsistente::CabeceraAsistente(QWidget* insignia, QString titulo, QString 
     fila->addWidget(new BotonCerrarFlotante(std::move(onCerrar), this));
 
     auto* sombra = new QGraphicsDropShadowEffect(this);
-    sombra->setColor(QColor::fromRgba(Asistente::sombraCabecera));
+    sombra->setColor(QColor::fromRgba(TokensAsistente::sombraCabecera));
     sombra->setOffset(0, 2);
     sombra->setBlurRadius(10);
     setGraphicsEffect(sombra);
@@ -100,7 +101,7 @@ void CabeceraAsistente::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF linea(0, height() - 3, ancho, 3);
     QLinearGradient degradado(0, 0, width(), 0);
-    degradado.setColorAt(0, QColor::fromRgba(Tokens::Asistente::inicioProgreso));
+    degradado.setColorAt(0, QColor::fromRgba(TokensAsistente::inicioProgreso));
     degradado.setColorAt(1, QColor::fromRgba(Tokens::rojoMarca));
     QPainterPath forma;
     const double r = qMin(2.0, ancho / 2);

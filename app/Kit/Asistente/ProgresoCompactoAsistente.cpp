@@ -3,6 +3,7 @@
 #include "Kit/Efectos/TextoFundido.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "TokensAsistente.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -124,7 +125,7 @@ void ProgresoCompactoAsistente::paintEvent(QPaintEvent*)
         if (_tieneError && _tieneError(i))
             color = conAlfa(rojoAviso, 0.55);
         else if (i > _indiceActual)
-            color = QColor::fromRgba(Asistente::segmentoPendiente);
+            color = QColor::fromRgba(TokensAsistente::segmentoPendiente);
         p.setBrush(color);
         p.drawRoundedRect(rectSegmento(i), 3, 3);
     }

@@ -3,6 +3,7 @@
 #include "Kit/Tokens.h"
 #include "PastillaAsistente.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "TokensAsistente.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -102,7 +103,8 @@ protected:
         // Conector bajo el círculo hasta el final de la fila.
         if (!_ultimo) {
             const bool completo = _rail->estadoPaso(_posicion) == Estado::Completo;
-            const QColor color = completo ? conAlfa(rojoMarca, 0.35) : QColor::fromRgba(Asistente::conector);
+            const QColor color =
+                completo ? conAlfa(rojoMarca, 0.35) : QColor::fromRgba(TokensAsistente::conector);
             p.setPen(QPen(color, 2));
             p.drawLine(QPointF(14, 10 + 24 + 4), QPointF(14, height() - 4 + 4));
         }
@@ -130,7 +132,7 @@ protected:
             case Estado::Pendiente:
                 break;
             }
-            return QColor::fromRgba(Asistente::bordePendiente);
+            return QColor::fromRgba(TokensAsistente::bordePendiente);
         };
         const double c = _colores->valorCurvado();
         const QColor fondo = mezclar(relleno(_estadoAnterior).rgba(), relleno(_estado).rgba(), c);
@@ -252,7 +254,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgba(Tokens::Asistente::pistaProgreso));
+        p.setBrush(QColor::fromRgba(TokensAsistente::pistaProgreso));
         p.drawRoundedRect(QRectF(rect()), 3, 3);
         const double f = qBound(0.0, _rail->fraccionMostrada(), 1.0);
         if (f > 0) {
@@ -293,7 +295,7 @@ RailAsistente::RailAsistente(std::vector<PasoAsistente> pasos, int indiceActual,
     setFixedWidth(264);
     setAutoFillBackground(true);
     QPalette paleta = palette();
-    paleta.setColor(QPalette::Window, QColor::fromRgba(Asistente::fondoRail));
+    paleta.setColor(QPalette::Window, QColor::fromRgba(TokensAsistente::fondoRail));
     setPalette(paleta);
 
     auto* columna = new QVBoxLayout(this);
@@ -323,7 +325,7 @@ RailAsistente::RailAsistente(std::vector<PasoAsistente> pasos, int indiceActual,
     auto* caja = new QWidget(this);
     caja->setObjectName(u"cajaProgreso"_s);
     caja->setStyleSheet(u"#cajaProgreso { background: "_s + css(blanco) + u"; border: 1px solid "_s +
-                        css(Asistente::bordeTarjeta) + u"; border-radius: 14px; }"_s);
+                        css(TokensAsistente::bordeTarjeta) + u"; border-radius: 14px; }"_s);
     auto* interiorCaja = new QVBoxLayout(caja);
     interiorCaja->setContentsMargins(14, 14, 14, 14);
     interiorCaja->setSpacing(10);

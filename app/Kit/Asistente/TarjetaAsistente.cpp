@@ -4,6 +4,7 @@
 #include "Kit/Efectos/TextoFundido.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "TokensAsistente.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -191,10 +192,10 @@ void TarjetaAsistente::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF tarjeta(0, 0, width(), height() - 12);
     EfectoShell::pintarSombra(p, tarjeta, 16,
-                              {QColor::fromRgba(Tokens::Asistente::sombraTarjeta), QPointF(0, 3), 10, 0});
+                              {QColor::fromRgba(TokensAsistente::sombraTarjeta), QPointF(0, 3), 10, 0});
     QPainterPath forma;
     forma.addRoundedRect(tarjeta.adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
     p.fillPath(forma, QColor::fromRgba(Tokens::blanco));
-    p.setPen(QPen(QColor::fromRgba(Tokens::Asistente::bordeTarjeta), 1));
+    p.setPen(QPen(QColor::fromRgba(TokensAsistente::bordeTarjeta), 1));
     p.drawPath(forma);
 }

@@ -1,6 +1,8 @@
 #include "BotonDialogoEditor.h"
 
+#include "Kit/Marco/TokensEstiloQt.h"
 #include "Kit/Tokens.h"
+#include "TokensKitEditor.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -82,10 +84,10 @@ void BotonDialogoSecundario::paintEvent(QPaintEvent*)
     using namespace Tokens;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor tinta = QColor::fromRgba(KitEditor::botonSecundario);
+    const QColor tinta = QColor::fromRgba(TokensKitEditor::botonSecundario);
     if (const double v = velo(); v > 0)
-        p.fillPath(forma(QRectF(rect())), conAlfa(KitEditor::botonSecundario, v));
-    p.setOpacity(isEnabled() ? 1.0 : EstiloQt::opacidadApagado);
+        p.fillPath(forma(QRectF(rect())), conAlfa(TokensKitEditor::botonSecundario, v));
+    p.setOpacity(isEnabled() ? 1.0 : TokensEstiloQt::opacidadApagado);
     p.setPen(tinta);
     p.setFont(font());
     p.drawText(rect(), Qt::AlignCenter, text());
@@ -110,7 +112,7 @@ QColor BotonDialogoPrincipal::colorFondo() const
 {
     using namespace Tokens;
     if (!isEnabled())
-        return conAlfa(KitEditor::acento, KitEditor::alfaPrincipalDeshabilitado);
+        return conAlfa(TokensKitEditor::acento, TokensKitEditor::alfaPrincipalDeshabilitado);
     // El primario del tema de la aplicación: la raíz no pone tema, así que es el del estilo por omisión.
     return palette().color(QPalette::Active, QPalette::Highlight);
 }

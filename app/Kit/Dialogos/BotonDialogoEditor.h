@@ -27,7 +27,8 @@ protected:
     bool _encima = false;
 };
 
-// Texto gris (0xFF757575), relleno 16 × 14, radio 10; habilitado exactamente cuando tiene acción.
+// Texto gris (Tokens::textoSecundarioOpaco), relleno 16 × 14, radio 10; habilitado exactamente cuando tiene
+// acción.
 class APP_EXPORT BotonDialogoSecundario final : public BotonDialogoEditor
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "CampoEditor.h"
 
 #include "Kit/Tokens.h"
+#include "TokensKitEditor.h"
 
 #include "Plataforma/Toolkit/Animacion.h"
 
@@ -50,8 +51,8 @@ CampoDecoradoEditor::CampoDecoradoEditor(QWidget* campo, QString etiqueta, std::
     _campo->setFont(Tokens::fuente(tamanoTexto));
     QPalette paleta = _campo->palette();
     paleta.setColor(QPalette::Base, Qt::transparent);
-    paleta.setColor(QPalette::Text, QColor::fromRgba(Tokens::KitEditor::titulo));
-    paleta.setColor(QPalette::PlaceholderText, QColor::fromRgba(Tokens::KitEditor::marcador));
+    paleta.setColor(QPalette::Text, QColor::fromRgba(TokensKitEditor::titulo));
+    paleta.setColor(QPalette::PlaceholderText, QColor::fromRgba(TokensKitEditor::marcador));
     _campo->setPalette(paleta);
     _campo->setAutoFillBackground(false);
     _campo->installEventFilter(this);
@@ -90,12 +91,12 @@ bool CampoDecoradoEditor::etiquetaFlotante() const
 
 QColor CampoDecoradoEditor::colorEtiqueta() const
 {
-    return QColor::fromRgba(_foco ? Tokens::KitEditor::acento : Tokens::KitEditor::subtitulo);
+    return QColor::fromRgba(_foco ? TokensKitEditor::acento : TokensKitEditor::subtitulo);
 }
 
 QColor CampoDecoradoEditor::colorBorde() const
 {
-    return _foco ? QColor::fromRgba(Tokens::KitEditor::acento) : QColor(Qt::transparent);
+    return _foco ? QColor::fromRgba(TokensKitEditor::acento) : QColor(Qt::transparent);
 }
 
 void CampoDecoradoEditor::refrescar()
@@ -196,7 +197,7 @@ void CampoDecoradoEditor::paintEvent(QPaintEvent*)
     const QRectF c = caja();
     QPainterPath forma;
     forma.addRoundedRect(c, radio, radio);
-    p.fillPath(forma, QColor::fromRgba(KitEditor::rellenoCampo));
+    p.fillPath(forma, QColor::fromRgba(TokensKitEditor::rellenoCampo));
 
     const double t = _flotar->valorCurvado();
     const QFont fuenteEtiqueta = Tokens::fuente(tamanoEtiqueta * (1.0 - (1.0 - escalaFlotante) * t));

@@ -10,9 +10,9 @@
 
 class Animacion;
 
-// La decoración de todo campo de texto de los diálogos del editor: relleno 0xFFF5F5F7, radio 10, sin
+// La decoración de todo campo de texto de los diálogos del editor: relleno rellenoCampo, radio 10, sin
 // línea en reposo y con una de 1,4 px en el acento mientras tiene el foco; relleno interior de 12 en los
-// cuatro lados (denso); la etiqueta (13 px, gris 0xFF8A8A8A) dentro mientras el campo está vacío y sin
+// cuatro lados (denso); la etiqueta (13 px, Tokens::textoInactivo) dentro mientras el campo está vacío y sin
 // foco, y flotando sobre el borde de arriba (en el acento si tiene el foco) en otro caso; la pista, si la
 // hay, mientras la etiqueta flota y el campo está vacío. Nada más: ni contador, ni sufijo, ni estilo de
 // error propio.

@@ -4,6 +4,7 @@
 #include "Kit/Efectos/SombraHorneada.h"
 #include "Kit/Rejilla/AreaTransparente.h"
 #include "Kit/Tokens.h"
+#include "TokensKitEditor.h"
 
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Navegador.h"
@@ -83,7 +84,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         using namespace Tokens;
-        using namespace Tokens::KitEditor;
+        using namespace TokensKitEditor;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF caja(rect());
@@ -142,7 +143,7 @@ public:
         _efecto->setMargen(elevacionLista * 2 + SombraHorneada::margen(elevacionLista));
         _efecto->setPintorDetras([](QPainter& p, const QRectF& r) {
             SombraHorneada::pintarElevacion(p, r, radioLista, elevacionLista,
-                                            QColor::fromRgba(Tokens::KitEditor::sombraLista));
+                                            QColor::fromRgba(TokensKitEditor::sombraLista));
         });
         setGraphicsEffect(_efecto);
     }
@@ -168,7 +169,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgba(Tokens::KitEditor::tarjeta));
+        p.setBrush(QColor::fromRgba(TokensKitEditor::tarjeta));
         p.drawRoundedRect(QRectF(rect()), radioLista, radioLista);
     }
 
@@ -488,7 +489,7 @@ void DesplegableEditor::paintEvent(QPaintEvent*)
 {
     using namespace DesplegableEditorInterno;
     using namespace Tokens;
-    using namespace Tokens::KitEditor;
+    using namespace TokensKitEditor;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const double a = _caja->valorCurvado();
@@ -515,7 +516,7 @@ void DesplegableEditor::paintEvent(QPaintEvent*)
     const QFont f = conTamano(opcion ? opcion->estilo : std::nullopt, tamanoTextoCampo, std::nullopt);
     const QFontMetricsF m(f);
     p.setFont(f);
-    p.setPen(QColor::fromRgba(opcion ? titulo : Tokens::KitEditor::marcador));
+    p.setPen(QColor::fromRgba(opcion ? titulo : TokensKitEditor::marcador));
     const QRectF zonaTexto(x, 0, std::max(0.0, xFlecha - x), height());
     p.drawText(zonaTexto, Qt::AlignLeft | Qt::AlignVCenter,
                m.elidedText(textoMostrado(), Qt::ElideRight, zonaTexto.width()));

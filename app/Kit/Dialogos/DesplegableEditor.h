@@ -33,7 +33,7 @@ template <typename T> struct OpcionDesplegable
 // su valor él solo: quien lo usa le pone el nuevo con `setValor`); volver a elegir la opción actual solo
 // cierra la lista. Se maneja con el puntero: no toma el foco ni atiende teclas.
 //
-//   ╭──────────────────────────╮  relleno 0xFFF5F5F7 (blanco abierto), radio 10; borde del acento de 1,4
+//   ╭──────────────────────────╮  relleno rellenoCampo (blanco abierto), radio 10; borde del acento de 1,4
 //   │ ic  Etiqueta          ⌄  │  abierto, gris de 1 bajo el puntero
 //   ╰──────────────────────────╯
 //   ╭──────────────────────────╮  6 más abajo (o más arriba si abajo no cabe), al menos 170 de ancho,

@@ -1,7 +1,7 @@
 #include "DialogoEditor.h"
 
 #include "Kit/Efectos/SombraHorneada.h"
-#include "Kit/Tokens.h"
+#include "TokensKitEditor.h"
 
 #include "Plataforma/Toolkit/Dialogos.h"
 #include "Plataforma/Toolkit/FondoModal.h"
@@ -64,7 +64,7 @@ public:
         pintor.save();
         pintor.setOpacity(pintor.opacity() * progreso);
         SombraHorneada::pintarElevacion(pintor, QRectF(caja), radioTarjeta, elevacion,
-                                        QColor::fromRgba(Tokens::KitEditor::sombraTarjeta),
+                                        QColor::fromRgba(TokensKitEditor::sombraTarjeta),
                                         escalaInicial + (1.0 - escalaInicial) * progreso);
         pintor.restore();
     }
@@ -133,7 +133,7 @@ QCoro::Task<std::optional<QVariant>> mostrarDialogoEditorVariante(QWidget* conte
     anfitrion->adoptar(constructor ? constructor(ContextoDialogoEditor(anfitrion)) : nullptr);
 
     OpcionesModal opciones;
-    opciones.colorBarrera = QColor::fromRgba(Tokens::KitEditor::barrera);
+    opciones.colorBarrera = QColor::fromRgba(TokensKitEditor::barrera);
     opciones.cerrarAlPulsarFuera = true;
     opciones.etiquetaBarrera = etiquetaBarrera.value_or(u"Cerrar"_s);
     opciones.transicion = Transicion::fundidoEscala(duracion, escalaInicial, Curva::salidaCubica());

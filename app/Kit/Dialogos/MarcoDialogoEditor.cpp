@@ -3,6 +3,7 @@
 #include "Kit/Rejilla/AreaTransparente.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Navegador.h"
+#include "TokensKitEditor.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -138,7 +139,7 @@ public:
 
     QColor fondo() const
     {
-        using namespace Tokens::KitEditor;
+        using namespace TokensKitEditor;
         return Tokens::conAlfa(acento, _peligro ? alfaAzulejoPeligro : alfaAzulejo);
     }
 
@@ -151,7 +152,7 @@ protected:
         p.setBrush(fondo());
         p.drawRoundedRect(QRectF(rect()), radioAzulejo, radioAzulejo);
         if (_icono.valido())
-            _icono.pintar(p, QRectF(rect()), tamanoIcono, QColor::fromRgba(Tokens::KitEditor::acento));
+            _icono.pintar(p, QRectF(rect()), tamanoIcono, QColor::fromRgba(TokensKitEditor::acento));
     }
 
 private:
@@ -191,7 +192,7 @@ MarcoDialogoEditor::MarcoDialogoEditor(Opciones opciones, QWidget* padre)
       _columna(new MarcoDialogoEditorInterno::Columna)
 {
     using namespace MarcoDialogoEditorInterno;
-    using namespace Tokens::KitEditor;
+    using namespace TokensKitEditor;
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     // El foco es de los campos del cuerpo, no del área que los lleva.
     AreaTransparente::preparar(_area);
@@ -277,6 +278,6 @@ void MarcoDialogoEditor::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromRgba(Tokens::KitEditor::tarjeta));
+    p.setBrush(QColor::fromRgba(TokensKitEditor::tarjeta));
     p.drawRoundedRect(QRectF(rect()), radioTarjeta, radioTarjeta);
 }

@@ -1,7 +1,9 @@
 #include "MenuEditor.h"
 
 #include "Kit/Efectos/SombraHorneada.h"
+#include "Kit/Marco/TokensEstiloQt.h"
 #include "Kit/Tokens.h"
+#include "TokensKitEditor.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -101,9 +103,9 @@ public:
             p->fillRect(opcion->rect, Qt::transparent);
             p->setCompositionMode(QPainter::CompositionMode_SourceOver);
             SombraHorneada::pintarElevacion(*p, superficie, radio, elevacion,
-                                            QColor::fromRgba(Tokens::KitEditor::sombraLista));
+                                            QColor::fromRgba(TokensKitEditor::sombraLista));
             p->setPen(Qt::NoPen);
-            p->setBrush(QColor::fromRgba(Tokens::KitEditor::tarjeta));
+            p->setBrush(QColor::fromRgba(TokensKitEditor::tarjeta));
             p->drawRoundedRect(superficie, radio, radio);
             p->restore();
             return;
@@ -122,7 +124,7 @@ public:
             return;
         }
         using namespace Tokens;
-        using namespace Tokens::KitEditor;
+        using namespace TokensKitEditor;
         p->save();
         p->setRenderHint(QPainter::Antialiasing);
         const QRectF fila(item->rect);
@@ -144,8 +146,8 @@ public:
         QColor colorIcono = QColor::fromRgba(peligro ? acento : iconoOpcion);
         QColor colorTexto = QColor::fromRgba(peligro ? acento : titulo);
         if (!habilitado) {
-            colorIcono = conAlfa(colorIcono.rgba(), EstiloQt::opacidadApagado);
-            colorTexto = conAlfa(colorTexto.rgba(), EstiloQt::opacidadApagado);
+            colorIcono = conAlfa(colorIcono.rgba(), TokensEstiloQt::opacidadApagado);
+            colorTexto = conAlfa(colorTexto.rgba(), TokensEstiloQt::opacidadApagado);
         }
         const QRectF zonaIcono(fila.left() + rellenoFila, fila.center().y() - tamanoIcono / 2, tamanoIcono,
                                tamanoIcono);
@@ -277,11 +279,11 @@ void aplicarTemaMenuEditor(QMenu* menu)
     menu->setStyle(estilo());
     menu->setFont(fuenteMenu());
     QPalette paleta = menu->palette();
-    paleta.setColor(QPalette::Window, QColor::fromRgba(Tokens::KitEditor::tarjeta));
-    paleta.setColor(QPalette::Base, QColor::fromRgba(Tokens::KitEditor::tarjeta));
-    paleta.setColor(QPalette::WindowText, QColor::fromRgba(Tokens::KitEditor::titulo));
-    paleta.setColor(QPalette::Text, QColor::fromRgba(Tokens::KitEditor::titulo));
-    paleta.setColor(QPalette::ButtonText, QColor::fromRgba(Tokens::KitEditor::titulo));
+    paleta.setColor(QPalette::Window, QColor::fromRgba(TokensKitEditor::tarjeta));
+    paleta.setColor(QPalette::Base, QColor::fromRgba(TokensKitEditor::tarjeta));
+    paleta.setColor(QPalette::WindowText, QColor::fromRgba(TokensKitEditor::titulo));
+    paleta.setColor(QPalette::Text, QColor::fromRgba(TokensKitEditor::titulo));
+    paleta.setColor(QPalette::ButtonText, QColor::fromRgba(TokensKitEditor::titulo));
     menu->setPalette(paleta);
     // Sus submenús, también.
     for (QAction* a : menu->actions())

@@ -13,12 +13,12 @@ class QWidget;
 // Entradas y tema de los menús emergentes del editor. Todo `QMenu` que se abra dentro de un árbol al que
 // se aplicó `temaMenusEditor` (o al que se aplicó directamente `aplicarTemaMenuEditor`) tiene la misma
 // superficie, forma y texto: blanca, radio 12, relleno 6, elevación 10 con sombra negra al 38 %, sin
-// tinte, texto de 13,5 en 0xFF303030; el menú de un botón se abre bajo el botón (lo que ya hace Qt).
+// tinte, texto de 13,5 en titulo; el menú de un botón se abre bajo el botón (lo que ya hace Qt).
 //
 //   ╭─────────────────────────╮
-//   │  ✎   Renombrar          │  filas de 38: relleno 12, icono de 18 (0xFF757575), 12, texto de 13,5
-//   │  ⧉   Duplicar           │  (0xFF303030) cortado con puntos suspensivos
-//   │  🗑   Eliminar           │  ← `peligro`: icono y texto en 0xFFBE2918
+//   │  ✎   Renombrar          │  filas de 38: relleno 12, icono de 18 (textoSecundarioOpaco), 12, texto de
+//   13,5 │  ⧉   Duplicar           │  (titulo) cortado con puntos suspensivos
+//   │  🗑   Eliminar           │  ← `peligro`: icono y texto en `Tokens::rojoMarca`
 //   ╰─────────────────────────╯
 //
 // La entrada es una QAction normal: `QMenu::exec` devuelve la elegida y su valor va en `data()`.

@@ -2,6 +2,7 @@
 
 #include "Kit/Dialogos/DialogoEditor.h"
 #include "Kit/Tokens.h"
+#include "TokensPantallasEditor.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -78,7 +79,7 @@ QWidget* construirConfirmar(ContextoDialogoEditor d, const TextosConfirmar& text
     mensaje->setWordWrap(true);
     mensaje->setFont(Tokens::fuente(14));
     QPalette paleta = mensaje->palette();
-    paleta.setColor(QPalette::WindowText, QColor::fromRgba(Tokens::PantallasEditor::mensaje));
+    paleta.setColor(QPalette::WindowText, QColor::fromRgba(TokensPantallasEditor::mensaje));
     mensaje->setPalette(paleta);
     auto* cancelar = new BotonDialogoSecundario(u"Cancelar"_s, [d] { d.cerrar(false); });
     cancelar->setObjectName(u"cancelarConfirmar"_s);

@@ -3,6 +3,7 @@
 #include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "TokensFlotante.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -52,12 +53,12 @@ void BotonCerrarFlotante::paintEvent(QPaintEvent*)
     const double v = _relleno->valorCurvado();
     const QRectF circulo(4, 0, 36, 36);
     p.setPen(Qt::NoPen);
-    p.setBrush(mezclar(Flotante::fondoCerrar, conAlfa(rojoMarca, 0.10).rgba(), v));
+    p.setBrush(mezclar(TokensFlotante::fondoCerrar, conAlfa(rojoMarca, 0.10).rgba(), v));
     p.drawEllipse(circulo);
     p.save();
     p.translate(circulo.center());
     p.rotate(90 * _giro->valorCurvado());
     p.translate(-circulo.center());
-    Iconos::cerrar.pintar(p, circulo, 19, mezclar(Flotante::iconoCerrar, rojoMarca, v));
+    Iconos::cerrar.pintar(p, circulo, 19, mezclar(TokensFlotante::iconoCerrar, rojoMarca, v));
     p.restore();
 }

@@ -1,6 +1,7 @@
 #include "BrandAppBar.h"
 
 #include "Kit/Tokens.h"
+#include "TokensBarraMarca.h"
 
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Navegador.h"
@@ -58,7 +59,7 @@ protected:
         const QPointF c = QRectF(rect()).center();
         BrandAppBar::pintarHaloBoton(p, *this);
         // Chevrón de 20 px: alto 0,72 del icono y ancho la mitad, con extremos redondeados.
-        const qreal alto = Tokens::Barra::tamanoFlecha * 0.72;
+        const qreal alto = TokensBarraMarca::tamanoFlecha * 0.72;
         QPainterPath chevron;
         chevron.moveTo(c.x() + alto / 4, c.y() - alto / 2);
         chevron.lineTo(c.x() - alto / 4, c.y());
@@ -122,7 +123,7 @@ BrandAppBar::BrandAppBar(Opciones opciones, QWidget* padre) : QWidget(padre), _o
     textos->addWidget(_titulo);
     if (_opciones.subtitulo) {
         _subtitulo = new EtiquetaCortada(*_opciones.subtitulo, this);
-        blanco(_subtitulo, Tokens::Barra::opacidadSubtitulo);
+        blanco(_subtitulo, TokensBarraMarca::opacidadSubtitulo);
         textos->addWidget(_subtitulo);
     }
     textos->addStretch();
@@ -149,12 +150,12 @@ BrandAppBar::BrandAppBar(Opciones opciones, QWidget* padre) : QWidget(padre), _o
     }
 
     auto* altoFila = new QWidget(this);
-    altoFila->setFixedSize(0, Tokens::Barra::alto);
+    altoFila->setFixedSize(0, TokensBarraMarca::alto);
     fila->addWidget(altoFila);
 
     if (_opciones.inferior) {
         _opciones.inferior->setParent(this);
-        _opciones.inferior->setFixedHeight(Tokens::Barra::altoFranja);
+        _opciones.inferior->setFixedHeight(TokensBarraMarca::altoFranja);
         columna->addWidget(_opciones.inferior);
     }
     setFixedHeight(altoPreferido());
@@ -184,7 +185,7 @@ void BrandAppBar::aplicarFuentes()
 
 int BrandAppBar::altoPreferido() const
 {
-    return Tokens::Barra::alto + (_opciones.inferior ? Tokens::Barra::altoFranja : 0);
+    return TokensBarraMarca::alto + (_opciones.inferior ? TokensBarraMarca::altoFranja : 0);
 }
 
 QSize BrandAppBar::sizeHint() const
@@ -200,13 +201,14 @@ QSize BrandAppBar::minimumSizeHint() const
 int BrandAppBar::tamanoTitulo() const
 {
     if (!_opciones.compacto)
-        return Tokens::Barra::titulo;
-    return _opciones.mostrarAtras ? Tokens::Barra::tituloCompactoConFlecha : Tokens::Barra::tituloCompacto;
+        return TokensBarraMarca::titulo;
+    return _opciones.mostrarAtras ? TokensBarraMarca::tituloCompactoConFlecha
+                                  : TokensBarraMarca::tituloCompacto;
 }
 
 int BrandAppBar::tamanoSubtitulo() const
 {
-    return _opciones.compacto ? Tokens::Barra::subtituloCompacto : Tokens::Barra::subtitulo;
+    return _opciones.compacto ? TokensBarraMarca::subtituloCompacto : TokensBarraMarca::subtitulo;
 }
 
 void BrandAppBar::volver()
@@ -222,7 +224,7 @@ void BrandAppBar::volver()
 
 void BrandAppBar::setContenidoDebajo(bool debajo)
 {
-    aplicarSombra(debajo && _opciones.elevacion > 0 ? Tokens::Barra::elevacionDesplazado
+    aplicarSombra(debajo && _opciones.elevacion > 0 ? TokensBarraMarca::elevacionDesplazado
                                                     : _opciones.elevacion);
 }
 
@@ -253,7 +255,7 @@ void BrandAppBar::aplicarSombra(qreal elevacion)
         sombra = new QGraphicsDropShadowEffect(this);
         setGraphicsEffect(sombra);
     }
-    sombra->setColor(QColor::fromRgba(Tokens::Barra::sombra));
+    sombra->setColor(QColor::fromRgba(TokensBarraMarca::sombra));
     sombra->setOffset(0, elevacion * 0.5);
     sombra->setBlurRadius(elevacion * 2.5);
 }
@@ -264,7 +266,7 @@ void BrandAppBar::pintarHaloBoton(QPainter& p, const QAbstractButton& boton)
         return;
     p.save();
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromRgba(boton.isDown() ? Tokens::Barra::haloPulsado : Tokens::Barra::halo));
+    p.setBrush(QColor::fromRgba(boton.isDown() ? TokensBarraMarca::haloPulsado : TokensBarraMarca::halo));
     p.drawEllipse(QRectF(boton.rect()).center(), 20, 20);
     p.restore();
 }

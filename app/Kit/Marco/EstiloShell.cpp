@@ -1,6 +1,7 @@
 #include "EstiloShell.h"
 
 #include "Kit/Tokens.h"
+#include "TokensEstiloQt.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,7 +20,7 @@ using namespace Qt::StringLiterals;
 
 namespace EstiloShellInterno {
 
-namespace E = Tokens::EstiloQt;
+namespace E = TokensEstiloQt;
 
 QColor color(QRgb c)
 {
@@ -269,7 +270,7 @@ bool EstiloShell::eventFilter(QObject* objeto, QEvent* evento)
 
 int EstiloShell::pixelMetric(PixelMetric metrica, const QStyleOption* opcion, const QWidget* widget) const
 {
-    namespace E = Tokens::EstiloQt;
+    namespace E = TokensEstiloQt;
     switch (metrica) {
     case PM_ScrollBarExtent:
         return E::anchoBarra;

@@ -5,6 +5,7 @@
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Overlay.h"
 #include "Plataforma/Toolkit/Temporizador.h"
+#include "TokensMensaje.h"
 
 #include <QBoxLayout>
 #include <QGraphicsDropShadowEffect>
@@ -32,10 +33,9 @@ class Tarjeta : public QWidget
 {
 public:
     Tarjeta(Overlay* overlay, const QString& mensaje, const QString& icono, QColor fondo)
-        : _overlay(overlay), _fondo(std::move(fondo)),
-          _animacion(new Animacion(Tokens::Mensaje::entrada, this))
+        : _overlay(overlay), _fondo(std::move(fondo)), _animacion(new Animacion(TokensMensaje::entrada, this))
     {
-        namespace M = Tokens::Mensaje;
+        namespace M = TokensMensaje;
         setObjectName(QString::fromLatin1(SnackBarUtils::nombreTarjeta));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         auto* fila = new QHBoxLayout(this);
@@ -88,7 +88,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(_fondo);
-        p.drawRoundedRect(QRectF(rect()), Tokens::Mensaje::radio, Tokens::Mensaje::radio);
+        p.drawRoundedRect(QRectF(rect()), TokensMensaje::radio, TokensMensaje::radio);
     }
 
 private:
@@ -119,7 +119,7 @@ private:
     // Ancho entre los márgenes; alto el de su contenido; baja desde una altura propia por debajo.
     void colocar()
     {
-        namespace M = Tokens::Mensaje;
+        namespace M = TokensMensaje;
         const QSize zona = _overlay->tamano();
         const int ancho = std::max(0, zona.width() - 2 * M::margenLateral);
         const int alto =

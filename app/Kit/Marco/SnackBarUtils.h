@@ -2,7 +2,7 @@
 
 #include "app_export.h"
 
-#include "Kit/Tokens.h"
+#include "TokensMensaje.h"
 
 #include <QColor>
 #include <QString>
@@ -21,8 +21,8 @@ public:
     // (p. ej. u"\ue86c"_s), o vacío para un mensaje solo de texto; `duracion`: desde la llamada hasta
     // que la tarjeta empieza a irse.
     static void mostrar(QWidget* contexto, const QString& mensaje, const QString& icono,
-                        QColor fondo = QColor::fromRgba(Tokens::Mensaje::fondoPorDefecto),
-                        std::chrono::milliseconds duracion = Tokens::Mensaje::duracionPorDefecto);
+                        QColor fondo = QColor::fromRgba(TokensMensaje::fondoPorDefecto),
+                        std::chrono::milliseconds duracion = TokensMensaje::duracionPorDefecto);
 
     // Nombre de objeto de cada tarjeta en el overlay.
     static const char* const nombreTarjeta;

@@ -7,6 +7,7 @@
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/TickerFotogramas.h"
 #include "RippleRadarPainter.h"
+#include "TokensLogo.h"
 
 #include <QDir>
 #include <QMouseEvent>
@@ -216,17 +217,17 @@ void PulsatingLogo::prepararCapas()
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         const qreal r = s / 2;
-        sombraDisco(p, c + QPointF(0, 12), r + 1, 24, QColor::fromRgba(Tokens::Logo::sombraLejana));
-        sombraDisco(p, c + QPointF(0, 2), r, 6, QColor::fromRgba(Tokens::Logo::sombraCercana));
-        sombraDisco(p, c + QPointF(0, -4), r - 4, 8, QColor::fromRgba(Tokens::Logo::brillo));
+        sombraDisco(p, c + QPointF(0, 12), r + 1, 24, QColor::fromRgba(TokensLogo::sombraLejana));
+        sombraDisco(p, c + QPointF(0, 2), r, 6, QColor::fromRgba(TokensLogo::sombraCercana));
+        sombraDisco(p, c + QPointF(0, -4), r - 4, 8, QColor::fromRgba(TokensLogo::brillo));
         QRadialGradient relleno(c + QPointF(-0.2 * r, -0.3 * r), 0.95 * s);
         relleno.setColorAt(0, QColor::fromRgba(Tokens::blanco));
-        relleno.setColorAt(1, QColor::fromRgba(Tokens::Logo::fondoBorde));
+        relleno.setColorAt(1, QColor::fromRgba(TokensLogo::fondoBorde));
         p.setPen(Qt::NoPen);
         p.setBrush(relleno);
         p.drawEllipse(c, r, r);
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(QColor::fromRgba(Tokens::Logo::aro), 2.0));
+        p.setPen(QPen(QColor::fromRgba(TokensLogo::aro), 2.0));
         p.drawEllipse(c, r - 1, r - 1);
         if (!_imagen.isNull()) {
             const qreal interior = s * (1 - 2 * 0.12);

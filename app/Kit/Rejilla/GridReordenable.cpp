@@ -5,6 +5,7 @@
 #include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "TokensRejilla.h"
 
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/Temporizador.h"
@@ -113,9 +114,9 @@ protected:
             const double t = pulso;
             QLinearGradient brillo(r.left() + r.width() * ((3.2 * t - 1.6) + 1) / 2, r.top(),
                                    r.left() + r.width() * ((3.2 * t - 0.6) + 1) / 2, r.bottom());
-            brillo.setColorAt(0, QColor::fromRgba(Rejilla::brilloBorde));
-            brillo.setColorAt(0.5, QColor::fromRgba(Rejilla::brillo));
-            brillo.setColorAt(1, QColor::fromRgba(Rejilla::brilloBorde));
+            brillo.setColorAt(0, QColor::fromRgba(TokensRejilla::brilloBorde));
+            brillo.setColorAt(0.5, QColor::fromRgba(TokensRejilla::brillo));
+            brillo.setColorAt(1, QColor::fromRgba(TokensRejilla::brilloBorde));
             p->fillRect(r, brillo);
             p->setClipping(false);
             pintarBordeDiscontinuo(*p, r, conAlfa(rojoMarca, 0.32 + 0.22 * t), 20, 15 * pulsoPlano);
@@ -465,8 +466,8 @@ protected:
         const double desplazamiento = (1 - _deslizar->valorCurvado()) * 0.6 * s.height();
         const QRectF caja((width() - s.width()) / 2.0, height() - s.height() + desplazamiento, s.width(),
                           s.height());
-        p.setBrush(conAlfa(Rejilla::fondoAviso, 0.78));
-        p.setPen(QPen(QColor::fromRgba(Rejilla::bordeAviso), 1));
+        p.setBrush(conAlfa(TokensRejilla::fondoAviso, 0.78));
+        p.setPen(QPen(QColor::fromRgba(TokensRejilla::bordeAviso), 1));
         p.drawRoundedRect(caja, 22, 22);
         const QRectF disco(caja.left() + 8, caja.center().y() - 13, 26, 26);
         p.setPen(Qt::NoPen);

@@ -2,6 +2,7 @@
 
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Reloj.h"
+#include "TokensTarjetaEnlace.h"
 
 #include <QAbstractScrollArea>
 #include <QPainter>
@@ -43,7 +44,7 @@ protected:
         p.drawEllipse(disco.translated(0, 1.5));
         p.setBrush(Tokens::conAlfa(Tokens::blanco, 1));
         p.drawEllipse(disco);
-        p.setPen(QPen(QColor::fromRgba(Tokens::TarjetaEnlace::rojoAcento), 2.5, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(QColor::fromRgba(TokensTarjetaEnlace::rojoAcento), 2.5, Qt::SolidLine, Qt::RoundCap));
         p.setBrush(Qt::NoBrush);
         p.drawArc(disco.adjusted(9, 9, -9, -9), 90 * 16, -static_cast<int>(300 * 16 * _progreso));
     }

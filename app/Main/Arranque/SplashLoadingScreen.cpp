@@ -5,6 +5,7 @@
 #include "Plataforma/Toolkit/Curva.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/TickerFotogramas.h"
+#include "TokensCarga.h"
 
 #include <QPainter>
 #include <QResizeEvent>
@@ -132,8 +133,8 @@ void SplashLoadingScreen::paintEvent(QPaintEvent*)
 {
     const Fotograma f = fotograma();
     QPainter p(this);
-    p.fillRect(rect(), QColor::fromRgba(Tokens::Carga::fondo));
-    ParticlesPainter(_particulas, f.valorParticulas, QColor::fromRgba(Tokens::Carga::particulas))
+    p.fillRect(rect(), QColor::fromRgba(TokensCarga::fondo));
+    ParticlesPainter(_particulas, f.valorParticulas, QColor::fromRgba(TokensCarga::particulas))
         .pintar(p, QSizeF(size()));
 
     const Medidas& m = _medidas;

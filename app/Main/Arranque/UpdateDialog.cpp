@@ -2,8 +2,10 @@
 
 #include "VersionCanal.h"
 
+#include "Kit/Marco/TokensMensaje.h"
 #include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
+#include "TokensActualizacion.h"
 
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Dialogos.h"
@@ -125,7 +127,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         if (_admin) {
-            p.setBrush(QColor::fromRgba(Tokens::Actualizacion::puntoAdmin));
+            p.setBrush(QColor::fromRgba(TokensActualizacion::puntoAdmin));
             p.drawEllipse(QPointF(6, 13), 3, 3);
             return;
         }
@@ -159,7 +161,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         const QRectF r = rect();
-        p.setBrush(QColor::fromRgba(Tokens::Actualizacion::pistaProgreso));
+        p.setBrush(QColor::fromRgba(TokensActualizacion::pistaProgreso));
         p.drawRoundedRect(r, 3, 3);
         p.setBrush(QColor::fromRgba(Tokens::rojoMarca));
         const double f = _fraccion();
@@ -234,15 +236,15 @@ UpdateDialog::UpdateDialog(QString version, QString currentVersion, std::optiona
         auto* panel = new QWidget(cuerpo);
         panel->setObjectName(u"panelAdmin"_s);
         panel->setAttribute(Qt::WA_StyledBackground);
-        panel->setStyleSheet(u"#panelAdmin { background: "_s +
-                             Tokens::css(Tokens::Actualizacion::fondoAdmin) + u"; border: 1px solid "_s +
-                             Tokens::css(Tokens::Actualizacion::bordeAdmin) + u"; border-radius: 12px; }"_s);
+        panel->setStyleSheet(u"#panelAdmin { background: "_s + Tokens::css(TokensActualizacion::fondoAdmin) +
+                             u"; border: 1px solid "_s + Tokens::css(TokensActualizacion::bordeAdmin) +
+                             u"; border-radius: 12px; }"_s);
         auto* col = new QVBoxLayout(panel);
         col->setContentsMargins(14, 12, 14, 12);
         auto* cab = new QHBoxLayout;
         auto* icono = new QLabel(QString(QChar(iconoAdmin.codigo())), panel);
         icono->setFont(IconoMaterial::fuente(16));
-        icono->setStyleSheet(u"color: "_s + Tokens::css(Tokens::Actualizacion::puntoAdmin) + u";"_s);
+        icono->setStyleSheet(u"color: "_s + Tokens::css(TokensActualizacion::puntoAdmin) + u";"_s);
         cab->addWidget(icono);
         cab->addWidget(titulo(u"DETALLES EXCLUSIVOS PARA ADMINISTRADORES"_s, panel), 1);
         col->addLayout(cab);
@@ -307,7 +309,7 @@ UpdateDialog::UpdateDialog(QString version, QString currentVersion, std::optiona
     _textoError->setObjectName(u"textoError"_s);
     _textoError->setWordWrap(true);
     _textoError->setFont(Tokens::fuente(12, 500));
-    _textoError->setStyleSheet(u"color: "_s + Tokens::css(Tokens::Mensaje::error) + u";"_s);
+    _textoError->setStyleSheet(u"color: "_s + Tokens::css(TokensMensaje::error) + u";"_s);
     filaFallo->addWidget(_textoError, 1);
     _cerrar = new QPushButton(u"Cerrar"_s, fallo);
     _cerrar->setObjectName(u"botonCerrar"_s);

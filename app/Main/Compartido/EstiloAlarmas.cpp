@@ -1,20 +1,20 @@
 #include "EstiloAlarmas.h"
 
-#include "Kit/Tokens.h"
+#include "TokensAlarmas.h"
 
 QColor colorSeveridad(SeveridadAlarma severidad)
 {
     switch (SeveridadAlarma::Valor(severidad)) {
     case SeveridadAlarma::critica:
-        return QColor::fromRgba(Tokens::Alarmas::critica);
+        return QColor::fromRgba(TokensAlarmas::critica);
     case SeveridadAlarma::alta:
-        return QColor::fromRgba(Tokens::Alarmas::alta);
+        return QColor::fromRgba(TokensAlarmas::alta);
     case SeveridadAlarma::media:
-        return QColor::fromRgba(Tokens::Alarmas::media);
+        return QColor::fromRgba(TokensAlarmas::media);
     case SeveridadAlarma::baja:
-        return QColor::fromRgba(Tokens::Alarmas::baja);
+        return QColor::fromRgba(TokensAlarmas::baja);
     case SeveridadAlarma::ninguna:
         break;
     }
-    return QColor::fromRgba(Tokens::Alarmas::ninguna);
+    return QColor::fromRgba(TokensAlarmas::ninguna);
 }

@@ -1,6 +1,7 @@
 #include "AvatarCuenta.h"
 
 #include "Kit/Tokens.h"
+#include "Main/Arranque/TokensLogin.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Medios/CacheMedios.h"
 
@@ -54,7 +55,7 @@ void AvatarCuenta::pintar(QPainter& pintor, const QRectF& circulo) const
     // Sombra suave.
     pintor.setPen(Qt::NoPen);
     for (int i = 3; i >= 1; --i) {
-        pintor.setBrush(QColor::fromRgba(Tokens::Login::sombraAvatar));
+        pintor.setBrush(QColor::fromRgba(TokensLogin::sombraAvatar));
         pintor.drawEllipse(circulo.adjusted(-i * 0.8, -i * 0.8 + 1, i * 0.8, i * 0.8 + 1));
     }
     pintor.setBrush(QColor::fromRgba(Tokens::blanco));

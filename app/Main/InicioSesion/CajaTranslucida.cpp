@@ -1,6 +1,6 @@
 #include "CajaTranslucida.h"
 
-#include "Kit/Tokens.h"
+#include "Main/Arranque/TokensLogin.h"
 
 #include <QPainter>
 
@@ -13,7 +13,7 @@ void CajaTranslucida::paintEvent(QPaintEvent*)
 {
     QPainter pintor(this);
     pintor.setRenderHint(QPainter::Antialiasing);
-    pintor.setPen(QPen(QColor::fromRgba(Tokens::Login::bordeCaja), 3.0));
-    pintor.setBrush(QColor::fromRgba(Tokens::Login::fondoCaja));
+    pintor.setPen(QPen(QColor::fromRgba(TokensLogin::bordeCaja), 3.0));
+    pintor.setBrush(QColor::fromRgba(TokensLogin::fondoCaja));
     pintor.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 16, 16);
 }

@@ -4,8 +4,8 @@
 
 #include <QWidget>
 
-// Panel claro translúcido de las cajas de la pantalla de inicio de sesión: fondo 0x64F7F7F7, borde
-// de 3 px negro al 20 % y esquinas de 16 px.
+// Panel claro translúcido de las cajas de la pantalla de inicio de sesión: fondo TokensLogin::fondoCaja,
+// borde de 3 px negro al 20 % y esquinas de 16 px.
 class APP_EXPORT CajaTranslucida : public QWidget
 {
     Q_OBJECT

@@ -1,7 +1,9 @@
 #include "CampoLogin.h"
 
 #include "IconosLogin.h"
+#include "Kit/Marco/TokensMensaje.h"
 #include "Kit/Tokens.h"
+#include "Main/Arranque/TokensLogin.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Animacion.h"
 
@@ -31,8 +33,8 @@ QFont fuente(double px, QFont::Weight peso = QFont::Normal)
 
 CampoLogin::CampoLogin(char16_t icono, QString etiqueta, QWidget* padre)
     : QWidget(padre), _icono(icono),
-      _etiqueta(std::move(etiqueta)), _bordes{QColor::fromRgba(Tokens::Login::bordeControl), 1.0,
-                                              QColor::fromRgba(Tokens::Login::bordeFoco), 2.0},
+      _etiqueta(std::move(etiqueta)), _bordes{QColor::fromRgba(TokensLogin::bordeControl), 1.0,
+                                              QColor::fromRgba(TokensLogin::bordeFoco), 2.0},
       _edicion(new QLineEdit(this)), _subida(new Animacion(150ms, this))
 {
     using namespace CampoLoginInterno;
@@ -193,7 +195,7 @@ void CampoLogin::paintEvent(QPaintEvent*)
         ancho = _anchoForzado;
     }
     if (conError) {
-        borde = QColor::fromRgba(Tokens::Mensaje::error);
+        borde = QColor::fromRgba(TokensMensaje::error);
         ancho = foco ? 2.0 : 1.5;
     }
 
@@ -204,7 +206,7 @@ void CampoLogin::paintEvent(QPaintEvent*)
     const double anchoEtiqueta = metricas.horizontalAdvance(_etiqueta);
     QPainterPath forma;
     forma.addRoundedRect(caja, radio, radio);
-    pintor.fillPath(forma, QColor::fromRgba(Tokens::Login::fondoControl));
+    pintor.fillPath(forma, QColor::fromRgba(TokensLogin::fondoControl));
     pintor.save();
     if (subida > 0.01 && !_etiqueta.isEmpty()) {
         QPainterPath todo;
@@ -220,14 +222,13 @@ void CampoLogin::paintEvent(QPaintEvent*)
         radio);
     pintor.restore();
 
-    const QColor tinta = conError ? QColor::fromRgba(Tokens::Mensaje::error)
+    const QColor tinta = conError ? QColor::fromRgba(TokensMensaje::error)
                          : foco   ? _bordes.foco
-                                  : QColor::fromRgba(Tokens::Login::tintaSecundaria);
+                                  : QColor::fromRgba(TokensLogin::tintaSecundaria);
     if (_icono)
         IconosLogin::pintar(pintor, QRectF(10, (altoCampo - 24) / 2.0, 24, 24), _icono, 22, tinta);
     if (_iconoOjo) {
-        IconosLogin::pintar(pintor, zonaOjo(), _iconoOjo, 22,
-                            QColor::fromRgba(Tokens::Login::tintaSecundaria));
+        IconosLogin::pintar(pintor, zonaOjo(), _iconoOjo, 22, QColor::fromRgba(TokensLogin::tintaSecundaria));
     }
 
     // Etiqueta: dentro del campo en reposo vacío; arriba, sobre el borde, al escribir o con foco.
@@ -238,7 +239,7 @@ void CampoLogin::paintEvent(QPaintEvent*)
         const double xArriba = 16;
         const QPointF centro(xAbajo + (xArriba - xAbajo) * subida, yAbajo + (yArriba - yAbajo) * subida);
         pintor.setFont(fuenteEtiqueta);
-        pintor.setPen(subida > 0.5 ? tinta : QColor::fromRgba(Tokens::Login::tintaEtiqueta));
+        pintor.setPen(subida > 0.5 ? tinta : QColor::fromRgba(TokensLogin::tintaEtiqueta));
         pintor.drawText(
             QRectF(centro.x(), centro.y() - metricas.height() / 2, anchoEtiqueta + 2, metricas.height()),
             Qt::AlignLeft | Qt::AlignVCenter, _etiqueta);
@@ -246,7 +247,7 @@ void CampoLogin::paintEvent(QPaintEvent*)
 
     if (conError) {
         pintor.setFont(fuente(12));
-        pintor.setPen(QColor::fromRgba(Tokens::Mensaje::error));
+        pintor.setPen(QColor::fromRgba(TokensMensaje::error));
         pintor.drawText(QRectF(14, altoCampo + 2, width() - 28, altoError - 4),
                         Qt::AlignLeft | Qt::AlignVCenter, _error);
     }

@@ -3,6 +3,7 @@
 #include "AvatarCuenta.h"
 #include "IconosLogin.h"
 #include "Kit/Tokens.h"
+#include "Main/Arranque/TokensLogin.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Animacion.h"
 
@@ -242,9 +243,9 @@ void CuentaGuardadaTile::paintEvent(QPaintEvent*)
     pintor.setPen(Qt::NoPen);
     pintor.setBrush(QColor::fromRgba(Tokens::blanco));
     pintor.drawPath(forma);
-    pintor.setBrush(mezclar(QColor::fromRgba(Tokens::Login::fondoFila), conAlfa(Tokens::rojoMarca, 0.07), v));
+    pintor.setBrush(mezclar(QColor::fromRgba(TokensLogin::fondoFila), conAlfa(Tokens::rojoMarca, 0.07), v));
     pintor.setPen(
-        QPen(mezclar(QColor::fromRgba(Tokens::Login::bordeFila), conAlfa(Tokens::rojoMarca, 0.28), v), 1.0));
+        QPen(mezclar(QColor::fromRgba(TokensLogin::bordeFila), conAlfa(Tokens::rojoMarca, 0.28), v), 1.0));
     pintor.drawPath(forma);
 
     // Textos.
@@ -280,8 +281,7 @@ void CuentaGuardadaTile::paintEvent(QPaintEvent*)
     pintor.setPen(Qt::NoPen);
     pintor.setBrush(conAlfa(Tokens::negro, static_cast<double>(std::lround(255 * 0.06 * v)) / 255.0));
     pintor.drawEllipse(quitar);
-    IconosLogin::pintar(pintor, quitar, IconosLogin::cerrar, 15,
-                        QColor::fromRgba(Tokens::Login::iconoQuitar));
+    IconosLogin::pintar(pintor, quitar, IconosLogin::cerrar, 15, QColor::fromRgba(TokensLogin::iconoQuitar));
 }
 
 void CuentaGuardadaTile::enterEvent(QEnterEvent*)

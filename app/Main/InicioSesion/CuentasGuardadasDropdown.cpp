@@ -3,6 +3,7 @@
 #include "CuentaGuardadaTile.h"
 #include "IconosLogin.h"
 #include "Kit/Tokens.h"
+#include "Main/Arranque/TokensLogin.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 
 #include <QPainter>
@@ -43,7 +44,7 @@ CuentasGuardadasDropdown::CuentasGuardadasDropdown(double ancho, QList<CuentaGua
     _lista->verticalScrollBar()->setStyleSheet(
         u"QScrollBar:vertical { background: transparent; width: 6px; margin: 2px 0; }"
         u"QScrollBar::handle:vertical { background: "_s +
-        Tokens::css(Tokens::Login::barraDesplazamiento) +
+        Tokens::css(TokensLogin::barraDesplazamiento) +
         u"; border-radius: 3px; min-height: 24px; }"
         u"QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
         u"QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"_s);

@@ -10,8 +10,10 @@
 #include "InicioSesionController.h"
 #include "Kit/Marco/FabricaPrincipal.h"
 #include "Kit/Marco/SnackBarUtils.h"
+#include "Kit/Marco/TokensMensaje.h"
 #include "Kit/Tokens.h"
 #include "LogoCarousel.h"
+#include "Main/Arranque/TokensLogin.h"
 #include "Plataforma/Activos.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Animacion.h"
@@ -174,7 +176,7 @@ QWidget* LoginScreen::_loginBox()
                             u"; background: transparent;"_s);
     lineaFila->addWidget(pregunta);
     _enlaceRegistro =
-        new EnlaceLogin(u"Regístrate."_s, QColor::fromRgba(Tokens::Login::enlace), 12, QFont::Bold, linea);
+        new EnlaceLogin(u"Regístrate."_s, QColor::fromRgba(TokensLogin::enlace), 12, QFont::Bold, linea);
     lineaFila->addWidget(_enlaceRegistro);
     lineaFila->addStretch(1);
     filas->addWidget(linea);
@@ -298,7 +300,7 @@ void LoginScreen::paintEvent(QPaintEvent*)
     }
     auto sombra = [&pintor](QRectF zona, QPointF desde, QPointF hasta) {
         QLinearGradient g(desde, hasta);
-        g.setColorAt(0, QColor::fromRgba(Tokens::Login::sombraFondo));
+        g.setColorAt(0, QColor::fromRgba(TokensLogin::sombraFondo));
         g.setColorAt(1, QColor::fromRgba(Tokens::transparente));
         pintor.fillRect(zona, g);
     };
@@ -342,13 +344,13 @@ void LoginScreen::actualizar()
 void LoginScreen::mostrarError(const QString& mensaje)
 {
     SnackBarUtils::mostrar(this, mensaje, QString(QChar(IconosLogin::bloqueado)),
-                           QColor::fromRgba(Tokens::Mensaje::error));
+                           QColor::fromRgba(TokensMensaje::error));
 }
 
 void LoginScreen::mostrarPendiente(const QString& mensaje)
 {
     SnackBarUtils::mostrar(this, mensaje, QString(QChar(IconosLogin::relojArena)),
-                           QColor::fromRgba(Tokens::Mensaje::aviso));
+                           QColor::fromRgba(TokensMensaje::aviso));
 }
 
 QCoro::Task<> LoginScreen::_login()

@@ -6,8 +6,10 @@
 #include "EnlaceLogin.h"
 #include "IconosLogin.h"
 #include "Kit/Marco/SnackBarUtils.h"
+#include "Kit/Marco/TokensMensaje.h"
 #include "Kit/Tokens.h"
 #include "LogoCarousel.h"
+#include "Main/Arranque/TokensLogin.h"
 #include "Plataforma/Activos.h"
 #include "RegistroController.h"
 
@@ -76,7 +78,7 @@ RegisterBox::RegisterBox(std::function<void()> onVolver, QWidget* padre)
     _boton->setParent(fondo);
     _boton->setTamanoTexto(20);
     _boton->setAlto(20 + 2 * 18 + 4);
-    _boton->setColorEncima(QColor::fromRgba(Tokens::Login::bordeFoco));
+    _boton->setColorEncima(QColor::fromRgba(TokensLogin::bordeFoco));
     columna->addWidget(_boton);
     connect(_boton, &BotonCarga::pulsado, this, [this] {
         if (!cargando())
@@ -103,7 +105,7 @@ RegisterBox::~RegisterBox()
 void RegisterBox::_inputDecoration(CampoLogin* campo)
 {
     campo->setBordes(
-        {QColor::fromRgba(Tokens::Login::bordeReposo), 1.5, QColor::fromRgba(Tokens::Login::bordeFoco), 2.0});
+        {QColor::fromRgba(TokensLogin::bordeReposo), 1.5, QColor::fromRgba(TokensLogin::bordeFoco), 2.0});
 }
 
 bool RegisterBox::cargando() const
@@ -131,11 +133,11 @@ void RegisterBox::actualizar()
     _desenlaceMostrado = desenlace->solicitud;
     if (!desenlace->enviada) {
         SnackBarUtils::mostrar(this, desenlace->mensaje, QString(QChar(IconosLogin::bloqueado)),
-                               QColor::fromRgba(Tokens::Mensaje::error));
+                               QColor::fromRgba(TokensMensaje::error));
         return;
     }
     SnackBarUtils::mostrar(this, desenlace->mensaje, QString(QChar(IconosLogin::checkCirculo)),
-                           QColor::fromRgba(Tokens::Mensaje::exitoVivo));
+                           QColor::fromRgba(TokensMensaje::exitoVivo));
     if (_onVolver)
         _onVolver();
 }

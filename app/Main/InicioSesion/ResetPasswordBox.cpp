@@ -7,7 +7,9 @@
 #include "GlifoLogin.h"
 #include "IconosLogin.h"
 #include "Kit/Marco/SnackBarUtils.h"
+#include "Kit/Marco/TokensMensaje.h"
 #include "Kit/Tokens.h"
+#include "Main/Arranque/TokensLogin.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "SeccionCreciente.h"
 
@@ -29,8 +31,7 @@ QFont fuente(double px, QFont::Weight peso = QFont::Normal)
 
 CampoLogin::Bordes bordes()
 {
-    return {QColor::fromRgba(Tokens::Login::bordeReposo), 1.5, QColor::fromRgba(Tokens::Login::bordeFoco),
-            2.0};
+    return {QColor::fromRgba(TokensLogin::bordeReposo), 1.5, QColor::fromRgba(TokensLogin::bordeFoco), 2.0};
 }
 
 EnlaceLogin* botonTexto(const QString& texto, QColor color, QWidget* padre)
@@ -69,10 +70,10 @@ ResetPasswordBox::ResetPasswordBox(std::function<void()> onVolver, QWidget* padr
     // Cabecera: volver, título y la línea del paso.
     auto* cabecera = new QHBoxLayout;
     cabecera->setSpacing(12);
-    auto* atras = new GlifoLogin(IconosLogin::flechaAtras, 18, QColor::fromRgba(Tokens::Login::tintaVolver),
+    auto* atras = new GlifoLogin(IconosLogin::flechaAtras, 18, QColor::fromRgba(TokensLogin::tintaVolver),
                                  QSize(36, 36), fondo);
-    atras->setFondo(QColor::fromRgba(Tokens::Login::fondoControl),
-                    QColor::fromRgba(Tokens::Login::bordeControl), 1.0, 8);
+    atras->setFondo(QColor::fromRgba(TokensLogin::fondoControl), QColor::fromRgba(TokensLogin::bordeControl),
+                    1.0, 8);
     atras->setPulsable(true);
     connect(atras, &GlifoLogin::pulsado, this, [this] {
         if (_onVolver)
@@ -88,7 +89,7 @@ ResetPasswordBox::ResetPasswordBox(std::function<void()> onVolver, QWidget* padr
     _subtitulo = new QLabel(fondo);
     _subtitulo->setWordWrap(true);
     _subtitulo->setFont(ResetPasswordBoxInterno::fuente(13));
-    _subtitulo->setStyleSheet(u"color: "_s + Tokens::css(Tokens::Login::tintaSecundaria) +
+    _subtitulo->setStyleSheet(u"color: "_s + Tokens::css(TokensLogin::tintaSecundaria) +
                               u"; background: transparent;"_s);
     textos->addWidget(_subtitulo);
     cabecera->addLayout(textos, 1);
@@ -126,7 +127,7 @@ ResetPasswordBox::ResetPasswordBox(std::function<void()> onVolver, QWidget* padr
     _codigo->edicion()->setStyleSheet(u"QLineEdit { background: transparent; color: "_s +
                                       Tokens::css(Tokens::rojoMarca) + u"; }"_s);
     QPalette paleta = _codigo->edicion()->palette();
-    paleta.setColor(QPalette::PlaceholderText, QColor::fromRgba(Tokens::Login::textoMarcador));
+    paleta.setColor(QPalette::PlaceholderText, QColor::fromRgba(TokensLogin::textoMarcador));
     _codigo->edicion()->setPalette(paleta);
     _codigo->setPista(u"······"_s);
     columnaCodigo->addWidget(_codigo);
@@ -162,7 +163,7 @@ ResetPasswordBox::ResetPasswordBox(std::function<void()> onVolver, QWidget* padr
 
     columna->addSpacing(6);
     _corregirCodigo = ResetPasswordBoxInterno::botonTexto(
-        u"Corregir código"_s, QColor::fromRgba(Tokens::Login::tintaSecundaria), fondo);
+        u"Corregir código"_s, QColor::fromRgba(TokensLogin::tintaSecundaria), fondo);
     columna->addWidget(_corregirCodigo, 0, Qt::AlignHCenter);
     connect(_corregirCodigo, &EnlaceLogin::pulsado, this, [this] {
         _controlador->corregirCodigo();
@@ -196,8 +197,8 @@ ResetPasswordBox::ResetPasswordBox(std::function<void()> onVolver, QWidget* padr
     });
 
     columna->addSpacing(10);
-    _volver = new EnlaceLogin(u"Volver al inicio de sesión"_s, QColor::fromRgba(Tokens::Login::tintaVolver),
-                              13, QFont::Medium, fondo);
+    _volver = new EnlaceLogin(u"Volver al inicio de sesión"_s, QColor::fromRgba(TokensLogin::tintaVolver), 13,
+                              QFont::Medium, fondo);
     columna->addWidget(_volver, 0, Qt::AlignHCenter);
     connect(_volver, &EnlaceLogin::pulsado, this, [this] {
         if (_onVolver)
@@ -235,7 +236,7 @@ QLabel* ResetPasswordBox::_label(const QString& texto)
     QFont f = ResetPasswordBoxInterno::fuente(11, QFont::DemiBold);
     f.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
     etiqueta->setFont(f);
-    etiqueta->setStyleSheet(u"color: "_s + Tokens::css(Tokens::Login::tintaEtiqueta) +
+    etiqueta->setStyleSheet(u"color: "_s + Tokens::css(TokensLogin::tintaEtiqueta) +
                             u"; background: transparent;"_s);
     return etiqueta;
 }
@@ -248,17 +249,17 @@ QWidget* ResetPasswordBox::_camposContrasena()
     columna->setSpacing(6);
 
     auto* aviso = new QWidget(bloque);
-    aviso->setStyleSheet(u"background: "_s + Tokens::css(Tokens::Login::fondoAviso) +
+    aviso->setStyleSheet(u"background: "_s + Tokens::css(TokensLogin::fondoAviso) +
                          u"; border-radius: 8px;"_s);
     aviso->setAttribute(Qt::WA_StyledBackground);
     auto* filaAviso = new QHBoxLayout(aviso);
     filaAviso->setContentsMargins(12, 10, 12, 10);
     filaAviso->setSpacing(8);
-    filaAviso->addWidget(new GlifoLogin(IconosLogin::checkCirculo, 18,
-                                        QColor::fromRgba(Tokens::Mensaje::exito), QSize(20, 20), aviso));
+    filaAviso->addWidget(new GlifoLogin(IconosLogin::checkCirculo, 18, QColor::fromRgba(TokensMensaje::exito),
+                                        QSize(20, 20), aviso));
     auto* textoAviso = new QLabel(u"Código verificado. Elige tu nueva contraseña."_s, aviso);
     textoAviso->setFont(ResetPasswordBoxInterno::fuente(12, QFont::Medium));
-    textoAviso->setStyleSheet(u"color: "_s + Tokens::css(Tokens::Mensaje::exito) +
+    textoAviso->setStyleSheet(u"color: "_s + Tokens::css(TokensMensaje::exito) +
                               u"; background: transparent;"_s);
     filaAviso->addWidget(textoAviso, 1);
     columna->addWidget(aviso);
@@ -331,7 +332,7 @@ void ResetPasswordBox::actualizar()
     const bool cambiada = aviso->tipo == RestablecerController::Aviso::Tipo::ContrasenaCambiada;
     SnackBarUtils::mostrar(this, aviso->texto,
                            QString(QChar(cambiada ? IconosLogin::checkCirculo : IconosLogin::correoLeido)),
-                           QColor::fromRgba(Tokens::Mensaje::exitoClaro));
+                           QColor::fromRgba(TokensMensaje::exitoClaro));
     if (cambiada && _onVolver)
         _onVolver();
 }

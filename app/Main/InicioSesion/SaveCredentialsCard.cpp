@@ -4,7 +4,9 @@
 #include "EfectoTransformado.h"
 #include "IconosLogin.h"
 #include "Kit/Marco/SnackBarUtils.h"
+#include "Kit/Marco/TokensMensaje.h"
 #include "Kit/Tokens.h"
+#include "Main/Arranque/TokensLogin.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Registro.h"
 #include "Plataforma/Toolkit/Animacion.h"
@@ -105,7 +107,7 @@ SaveCredentialsCard::SaveCredentialsCard(QString email, QString password, std::o
     setCursor(Qt::ArrowCursor);
     setFixedSize(ancho, static_cast<int>(std::ceil(altoPregunta())));
     _efecto->setMargen(80);
-    _efecto->setSombra(QColor::fromRgba(Tokens::Login::sombraTarjeta), 26, QPointF(0, 8), radio);
+    _efecto->setSombra(QColor::fromRgba(TokensLogin::sombraTarjeta), 26, QPointF(0, 8), radio);
     setGraphicsEffect(_efecto);
     for (Animacion* a : {_entrada, _salida, _respiracion, _cambioContenido, _cambioAlto})
         connect(a, &Animacion::cambiado, this, [this] { aplicar(); });
@@ -178,7 +180,7 @@ QCoro::Task<> SaveCredentialsCard::_guardar()
         // el mensaje, un "Guardar" que no guardó no se distingue de uno que aún no ha terminado.
         Registro::avisar(lcSaveCredentialsCard, textoNoGuardado + resultado.error().mensaje);
         SnackBarUtils::mostrar(this, textoNoGuardado + resultado.error().mensaje,
-                               QString(QChar(IconosLogin::error)), QColor::fromRgba(Tokens::Mensaje::error));
+                               QString(QChar(IconosLogin::error)), QColor::fromRgba(TokensMensaje::error));
         co_return;
     }
     if (_fase == Fase::saliendo)
@@ -391,17 +393,17 @@ void SaveCredentialsCard::_buildGlassCard(QPainter& pintor, const QRectF& caja)
         pintor.drawImage(caja, _fondo);
     }
     QLinearGradient degradado(caja.topLeft(), caja.bottomRight());
-    degradado.setColorAt(0, QColor::fromRgba(Tokens::Login::cristalArriba));
-    degradado.setColorAt(1, QColor::fromRgba(Tokens::Login::cristalAbajo));
+    degradado.setColorAt(0, QColor::fromRgba(TokensLogin::cristalArriba));
+    degradado.setColorAt(1, QColor::fromRgba(TokensLogin::cristalAbajo));
     pintor.fillPath(forma, degradado);
     // Un velo claro para que el texto se lea sobre cualquier fondo.
-    pintor.fillPath(forma, QColor::fromRgba(Tokens::Login::veloCristal));
+    pintor.fillPath(forma, QColor::fromRgba(TokensLogin::veloCristal));
     pintor.restore();
     // Borde blanco fino y un filo interior claro arriba.
-    pintor.setPen(QPen(QColor::fromRgba(Tokens::Login::bordeCristal), 1.0));
+    pintor.setPen(QPen(QColor::fromRgba(TokensLogin::bordeCristal), 1.0));
     pintor.setBrush(Qt::NoBrush);
     pintor.drawRoundedRect(caja.adjusted(0.5, 0.5, -0.5, -0.5), radio, radio);
-    pintor.setPen(QPen(QColor::fromRgba(Tokens::Login::filoCristal), 1.0));
+    pintor.setPen(QPen(QColor::fromRgba(TokensLogin::filoCristal), 1.0));
     pintor.drawRoundedRect(caja.adjusted(1.5, 1.5, -1.5, -1.5), radio - 1, radio - 1);
 }
 
@@ -429,8 +431,7 @@ void SaveCredentialsCard::_buildContenidoPregunta(QPainter& pintor, const QRectF
     pintor.drawText(
         QRectF(circulo.right() + 10, circulo.top(), cerrar.left() - circulo.right() - 14, circuloIcono),
         Qt::AlignLeft | Qt::AlignVCenter, titulo);
-    IconosLogin::pintar(pintor, cerrar, IconosLogin::cerrar, 18,
-                        QColor::fromRgba(Tokens::Login::iconoCerrar));
+    IconosLogin::pintar(pintor, cerrar, IconosLogin::cerrar, 18, QColor::fromRgba(TokensLogin::iconoCerrar));
 
     pintor.setPen(QColor::fromRgba(Tokens::textoCuerpo));
     pintor.setFont(fuente(12));
@@ -438,7 +439,7 @@ void SaveCredentialsCard::_buildContenidoPregunta(QPainter& pintor, const QRectF
                     Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, explicacion);
 
     const QRectF no = zonaNoGracias();
-    pintor.setPen(QColor::fromRgba(Tokens::Login::tintaSecundaria));
+    pintor.setPen(QColor::fromRgba(TokensLogin::tintaSecundaria));
     pintor.setFont(fuente(13, QFont::Medium));
     pintor.drawText(no, Qt::AlignCenter, u"No, gracias"_s);
     const QRectF si = zonaGuardar();
@@ -466,7 +467,7 @@ void SaveCredentialsCard::_buildContenidoGuardado(QPainter& pintor, const QRectF
     pintor.translate(-fila.center());
     const QRectF circulo(fila.left(), fila.top() + 2, 30, 30);
     pintor.setPen(Qt::NoPen);
-    pintor.setBrush(QColor::fromRgba(Tokens::Mensaje::exito));
+    pintor.setBrush(QColor::fromRgba(TokensMensaje::exito));
     pintor.drawEllipse(circulo);
     IconosLogin::pintar(pintor, circulo, IconosLogin::check, 18, QColor::fromRgba(Tokens::blanco));
     pintor.setPen(QColor::fromRgba(Tokens::textoPrincipal));

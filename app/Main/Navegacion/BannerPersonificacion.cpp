@@ -4,6 +4,7 @@
 #include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Medios/CacheMedios.h"
+#include "TokensPersonificacion.h"
 
 #include <QFontMetricsF>
 #include <QHelpEvent>
@@ -136,7 +137,7 @@ void BannerPersonificacion::pintarAvatar(QPainter& p, const QRectF& r) const
 {
     using namespace Tokens;
     p.setPen(QPen(QColor::fromRgba(ambar), 1.5));
-    p.setBrush(QColor::fromRgba(Personificacion::fondoAvatar));
+    p.setBrush(QColor::fromRgba(TokensPersonificacion::fondoAvatar));
     p.drawEllipse(r.adjusted(0.75, 0.75, -0.75, -0.75));
     if (!_imagen.isNull()) {
         QPainterPath redondo;
@@ -168,13 +169,13 @@ void BannerPersonificacion::paintEvent(QPaintEvent*)
     const double radio = _forma == Forma::Flotante ? 18 : 16;
     const QRectF tarjeta = QRectF(rect()).adjusted(2, 2, -2, -4);
     EfectoShell::pintarSombra(p, tarjeta, radio,
-                              {QColor::fromRgba(Personificacion::sombra), QPointF(0, 3), 10, 0});
-    p.setBrush(QColor::fromRgba(Personificacion::fondoTarjeta));
+                              {QColor::fromRgba(TokensPersonificacion::sombra), QPointF(0, 3), 10, 0});
+    p.setBrush(QColor::fromRgba(TokensPersonificacion::fondoTarjeta));
     p.setPen(Qt::NoPen);
     p.drawRoundedRect(tarjeta, radio, radio);
     QLinearGradient tinte(tarjeta.topLeft(), tarjeta.bottomRight());
     tinte.setColorAt(0, conAlfa(ambar, 0.24));
-    tinte.setColorAt(1, conAlfa(Personificacion::tinteClaro, 0.12));
+    tinte.setColorAt(1, conAlfa(TokensPersonificacion::tinteClaro, 0.12));
     p.setBrush(tinte);
     p.setPen(QPen(QColor::fromRgba(bordeCristal), 1));
     p.drawRoundedRect(tarjeta, radio, radio);
@@ -195,7 +196,7 @@ void BannerPersonificacion::paintEvent(QPaintEvent*)
         if (!_email.isEmpty()) {
             const QFont fEmail = fuente(10);
             p.setFont(fEmail);
-            p.setPen(QColor::fromRgba(Personificacion::textoCorreo));
+            p.setPen(QColor::fromRgba(TokensPersonificacion::textoCorreo));
             p.drawText(QRectF(x, 46, ancho, 16), Qt::AlignLeft | Qt::AlignVCenter,
                        QFontMetricsF(fEmail).elidedText(_email, Qt::ElideRight, ancho));
         }

@@ -2,6 +2,7 @@
 
 #include "Kit/Efectos/EfectoShell.h"
 #include "Kit/Tokens.h"
+#include "TokensNavegacion.h"
 
 #include "Plataforma/Toolkit/Animacion.h"
 
@@ -32,7 +33,7 @@ protected:
         const QRectF barra = QRectF(rect()).adjusted(margenSombra + 0.5, margenSombra + 0.5,
                                                      -margenSombra - 0.5, -margenSombra - 0.5);
         EfectoShell::pintarSombra(
-            p, barra, 32, {QColor::fromRgba(Tokens::Navegacion::sombraBarraMovil), QPointF(0, 6), 18, -2});
+            p, barra, 32, {QColor::fromRgba(TokensNavegacion::sombraBarraMovil), QPointF(0, 6), 18, -2});
     }
 };
 
@@ -161,8 +162,8 @@ void BarraInferiorMovil::paintEvent(QPaintEvent*)
     const QRectF barra = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     // Cristal: blanco translúcido con brillo arriba y borde claro (la sombra la pinta la hermana).
     QLinearGradient cristal(barra.topLeft(), barra.bottomLeft());
-    cristal.setColorAt(0, QColor::fromRgba(Navegacion::cristalArriba));
-    cristal.setColorAt(1, QColor::fromRgba(Navegacion::cristalAbajo));
+    cristal.setColorAt(0, QColor::fromRgba(TokensNavegacion::cristalArriba));
+    cristal.setColorAt(1, QColor::fromRgba(TokensNavegacion::cristalAbajo));
     p.setBrush(cristal);
     p.setPen(QPen(QColor::fromRgba(bordeCristal), 1));
     p.drawRoundedRect(barra, 32, 32);
@@ -180,7 +181,8 @@ void BarraInferiorMovil::paintEvent(QPaintEvent*)
         const bool elegido = i == _seleccionado;
         const IconoMaterial icono = elegido ? h.iconoActivo : h.icono;
         icono.pintar(p, rectHueco(i), 24,
-                     elegido ? QColor::fromRgba(rojoMarca) : QColor::fromRgba(Navegacion::iconoReposoMovil),
+                     elegido ? QColor::fromRgba(rojoMarca)
+                             : QColor::fromRgba(TokensNavegacion::iconoReposoMovil),
                      elegido);
     }
 }

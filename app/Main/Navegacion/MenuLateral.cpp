@@ -4,6 +4,7 @@
 
 #include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
+#include "TokensNavegacion.h"
 
 #include "Plataforma/Activos.h"
 #include "Plataforma/Toolkit/Animacion.h"
@@ -146,8 +147,8 @@ protected:
             p.drawRoundedRect(caja, 10, 10);
         }
         const QColor color = _seleccionado ? QColor::fromRgba(rojoMarca)
-                                           : mezclar(Navegacion::iconoReposo, Navegacion::iconoEncima,
-                                                     _encima->valorCurvado());
+                                           : mezclar(TokensNavegacion::iconoReposo,
+                                                     TokensNavegacion::iconoEncima, _encima->valorCurvado());
         const double tamIcono = _enGrupo ? 18 : 22;
         const double escala = _seleccionado ? 1.08 : 1 + 0.04 * _escalaEncima->valorCurvado();
         const IconoMaterial icono = _seleccionado ? _iconoActivo : _icono;
@@ -319,7 +320,7 @@ protected:
         QLinearGradient tinte(lente.topLeft(), lente.bottomLeft());
         tinte.setColorAt(0, conAlfa(rojoMarca, 0.10));
         tinte.setColorAt(1, conAlfa(rojoMarca, 0.06));
-        p.setPen(QPen(QColor::fromRgba(Navegacion::bordeTarjetaTenida), 1));
+        p.setPen(QPen(QColor::fromRgba(TokensNavegacion::bordeTarjetaTenida), 1));
         p.setBrush(tinte);
         p.drawRoundedRect(lente, 10, 10);
     }

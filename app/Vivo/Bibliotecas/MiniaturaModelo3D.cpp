@@ -8,6 +8,7 @@
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Web/EsquemaWeb.h"
 #include "Plataforma/Web/VistaWeb.h"
+#include "TokensGaleria.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -25,7 +26,7 @@ namespace MiniaturaModelo3DInterno {
 QString estiloFondo()
 {
     return u"<style>html,body{background:radial-gradient(circle at 50% 38%,"_s + Tokens::css(Tokens::blanco) +
-           u" 0%,"_s + Tokens::css(Tokens::Galeria::fondoCapturaBorde) + u" 100%)}</style>"_s;
+           u" 0%,"_s + Tokens::css(TokensGaleria::fondoCapturaBorde) + u" 100%)}</style>"_s;
 }
 
 } // namespace MiniaturaModelo3DInterno

@@ -6,6 +6,7 @@
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"
 #include "Plataforma/Toolkit/Movimiento.h"
+#include "TokensControles.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -104,7 +105,7 @@ ValorAnimado::ValorAnimado(QString texto, QString anterior, Animacion* animacion
 
 QColor ValorAnimado::colorEn(double t)
 {
-    return Tokens::mezclar(Tokens::rojoMarca, Tokens::Controles::valorReposo, Curva::salida()(t));
+    return Tokens::mezclar(Tokens::rojoMarca, TokensControles::valorReposo, Curva::salida()(t));
 }
 
 double ValorAnimado::tinteEn(double t)
@@ -206,7 +207,7 @@ void FlechaGiratoria::paintEvent(QPaintEvent*)
     p.translate(width() / 2.0, height() / 2.0);
     p.rotate(giro());
     p.setFont(IconoMaterial::fuente(22));
-    p.setPen(QColor::fromRgba(Tokens::Controles::gris));
+    p.setPen(QColor::fromRgba(TokensControles::gris));
     p.drawText(QRectF(-12, -12, 24, 24), Qt::AlignCenter, QString(QChar(0xe5cf))); // expand_more
 }
 

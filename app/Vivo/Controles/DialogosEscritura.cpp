@@ -7,6 +7,8 @@
 #include "Plataforma/Toolkit/Curva.h"
 #include "Plataforma/Toolkit/Desenfoque.h"
 #include "Plataforma/Toolkit/Dialogos.h"
+#include "TokensControles.h"
+#include "TokensEscritura.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -29,8 +31,8 @@ using namespace std::chrono_literals;
 namespace DialogosEscrituraInterno {
 
 constexpr int anchoConfirmacion = 420;
-constexpr QRgb oscuro = Tokens::Controles::textoOscuro;
-constexpr QRgb apagado = Tokens::Controles::gris;
+constexpr QRgb oscuro = TokensControles::textoOscuro;
+constexpr QRgb apagado = TokensControles::gris;
 
 QLabel* glifo(IconoMaterial icono, double px, QRgb color, QWidget* padre)
 {
@@ -210,7 +212,7 @@ void MarcoEscritura::paintEvent(QPaintEvent*)
         p.restore();
     } else {
         // Fuera de una ruta modal no hay nada que desenfocar: un blanco casi opaco.
-        p.fillPath(forma, QColor::fromRgba(Tokens::Escritura::cristal));
+        p.fillPath(forma, QColor::fromRgba(TokensEscritura::cristal));
     }
     p.fillPath(forma, degradado);
     p.save();
@@ -279,7 +281,7 @@ BotonesEscritura::BotonesEscritura(const QString& textoAceptar, IconoMaterial ic
     _cancelar->setCursor(Qt::PointingHandCursor);
     _cancelar->setStyleSheet(u"QPushButton { background: "_s +
                              Tokens::css(Tokens::conAlfa(Tokens::negro, 0.05).rgba()) + u"; color: "_s +
-                             Tokens::css(Tokens::Controles::gris) +
+                             Tokens::css(TokensControles::gris) +
                              u"; border: none; border-radius: 12px; padding: 14px 12px; }"_s);
     _aceptar = new QPushButton(QString(QChar(icono.codigo())) + u"  "_s + textoAceptar, this);
     _aceptar->setObjectName(u"aceptarEscritura"_s);
@@ -344,9 +346,9 @@ void CajaValor::paintEvent(QPaintEvent*)
     p.setBrush(relleno);
     p.drawRoundedRect(caja, 14, 14);
     const QColor colorEtiqueta =
-        _resaltada ? QColor::fromRgba(Tokens::rojoMarca) : QColor::fromRgba(Tokens::Controles::gris);
+        _resaltada ? QColor::fromRgba(Tokens::rojoMarca) : QColor::fromRgba(TokensControles::gris);
     const QColor colorValor =
-        _resaltada ? QColor::fromRgba(Tokens::rojoMarca) : QColor::fromRgba(Tokens::Controles::textoOscuro);
+        _resaltada ? QColor::fromRgba(Tokens::rojoMarca) : QColor::fromRgba(TokensControles::textoOscuro);
     p.setFont(Tokens::fuente(10.5, 700, 0.8));
     p.setPen(colorEtiqueta);
     p.drawText(QRectF(14, 10, width() - 28, 16), Qt::AlignLeft | Qt::AlignVCenter, _etiqueta.toUpper());
@@ -525,7 +527,7 @@ void SelectorSegmentado::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor::fromRgba(Tokens::Controles::grisClaro), 1));
+    p.setPen(QPen(QColor::fromRgba(TokensControles::grisClaro), 1));
     p.setBrush(QColor::fromRgba(Tokens::blanco));
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
     if (_encima >= 0) {
@@ -568,7 +570,7 @@ void SelectorSegmentado::paintEvent(QPaintEvent*)
             p.drawEllipse(QPointF(x + 2.5, caja.center().y()), 2.5, 2.5);
             x += punto;
         }
-        p.setPen(Tokens::mezclar(Tokens::Controles::gris, Tokens::rojoMarca, e));
+        p.setPen(Tokens::mezclar(TokensControles::gris, Tokens::rojoMarca, e));
         p.drawText(QRectF(x, caja.top(), ancho, caja.height()), Qt::AlignLeft | Qt::AlignVCenter, texto);
     }
 }

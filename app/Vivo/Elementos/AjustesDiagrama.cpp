@@ -4,6 +4,7 @@
 
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Reloj.h"
+#include "TokensPanelDiagrama.h"
 #include "Vivo/Controles/ControlesController.h"
 
 #include <QEvent>
@@ -18,10 +19,10 @@ using namespace Qt::StringLiterals;
 
 namespace AjustesDiagramaInterno {
 
-constexpr QRgb pildoraActiva = Tokens::PanelDiagrama::pildoraActiva;
-constexpr QRgb pistaDeslizador = Tokens::PanelDiagrama::pistaDeslizador;
-constexpr QRgb enLinea = Tokens::PanelDiagrama::enLinea;
-constexpr QRgb sinLinea = Tokens::PanelDiagrama::sinLinea;
+constexpr QRgb pildoraActiva = TokensPanelDiagrama::pildoraActiva;
+constexpr QRgb pistaDeslizador = TokensPanelDiagrama::pistaDeslizador;
+constexpr QRgb enLinea = TokensPanelDiagrama::enLinea;
+constexpr QRgb sinLinea = TokensPanelDiagrama::sinLinea;
 constexpr QRgb blanco = Tokens::blanco;
 
 int clavePieza(AjustesDiagrama::PiezaFila pieza)

@@ -4,10 +4,10 @@
 #include "PiezasPanel.h"
 
 #include "Dravium/DraviumCliente.h"
-#include "Kit/Tokens.h"
 #include "Main/Compartido/EstiloAlarmas.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/Temporizador.h"
+#include "TokensPanelDiagrama.h"
 #include "Vivo/Valores/DiagramaPrecarga.h"
 #include "Vivo/Valores/PrecargaDiagrama.h"
 
@@ -18,10 +18,10 @@ using namespace Qt::StringLiterals;
 
 namespace HistorialAlarmasDiagramaInterno {
 
-constexpr QRgb fondoFila = Tokens::PanelDiagrama::fondoFila;
-constexpr QRgb fondoFilaEncima = Tokens::PanelDiagrama::fondoFilaEncima;
-constexpr QRgb fondoFicha = Tokens::PanelDiagrama::fondoFicha;
-constexpr QRgb textoFicha = Tokens::PanelDiagrama::textoFicha;
+constexpr QRgb fondoFila = TokensPanelDiagrama::fondoFila;
+constexpr QRgb fondoFilaEncima = TokensPanelDiagrama::fondoFilaEncima;
+constexpr QRgb fondoFicha = TokensPanelDiagrama::fondoFicha;
+constexpr QRgb textoFicha = TokensPanelDiagrama::textoFicha;
 
 const QList<SeveridadAlarma>& ordenSeveridades()
 {

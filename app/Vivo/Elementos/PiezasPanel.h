@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Kit/Pintores/IconoMaterial.h"
-#include "Kit/Tokens.h"
+#include "TokensPanelDiagrama.h"
 
 #include <QColor>
 #include <QFont>
@@ -13,7 +13,7 @@ class QPainter;
 // Piezas de dibujo comunes de los paneles de elementos, en unidades de diseño.
 namespace PiezasPanel {
 
-inline constexpr QRgb acento = Tokens::PanelDiagrama::acento;
+inline constexpr QRgb acento = TokensPanelDiagrama::acento;
 
 inline constexpr IconoMaterial campana{0xe7f4};
 inline constexpr IconoMaterial candado{0xe897};

@@ -11,6 +11,7 @@
 #include "Plataforma/Toolkit/IndicadorCircular.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/ValorObservable.h"
+#include "TokensExportar.h"
 
 #include <QEnterEvent>
 #include <QFontMetricsF>
@@ -26,7 +27,7 @@ using namespace Qt::StringLiterals;
 
 namespace AvisoGrabacionInterno {
 
-namespace E = Tokens::Exportar;
+namespace E = TokensExportar;
 
 constexpr int alto = 45;
 constexpr int rellenoIzquierda = 14;
@@ -476,7 +477,7 @@ DestelloExportar::DestelloExportar(ValorObservable<int>* contador, QWidget* padr
 
 double DestelloExportar::opacidad() const
 {
-    return Tokens::Exportar::alfaDestello * (1.0 - _anim->valorCurvado());
+    return TokensExportar::alfaDestello * (1.0 - _anim->valorCurvado());
 }
 
 void DestelloExportar::paintEvent(QPaintEvent*)
@@ -485,7 +486,7 @@ void DestelloExportar::paintEvent(QPaintEvent*)
     if (o <= 0.001)
         return;
     QPainter p(this);
-    p.fillRect(rect(), Tokens::conAlfa(Tokens::Exportar::blanco, o));
+    p.fillRect(rect(), Tokens::conAlfa(TokensExportar::blanco, o));
 }
 
 // ─── Capa ────────────────────────────────────────────────────────────────────────────────────

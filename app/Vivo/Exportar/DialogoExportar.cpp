@@ -6,6 +6,7 @@
 #include "Kit/Dialogos/BotonDialogoEditor.h"
 #include "Kit/Dialogos/MarcoDialogoEditor.h"
 #include "Kit/Tokens.h"
+#include "TokensExportar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,7 +53,7 @@ QLabel* notaGris(QWidget* padre)
     auto* l = new QLabel(padre);
     l->setWordWrap(true);
     l->setFont(Tokens::fuente(12));
-    l->setStyleSheet(u"color: "_s + Tokens::css(Tokens::Exportar::textoGris) + u";"_s);
+    l->setStyleSheet(u"color: "_s + Tokens::css(TokensExportar::textoGris) + u";"_s);
     return l;
 }
 
@@ -108,7 +109,7 @@ DialogoExportar::DialogoExportar(ContextoDialogoEditor contexto, QList<PantallaD
         _todas->setFlat(true);
         _todas->setCursor(Qt::PointingHandCursor);
         _todas->setFont(Tokens::fuente(12.5, 600));
-        _todas->setStyleSheet(u"QPushButton { color: "_s + Tokens::css(Tokens::Exportar::acento) +
+        _todas->setStyleSheet(u"QPushButton { color: "_s + Tokens::css(TokensExportar::acento) +
                               u"; border: none; background: transparent; padding: 0 2px; }"_s);
         connect(_todas, &QPushButton::clicked, this, [this] {
             if (_eleccion.todasElegidas())

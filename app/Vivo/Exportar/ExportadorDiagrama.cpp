@@ -12,11 +12,11 @@
 #include "Diagrama/Documento/Diagrama.h"
 #include "Diagrama/Escena/ContextoDiagrama.h"
 #include "Kit/Marco/SnackBarUtils.h"
-#include "Kit/Tokens.h"
 #include "Plataforma/Registro.h"
 #include "Plataforma/Sistema/Carpetas.h"
 #include "Plataforma/Toolkit/EsperaSenal.h"
 #include "Plataforma/Toolkit/Reloj.h"
+#include "TokensExportar.h"
 
 #include <QFileDialog>
 #include <QSaveFile>
@@ -450,5 +450,5 @@ void ExportadorDiagrama::_limpiarAviso(AvisoExportar* aviso)
 void ExportadorDiagrama::_error(QWidget* contexto, const QString& texto)
 {
     Registro::depurar(lcExportadorDiagrama, texto);
-    SnackBarUtils::mostrar(contexto, texto, QString(), QColor::fromRgba(Tokens::Exportar::error));
+    SnackBarUtils::mostrar(contexto, texto, QString(), QColor::fromRgba(TokensExportar::error));
 }

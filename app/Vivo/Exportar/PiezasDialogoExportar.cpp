@@ -7,6 +7,7 @@
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Temporizador.h"
+#include "TokensExportar.h"
 
 #include <QEnterEvent>
 #include <QEvent>
@@ -29,7 +30,7 @@ using namespace Qt::StringLiterals;
 
 namespace PiezasDialogoExportarInterno {
 
-namespace E = Tokens::Exportar;
+namespace E = TokensExportar;
 
 QColor mezcla(const QColor& a, const QColor& b, double t)
 {
@@ -208,7 +209,7 @@ QLabel* etiquetaExportar(const QString& texto, QWidget* padre)
 {
     auto* l = new QLabel(texto, padre);
     l->setFont(Tokens::fuente(11, 700, 0.8));
-    l->setStyleSheet(u"color: "_s + Tokens::css(Tokens::Exportar::etiqueta) + u";"_s);
+    l->setStyleSheet(u"color: "_s + Tokens::css(TokensExportar::etiqueta) + u";"_s);
     return l;
 }
 
@@ -240,7 +241,7 @@ QWidget* notaExportar(QLabel*& texto, QWidget* padre)
     texto = new QLabel(caja);
     texto->setWordWrap(true);
     texto->setFont(Tokens::fuente(12.5));
-    texto->setStyleSheet(u"color: "_s + Tokens::css(Tokens::Exportar::textoGris) + u";"_s);
+    texto->setStyleSheet(u"color: "_s + Tokens::css(TokensExportar::textoGris) + u";"_s);
     capa->addWidget(texto);
     return caja;
 }
@@ -253,7 +254,7 @@ AvisoFuentesExportar::AvisoFuentesExportar(QWidget* padre) : QWidget(padre)
     _texto->setWordWrap(true);
     _texto->setTextFormat(Qt::RichText);
     _texto->setFont(Tokens::fuente(12));
-    _texto->setStyleSheet(u"color: "_s + Tokens::css(Tokens::Exportar::texto) + u";"_s);
+    _texto->setStyleSheet(u"color: "_s + Tokens::css(TokensExportar::texto) + u";"_s);
     fila->addWidget(_texto, 1);
 }
 

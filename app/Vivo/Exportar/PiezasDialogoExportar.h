@@ -3,6 +3,7 @@
 #include "Diagrama/Documento/PantallaDiagrama.h"
 #include "Kit/Pintores/IconoMaterial.h"
 #include "Plataforma/Toolkit/Notificador.h"
+#include "TokensExportar.h"
 
 #include <QAbstractButton>
 #include <QImage>
@@ -20,7 +21,7 @@ class Temporizador;
 
 // Las piezas del diálogo de exportar: ficha de elección, tarjeta de formato, etiqueta de sección, nota
 // gris, aviso de fuentes, marca de elegida, miniatura que llega escalonada, tarjeta de pantalla y su
-// rejilla, y una sección que cambia de alto animada. Pintadas con las fichas de `Tokens::Exportar`.
+// rejilla, y una sección que cambia de alto animada. Pintadas con las fichas de `TokensExportar`.
 namespace IconosExportar {
 inline constexpr IconoMaterial compartir{0xe80d};
 inline constexpr IconoMaterial imagen{0xe3f4};
@@ -88,7 +89,7 @@ private:
 
 // Etiqueta de sección (`_Etiqueta`): mayúsculas grises de 11 en negrita con espaciado de 0,8.
 QLabel* etiquetaExportar(const QString& texto, QWidget* padre = nullptr);
-// Caja gris de una explicación (fondo 0xFFF6F6F6, radio 10, relleno 12).
+// Caja gris de una explicación (fondo TokensExportar::fondoNota, radio 10, relleno 12).
 QWidget* notaExportar(QLabel*& texto, QWidget* padre = nullptr);
 
 // Aviso de fuentes (`_AvisoFuentes`): el icono de fuente y el texto de `EleccionExportar::avisoFuentes`

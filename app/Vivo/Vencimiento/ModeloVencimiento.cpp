@@ -1,6 +1,6 @@
 #include "ModeloVencimiento.h"
 
-#include "Kit/Tokens.h"
+#include "TokensVencimiento.h"
 
 #include <array>
 #include <cmath>
@@ -73,16 +73,16 @@ QColor Vencimiento::color() const
 {
     switch (_fase) {
     case FaseVencimiento::vigente:
-        return QColor::fromRgba(Tokens::Vencimiento::vigente);
+        return QColor::fromRgba(TokensVencimiento::vigente);
     case FaseVencimiento::porVencer:
-        return QColor::fromRgba(Tokens::Vencimiento::porVencer);
+        return QColor::fromRgba(TokensVencimiento::porVencer);
     case FaseVencimiento::vencido:
-        return QColor::fromRgba(Tokens::Vencimiento::vencido);
+        return QColor::fromRgba(TokensVencimiento::vencido);
     case FaseVencimiento::pendiente:
     case FaseVencimiento::sinContrato:
         break;
     }
-    return QColor::fromRgba(Tokens::Vencimiento::sinFechas);
+    return QColor::fromRgba(TokensVencimiento::sinFechas);
 }
 
 QString Vencimiento::nombre() const

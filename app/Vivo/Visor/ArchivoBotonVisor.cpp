@@ -2,7 +2,7 @@
 
 #include "Diagrama/Almacen/ArchivosDiagramaRepositorio.h"
 #include "Kit/Marco/SnackBarUtils.h"
-#include "Kit/Tokens.h"
+#include "Kit/Marco/TokensMensaje.h"
 
 #include "Plataforma/Toolkit/ConLimite.h"
 
@@ -17,7 +17,7 @@
 using namespace Qt::StringLiterals;
 
 namespace ArchivoBotonVisorInterno {
-constexpr QRgb rojoError = Tokens::Mensaje::errorMarca;
+constexpr QRgb rojoError = TokensMensaje::errorMarca;
 constexpr char16_t iconoError = 0xe000;
 constexpr char16_t iconoCodigo = 0xe86f;
 constexpr char16_t iconoPdf = 0xe415;

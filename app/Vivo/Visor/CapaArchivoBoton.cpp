@@ -1,5 +1,6 @@
 #include "CapaArchivoBoton.h"
 
+#include "Diagrama/Visor3D/TokensVisorDiagrama.h"
 #include "Kit/Tokens.h"
 
 #include "Plataforma/Toolkit/Animacion.h"
@@ -36,17 +37,17 @@ Q_LOGGING_CATEGORY(lcArchivoBoton, "ArchivoBoton")
 
 namespace CapaArchivoBotonInterno {
 
-constexpr QRgb fondoDiagrama = Tokens::VisorDiagrama::fondoArchivo;
+constexpr QRgb fondoDiagrama = TokensVisorDiagrama::fondoArchivo;
 constexpr QRgb fondoVentana = Tokens::blanco;
-constexpr QRgb velo = Tokens::VisorDiagrama::veloArchivo;
-constexpr QRgb sombraLejana = Tokens::VisorDiagrama::sombraVentanaLejana;
-constexpr QRgb sombraCercana = Tokens::VisorDiagrama::sombraVentanaCercana;
-constexpr QRgb acento = Tokens::VisorDiagrama::acento;
-constexpr QRgb gris = Tokens::VisorDiagrama::textoAbriendo;
-constexpr QRgb textoTarjeta = Tokens::VisorDiagrama::textoTarjeta;
-constexpr QRgb sombraTarjeta = Tokens::VisorDiagrama::sombraTarjeta;
-constexpr QRgb fondoImagen = Tokens::VisorDiagrama::fondoImagen;
-constexpr QRgb barraImagen = Tokens::VisorDiagrama::barraImagen;
+constexpr QRgb velo = TokensVisorDiagrama::veloArchivo;
+constexpr QRgb sombraLejana = TokensVisorDiagrama::sombraVentanaLejana;
+constexpr QRgb sombraCercana = TokensVisorDiagrama::sombraVentanaCercana;
+constexpr QRgb acento = TokensVisorDiagrama::acento;
+constexpr QRgb gris = TokensVisorDiagrama::textoAbriendo;
+constexpr QRgb textoTarjeta = TokensVisorDiagrama::textoTarjeta;
+constexpr QRgb sombraTarjeta = TokensVisorDiagrama::sombraTarjeta;
+constexpr QRgb fondoImagen = TokensVisorDiagrama::fondoImagen;
+constexpr QRgb barraImagen = TokensVisorDiagrama::barraImagen;
 constexpr QRgb blanco = Tokens::blanco;
 constexpr char16_t glifoCerrar = 0xe5cd;
 constexpr int anchoTarjeta = 340;
@@ -565,7 +566,7 @@ QCoro::Task<> abrirArchivoBoton(QWidget* contexto, ArchivoBoton archivo,
             },
             fondo));
         OpcionesModal opciones;
-        opciones.colorBarrera = QColor::fromRgba(Tokens::VisorDiagrama::barreraApertura);
+        opciones.colorBarrera = QColor::fromRgba(TokensVisorDiagrama::barreraApertura);
         opciones.cerrarAlPulsarFuera = false;
         opciones.cerrarConEscape = false;
         opciones.tamano = navegador->size();

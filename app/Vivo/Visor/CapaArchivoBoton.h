@@ -21,7 +21,7 @@ class Animacion;
 // cierra al tocarlo. Escape y la acción de volver del sistema cierran.
 //
 //   ┌ CapaArchivoBoton ───────────────────┐
-//   │ ▒▒▒▒ fondo 0x66000000 (ventana) ▒▒▒ │
+//   │ ▒▒▒▒ veloArchivo (ventana) ▒▒▒ │
 //   │ ▒▒ ┌ ventana 82 % × 88 % ──────┐ ▒▒ │  (96 % × 94 % con menos de 560 de ancho)
 //   │ ▒▒ │ tarjeta o visor del tipo  │ ▒▒ │
 //   │ ▒▒ └───────────────────────────┘ ▒▒ │

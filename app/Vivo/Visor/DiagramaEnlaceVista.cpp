@@ -18,6 +18,7 @@
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Movimiento.h"
+#include "TokensEnlaceDiagrama.h"
 #include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
 #include "Vivo/Conexion/ConexionDiagrama.h"
 #include "Vivo/Controles/ControlesController.h"
@@ -397,7 +398,7 @@ QWidget* DiagramaEnlaceVista::_aviso(const QString& clave, QChar icono, const QS
     auto* i = new QLabel(QString(icono), w);
     i->setFont(IconoMaterial::fuente(56));
     i->setAlignment(Qt::AlignCenter);
-    i->setStyleSheet(u"color: "_s + Tokens::css(Tokens::EnlaceDiagrama::iconoAviso) + u";"_s);
+    i->setStyleSheet(u"color: "_s + Tokens::css(TokensEnlaceDiagrama::iconoAviso) + u";"_s);
     col->addWidget(i);
     col->addSpacing(16);
     auto* t = new QLabel(titulo, w);
@@ -405,7 +406,7 @@ QWidget* DiagramaEnlaceVista::_aviso(const QString& clave, QChar icono, const QS
     t->setFont(Tokens::fuente(17, 700));
     t->setAlignment(Qt::AlignCenter);
     t->setWordWrap(true);
-    t->setStyleSheet(u"color: "_s + Tokens::css(Tokens::EnlaceDiagrama::tituloAviso) + u";"_s);
+    t->setStyleSheet(u"color: "_s + Tokens::css(TokensEnlaceDiagrama::tituloAviso) + u";"_s);
     col->addWidget(t);
     col->addSpacing(6);
     auto* x = new QLabel(texto, w);
@@ -413,7 +414,7 @@ QWidget* DiagramaEnlaceVista::_aviso(const QString& clave, QChar icono, const QS
     x->setFont(Tokens::fuente(14));
     x->setAlignment(Qt::AlignCenter);
     x->setWordWrap(true);
-    x->setStyleSheet(u"color: "_s + Tokens::css(Tokens::EnlaceDiagrama::textoAviso) + u";"_s);
+    x->setStyleSheet(u"color: "_s + Tokens::css(TokensEnlaceDiagrama::textoAviso) + u";"_s);
     col->addWidget(x);
     if (conReintentar) {
         col->addSpacing(16);
@@ -801,7 +802,7 @@ void DiagramaEnlaceVista::paintEvent(QPaintEvent*)
     using namespace DiagramaEnlaceVistaInterno;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), QColor::fromRgba(Tokens::EnlaceDiagrama::fondo));
+    p.fillRect(rect(), QColor::fromRgba(TokensEnlaceDiagrama::fondo));
     const QRectF r = rectTarjeta();
     // Dos sombras: una lejana y difusa (desplazada 10, desenfoque 24) y otra cercana (2, 6).
     const auto sombra = [&](QRgb color, double dy, double desenfoque) {
@@ -817,8 +818,8 @@ void DiagramaEnlaceVista::paintEvent(QPaintEvent*)
             p.fillPath(s, c);
         }
     };
-    sombra(Tokens::EnlaceDiagrama::sombraLejana, 10, 24);
-    sombra(Tokens::EnlaceDiagrama::sombraCercana, 2, 6);
+    sombra(TokensEnlaceDiagrama::sombraLejana, 10, 24);
+    sombra(TokensEnlaceDiagrama::sombraCercana, 2, 6);
     QPainterPath forma;
     forma.addRoundedRect(r, radio, radio);
     p.fillPath(forma, QColor::fromRgba(Tokens::blanco));

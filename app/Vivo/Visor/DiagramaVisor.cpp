@@ -13,6 +13,7 @@
 #include "Diagrama/Escena/ElementoDiagramaWidget.h"
 #include "Diagrama/Escena/PantallaDiagramaWidget.h"
 #include "Diagrama/Escena/PintoresTipos.h"
+#include "Diagrama/Visor3D/TokensVisorDiagrama.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Registro.h"
 #include "Plataforma/Toolkit/Movimiento.h"
@@ -49,7 +50,7 @@ QWidget* capa(QWidget* padre, QLabel*& texto, const QString& nombre, std::functi
     auto* w = new QWidget(padre);
     w->setObjectName(nombre);
     w->setAttribute(Qt::WA_StyledBackground);
-    w->setStyleSheet(u"#"_s + nombre + u" { background: "_s + Tokens::css(Tokens::VisorDiagrama::fondoCapa) +
+    w->setStyleSheet(u"#"_s + nombre + u" { background: "_s + Tokens::css(TokensVisorDiagrama::fondoCapa) +
                      u"; }"_s);
     auto* columna = new QVBoxLayout(w);
     texto = new QLabel(w);

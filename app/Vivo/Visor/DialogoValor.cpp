@@ -8,6 +8,7 @@
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Dialogos.h"
 #include "Plataforma/Toolkit/Temporizador.h"
+#include "Vivo/Controles/TokensEscritura.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -114,7 +115,7 @@ DialogoValor::DialogoValor(QString titulo, QString subtitulo, ParametroControl p
     _ahora->setObjectName(u"pastillaAhora"_s);
     _ahora->setTextFormat(Qt::RichText);
     _ahora->setStyleSheet(
-        estiloPastilla(Tokens::Escritura::textoPlano, QColor::fromRgba(Tokens::Escritura::fondoPlano)));
+        estiloPastilla(TokensEscritura::textoPlano, QColor::fromRgba(TokensEscritura::fondoPlano)));
     _ahora->setText(
         pastilla(u"Ahora"_s, textoValorParametro(_parametro, _parametro.valor, true, _decimales)));
     // La flecha y "Nuevo" entran y salen juntas.

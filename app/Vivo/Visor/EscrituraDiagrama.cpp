@@ -9,6 +9,7 @@
 #include "Kit/Tokens.h"
 #include "Vivo/Controles/ControlesController.h"
 #include "Vivo/Controles/DialogosEscritura.h"
+#include "Vivo/Controles/TokensEscritura.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -74,7 +75,7 @@ void informarEscritura(QWidget* contexto, const ResultadoDravium<bool>& resultad
         return;
     if (resultado.ok()) {
         SnackBarUtils::mostrar(contexto, textoExito, QString(QChar(Iconos::checkCirculo.codigo())),
-                               QColor::fromRgba(Tokens::Escritura::exito));
+                               QColor::fromRgba(TokensEscritura::exito));
         return;
     }
     const MotivoErrorDravium motivo = resultado.error().motivo;

@@ -1,5 +1,6 @@
 #include "IndicadorConfirmacion.h"
 
+#include "Diagrama/Visor3D/TokensVisorDiagrama.h"
 #include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Curva.h"
@@ -22,15 +23,15 @@ QRgb color(FaseConfirmacion fase)
 {
     switch (fase) {
     case FaseConfirmacion::pendiente:
-        return Tokens::VisorDiagrama::confirmacionPendiente;
+        return TokensVisorDiagrama::confirmacionPendiente;
     case FaseConfirmacion::confirmada:
-        return Tokens::VisorDiagrama::confirmada;
+        return TokensVisorDiagrama::confirmada;
     case FaseConfirmacion::noAplicada:
-        return Tokens::VisorDiagrama::noAplicada;
+        return TokensVisorDiagrama::noAplicada;
     case FaseConfirmacion::sinConfirmar:
         break;
     }
-    return Tokens::VisorDiagrama::sinConfirmar;
+    return TokensVisorDiagrama::sinConfirmar;
 }
 
 QString ayuda(FaseConfirmacion fase, const std::optional<QString>& textoEquipo)

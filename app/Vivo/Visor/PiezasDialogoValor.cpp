@@ -3,6 +3,7 @@
 #include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "Vivo/Controles/TokensEscritura.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -56,7 +57,7 @@ void BotonPasoValor::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF caja = escalado(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 1 - (1 - escalaPulsado) * k);
     p.setPen(QPen(Tokens::mezclar(Tokens::bordeTarjeta, Tokens::rojoMarca, k), 1));
-    p.setBrush(Tokens::mezclar(Tokens::Escritura::fondoPlano, Tokens::rojoMarcaSuave, k));
+    p.setBrush(Tokens::mezclar(TokensEscritura::fondoPlano, Tokens::rojoMarcaSuave, k));
     p.drawRoundedRect(caja, radio, radio);
     QFont f = IconoMaterial::fuente(22 * (1 - (1 - escalaPulsado) * k));
     p.setFont(f);
@@ -159,10 +160,10 @@ void TarjetaOpcionValor::paintEvent(QPaintEvent*)
         const QRectF marcaAhora(texto.right() + 8, (height() - 20) / 2.0,
                                 mm.horizontalAdvance(u"ahora"_s) + 12, 20);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgba(Tokens::Escritura::fondoPlano));
+        p.setBrush(QColor::fromRgba(TokensEscritura::fondoPlano));
         p.drawRoundedRect(marcaAhora, 10, 10);
         p.setFont(fm);
-        p.setPen(QColor::fromRgba(Tokens::Escritura::textoPlano));
+        p.setPen(QColor::fromRgba(TokensEscritura::textoPlano));
         p.drawText(marcaAhora, Qt::AlignCenter, u"ahora"_s);
     }
 }

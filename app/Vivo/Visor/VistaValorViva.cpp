@@ -3,7 +3,7 @@
 #include "IndicadorConfirmacion.h"
 
 #include "Diagrama/Escena/PintoresTipos.h"
-#include "Kit/Tokens.h"
+#include "Diagrama/Visor3D/TokensVisorDiagrama.h"
 #include "Plataforma/Toolkit/Curva.h"
 
 #include <QElapsedTimer>
@@ -17,7 +17,7 @@ using namespace Qt::StringLiterals;
 namespace VistaValorVivaInterno {
 
 // Los puntos de carga: tres de 6 en una caja de 16 de alto, en el rojo de acento.
-constexpr QRgb colorPuntos = Tokens::VisorDiagrama::acento;
+constexpr QRgb colorPuntos = TokensVisorDiagrama::acento;
 constexpr double altoPuntos = 16;
 constexpr double ladoPunto = 6;
 constexpr double huecoPunto = 4;

@@ -19,7 +19,7 @@
 #include "Editor/Pantallas/TarjetaPantalla.h"
 #include "Kit/Dialogos/MenuEditor.h"
 #include "Kit/Dialogos/PreguntasEditor.h"
-#include "Kit/Tokens.h"
+#include "Kit/Dialogos/TokensPantallasEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -370,7 +370,7 @@ TEST_F(PanelDePantallas, ElLienzoApuntaAOtraTarjetaNuncaALaActual)
     EXPECT_DOUBLE_EQ(t->opacidadVelo(), 1.0);
     EXPECT_NEAR(t->escala(), TarjetaPantalla::escalaDestino, 1e-6);
     EXPECT_GT(t->pulso(), 0.0);
-    EXPECT_EQ(t->colorBorde(), QColor::fromRgba(Tokens::PantallasEditor::acento));
+    EXPECT_EQ(t->colorBorde(), QColor::fromRgba(TokensPantallasEditor::acento));
     EXPECT_DOUBLE_EQ(t->grosorBorde(), 2.2);
     EXPECT_FALSE(tarjeta(u"p3"_s)->esDestino());
     // Late adelante y atrás sin parar.

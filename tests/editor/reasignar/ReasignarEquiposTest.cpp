@@ -10,8 +10,8 @@
 #include "Dravium/DraviumCliente.h"
 #include "Editor/Reasignar/AvisosReasignar.h"
 #include "Editor/Reasignar/ReasignarEquipos.h"
+#include "Editor/Reasignar/TokensReasignar.h"
 #include "Kit/Dialogos/DesplegableEditor.h"
-#include "Kit/Tokens.h"
 
 #include <gtest/gtest.h>
 
@@ -159,11 +159,11 @@ TEST(ReasignarTextos, AvisosDeLaBarraDelPanelYDelResultado)
     const auto dos = mensaje(0, 2);
     ASSERT_TRUE(dos);
     EXPECT_EQ(dos->texto, u"Reasignados 0; 2 quedan marcados para elegirlos a mano"_s);
-    EXPECT_EQ(dos->fondo, Tokens::Reasignar::avisoPendientes);
+    EXPECT_EQ(dos->fondo, TokensReasignar::avisoPendientes);
     EXPECT_EQ(mensaje(3, 1)->texto, u"Reasignados 3; 1 queda marcado para elegirlos a mano"_s);
     EXPECT_EQ(mensaje(1, 0)->texto, u"Equipos reasignados: 1 parámetro"_s);
     EXPECT_EQ(mensaje(5, 0)->texto, u"Equipos reasignados: 5 parámetros"_s);
-    EXPECT_EQ(mensaje(5, 0)->fondo, Tokens::Reasignar::avisoBien);
+    EXPECT_EQ(mensaje(5, 0)->fondo, TokensReasignar::avisoBien);
 }
 
 TEST_F(ReasignarNube, UnaPlantillaDeOtraInstalacionPorNombreYPorModelo)

@@ -10,6 +10,7 @@
 #include "RepositorioPrueba.h"
 
 #include "Editor/Sesion/DialogosSesion.h"
+#include "Editor/Sesion/TokensSesionEditor.h"
 #include "Vivo/Visor/DiagramaVisor.h"
 
 #include <QDir>
@@ -253,7 +254,7 @@ TEST_F(DialogosDeSesion, ElegirOtraVersionCambiaLosColoresYFundeLaMiniatura)
     ASSERT_TRUE(caja);
     // El verde del fondo elegido: el blanco de la tarjeta bajo el acento al 8 %.
     const auto verde = [](double alfa) {
-        return qRound(255 - alfa * (255 - qGreen(Tokens::SesionEditor::acento)));
+        return qRound(255 - alfa * (255 - qGreen(TokensSesionEditor::acento)));
     };
     EXPECT_NEAR(qGreen(fondoFicha(navegador, fichas[0])), verde(0.08), 2);
     EXPECT_NEAR(qGreen(fondoFicha(navegador, fichas[1])), 255, 2);

@@ -4,10 +4,12 @@
 
 #include "Kit/Marco/BrandAppBar.h"
 #include "Kit/Marco/SnackBarUtils.h"
+#include "Kit/Marco/TokensMensaje.h"
 #include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Pintores/PulsatingLogo.h"
 #include "Kit/Tokens.h"
 #include "Main/InicioSesion/LoginScreen.h"
+#include "TokensAjustes.h"
 
 #include "Plataforma/Activos.h"
 #include "Plataforma/Medios/CacheMedios.h"
@@ -276,7 +278,7 @@ public:
             boton->setFont(IconoMaterial::fuente(16));
             boton->setCursor(Qt::PointingHandCursor);
             boton->setFixedSize(30, 30);
-            boton->setStyleSheet(u"QToolButton { background: "_s + css(Tokens::Ajustes::fondoEditar) +
+            boton->setStyleSheet(u"QToolButton { background: "_s + css(TokensAjustes::fondoEditar) +
                                  u"; color: "_s + css(Tokens::textoTenue) +
                                  u"; border: none; border-radius: 8px; }"_s);
             connect(boton, &QToolButton::clicked, this, std::move(editar));
@@ -387,7 +389,7 @@ protected:
         p.fillRect(r, QColor::fromRgba(Tokens::blanco));
         _fondo.pintar(p, r);
         QLinearGradient degradado(r.topLeft(), QPointF(r.right(), r.top() + (_compacto ? 88 : 130)));
-        degradado.setColorAt(0, QColor::fromRgba(Tokens::Ajustes::inicioFranja));
+        degradado.setColorAt(0, QColor::fromRgba(TokensAjustes::inicioFranja));
         degradado.setColorAt(1, QColor::fromRgba(Tokens::rojoMarca));
         p.fillRect(QRectF(r.left(), r.top(), r.width(), _compacto ? 88 : 130), degradado);
     }
@@ -572,7 +574,7 @@ public:
         _delante->setObjectName(u"capaSesion"_s);
         // Opaca: tapa del todo la capa de eliminar mientras no se desliza.
         _delante->setAttribute(Qt::WA_StyledBackground);
-        _delante->setStyleSheet(u"#capaSesion { background: "_s + css(Tokens::Ajustes::rojoOscuro) +
+        _delante->setStyleSheet(u"#capaSesion { background: "_s + css(TokensAjustes::rojoOscuro) +
                                 u"; border-radius: 14px; }"_s);
         _tira = new LogoCarouselAjustes(_delante);
         _sesion =
@@ -581,7 +583,7 @@ public:
         _sesion->setCursor(Qt::PointingHandCursor);
         _sesion->setFont(Tokens::fuente(14, 700));
         _sesion->setStyleSheet(u"QPushButton { background: "_s + css(Tokens::blanco) + u"; color: "_s +
-                               css(Tokens::Ajustes::rojoOscuro) +
+                               css(TokensAjustes::rojoOscuro) +
                                u"; border: none; border-radius: 10px; padding: 10px 22px; }"_s);
         connect(_sesion, &QPushButton::clicked, this, sesion);
         _mostrar = cuadroCerrar(_delante, u"mostrarEliminar"_s);
@@ -612,7 +614,7 @@ protected:
         QPainterPath forma;
         forma.addRoundedRect(QRectF(rect()), 14, 14);
         p.setClipPath(forma);
-        p.fillRect(rect(), QColor::fromRgba(Tokens::Ajustes::rojoMuyOscuro));
+        p.fillRect(rect(), QColor::fromRgba(TokensAjustes::rojoMuyOscuro));
     }
 
 private:
@@ -896,13 +898,13 @@ void AjustesScreen::paintEvent(QPaintEvent* evento)
 void AjustesScreen::_mostrarError(const QString& mensaje)
 {
     using namespace AjustesScreenInterno;
-    SnackBarUtils::mostrar(this, mensaje, iconoError, QColor::fromRgba(Tokens::Mensaje::error));
+    SnackBarUtils::mostrar(this, mensaje, iconoError, QColor::fromRgba(TokensMensaje::error));
 }
 
 void AjustesScreen::_mostrarSnackOk(const QString& mensaje)
 {
     using namespace AjustesScreenInterno;
-    SnackBarUtils::mostrar(this, mensaje, iconoOk, QColor::fromRgba(Tokens::Mensaje::exitoClaro));
+    SnackBarUtils::mostrar(this, mensaje, iconoOk, QColor::fromRgba(TokensMensaje::exitoClaro));
 }
 
 // Reanuda tras el diálogo y tras la escritura solo si la pestaña sigue viva.
@@ -999,5 +1001,5 @@ QCoro::Task<> AjustesScreen::_eliminarCuenta()
     volverAlInicio();
     if (navegador && navegador->rutaSuperior())
         SnackBarUtils::mostrar(navegador, u"Cuenta eliminada correctamente"_s, iconoOk,
-                               QColor::fromRgba(Tokens::Mensaje::exitoClaro));
+                               QColor::fromRgba(TokensMensaje::exitoClaro));
 }

@@ -15,10 +15,13 @@
 
 #include "Dravium/AlarmasController.h"
 #include "Kit/Marco/SnackBarUtils.h"
+#include "Kit/Marco/TokensEstiloQt.h"
+#include "Kit/Marco/TokensMensaje.h"
 #include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Rejilla/GridReordenable.h"
 #include "Kit/Tokens.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Alarmas/DetalleAlarmaDialog.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/TokensGestorEnlaces.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Ruta.h"
@@ -92,7 +95,7 @@ QWidget* vistaCarga(QWidget* padre)
     giro->setTextVisible(false);
     giro->setFixedSize(160, 4);
     c->addWidget(giro, 0, Qt::AlignHCenter);
-    c->addWidget(etiqueta(u"Cargando…"_s, 14, 500, Tokens::GestorEnlaces::textoVacio, w));
+    c->addWidget(etiqueta(u"Cargando…"_s, 14, 500, TokensGestorEnlaces::textoVacio, w));
     c->addStretch(1);
     return w;
 }
@@ -103,10 +106,9 @@ QWidget* vistaVacia(QWidget* padre)
     w->setObjectName(u"vistaVacia"_s);
     auto* c = new QVBoxLayout(w);
     c->addStretch(1);
-    c->addWidget(glifo(0xe16f, 56, Tokens::GestorEnlaces::textoSinDato, w)); // link_off
-    c->addWidget(
-        etiqueta(u"No tienes accesos asignados"_s, 17, 700, Tokens::GestorEnlaces::tituloTarjeta, w));
-    c->addWidget(etiqueta(u"Contacta con un administrador"_s, 13, 400, Tokens::GestorEnlaces::textoVacio, w));
+    c->addWidget(glifo(0xe16f, 56, TokensGestorEnlaces::textoSinDato, w)); // link_off
+    c->addWidget(etiqueta(u"No tienes accesos asignados"_s, 17, 700, TokensGestorEnlaces::tituloTarjeta, w));
+    c->addWidget(etiqueta(u"Contacta con un administrador"_s, 13, 400, TokensGestorEnlaces::textoVacio, w));
     c->addStretch(1);
     return w;
 }
@@ -127,7 +129,7 @@ QToolButton* botonBarra(char16_t codigo, const QString& ayuda, QWidget* padre = 
 // sobre fondo transparente; con el puntero, un velo de la misma tinta.
 QPushButton* botonAccionDiagrama(const QString& nombre, QRgb tinta, QRgb borde, QWidget* padre)
 {
-    namespace E = Tokens::EstiloQt;
+    namespace E = TokensEstiloQt;
     auto* b = new QPushButton(padre);
     b->setObjectName(nombre);
     QFont f = Tokens::fuente(13, 600);
@@ -186,7 +188,7 @@ public:
         auto* acciones = new QHBoxLayout(_accionesDiagrama);
         acciones->setContentsMargins(0, 0, 0, 0);
         acciones->setSpacing(8);
-        namespace E = Tokens::EstiloQt;
+        namespace E = TokensEstiloQt;
         _exportar = GestorEnlacesScreenInterno::botonAccionDiagrama(u"exportarDiagrama"_s, E::contornoGris,
                                                                     E::bordeContornoGris, _accionesDiagrama);
         _exportar->setText(GestorEnlacesScreenInterno::conIcono(Iconos::compartir, u"Exportar"_s));
@@ -448,12 +450,11 @@ private:
             _errorWeb->setObjectName(u"web_error"_s);
             auto* c = new QVBoxLayout(_errorWeb);
             c->addStretch(1);
-            c->addWidget(
-                glifo(0xf239, 56, Tokens::GestorEnlaces::textoSinDato, _errorWeb)); // signal_wifi_off
+            c->addWidget(glifo(0xf239, 56, TokensGestorEnlaces::textoSinDato, _errorWeb)); // signal_wifi_off
             c->addWidget(etiqueta(u"No se pudo cargar la página"_s, 17, 700,
-                                  Tokens::GestorEnlaces::tituloTarjeta, _errorWeb));
+                                  TokensGestorEnlaces::tituloTarjeta, _errorWeb));
             c->addWidget(etiqueta(u"Comprueba la conexión e inténtalo de nuevo"_s, 13, 400,
-                                  Tokens::GestorEnlaces::textoVacio, _errorWeb));
+                                  TokensGestorEnlaces::textoVacio, _errorWeb));
             auto* reintentar = new QPushButton(u"Reintentar"_s, _errorWeb);
             reintentar->setObjectName(u"reintentar"_s);
             c->addWidget(reintentar, 0, Qt::AlignHCenter);
@@ -648,7 +649,7 @@ QCoro::Task<> GestorEnlacesScreen::_editarInstalacion(qint64 instalacion)
         co_return;
     if (!tarjeta.ok()) {
         SnackBarUtils::mostrar(this, u"No se pudo abrir la instalación"_s, u"\ue000"_s,
-                               QColor::fromRgba(Tokens::Mensaje::error));
+                               QColor::fromRgba(TokensMensaje::error));
         co_return;
     }
     co_await mostrarInstalacionFlotante(this, tarjeta.valor());
@@ -774,7 +775,7 @@ void GestorEnlacesScreen::_actualizarBarra()
             contador->setCursor(Qt::PointingHandCursor);
             contador->setStyleSheet(u"QPushButton { color: white; background: %1; border-radius: 14px; "
                                     u"padding: 4px 12px; font-weight: 700; }"_s.arg(
-                                        QColor::fromRgba(Tokens::GestorEnlaces::alarma).name()));
+                                        QColor::fromRgba(TokensGestorEnlaces::alarma).name()));
             connect(contador, &QPushButton::clicked, this, [estado] {
                 if (estado)
                     estado->setTabDetalle(u"alarmas"_s);

@@ -2,6 +2,7 @@
 #include "MostrarConAparicion.h"
 
 #include "Kit/Tokens.h"
+#include "TokensInicio.h"
 
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Movimiento.h"
@@ -74,7 +75,7 @@ void BotonMapa::paintEvent(QPaintEvent*)
     p.translate(c);
     p.scale(escala * aparicion, escala * aparicion);
     p.setPen(Qt::NoPen);
-    p.setBrush(Tokens::conAlfa(Tokens::Inicio::sombraBoton, 0.5));
+    p.setBrush(Tokens::conAlfa(TokensInicio::sombraBoton, 0.5));
     p.drawEllipse(QPointF(0, 2), _tamano / 2, _tamano / 2);
     p.setBrush(QColor::fromRgba(Tokens::blanco));
     p.drawEllipse(QPointF(0, 0), _tamano / 2, _tamano / 2);

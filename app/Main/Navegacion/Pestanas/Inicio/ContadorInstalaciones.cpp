@@ -5,6 +5,7 @@
 
 #include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
+#include "TokensInicio.h"
 
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Movimiento.h"
@@ -101,7 +102,7 @@ void ContadorInstalaciones::paintEvent(QPaintEvent*)
     p.scale(escala(), escala());
     p.translate(-c);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromRgba(Tokens::Inicio::sombraMapa));
+    p.setBrush(QColor::fromRgba(TokensInicio::sombraMapa));
     p.drawRoundedRect(QRectF(rect()).adjusted(0, 1, 0, 0), 14, 14);
     p.setBrush(QColor::fromRgba(Tokens::blanco));
     p.drawRoundedRect(QRectF(rect()).adjusted(0, 0, 0, -1), 14, 14);

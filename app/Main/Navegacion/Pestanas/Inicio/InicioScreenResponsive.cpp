@@ -11,6 +11,7 @@
 #include "Kit/Tokens.h"
 #include "Main/Arranque/Entorno.h"
 #include "Main/InicioSesion/EfectoTransformado.h"
+#include "TokensInicio.h"
 
 #include "Plataforma/Activos.h"
 #include "Plataforma/Toolkit/Animacion.h"
@@ -142,7 +143,7 @@ protected:
                                      .adjusted(-extensionCaja, -extensionCaja, extensionCaja, extensionCaja)
                                      .translated(0, bajadaCaja);
             SombraHorneada::pintar(q, forma, _caja->radio() + extensionCaja, desenfoqueCaja,
-                                   QColor::fromRgba(Tokens::Inicio::sombraCaja));
+                                   QColor::fromRgba(TokensInicio::sombraCaja));
         });
     }
 

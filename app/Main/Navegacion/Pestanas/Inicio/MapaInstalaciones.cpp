@@ -12,6 +12,7 @@
 #include "Main/Compartido/AlarmasSilenciadas.h"
 #include "Main/Compartido/EstiloAlarmas.h"
 #include "Main/InicioSesion/EfectoTransformado.h"
+#include "TokensInicio.h"
 
 #include "Plataforma/Mapa/VistaMapa.h"
 #include "Plataforma/Toolkit/Animacion.h"
@@ -77,9 +78,9 @@ protected:
         const double r = 15 * _escala;
         const QPointF c(19, 19);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgba(Tokens::Inicio::sombraPin));
+        p.setBrush(QColor::fromRgba(TokensInicio::sombraPin));
         p.drawEllipse(c + QPointF(0, 2), r + 1, r + 1);
-        p.setBrush(QColor::fromRgba(Tokens::Inicio::grupo));
+        p.setBrush(QColor::fromRgba(TokensInicio::grupo));
         p.setPen(QPen(QColor::fromRgba(Tokens::blanco), 2));
         p.drawEllipse(c, r, r);
         p.setPen(QColor::fromRgba(Tokens::blanco));
@@ -153,7 +154,7 @@ MapaInstalaciones::MapaInstalaciones(InicioController* controlador,
       _reset(new BotonMapa(
           Iconos::centrarVista, QColor::fromRgba(Tokens::rojoMarca), 36, [this] { resetearVista(); }, this)),
       _alarmas(new BotonMapa(
-          Iconos::campanaSonando, QColor::fromRgba(Tokens::Inicio::iconoBoton), 36,
+          Iconos::campanaSonando, QColor::fromRgba(TokensInicio::iconoBoton), 36,
           [this] {
               _botonAlarmasAbierto = !_botonAlarmasAbierto;
               colocarCapas();
@@ -258,7 +259,7 @@ void MapaInstalaciones::crearVista()
     _espera->detener();
     _vista = new VistaMapa(this);
     _vista->setObjectName(u"vistaMapa"_s);
-    _vista->setColorFondo(QColor::fromRgba(Tokens::Inicio::fondoMapa));
+    _vista->setColorFondo(QColor::fromRgba(TokensInicio::fondoMapa));
     _vista->setLimitesZoom(NavegacionMapa::zoomMin, NavegacionMapa::zoomMax);
     _vista->setRuedaPropia(false);
     _vista->setPlantilla(PlantillaTeselas(Entorno::plantillaTeselas().valorO(QString())));
@@ -653,8 +654,8 @@ void MapaInstalaciones::mostrarContorno(int indice)
     std::vector<PosicionGeo> poligono;
     for (const QPointF& p : NavegacionMapa::envolvente(std::move(mundo)))
         poligono.push_back(Mercator::desproyectar(p * Mercator::ladoTesela, 0));
-    _vista->setContorno(std::move(poligono), QColor::fromRgba(Tokens::Inicio::grupo),
-                        Tokens::conAlfa(Tokens::Inicio::grupo, 0.15));
+    _vista->setContorno(std::move(poligono), QColor::fromRgba(TokensInicio::grupo),
+                        Tokens::conAlfa(TokensInicio::grupo, 0.15));
 }
 
 QList<int> MapaInstalaciones::gruposVisibles() const
@@ -709,7 +710,7 @@ void MapaInstalaciones::colocarCapas()
     const bool admin = cargadas && _controlador->esAdmin();
     const bool silenciadas = !AlarmasSilenciadas::valor().isEmpty();
     _alarmas->setIcono(silenciadas ? Iconos::campanaSilenciada : Iconos::campanaSonando,
-                       QColor::fromRgba(Tokens::Inicio::iconoBoton));
+                       QColor::fromRgba(TokensInicio::iconoBoton));
     _alarmas->setToolTip(_botonAlarmasAbierto ? u"Ocultar niveles de alarma"_s
                                               : u"Silenciar por nivel de alarma"_s);
     const QList<SeveridadAlarma> visibles = _controlador->politicaAlarmas().severidadesVisibles();
@@ -723,7 +724,7 @@ void MapaInstalaciones::colocarCapas()
         ++enFila;
         const bool callada = AlarmasSilenciadas::silenciada(s);
         b->setIcono(callada ? Iconos::campanaSilenciada : Iconos::campanaSonando,
-                    callada ? QColor::fromRgba(Tokens::Inicio::silenciada) : colorSeveridad(s));
+                    callada ? QColor::fromRgba(TokensInicio::silenciada) : colorSeveridad(s));
         b->setToolTip(callada ? s.etiqueta() + u" (silenciada)"_s : s.etiqueta());
     }
     // El ancho de la fila cambia en 260 ms: al abrirse, los botones se ven por el hueco que crece; al
@@ -799,8 +800,8 @@ void MapaInstalaciones::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor::fromRgba(Tokens::Inicio::fondoMapa), 1));
-    p.setBrush(QColor::fromRgba(Tokens::Inicio::fondoMapa));
+    p.setPen(QPen(QColor::fromRgba(TokensInicio::fondoMapa), 1));
+    p.setBrush(QColor::fromRgba(TokensInicio::fondoMapa));
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 20, 20);
     if (!_vista) {
         const QPointF c = rect().center();

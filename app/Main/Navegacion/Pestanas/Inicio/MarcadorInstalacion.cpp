@@ -4,6 +4,7 @@
 
 #include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
+#include "TokensInicio.h"
 
 #include "Plataforma/Backend/FilasBackend.h"
 #include "Plataforma/Medios/CacheMedios.h"
@@ -166,10 +167,10 @@ QPointF MarcadorInstalacion::centroPin() const
 QColor MarcadorInstalacion::colorPin(double t) const
 {
     if (_sinRespuesta)
-        return QColor::fromRgba(Tokens::Inicio::pinGris);
+        return QColor::fromRgba(TokensInicio::pinGris);
     if (_alarmas < 1)
-        return QColor::fromRgba(Tokens::Inicio::pinVerde);
-    return Tokens::mezclar(Tokens::Inicio::alarmaDesde, Tokens::Inicio::alarmaHasta, t);
+        return QColor::fromRgba(TokensInicio::pinVerde);
+    return Tokens::mezclar(TokensInicio::alarmaDesde, TokensInicio::alarmaHasta, t);
 }
 
 QRectF MarcadorInstalacion::rectGlobo() const
@@ -323,12 +324,12 @@ void MarcadorInstalacion::paintEvent(QPaintEvent*)
     if (_alarmas > 0) {
         const double d = 25 + 16 * t;
         p.setPen(Qt::NoPen);
-        p.setBrush(Tokens::conAlfa(Tokens::Inicio::alarmaDesde, (1 - t) * 0.3));
+        p.setBrush(Tokens::conAlfa(TokensInicio::alarmaDesde, (1 - t) * 0.3));
         p.drawEllipse(cp, d / 2, d / 2);
     }
     const auto pintarPin = [](QPainter& q, QPointF centro, QColor color) {
         q.setPen(Qt::NoPen);
-        q.setBrush(QColor::fromRgba(Tokens::Inicio::sombraPin));
+        q.setBrush(QColor::fromRgba(TokensInicio::sombraPin));
         q.drawEllipse(centro + QPointF(0, 2), diametroPin / 2 + 1, diametroPin / 2 + 1);
         q.setBrush(color);
         q.setPen(QPen(QColor::fromRgba(Tokens::blanco), 2));
@@ -385,14 +386,14 @@ void MarcadorInstalacion::paintEvent(QPaintEvent*)
             16 * e;
         const double alto = fm.height() + (_sinRespuesta ? 14 * e : 0) + 8 * e;
         const QRectF r(width() / 2.0 - ancho / 2, height() - etiquetaDesdeAbajo * e - alto, ancho, alto);
-        p.setPen(QPen(QColor::fromRgba(Tokens::Inicio::fondoMapa), 1));
-        p.setBrush(QColor::fromRgba(Tokens::Inicio::fondoEtiqueta));
+        p.setPen(QPen(QColor::fromRgba(TokensInicio::fondoMapa), 1));
+        p.setBrush(QColor::fromRgba(TokensInicio::fondoEtiqueta));
         p.drawRoundedRect(r, 6, 6);
         p.setPen(QColor::fromRgba(Tokens::negro));
         p.drawText(r.adjusted(8 * e, 4 * e, -8 * e, 0), Qt::AlignTop | Qt::AlignHCenter, nombre);
         if (_sinRespuesta) {
             p.setFont(Tokens::fuente(10.5 * e));
-            p.setPen(QColor::fromRgba(Tokens::Inicio::textoSinRespuesta));
+            p.setPen(QColor::fromRgba(TokensInicio::textoSinRespuesta));
             p.drawText(r.adjusted(8 * e, 0, -8 * e, -4 * e), Qt::AlignBottom | Qt::AlignHCenter,
                        u"Sin respuesta del cloud"_s);
         }
@@ -422,7 +423,7 @@ void MarcadorInstalacion::pintarGlobo(QPainter& p) const
         return;
     // Marco: sombra, pico girado 45° y caja blanca de radio 16.
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromRgba(Tokens::Inicio::sombraGlobo));
+    p.setBrush(QColor::fromRgba(TokensInicio::sombraGlobo));
     p.drawRoundedRect(r.translated(0, 6 * e).adjusted(-2, -2, 2, 2), 16 * e, 16 * e);
     p.save();
     p.translate(r.center().x(), r.bottom());
@@ -441,7 +442,7 @@ void MarcadorInstalacion::pintarGlobo(QPainter& p) const
         p.setBrush(Qt::NoBrush);
         p.drawArc(QRectF(r.center().x() - 9, r.center().y() - 9, 18, 18), 90 * 16, 270 * 16);
     } else if (_sinEnlace) {
-        p.setPen(QColor::fromRgba(Tokens::Inicio::textoGlobo));
+        p.setPen(QColor::fromRgba(TokensInicio::textoGlobo));
         p.setFont(Tokens::fuente(12 * e, 700));
         p.drawText(r.adjusted(14 * e, 8 * e, -14 * e, -8 * e), Qt::AlignCenter | Qt::TextWordWrap, _nombre);
     } else {
@@ -463,7 +464,7 @@ void MarcadorInstalacion::pintarGlobo(QPainter& p) const
         QLinearGradient velo(r.topLeft(), r.bottomLeft());
         velo.setColorAt(0, Tokens::conAlfa(Tokens::negro, 0));
         velo.setColorAt(0.35, Tokens::conAlfa(Tokens::negro, 0));
-        velo.setColorAt(1, QColor::fromRgba(Tokens::Inicio::veloTarjeta));
+        velo.setColorAt(1, QColor::fromRgba(TokensInicio::veloTarjeta));
         p.fillRect(r, velo);
         QString titulo = enlace.contains("titulo") ? FilasBackend::texto(enlace["titulo"]) : QString();
         if (titulo.isEmpty())
@@ -478,7 +479,7 @@ void MarcadorInstalacion::pintarGlobo(QPainter& p) const
         if (activo != enlace.end() && activo->is_boolean() && !activo->get<bool>()) {
             const QRectF insignia(r.right() - 6 * e - 18 * e, r.top() + 6 * e, 18 * e, 18 * e);
             p.setPen(Qt::NoPen);
-            p.setBrush(QColor::fromRgba(Tokens::Inicio::fondoInsignia));
+            p.setBrush(QColor::fromRgba(TokensInicio::fondoInsignia));
             p.drawEllipse(insignia);
             Iconos::ojoTachado.pintar(p, insignia, 11 * e, QColor::fromRgba(Tokens::blanco));
         }

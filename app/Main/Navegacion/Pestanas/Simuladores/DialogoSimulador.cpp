@@ -5,6 +5,7 @@
 
 #include "Kit/Tokens.h"
 #include "Plataforma/Fuentes/Fuentes.h"
+#include "TokensSimuladores.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,7 +20,7 @@ using namespace Qt::StringLiterals;
 
 namespace DialogoSimuladorInterno {
 
-namespace T = Tokens::Simuladores;
+namespace T = TokensSimuladores;
 
 constexpr IconoMaterial iconoSubir{0xe2c6};
 constexpr IconoMaterial iconoHtml{0xeb7e};

@@ -8,6 +8,7 @@
 #include "Plataforma/Toolkit/Curva.h"
 #include "Plataforma/Toolkit/IndicadorCircular.h"
 #include "Plataforma/Toolkit/Movimiento.h"
+#include "TokensSimuladores.h"
 #include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
 
 #include <QFontMetricsF>
@@ -24,7 +25,7 @@ using namespace Qt::StringLiterals;
 
 namespace PiezasSimuladores {
 
-namespace T = Tokens::Simuladores;
+namespace T = TokensSimuladores;
 
 QFont fuenteTexto(double px, QFont::Weight peso = QFont::Normal)
 {

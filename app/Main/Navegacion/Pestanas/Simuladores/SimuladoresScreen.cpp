@@ -11,6 +11,7 @@
 #include "Kit/Tokens.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Fuentes/Fuentes.h"
+#include "TokensSimuladores.h"
 #include "Vivo/Bibliotecas/FuncionesHtml.h"
 #include "Vivo/PaginaHtml/PaginaHtml.h"
 
@@ -38,7 +39,7 @@ using PiezasSimuladores::TarjetaSimulador;
 
 namespace SimuladoresScreenInterno {
 
-namespace T = Tokens::Simuladores;
+namespace T = TokensSimuladores;
 
 constexpr IconoMaterial matraz{0xea4b};
 constexpr IconoMaterial subir{0xe2c6};
@@ -424,7 +425,7 @@ void SimuladoresScreen::alVolverRaiz()
 
 void SimuladoresScreen::_mensajeError(const QString& texto)
 {
-    SnackBarUtils::mostrar(this, texto, u"\ue000"_s, QColor::fromRgba(Tokens::Simuladores::fondoError));
+    SnackBarUtils::mostrar(this, texto, u"\ue000"_s, QColor::fromRgba(TokensSimuladores::fondoError));
 }
 
 QCoro::Task<> SimuladoresScreen::editar(std::optional<Simulador> simulador)

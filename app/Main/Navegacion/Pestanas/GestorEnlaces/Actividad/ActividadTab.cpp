@@ -6,8 +6,10 @@
 #include "Kit/Tokens.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Alarmas/FlujoChips.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Alarmas/SelectorRango.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Alarmas/TokensAlarmasActividad.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/EstilosDetalle.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/PuntosCarga.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/TokensDetalle.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Reloj.h"
@@ -31,7 +33,7 @@ using namespace std::chrono_literals;
 
 namespace ActividadTabInterno {
 
-namespace T = Tokens::AlarmasActividad;
+namespace T = TokensAlarmasActividad;
 constexpr IconoMaterial filtroQuitar{0xeb32};
 constexpr IconoMaterial persona{0xe7ff};
 constexpr IconoMaterial expandir{0xe5cf};
@@ -95,7 +97,7 @@ protected:
         p.setBrush(QColor::fromRgba(T::sombraCercana));
         p.drawPath(forma.translated(0, 1));
         p.fillPath(forma, QColor::fromRgba(Tokens::blanco));
-        p.setPen(QPen(QColor::fromRgba(Tokens::Detalle::bordeTarjeta), 1));
+        p.setPen(QPen(QColor::fromRgba(TokensDetalle::bordeTarjeta), 1));
         p.setBrush(Qt::NoBrush);
         p.drawPath(forma);
     }
@@ -120,7 +122,7 @@ protected:
         p.setBrush(_escritura ? Tokens::conAlfa(Tokens::rojoMarca, 0.08) : QColor::fromRgba(T::fondoIcono));
         p.drawEllipse(QRectF(rect()));
         _icono.glifo.pintar(p, QRectF(rect()), 18,
-                            QColor::fromRgba(_escritura ? Tokens::rojoMarca : Tokens::Detalle::grisTexto),
+                            QColor::fromRgba(_escritura ? Tokens::rojoMarca : TokensDetalle::grisTexto),
                             !_icono.contorno);
     }
 
@@ -363,7 +365,7 @@ QWidget* ActividadTab::_cabecera()
         quitar->setObjectName(u"quitarFiltros"_s);
         quitar->setFont(fuenteConIconos(12, 500));
         quitar->setCursor(Qt::PointingHandCursor);
-        quitar->setStyleSheet(u"QPushButton { color: "_s + Tokens::css(Tokens::Detalle::grisTexto) +
+        quitar->setStyleSheet(u"QPushButton { color: "_s + Tokens::css(TokensDetalle::grisTexto) +
                               u"; background: transparent; border: none; padding: 4px 6px; }"_s);
         connect(quitar, &QPushButton::clicked, this, [vivo] {
             if (vivo)
@@ -387,7 +389,7 @@ QWidget* ActividadTab::_cabecera()
     fila->addWidget(actualizar);
     col->addLayout(fila);
     auto* sub = texto(u"Todos los cambios hechos en esta instalación, del más reciente al más antiguo."_s, 13,
-                      400, Tokens::Detalle::grisTexto, w);
+                      400, TokensDetalle::grisTexto, w);
     sub->setWordWrap(true);
     col->addWidget(sub);
     col->addSpacing(14);
@@ -421,9 +423,9 @@ QWidget* ActividadTab::_cabecera()
                      QString(QChar(expandir.codigo())));
     usuario->setFont(fuenteConIconos(12, 600));
     usuario->setStyleSheet(u"QToolButton { background: "_s +
-                           Tokens::css(conUsuario ? Tokens::rojoMarca : Tokens::Detalle::rellenoGris) +
+                           Tokens::css(conUsuario ? Tokens::rojoMarca : TokensDetalle::rellenoGris) +
                            u"; color: "_s +
-                           Tokens::css(conUsuario ? Tokens::blanco : Tokens::Detalle::grisTexto) +
+                           Tokens::css(conUsuario ? Tokens::blanco : TokensDetalle::grisTexto) +
                            u"; border: none; border-radius: 16px; padding: 6px 12px; }"_s +
                            u" QToolButton::menu-indicator { image: none; width: 0; }"_s);
     auto* menu = new QMenu(usuario);
@@ -466,7 +468,7 @@ QWidget* ActividadTab::_cabecera()
                 Q_UNUSED(t);
             }
         },
-        Tokens::Detalle::acento, rango);
+        TokensDetalle::acento, rango);
     personal->setObjectName(u"tiempo_rango"_s);
     flujoTiempo->addWidget(personal);
     col->addWidget(tiempo);
@@ -486,7 +488,7 @@ QWidget* ActividadTab::_contenido()
         auto* c = new QVBoxLayout(tarjeta);
         c->setContentsMargins(24, 32, 24, 32);
         c->setSpacing(10);
-        auto* t = texto(u"No se pudo cargar la actividad."_s, 14, 400, Tokens::Detalle::grisTexto, tarjeta);
+        auto* t = texto(u"No se pudo cargar la actividad."_s, 14, 400, TokensDetalle::grisTexto, tarjeta);
         t->setAlignment(Qt::AlignCenter);
         c->addWidget(t);
         auto* reintentar = new QPushButton(u"Reintentar"_s, tarjeta);
@@ -597,7 +599,7 @@ QWidget* ActividadTab::_fila(const EntradaActividad& e)
     fecha->setMinimumWidth(40);
     pie->addWidget(fecha);
     if (_esAdmin && e.usuarioEsAdmin) {
-        auto* admin = etiquetaEstado(u"Admin"_s, QColor::fromRgba(Tokens::Detalle::grisTexto), tarjeta);
+        auto* admin = etiquetaEstado(u"Admin"_s, QColor::fromRgba(TokensDetalle::grisTexto), tarjeta);
         admin->setToolTip(u"Solo lo ven los administradores"_s);
         admin->setObjectName(u"etiquetaAdmin"_s);
         pie->addWidget(admin);

@@ -9,6 +9,8 @@
 #include "Kit/Tokens.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/AvisoDravium.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/EstilosDetalle.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/TokensDetalle.h"
+#include "TokensAlarmasActividad.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,7 +25,7 @@ using namespace Qt::StringLiterals;
 
 namespace AlarmasTabInterno {
 
-namespace T = Tokens::AlarmasActividad;
+namespace T = TokensAlarmasActividad;
 
 // Tarjeta blanca de una alarma abierta: borde izquierdo de 4 px del color de su severidad, radio 8.
 class TarjetaAlarma : public QWidget
@@ -50,7 +52,7 @@ protected:
         p.setClipPath(forma);
         p.fillRect(QRectF(0, 0, 4, height()), _color);
         p.setClipping(false);
-        p.setPen(QPen(QColor::fromRgba(Tokens::Detalle::bordeTarjeta), 1));
+        p.setPen(QPen(QColor::fromRgba(TokensDetalle::bordeTarjeta), 1));
         p.setBrush(Qt::NoBrush);
         p.drawPath(forma);
     }
@@ -182,13 +184,13 @@ QWidget* AlarmasTab::_fila(const Alarma& a)
     if (a.tipo != TipoAlarma::parametro)
         tf->addWidget(etiquetaEstado(a.tipo.etiqueta(), QColor::fromRgba(T::violetaTipo), tituloFila));
     if (a.estado == EstadoAlarma::desconocido)
-        tf->addWidget(etiquetaEstado(u"Estado desconocido"_s, QColor::fromRgba(Tokens::Detalle::grisTexto),
-                                     tituloFila));
-    auto* origen = texto(EstilosAlarmas::origenAlarma(a), 12, 400, Tokens::Detalle::grisTexto, tarjeta);
+        tf->addWidget(
+            etiquetaEstado(u"Estado desconocido"_s, QColor::fromRgba(TokensDetalle::grisTexto), tituloFila));
+    auto* origen = texto(EstilosAlarmas::origenAlarma(a), 12, 400, TokensDetalle::grisTexto, tarjeta);
     origen->setObjectName(u"origenAlarma"_s);
     origen->setWordWrap(true);
     auto* edad = texto(EstilosAlarmas::desdeTexto(EstilosAlarmas::duracion(a)), 12, 600,
-                       Tokens::Detalle::grisTexto, tarjeta);
+                       TokensDetalle::grisTexto, tarjeta);
     edad->setObjectName(u"edadAlarma"_s);
     QLabel* reconocida = nullptr;
     if (a.reconocidaEn) {

@@ -5,10 +5,13 @@
 
 #include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
+#include "Main/Compartido/TokensAlarmas.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/TokensDetalle.h"
 #include "Plataforma/Sistema/Portapapeles.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Dialogos.h"
 #include "Plataforma/Toolkit/Temporizador.h"
+#include "TokensAlarmasActividad.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
@@ -27,7 +30,7 @@ using namespace std::chrono_literals;
 
 namespace DetalleAlarmaInterno {
 
-namespace T = Tokens::AlarmasActividad;
+namespace T = TokensAlarmasActividad;
 constexpr IconoMaterial iconoCopiar{0xe14d};
 
 bool vacio(const QString& v)
@@ -111,7 +114,7 @@ public:
         rejilla->setColumnMinimumWidth(0, 96);
         int n = 0;
         for (const auto& [clave, valor] : parejas(a, true)) {
-            auto* c = etiqueta(clave, 12.5, 400, Tokens::Detalle::grisTexto, this);
+            auto* c = etiqueta(clave, 12.5, 400, TokensDetalle::grisTexto, this);
             c->setFixedWidth(96);
             rejilla->addWidget(c, n, 0, Qt::AlignTop);
             auto* v = etiqueta(valor, 12.5, 600, T::casiNegro, this);
@@ -124,7 +127,7 @@ public:
         fila->addLayout(rejilla, 1);
         auto* icono = new QLabel(QString(QChar(iconoCopiar.codigo())), this);
         icono->setFont(IconoMaterial::fuente(18));
-        icono->setStyleSheet(u"color: "_s + Tokens::css(Tokens::Detalle::grisTexto) + u";"_s);
+        icono->setStyleSheet(u"color: "_s + Tokens::css(TokensDetalle::grisTexto) + u";"_s);
         icono->setToolTip(u"Copiar"_s);
         fila->addWidget(icono, 0, Qt::AlignTop | Qt::AlignRight);
     }
@@ -263,7 +266,7 @@ DetalleAlarmaDialog::DetalleAlarmaDialog(Alarma alarma, QWidget* padre)
     col->addLayout(titulo);
     col->addSpacing(6);
     auto* origen =
-        etiqueta(EstilosAlarmas::origenAlarma(_alarma), 13, 400, Tokens::Detalle::grisTexto, contenido);
+        etiqueta(EstilosAlarmas::origenAlarma(_alarma), 13, 400, TokensDetalle::grisTexto, contenido);
     origen->setObjectName(u"origenDetalle"_s);
     origen->setWordWrap(true);
     col->addWidget(origen);
@@ -304,7 +307,7 @@ DetalleAlarmaDialog::DetalleAlarmaDialog(Alarma alarma, QWidget* padre)
     col->addSpacing(18 - HoverElevado::margen);
 
     auto* pie = new QHBoxLayout;
-    _textoAviso = etiqueta(u"Datos copiados"_s, 13, 600, Tokens::Alarmas::baja, contenido);
+    _textoAviso = etiqueta(u"Datos copiados"_s, 13, 600, TokensAlarmas::baja, contenido);
     _textoAviso->setObjectName(u"avisoCopiado"_s);
     auto* efecto = new QGraphicsOpacityEffect(_textoAviso);
     efecto->setOpacity(0);

@@ -2,8 +2,10 @@
 
 #include "Dravium/ZonaHorariaCloud.h"
 #include "Kit/Tokens.h"
+#include "Main/Compartido/TokensAlarmas.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Reloj.h"
+#include "TokensAlarmasActividad.h"
 
 #include <QFontMetricsF>
 #include <QLocale>
@@ -100,7 +102,7 @@ QString fechaHoraCorta(const std::optional<QDateTime>& instante)
 
 QColor colorEstado(const Alarma& alarma)
 {
-    return QColor::fromRgba(alarma.abierta() ? Tokens::Alarmas::critica : Tokens::AlarmasActividad::resuelta);
+    return QColor::fromRgba(alarma.abierta() ? TokensAlarmas::critica : TokensAlarmasActividad::resuelta);
 }
 
 QString textoEstado(const Alarma& alarma)

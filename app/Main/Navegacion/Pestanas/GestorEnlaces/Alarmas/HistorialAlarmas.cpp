@@ -9,7 +9,9 @@
 #include "Dravium/ZonaHorariaCloud.h"
 #include "Kit/Tokens.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/EstilosDetalle.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/TokensDetalle.h"
 #include "Plataforma/Toolkit/Reloj.h"
+#include "TokensAlarmasActividad.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,7 +26,7 @@ using namespace std::chrono_literals;
 
 namespace HistorialAlarmasInterno {
 
-namespace T = Tokens::AlarmasActividad;
+namespace T = TokensAlarmasActividad;
 constexpr IconoMaterial iconoRango{0xe916};
 constexpr std::array<int, 6> pesos{30, 17, 18, 18, 15, 16};
 
@@ -77,7 +79,7 @@ protected:
         QPainterPath forma;
         forma.addRoundedRect(caja, 10, 10);
         p.fillPath(forma, QColor::fromRgba(Tokens::blanco));
-        p.setPen(QPen(QColor::fromRgba(Tokens::Detalle::bordeTarjeta), 1));
+        p.setPen(QPen(QColor::fromRgba(TokensDetalle::bordeTarjeta), 1));
         p.setBrush(Qt::NoBrush);
         p.drawPath(forma);
     }
@@ -319,7 +321,7 @@ void HistorialAlarmas::reconstruir()
                     Q_UNUSED(t);
                 }
             },
-            Tokens::Detalle::acento, iconoRango);
+            TokensDetalle::acento, iconoRango);
         chip->setObjectName(u"preset_rango"_s);
         flujo->addWidget(chip);
     }

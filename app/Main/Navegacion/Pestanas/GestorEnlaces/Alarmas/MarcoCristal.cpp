@@ -2,6 +2,7 @@
 
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Desenfoque.h"
+#include "TokensAlarmasActividad.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -45,7 +46,7 @@ void MarcoCristal::paintEvent(QPaintEvent*)
         QPainter s(&imagen);
         s.setRenderHint(QPainter::Antialiasing);
         s.setPen(Qt::NoPen);
-        s.setBrush(QColor::fromRgba(Tokens::AlarmasActividad::sombraCristal));
+        s.setBrush(QColor::fromRgba(TokensAlarmasActividad::sombraCristal));
         s.drawRoundedRect(caja.translated(0, desplazamientoSombra).adjusted(8, 8, -8, -8), radio, radio);
         s.end();
         _sombra = Desenfoque::aplicar(imagen, sigmaSombra);

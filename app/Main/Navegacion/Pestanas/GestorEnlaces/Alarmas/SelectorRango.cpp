@@ -3,12 +3,14 @@
 #include "MarcoCristal.h"
 
 #include "Kit/Tokens.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/TokensDetalle.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Dialogos.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/Temporizador.h"
 #include "Plataforma/Toolkit/TickerFotogramas.h"
+#include "TokensAlarmasActividad.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,7 +30,7 @@ using namespace std::chrono_literals;
 
 namespace SelectorRangoInterno {
 
-namespace T = Tokens::AlarmasActividad;
+namespace T = TokensAlarmasActividad;
 constexpr double diametroCirculo = 30;
 constexpr double margenBanda = 8;
 constexpr double radioBanda = 16;
@@ -239,7 +241,7 @@ SelectorRangoDialog::SelectorRangoDialog(std::optional<RangoFechas> inicial, QDa
     auto* cancelar = new QPushButton(u"Cancelar"_s, marco);
     cancelar->setObjectName(u"cancelarRango"_s);
     cancelar->setFont(Tokens::fuente(13, 600));
-    cancelar->setStyleSheet(estiloBoton(T::fondoCancelar, Tokens::Detalle::grisTexto));
+    cancelar->setStyleSheet(estiloBoton(T::fondoCancelar, TokensDetalle::grisTexto));
     _aplicar = new QPushButton(u"Aplicar"_s, marco);
     _aplicar->setObjectName(u"aplicarRango"_s);
     _aplicar->setFont(Tokens::fuente(13, 600));

@@ -11,6 +11,7 @@
 #include "Kit/Asistente/RailAsistente.h"
 #include "Kit/Flotantes/MenuFlotante.h"
 #include "Kit/Marco/SnackBarUtils.h"
+#include "Kit/Marco/TokensMensaje.h"
 #include "Kit/Tokens.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/RegistrosGestor.h"
 #include "PasosGrupo.h"
@@ -373,8 +374,7 @@ void GrupoEnlacesFormScreen::mostrarPickerUsuario()
 {
     const auto candidatos = _estado.candidatosPicker();
     if (candidatos.isEmpty()) {
-        _mensaje(u"Todos los usuarios ya tienen acceso a este grupo"_s, iconoInfoGrupo,
-                 Tokens::Mensaje::aviso);
+        _mensaje(u"Todos los usuarios ya tienen acceso a este grupo"_s, iconoInfoGrupo, TokensMensaje::aviso);
         return;
     }
     if (_picker)

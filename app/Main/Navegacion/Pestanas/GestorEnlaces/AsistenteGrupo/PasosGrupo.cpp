@@ -9,11 +9,14 @@
 #include "Kit/Asistente/TarjetaAsistente.h"
 #include "Kit/Efectos/AparicionSuave.h"
 #include "Kit/Efectos/TextoFundido.h"
+#include "Kit/Flotantes/TokensFlotante.h"
 #include "Kit/Tokens.h"
+#include "Main/Arranque/TokensLogin.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Alarmas/FlujoChips.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/RegistrosGestor.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Movimiento.h"
+#include "TokensGrupoEnlaces.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -83,10 +86,10 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgba(Tokens::Flotante::fondoCerrar));
+        p.setBrush(QColor::fromRgba(TokensFlotante::fondoCerrar));
         p.drawRoundedRect(QRectF(rect()), width() / 2.0, height() / 2.0);
         Iconos::cerrar.pintar(p, QRectF(rect()), width() * 0.65,
-                              QColor::fromRgba(Tokens::Flotante::iconoCerrar));
+                              QColor::fromRgba(TokensFlotante::iconoCerrar));
     }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
@@ -116,7 +119,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(_encendido ? QColor::fromRgba(Tokens::rojoMarca)
-                              : QColor::fromRgba(Tokens::Login::bordeControl));
+                              : QColor::fromRgba(TokensLogin::bordeControl));
         p.drawRoundedRect(QRectF(rect()), 11, 11);
         p.setBrush(QColor::fromRgba(Tokens::blanco));
         const double x = _encendido ? width() - 20.0 : 2.0;
@@ -173,7 +176,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgba(Tokens::GrupoEnlaces::fondoMiniatura));
+        p.setBrush(QColor::fromRgba(TokensGrupoEnlaces::fondoMiniatura));
         p.drawRoundedRect(QRectF(rect()), 8, 8);
         IconoMaterial(0xe157).pintar(p, QRectF(rect()), 18, QColor::fromRgba(Tokens::blanco));
     }
@@ -248,7 +251,7 @@ CampoTextoGrupo::CampoTextoGrupo(IconoMaterial icono, QString etiquetaTexto, int
     col->addLayout(cabeza);
     const QString estilo =
         u"background: %1; border: 1px solid %2; border-radius: 10px; padding: 8px 10px; color: %3;"_s.arg(
-            Tokens::css(Tokens::superficieSuave), Tokens::css(Tokens::Login::bordeReposo),
+            Tokens::css(Tokens::superficieSuave), Tokens::css(TokensLogin::bordeReposo),
             Tokens::css(Tokens::textoFuerte));
     const QString foco = u"border: 1.5px solid %1;"_s.arg(Tokens::css(Tokens::rojoMarca));
     if (lineas <= 1) {
@@ -333,7 +336,7 @@ void ChipResumen::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromRgba(Tokens::GrupoEnlaces::fondoChip));
+    p.setBrush(QColor::fromRgba(TokensGrupoEnlaces::fondoChip));
     p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
     const QRectF disco(4, 4, 20, 20);
     if (_icono) {
@@ -417,7 +420,7 @@ void ChipPermiso::paintEvent(QPaintEvent*)
                                 static_cast<float>(a.alphaF() + (b.alphaF() - a.alphaF()) * e));
     };
     p.setPen(Qt::NoPen);
-    p.setBrush(mezcla(Tokens::GrupoEnlaces::fondoChip, Tokens::rojoMarca));
+    p.setBrush(mezcla(TokensGrupoEnlaces::fondoChip, Tokens::rojoMarca));
     p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
     // La marca entra fundiéndose mientras el texto se aparta hacia la derecha.
     const double x = 12 + 16 * e;
@@ -681,7 +684,7 @@ public:
         visibilidad->setObjectName(u"filaActivo"_s);
         visibilidad->setAttribute(Qt::WA_StyledBackground);
         visibilidad->setStyleSheet(u"#filaActivo { background: %1; border-radius: 12px; }"_s.arg(
-            Tokens::css(Tokens::GrupoEnlaces::fondoPanel)));
+            Tokens::css(TokensGrupoEnlaces::fondoPanel)));
         auto* hv = new QHBoxLayout(visibilidad);
         hv->setContentsMargins(12, 10, 12, 10);
         _ojo = new QLabel;
@@ -710,7 +713,7 @@ public:
         const bool con = e.tienePortada();
         _portada->setStyleSheet(u"#selectorPortada { border: %1 %2; border-radius: 12px; }"_s.arg(
             con ? u"1.5px solid"_s : u"1px dashed"_s,
-            Tokens::css(con ? Tokens::rojoMarca : Tokens::Login::bordeReposo)));
+            Tokens::css(con ? Tokens::rojoMarca : TokensLogin::bordeReposo)));
         _quitar->setVisible(con);
         _quitar->move(_portada->width() - 30, 6);
         _imagenPortada->clear();
@@ -789,7 +792,7 @@ public:
         _buscador->setFont(Tokens::fuente(13.5));
         _buscador->setStyleSheet(
             u"QLineEdit { background: %1; border: 1px solid %2; border-radius: 10px; padding: 8px; }"_s.arg(
-                Tokens::css(Tokens::superficieSuave), Tokens::css(Tokens::Login::bordeReposo)));
+                Tokens::css(Tokens::superficieSuave), Tokens::css(TokensLogin::bordeReposo)));
         connect(_buscador, &QLineEdit::textChanged, this, [a](const QString& t) {
             a->estado().filtroEnlaces = t;
             a->refrescar();
@@ -962,8 +965,7 @@ private:
         caja->setObjectName(u"usuario-"_s + id);
         caja->setAttribute(Qt::WA_StyledBackground);
         caja->setStyleSheet(u"#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }"_s.arg(
-            caja->objectName(),
-            Tokens::css(abierto ? Tokens::blanco : Tokens::GrupoEnlaces::fondoFilaCerrada),
+            caja->objectName(), Tokens::css(abierto ? Tokens::blanco : TokensGrupoEnlaces::fondoFilaCerrada),
             Tokens::css(Tokens::bordeTarjeta)));
         auto* col = new QVBoxLayout(caja);
         col->setContentsMargins(0, 0, 0, 0);
@@ -1008,7 +1010,7 @@ private:
         panel->setObjectName(u"panelPermisos"_s);
         panel->setAttribute(Qt::WA_StyledBackground);
         panel->setStyleSheet(u"#panelPermisos { background: %1; border-top: 1px solid %2; }"_s.arg(
-            Tokens::css(Tokens::GrupoEnlaces::fondoPanel), Tokens::css(Tokens::bordeTarjeta)));
+            Tokens::css(TokensGrupoEnlaces::fondoPanel), Tokens::css(Tokens::bordeTarjeta)));
         auto* col = new QVBoxLayout(panel);
         col->setContentsMargins(12, 10, 12, 12);
         col->setSpacing(8);

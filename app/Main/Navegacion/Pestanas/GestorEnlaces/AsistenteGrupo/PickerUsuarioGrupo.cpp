@@ -1,6 +1,7 @@
 #include "PickerUsuarioGrupo.h"
 
 #include "EstadoAsistenteGrupo.h"
+#include "Kit/Asistente/TokensAsistente.h"
 #include "Kit/Tokens.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/RegistrosGestor.h"
 #include "PasosGrupo.h"
@@ -48,7 +49,7 @@ PickerUsuarioGrupo::PickerUsuarioGrupo(QList<Json> candidatos, std::function<voi
     cabecera->setStyleSheet(
         u"#cabeceraPicker { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %1, "
         u"stop:1 %2); border-top-left-radius: 24px; border-top-right-radius: 24px; }"_s.arg(
-            Tokens::css(Tokens::Asistente::inicioProgreso), Tokens::css(Tokens::rojoMarca)));
+            Tokens::css(TokensAsistente::inicioProgreso), Tokens::css(Tokens::rojoMarca)));
     auto* hc = new QHBoxLayout(cabecera);
     hc->setContentsMargins(18, 14, 12, 14);
     auto* simbolo = new QLabel(QString(QChar(0xe7fe)));

@@ -4,8 +4,10 @@
 
 #include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/TokensDetalle.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"
+#include "Vivo/Controles/TokensControles.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
@@ -57,7 +59,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor::fromRgba(Tokens::Detalle::bordeTarjeta), 1));
+        p.setPen(QPen(QColor::fromRgba(TokensDetalle::bordeTarjeta), 1));
         p.setBrush(QColor::fromRgba(Tokens::blanco));
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
     }
@@ -108,7 +110,7 @@ protected:
         const bool actual = DesplegableOpciones::indiceDe(_campo->_opciones, _campo->_actual) == _indice;
         if (const double r = _resalte->valor(); r > 0) {
             p.setPen(Qt::NoPen);
-            p.setBrush(Tokens::conAlfa(Tokens::Controles::filaResaltada, r));
+            p.setBrush(Tokens::conAlfa(TokensControles::filaResaltada, r));
             p.drawRoundedRect(QRectF(rect()).adjusted(0, 0, 0, 0), 8, 8);
         }
         double x = 12;
@@ -130,17 +132,17 @@ protected:
             const double ancho = QFontMetricsF(f).horizontalAdvance(u"actual"_s) + 14;
             const QRectF pastilla(derecha - ancho, (height() - 18) / 2.0, ancho, 18);
             p.setPen(Qt::NoPen);
-            p.setBrush(QColor::fromRgba(Tokens::Controles::fondoPendiente));
+            p.setBrush(QColor::fromRgba(TokensControles::fondoPendiente));
             p.drawRoundedRect(pastilla, 9, 9);
             p.setFont(f);
-            p.setPen(QColor::fromRgba(Tokens::Controles::gris));
+            p.setPen(QColor::fromRgba(TokensControles::gris));
             p.drawText(pastilla, Qt::AlignCenter, u"actual"_s);
             derecha = pastilla.left() - 8;
         }
         const QFont f = Tokens::fuente(13.5, elegida ? 700 : 500);
         p.setFont(f);
         p.setPen(elegida ? QColor::fromRgba(Tokens::rojoMarca)
-                         : QColor::fromRgba(Tokens::Controles::textoOscuro));
+                         : QColor::fromRgba(TokensControles::textoOscuro));
         p.drawText(QRectF(x, 0, std::max(0.0, derecha - x), height()), Qt::AlignLeft | Qt::AlignVCenter,
                    QFontMetricsF(f).elidedText(opcion.etiqueta, Qt::ElideRight, std::max(0.0, derecha - x)));
     }
@@ -285,15 +287,15 @@ void DesplegableOpciones::paintEvent(QPaintEvent*)
         p.setBrush(Tokens::conAlfa(Tokens::rojoMarca, 0.08 * foco));
         p.drawRoundedRect(caja.adjusted(-1.5, -1.5, 1.5, 1.5), 11.5, 11.5);
     }
-    const QColor borde = Tokens::mezclar(Tokens::Controles::grisClaro, Tokens::rojoMarca, foco);
+    const QColor borde = Tokens::mezclar(TokensControles::grisClaro, Tokens::rojoMarca, foco);
     p.setPen(QPen(borde, 1.2));
     p.setBrush(QColor::fromRgba(Tokens::blanco));
     p.drawRoundedRect(caja, 10, 10);
     const bool sinEleccion = indiceDe(_opciones, _elegido) < 0;
     const QFont f = Tokens::fuente(14, 600);
     p.setFont(f);
-    p.setPen(sinEleccion ? QColor::fromRgba(Tokens::Controles::gris)
-                         : QColor::fromRgba(Tokens::Controles::textoOscuro));
+    p.setPen(sinEleccion ? QColor::fromRgba(TokensControles::gris)
+                         : QColor::fromRgba(TokensControles::textoOscuro));
     const QRectF texto(14, 0, width() - 14 - 40, height());
     // Cambio de etiqueta: la nueva sube desde el 30 % de su alto fundiéndose y la anterior se va.
     const double cambio = std::clamp(_etiqueta->valor(), 0.0, 1.0);
@@ -301,9 +303,8 @@ void DesplegableOpciones::paintEvent(QPaintEvent*)
     if (cambio < 1 && !_etiquetaAnterior.isEmpty()) {
         p.save();
         p.setOpacity(1 - cambio);
-        p.setPen(QColor::fromRgba(_etiquetaAnterior == u"Elige una opción"_s
-                                      ? Tokens::Controles::gris
-                                      : Tokens::Controles::textoOscuro));
+        p.setPen(QColor::fromRgba(_etiquetaAnterior == u"Elige una opción"_s ? TokensControles::gris
+                                                                             : TokensControles::textoOscuro));
         p.drawText(texto.translated(0, -0.3 * alto * cambio), Qt::AlignLeft | Qt::AlignVCenter,
                    QFontMetricsF(f).elidedText(_etiquetaAnterior, Qt::ElideRight, texto.width()));
         p.restore();
@@ -317,7 +318,7 @@ void DesplegableOpciones::paintEvent(QPaintEvent*)
     p.translate(width() - 22, height() / 2.0);
     p.rotate(180.0 * _giro->valorCurvado());
     p.setFont(IconoMaterial::fuente(22));
-    p.setPen(hasFocus() ? QColor::fromRgba(Tokens::rojoMarca) : QColor::fromRgba(Tokens::Controles::gris));
+    p.setPen(hasFocus() ? QColor::fromRgba(Tokens::rojoMarca) : QColor::fromRgba(TokensControles::gris));
     p.drawText(QRectF(-12, -12, 24, 24), Qt::AlignCenter,
                QString(QChar(DesplegableOpcionesInterno::chevron.codigo())));
     p.restore();

@@ -2,6 +2,7 @@
 
 #include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
+#include "TokensDetalle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -71,16 +72,15 @@ AvisoDravium::AvisoDravium(const ErrorDravium& resultado, std::function<void()> 
     auto* columna = new QVBoxLayout(panel);
     columna->setContentsMargins(32, 32, 32, 32);
     columna->setSpacing(12);
-    auto* insignia =
-        new Insignia(administrador ? ajustesAdministrador : nubeTachada,
-                     administrador ? Tokens::Detalle::acento : Tokens::Detalle::grisTexto, panel);
+    auto* insignia = new Insignia(administrador ? ajustesAdministrador : nubeTachada,
+                                  administrador ? TokensDetalle::acento : TokensDetalle::grisTexto, panel);
     columna->addWidget(insignia, 0, Qt::AlignHCenter);
     auto* titulo = texto(motivo.titulo(), Tokens::fuente(16, 700), Tokens::textoFuerte, panel);
     titulo->setObjectName(u"titulo"_s);
     columna->addWidget(titulo);
     auto* explicacion =
         texto(u"<div style=\"line-height: 150%;\">"_s + motivo.explicacion().toHtmlEscaped() + u"</div>"_s,
-              Tokens::fuente(13), Tokens::Detalle::grisTexto, panel);
+              Tokens::fuente(13), TokensDetalle::grisTexto, panel);
     explicacion->setObjectName(u"explicacion"_s);
     explicacion->setTextFormat(Qt::RichText);
     columna->addWidget(explicacion);
@@ -97,7 +97,7 @@ AvisoDravium::AvisoDravium(const ErrorDravium& resultado, std::function<void()> 
         _boton->setIcon(QIcon(icono));
         _boton->setCursor(Qt::PointingHandCursor);
         _boton->setFont(Tokens::fuente(14, 600));
-        _boton->setStyleSheet(u"QPushButton { background: "_s + Tokens::css(Tokens::Detalle::acento) +
+        _boton->setStyleSheet(u"QPushButton { background: "_s + Tokens::css(TokensDetalle::acento) +
                               u"; color: "_s + Tokens::css(Tokens::blanco) +
                               u"; border: none; border-radius: 10px; padding: 10px 20px; }"_s);
         if (reintentar)

@@ -1,6 +1,7 @@
 #include "EstilosDetalle.h"
 
 #include "Plataforma/Toolkit/Animacion.h"
+#include "TokensDetalle.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
@@ -50,12 +51,12 @@ void ChipFiltro::setActivo(bool activo)
 
 QColor ChipFiltro::colorRelleno() const
 {
-    return QColor::fromRgba(_activo ? _colorActivo : Tokens::Detalle::rellenoGris);
+    return QColor::fromRgba(_activo ? _colorActivo : TokensDetalle::rellenoGris);
 }
 
 QColor ChipFiltro::colorTexto() const
 {
-    return QColor::fromRgba(_activo ? Tokens::blanco : Tokens::Detalle::grisTexto);
+    return QColor::fromRgba(_activo ? Tokens::blanco : TokensDetalle::grisTexto);
 }
 
 QSize ChipFiltro::sizeHint() const
@@ -174,21 +175,21 @@ void TarjetaMensaje::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF caja = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(QColor::fromRgba(Tokens::Detalle::bordeTarjeta), 1));
+    p.setPen(QPen(QColor::fromRgba(TokensDetalle::bordeTarjeta), 1));
     p.setBrush(QColor::fromRgba(Tokens::blanco));
     p.drawRoundedRect(caja, 10, 10);
     if (_giro) {
         // Indicador circular: un arco de 36 px que gira y cambia de largo.
         const double v = _giro->valor();
         const QRectF anillo(caja.center().x() - 16, caja.center().y() - 16, 32, 32);
-        p.setPen(QPen(QColor::fromRgba(Tokens::Detalle::acento), 3.5, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(QColor::fromRgba(TokensDetalle::acento), 3.5, Qt::SolidLine, Qt::RoundCap));
         p.setBrush(Qt::NoBrush);
         const double largo = 40 + 220 * (0.5 - 0.5 * std::cos(2 * 3.14159265358979 * v));
         p.drawArc(anillo, static_cast<int>(-v * 720 * 16), static_cast<int>(-largo * 16));
         return;
     }
     p.setFont(Tokens::fuente(14));
-    p.setPen(QColor::fromRgba(Tokens::Detalle::grisTexto));
+    p.setPen(QColor::fromRgba(TokensDetalle::grisTexto));
     p.drawText(caja.adjusted(16, rellenoTarjeta, -16, -rellenoTarjeta), Qt::AlignCenter | Qt::TextWordWrap,
                _texto);
 }
@@ -222,7 +223,7 @@ QWidget* cabeceraColumna(const QString& etiqueta, QWidget* padre)
     auto* texto = new QLabel(etiqueta.toUpper(), padre);
     texto->setFont(Tokens::fuente(11, 600, 0.4));
     QPalette paleta = texto->palette();
-    paleta.setColor(QPalette::WindowText, QColor::fromRgba(Tokens::Detalle::cabeceraColumna));
+    paleta.setColor(QPalette::WindowText, QColor::fromRgba(TokensDetalle::cabeceraColumna));
     texto->setPalette(paleta);
     return texto;
 }

@@ -3,7 +3,7 @@
 #include "app_export.h"
 
 #include "Kit/Pintores/IconoMaterial.h"
-#include "Kit/Tokens.h"
+#include "TokensDetalle.h"
 
 #include <QColor>
 #include <QString>
@@ -24,7 +24,7 @@ class APP_EXPORT ChipFiltro : public QWidget
 {
     Q_OBJECT
 public:
-    ChipFiltro(const QString& etiqueta, bool activo, QRgb colorActivo = Tokens::Detalle::acento,
+    ChipFiltro(const QString& etiqueta, bool activo, QRgb colorActivo = TokensDetalle::acento,
                IconoMaterial icono = {}, QWidget* padre = nullptr);
 
     const QString& etiqueta() const { return _etiqueta; }
@@ -96,7 +96,7 @@ private:
 };
 
 APP_EXPORT ChipFiltro* chipFiltro(const QString& etiqueta, bool activo, std::function<void()> alTocar,
-                                  QRgb colorActivo = Tokens::Detalle::acento, IconoMaterial icono = {},
+                                  QRgb colorActivo = TokensDetalle::acento, IconoMaterial icono = {},
                                   QWidget* padre = nullptr);
 APP_EXPORT EtiquetaEstado* etiquetaEstado(const QString& texto, const QColor& color,
                                           QWidget* padre = nullptr);

@@ -2,6 +2,7 @@
 
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "TokensDetalle.h"
 
 #include <QPainter>
 
@@ -54,7 +55,7 @@ void PuntosCarga::paintEvent(QPaintEvent*)
     const double yCentro = height() / 2.0;
     for (int i = 0; i < 3; ++i) {
         const double pico = pulso(_anim->valor(), i);
-        p.setBrush(Tokens::conAlfa(Tokens::Detalle::acento, 0.35 + 0.65 * pico));
+        p.setBrush(Tokens::conAlfa(TokensDetalle::acento, 0.35 + 0.65 * pico));
         const double cx = x0 + hueco + diametro / 2 + i * (diametro + 2 * hueco);
         p.drawEllipse(QPointF(cx, yCentro - 3 * pico), diametro / 2, diametro / 2);
     }

@@ -12,9 +12,11 @@
 #include "Kit/Tokens.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/AsistenteGrupo/GrupoEnlacesFormScreen.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/RegistrosGestor.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/TokensGestorEnlaces.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Temporizador.h"
+#include "TokensListaInstalaciones.h"
 
 #include <QAbstractButton>
 #include <QDebug>
@@ -90,12 +92,12 @@ private:
 
 QWidget* etiquetaPequena(IconoMaterial i, const QString& texto, bool apagado)
 {
-    const QRgb color = apagado ? Tokens::ListaInstalaciones::baja : Tokens::rojoMarca;
+    const QRgb color = apagado ? TokensListaInstalaciones::baja : Tokens::rojoMarca;
     auto* w = new QWidget;
     w->setObjectName(u"etiquetaInstalacion"_s);
     w->setAttribute(Qt::WA_StyledBackground);
     w->setStyleSheet(u"#etiquetaInstalacion { background: %1; border-radius: 9px; }"_s.arg(
-        apagado ? Tokens::css(Tokens::ListaInstalaciones::fondoEtiquetaApagada)
+        apagado ? Tokens::css(TokensListaInstalaciones::fondoEtiquetaApagada)
                 : Tokens::css(Tokens::conAlfa(Tokens::rojoMarca, 0.07).rgba())));
     auto* h = new QHBoxLayout(w);
     h->setContentsMargins(7, 2, 8, 2);
@@ -235,7 +237,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const double t = _encima->valorCurvado();
         p.setBrush(QColor::fromRgba(blanco));
-        p.setPen(QPen(mezclar(GestorEnlaces::bordeTarjeta, conAlfa(rojoMarca, 0.22).rgba(), t), 1));
+        p.setPen(QPen(mezclar(TokensGestorEnlaces::bordeTarjeta, conAlfa(rojoMarca, 0.22).rgba(), t), 1));
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
         const QRectF disco(width() - 12 - 32, height() / 2.0 - 16, 32, 32);
         p.setPen(Qt::NoPen);
@@ -306,17 +308,17 @@ private:
 QRgb colorEstado(const Tarjeta& t)
 {
     if (t.baja())
-        return Tokens::ListaInstalaciones::baja;
+        return TokensListaInstalaciones::baja;
     const QString e = t.estadoActual();
     if (e == u"Verde"_s)
-        return Tokens::ListaInstalaciones::verde;
+        return TokensListaInstalaciones::verde;
     if (e == u"Amarillo"_s)
-        return Tokens::ListaInstalaciones::amarillo;
+        return TokensListaInstalaciones::amarillo;
     if (e == u"Azul"_s)
-        return Tokens::ListaInstalaciones::azul;
+        return TokensListaInstalaciones::azul;
     if (e == u"Rojo"_s)
-        return Tokens::ListaInstalaciones::rojo;
-    return Tokens::ListaInstalaciones::baja;
+        return TokensListaInstalaciones::rojo;
+    return TokensListaInstalaciones::baja;
 }
 
 } // namespace ListaInstalacionesInterno

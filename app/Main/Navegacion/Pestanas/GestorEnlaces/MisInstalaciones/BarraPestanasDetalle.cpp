@@ -1,6 +1,7 @@
 #include "BarraPestanasDetalle.h"
 
 #include "Kit/Tokens.h"
+#include "TokensGestorEnlaces.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -214,7 +215,7 @@ void BarraPestanasDetalle::paintEvent(QPaintEvent*)
         if (r.right() < 0 || r.left() > width())
             continue;
         const bool elegida = i == _actual;
-        p.setPen(QColor::fromRgba(elegida ? Tokens::rojoMarca : Tokens::GestorEnlaces::pestanaInactiva));
+        p.setPen(QColor::fromRgba(elegida ? Tokens::rojoMarca : TokensGestorEnlaces::pestanaInactiva));
         p.drawText(r, Qt::AlignCenter, _titulos[i]);
         if (elegida) {
             const int anchoEtiqueta = fm.horizontalAdvance(_titulos[i]);

@@ -1,6 +1,7 @@
 #include "BotonOrganico.h"
 
 #include "Kit/Pintores/IconoMaterial.h"
+#include "Kit/Rejilla/TokensTarjetaEnlace.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Movimiento.h"
@@ -59,7 +60,7 @@ void BotonOrganico::paintEvent(QPaintEvent*)
     QPainterPath forma;
     const double radio = std::min(30.0, height() / 2.0);
     forma.addRoundedRect(QRectF(rect()), radio, radio);
-    p.fillPath(forma, QColor::fromRgba(Tokens::TarjetaEnlace::rojoAcento));
+    p.fillPath(forma, QColor::fromRgba(TokensTarjetaEnlace::rojoAcento));
 
     // Icono y etiqueta en fila, centrados; mientras se funden, la caja de la etiqueta es la mayor de las dos.
     const QFontMetricsF m(font());

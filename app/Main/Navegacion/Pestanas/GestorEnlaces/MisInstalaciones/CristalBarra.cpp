@@ -1,6 +1,7 @@
 #include "CristalBarra.h"
 
 #include "Kit/Efectos/CristalLiquido.h"
+#include "Kit/Rejilla/TokensTarjetaEnlace.h"
 #include "Kit/Tokens.h"
 
 #include <QHBoxLayout>
@@ -13,8 +14,8 @@ EstiloCristal estilo(double opacidad)
     e.radio = 12;
     e.sigma = 18;
     e.margenForma = QMarginsF(0.5, 0.5, 0.5, 2.5);
-    e.veloInicio = Tokens::conAlfa(Tokens::TarjetaEnlace::panelCristal, 0.72 * opacidad);
-    e.veloFin = Tokens::conAlfa(Tokens::TarjetaEnlace::panelCristal, 0.5 * opacidad);
+    e.veloInicio = Tokens::conAlfa(TokensTarjetaEnlace::panelCristal, 0.72 * opacidad);
+    e.veloFin = Tokens::conAlfa(TokensTarjetaEnlace::panelCristal, 0.5 * opacidad);
     e.veloDiagonal = true;
     e.sinFondo = Tokens::conAlfa(Tokens::blanco, 0.55);
     e.borde = Tokens::conAlfa(Tokens::blanco, 0.6);

@@ -5,6 +5,7 @@
 
 #include "Kit/Efectos/EfectoShell.h"
 #include "Kit/Pintores/IconoMaterial.h"
+#include "Kit/Rejilla/TokensTarjetaEnlace.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"
@@ -34,7 +35,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
-namespace TokensTarjeta = Tokens::TarjetaEnlace;
+namespace TokensTarjeta = TokensTarjetaEnlace;
 
 namespace FiltroUbicacionInterno {
 

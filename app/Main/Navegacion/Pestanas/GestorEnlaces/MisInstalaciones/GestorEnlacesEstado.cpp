@@ -6,13 +6,13 @@
 #include "Dravium/AlarmasController.h"
 #include "Dravium/AlarmasResumen.h"
 #include "Dravium/DraviumCliente.h"
-#include "Kit/Tokens.h"
 #include "Main/Compartido/AlarmasSilenciadas.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Actividad/ActividadController.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Toolkit/EsperaSenal.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/Temporizador.h"
+#include "TokensGestorEnlaces.h"
 #include "Vivo/Controles/ControlesController.h"
 #include "Vivo/Visor/DiagramaEnlaceControlador.h"
 #include "Vivo/Visor/DiagramaEnlaceVista.h"
@@ -157,7 +157,7 @@ QCoro::Task<> GestorEnlacesEstado::cargarLinks()
         _cargando = false;
         emit cambiado();
         _avisar(u"Error al cargar enlaces"_s, GestorEnlacesEstadoInterno::iconoError,
-                Tokens::GestorEnlaces::rojoError);
+                TokensGestorEnlaces::rojoError);
     };
     auto tareaUsuario = _repo->filaUsuario(_usuarioId);
     auto tareaGrupos = _repo->grupos();
@@ -307,7 +307,7 @@ QCoro::Task<> GestorEnlacesEstado::recargarGrupos()
         co_return;
     if (!filas.ok()) {
         _avisar(u"Error al actualizar los grupos"_s, GestorEnlacesEstadoInterno::iconoError,
-                Tokens::GestorEnlaces::rojoError);
+                TokensGestorEnlaces::rojoError);
         co_return;
     }
     auto procesados = procesarGrupos(filas.valor(), _enlaces, _esAdmin);
@@ -462,7 +462,7 @@ void GestorEnlacesEstado::abrirGrupo(const Json& grupo)
 {
     if (!activo(grupo)) {
         _avisar(u"Este grupo está deshabilitado"_s, GestorEnlacesEstadoInterno::iconoBloqueo,
-                Tokens::GestorEnlaces::grisOscuro);
+                TokensGestorEnlaces::grisOscuro);
         return;
     }
     _grupoAbierto = grupo;
@@ -509,7 +509,7 @@ void GestorEnlacesEstado::seleccionarCard(int posicion)
     const Json enlace = _enlaces[posicion];
     if (!activo(enlace)) {
         _avisar(u"Este enlace está deshabilitado"_s, GestorEnlacesEstadoInterno::iconoBloqueo,
-                Tokens::GestorEnlaces::grisOscuro);
+                TokensGestorEnlaces::grisOscuro);
         return;
     }
     if (_temporizadorCierre)
@@ -815,7 +815,7 @@ void GestorEnlacesEstado::restablecerOrden()
         emit cambiado();
     });
     _avisar(u"Orden alfabético restablecido"_s, GestorEnlacesEstadoInterno::iconoOrden,
-            Tokens::GestorEnlaces::grisOscuro);
+            TokensGestorEnlaces::grisOscuro);
 }
 
 QCoro::Task<bool> GestorEnlacesEstado::_esperarTurno(QString clave)
@@ -861,7 +861,7 @@ QCoro::Task<> GestorEnlacesEstado::guardarOrdenTarjetas(std::function<void()> al
     if (alFallar)
         alFallar();
     _avisar(u"No se pudo guardar el orden"_s, GestorEnlacesEstadoInterno::iconoErrorContorno,
-            Tokens::GestorEnlaces::rojoError);
+            TokensGestorEnlaces::rojoError);
 }
 
 QCoro::Task<> GestorEnlacesEstado::alternarFijado(bool esGrupo, qint64 id)
@@ -902,14 +902,14 @@ QCoro::Task<> GestorEnlacesEstado::_escribirFijado(bool esGrupo, qint64 id, bool
             mapa.insert(id, Reloj::actual().ahora());
         emit cambiado();
         _avisar(u"Error al fijar el enlace"_s, GestorEnlacesEstadoInterno::iconoErrorContorno,
-                Tokens::GestorEnlaces::rojoError);
+                TokensGestorEnlaces::rojoError);
         co_return;
     }
     if (fijar)
         _avisar(u"Fijado al inicio de la lista"_s, GestorEnlacesEstadoInterno::iconoFijado,
-                Tokens::GestorEnlaces::fijado);
+                TokensGestorEnlaces::fijado);
     else
-        _avisar(u"Desfijado"_s, GestorEnlacesEstadoInterno::iconoFijado, Tokens::GestorEnlaces::grisOscuro);
+        _avisar(u"Desfijado"_s, GestorEnlacesEstadoInterno::iconoFijado, TokensGestorEnlaces::grisOscuro);
 }
 
 QCoro::Task<> GestorEnlacesEstado::cambiarTamano(TamanoTarjeta tamano)
@@ -935,5 +935,5 @@ QCoro::Task<> GestorEnlacesEstado::cambiarTamano(TamanoTarjeta tamano)
     _tamanoTarjeta = anterior;
     emit cambiado();
     _avisar(u"Error al cambiar el tamaño de las tarjetas"_s, GestorEnlacesEstadoInterno::iconoErrorContorno,
-            Tokens::GestorEnlaces::rojoError);
+            TokensGestorEnlaces::rojoError);
 }

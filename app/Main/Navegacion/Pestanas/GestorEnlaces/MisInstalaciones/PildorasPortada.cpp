@@ -8,6 +8,7 @@
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"
 #include "Plataforma/Toolkit/Dialogos.h"
+#include "TokensGestorEnlaces.h"
 #include "Vivo/Controles/Iconos/IconoParametroAnimado.h"
 
 #include <QEnterEvent>
@@ -92,15 +93,14 @@ public:
             auto* bloqueo = new QLabel(u"\ue14b"_s, this);
             bloqueo->setFont(IconoMaterial::fuente(26));
             bloqueo->setStyleSheet(
-                u"color: %1"_s.arg(QColor::fromRgba(Tokens::GestorEnlaces::textoSinDato).name()));
+                u"color: %1"_s.arg(QColor::fromRgba(TokensGestorEnlaces::textoSinDato).name()));
             columna->addWidget(bloqueo, 0, Qt::AlignHCenter);
         }
         _etiqueta = new QLabel(etiqueta, this);
         _etiqueta->setFont(fuente(11, 600, false));
         _etiqueta->setAlignment(Qt::AlignHCenter);
         _etiqueta->setStyleSheet(u"color: %1"_s.arg(
-            QColor::fromRgba(_seleccionada ? Tokens::rojoMarca : Tokens::GestorEnlaces::etiquetaCelda)
-                .name()));
+            QColor::fromRgba(_seleccionada ? Tokens::rojoMarca : TokensGestorEnlaces::etiquetaCelda).name()));
         columna->addWidget(_etiqueta);
         columna->addStretch(1);
     }
@@ -117,11 +117,11 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QRgb relleno =
-            _seleccionada ? Tokens::GestorEnlaces::celdaSeleccionada
-                          : (_encima ? Tokens::GestorEnlaces::celdaEncima : Tokens::GestorEnlaces::celda);
+        const QRgb relleno = _seleccionada
+                                 ? TokensGestorEnlaces::celdaSeleccionada
+                                 : (_encima ? TokensGestorEnlaces::celdaEncima : TokensGestorEnlaces::celda);
         const double ancho = _seleccionada ? 1.6 : 1.0;
-        p.setPen(QPen(QColor::fromRgba(_seleccionada ? Tokens::rojoMarca : Tokens::GestorEnlaces::bordeCelda),
+        p.setPen(QPen(QColor::fromRgba(_seleccionada ? Tokens::rojoMarca : TokensGestorEnlaces::bordeCelda),
                       ancho));
         p.setBrush(QColor::fromRgba(relleno));
         p.drawRoundedRect(QRectF(rect()).adjusted(ancho / 2, ancho / 2, -ancho / 2, -ancho / 2), 14, 14);
@@ -131,7 +131,7 @@ private:
     QColor colorIcono() const
     {
         return QColor::fromRgba(_seleccionada || _encima ? Tokens::rojoMarca
-                                                         : Tokens::GestorEnlaces::iconoCelda);
+                                                         : TokensGestorEnlaces::iconoCelda);
     }
     void ponerEncima(bool encima)
     {
@@ -179,7 +179,7 @@ PildoraValorPortada::PildoraValorPortada(QString nombre, QString texto, bool sin
         _etiquetaNombre->setFont(PildorasPortadaInterno::fuente(9.5, 600, false));
         _etiquetaNombre->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         _etiquetaNombre->setStyleSheet(
-            u"color: %1"_s.arg(QColor::fromRgba(Tokens::GestorEnlaces::nombreValor).name()));
+            u"color: %1"_s.arg(QColor::fromRgba(TokensGestorEnlaces::nombreValor).name()));
         columna->addWidget(_etiquetaNombre);
     }
     fila->addLayout(columna, 1);
@@ -216,11 +216,10 @@ void PildoraValorPortada::setLectura(QString texto, bool sinDato, std::optional<
 void PildoraValorPortada::_pintarColores()
 {
     _etiquetaTexto->setStyleSheet(u"color: %1"_s.arg(
-        QColor::fromRgba(_sinDato ? Tokens::GestorEnlaces::textoSinDato : Tokens::GestorEnlaces::textoValor)
+        QColor::fromRgba(_sinDato ? TokensGestorEnlaces::textoSinDato : TokensGestorEnlaces::textoValor)
             .name()));
     if (_icono)
-        _icono->setColor(
-            QColor::fromRgba(_sinDato ? Tokens::GestorEnlaces::iconoSinDato : Tokens::rojoMarca));
+        _icono->setColor(QColor::fromRgba(_sinDato ? TokensGestorEnlaces::iconoSinDato : Tokens::rojoMarca));
 }
 
 ValoresPortada::ValoresPortada(QList<ValorPortada> valores, QHash<QString, double> lecturas, bool compacto,
@@ -307,7 +306,7 @@ elegirIconoValor(QWidget* contexto, std::optional<TipoIcono> actual, std::option
     columna->addSpacing(2);
     auto* pista = new QLabel(u"Se ve a la izquierda del dato, en la portada."_s, dialogo);
     pista->setFont(PildorasPortadaInterno::fuente(12.5, 400, false));
-    pista->setStyleSheet(u"color: %1"_s.arg(QColor::fromRgba(Tokens::GestorEnlaces::pistaDialogo).name()));
+    pista->setStyleSheet(u"color: %1"_s.arg(QColor::fromRgba(TokensGestorEnlaces::pistaDialogo).name()));
     columna->addWidget(pista);
     columna->addSpacing(14);
     auto* desplazable = new QScrollArea(dialogo);

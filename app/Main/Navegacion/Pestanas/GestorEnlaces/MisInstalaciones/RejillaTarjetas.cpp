@@ -10,8 +10,10 @@
 #include "Kit/Efectos/TextoFundido.h"
 #include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Rejilla/GridReordenable.h"
+#include "Kit/Rejilla/TokensTarjetaEnlace.h"
 #include "Kit/Tokens.h"
 #include "Main/Compartido/AlarmasSilenciadas.h"
+#include "TokensGestorEnlaces.h"
 
 #include <QCoroTask>
 
@@ -30,7 +32,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace RegistrosGestor;
-namespace TokensTarjeta = Tokens::TarjetaEnlace;
+namespace TokensTarjeta = TokensTarjetaEnlace;
 
 namespace RejillaTarjetasInterno {
 
@@ -148,11 +150,11 @@ RejillaTarjetas::RejillaTarjetas(GestorEnlacesEstado* estado, Acciones acciones,
     auto* s = new QVBoxLayout(_sinResultados);
     s->addStretch(1);
     s->addWidget(RejillaTarjetasInterno::glifo(RejillaTarjetasInterno::iconoSinBusqueda, 56,
-                                               Tokens::GestorEnlaces::textoSinDato, _sinResultados));
+                                               TokensGestorEnlaces::textoSinDato, _sinResultados));
     s->addWidget(RejillaTarjetasInterno::etiqueta(u"Sin resultados"_s, 17, 700, TokensTarjeta::titulo,
                                                   _sinResultados));
-    _textoSinResultados = RejillaTarjetasInterno::etiqueta(QString(), 13, 400,
-                                                           Tokens::GestorEnlaces::textoVacio, _sinResultados);
+    _textoSinResultados =
+        RejillaTarjetasInterno::etiqueta(QString(), 13, 400, TokensGestorEnlaces::textoVacio, _sinResultados);
     s->addWidget(_textoSinResultados);
     s->addStretch(1);
     c->addWidget(_sinResultados, 1);
@@ -162,11 +164,11 @@ RejillaTarjetas::RejillaTarjetas(GestorEnlacesEstado* estado, Acciones acciones,
     auto* v = new QVBoxLayout(_grupoVacio);
     v->addStretch(1);
     v->addWidget(RejillaTarjetasInterno::glifo(RejillaTarjetasInterno::iconoCarpetaAbierta, 56,
-                                               Tokens::GestorEnlaces::textoSinDato, _grupoVacio));
+                                               TokensGestorEnlaces::textoSinDato, _grupoVacio));
     v->addWidget(RejillaTarjetasInterno::etiqueta(u"Este grupo todavía no tiene enlaces"_s, 17, 700,
                                                   TokensTarjeta::titulo, _grupoVacio));
     v->addWidget(RejillaTarjetasInterno::etiqueta(u"Edítalo para asignarle alguno"_s, 13, 400,
-                                                  Tokens::GestorEnlaces::textoVacio, _grupoVacio));
+                                                  TokensGestorEnlaces::textoVacio, _grupoVacio));
     v->addStretch(1);
     c->addWidget(_grupoVacio, 1);
 

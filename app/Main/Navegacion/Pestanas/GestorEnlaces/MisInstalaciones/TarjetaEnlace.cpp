@@ -4,6 +4,7 @@
 
 #include "Kit/Efectos/CristalLiquido.h"
 #include "Kit/Pintores/IconoMaterial.h"
+#include "Kit/Rejilla/TokensTarjetaEnlace.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Medios/CacheMedios.h"
@@ -27,7 +28,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
-namespace TokensTarjeta = Tokens::TarjetaEnlace;
+namespace TokensTarjeta = TokensTarjetaEnlace;
 
 namespace TarjetaEnlaceInterno {
 

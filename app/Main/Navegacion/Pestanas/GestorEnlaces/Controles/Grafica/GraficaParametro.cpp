@@ -4,12 +4,14 @@
 #include "EtiquetaFlotanteGrafica.h"
 #include "PuntoTocadoLiquido.h"
 
+#include "Diagrama/Graficas/TokensGrafica.h"
 #include "Dravium/GraficasDravium.h"
 #include "Kit/Efectos/CristalLiquido.h"
 #include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/EstilosDetalle.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/PuntosCarga.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/TokensDetalle.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/TickerFotogramas.h"
@@ -41,7 +43,7 @@ constexpr IconoMaterial iconoGrafica{0xe6e1};
 
 QColor colorLinea()
 {
-    return QColor::fromRgba(Tokens::Grafica::linea);
+    return QColor::fromRgba(TokensGrafica::linea);
 }
 
 QDateTime aLocal(double x)
@@ -147,14 +149,14 @@ private:
         const double paso = GraficaParametroInterno::intervaloRedondo(vista.maxY - vista.minY, 3);
         for (double v = std::ceil(vista.minY / paso) * paso; v <= vista.maxY + 1e-9; v += paso) {
             const double y = TrazadoGrafica::aPantalla(vista.minX, v, area, vista).y();
-            p.setPen(QPen(QColor::fromRgba(Tokens::Grafica::rejilla), 1));
+            p.setPen(QPen(QColor::fromRgba(TokensGrafica::rejilla), 1));
             p.drawLine(QPointF(area.left(), std::round(y) + 0.5), QPointF(area.right(), std::round(y) + 0.5));
-            p.setPen(QColor::fromRgba(Tokens::Grafica::ejes));
+            p.setPen(QColor::fromRgba(TokensGrafica::ejes));
             const QRectF caja(0, y - fm.height() / 2, area.left() - 8, fm.height());
             p.drawText(caja, Qt::AlignRight | Qt::AlignVCenter, _grafica->formatearValor(v));
         }
         // Eje inferior: cuatro marcas, la ventana en tres intervalos.
-        p.setPen(QColor::fromRgba(Tokens::Grafica::ejes));
+        p.setPen(QColor::fromRgba(TokensGrafica::ejes));
         const double intervalo = vista.maxX > vista.minX ? (vista.maxX - vista.minX) / 3 : 0;
         for (int k = 0; k <= 3 && (k == 0 || intervalo > 0); ++k) {
             const double x = vista.minX + k * intervalo;
@@ -203,12 +205,12 @@ private:
                 const QImage fondo = capa.copy(QRect(fuente.topLeft() * dpr, fuente.size() * dpr));
                 CristalLiquido::pintar(pintor, caja, 12, 10, fondo);
                 pintor.setFont(GraficaParametroInterno::fuenteValorBurbuja());
-                pintor.setPen(QColor::fromRgba(Tokens::Grafica::burbujaOscura));
+                pintor.setPen(QColor::fromRgba(TokensGrafica::burbujaOscura));
                 const QRectF dentro = caja.marginsRemoved(relleno);
                 pintor.drawText(QRectF(dentro.left(), dentro.top(), dentro.width(), fv.height()),
                                 Qt::AlignHCenter, valor);
                 pintor.setFont(GraficaParametroInterno::fuenteInstanteBurbuja());
-                pintor.setPen(QColor::fromRgba(Tokens::Grafica::textoBurbuja));
+                pintor.setPen(QColor::fromRgba(TokensGrafica::textoBurbuja));
                 pintor.drawText(
                     QRectF(dentro.left(), dentro.top() + fv.height(), dentro.width(), fi.height()),
                     Qt::AlignHCenter, instante);
@@ -261,7 +263,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const double w = anchoUtil();
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgba(Tokens::Grafica::pista));
+        p.setBrush(QColor::fromRgba(TokensGrafica::pista));
         p.drawRoundedRect(QRectF(ejeIzquierdo, height() / 2.0 - 2, w, 4), 2, 2);
         for (const bool izquierdo : {true, false}) {
             const double cx =
@@ -283,8 +285,7 @@ protected:
         }
         p.fillPath(forma, QColor::fromRgba(Tokens::blanco));
         p.strokePath(forma, QPen(GraficaParametroInterno::colorLinea(), 1.6));
-        p.fillRect(QRectF(cx - 1, caja.center().y() - 5, 2, 10),
-                   Tokens::conAlfa(Tokens::Grafica::linea, 0.6));
+        p.fillRect(QRectF(cx - 1, caja.center().y() - 5, 2, 10), Tokens::conAlfa(TokensGrafica::linea, 0.6));
     }
 
     enum class Zona
@@ -396,7 +397,7 @@ private:
             QPainter p(this);
             p.setRenderHint(QPainter::Antialiasing);
             p.setPen(Qt::NoPen);
-            p.setBrush(QColor::fromRgba(Tokens::Grafica::burbujaOscura));
+            p.setBrush(QColor::fromRgba(TokensGrafica::burbujaOscura));
             p.drawRoundedRect(QRectF(rect()), 6, 6);
             p.setFont(Tokens::fuente(10.5, 700));
             p.setPen(QColor::fromRgba(Tokens::blanco));
@@ -472,16 +473,16 @@ protected:
         for (qsizetype i = 0; i < rangos.size(); ++i) {
             const QRectF fila(caja.left(), caja.top() + static_cast<double>(i) * alto, caja.width(), alto);
             const bool elegido = rangos[i] == _grafica->_rango;
-            p.fillRect(fila, QColor::fromRgba(elegido ? Tokens::Grafica::linea : Tokens::Grafica::filaRango));
+            p.fillRect(fila, QColor::fromRgba(elegido ? TokensGrafica::linea : TokensGrafica::filaRango));
             if (i + 1 < rangos.size())
                 p.fillRect(QRectF(fila.left(), fila.bottom() - 1, fila.width(), 1),
                            QColor::fromRgba(Tokens::blanco));
             p.setFont(elegido ? Tokens::fuente(10.5, 700) : Tokens::fuente(10.5, 600));
-            p.setPen(QColor::fromRgba(elegido ? Tokens::blanco : Tokens::Grafica::etiquetaRango));
+            p.setPen(QColor::fromRgba(elegido ? Tokens::blanco : TokensGrafica::etiquetaRango));
             p.drawText(fila, Qt::AlignCenter, rangos[i].etiqueta());
         }
         p.restore();
-        p.strokePath(forma, QPen(QColor::fromRgba(Tokens::Detalle::bordeTarjeta), 1));
+        p.strokePath(forma, QPen(QColor::fromRgba(TokensDetalle::bordeTarjeta), 1));
     }
 
     void mouseReleaseEvent(QMouseEvent* e) override
@@ -518,9 +519,9 @@ GraficaParametro::GraficaParametro(qint64 instalacionId, QString controlUuid, Pa
     });
     connect(_tickerSeguimiento, &TickerFotogramas::fotograma, this, &GraficaParametro::_alFotograma);
 
-    _titulo = etiqueta(Tokens::fuente(13.5, 600), Tokens::Grafica::titulo, this);
-    _subtitulo = etiqueta(Tokens::fuente(11.5), Tokens::Grafica::subtitulo, this);
-    _valor = etiqueta(Tokens::fuente(16, 700), Tokens::Grafica::valorActual, this);
+    _titulo = etiqueta(Tokens::fuente(13.5, 600), TokensGrafica::titulo, this);
+    _subtitulo = etiqueta(Tokens::fuente(11.5), TokensGrafica::subtitulo, this);
+    _valor = etiqueta(Tokens::fuente(16, 700), TokensGrafica::valorActual, this);
     _valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     _lista = new ListaRangos(this);
     _carga = new PuntosCarga(this);
@@ -866,7 +867,7 @@ void GraficaParametro::_reconstruirRangos()
         _chips.clear();
         for (const RangoGrafica r : rangos)
             _chips.append(chipFiltro(
-                r.etiqueta(), false, [this, r] { elegirRango(r); }, Tokens::Grafica::linea, {}, this));
+                r.etiqueta(), false, [this, r] { elegirRango(r); }, TokensGrafica::linea, {}, this));
     }
     for (qsizetype i = 0; i < rangos.size(); ++i)
         _chips[i]->setActivo(rangos[i] == _rango);
@@ -983,5 +984,5 @@ void GraficaParametro::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const int yIcono = margenSuperior + std::max(0, (_titulo->sizeHint().height() - 15) / 2);
     iconoGrafica.pintar(p, QRectF(margenIzquierdo, yIcono, 15, 15), 15, colorLinea());
-    p.fillRect(QRectF(0, height() - 1, width(), 1), QColor::fromRgba(Tokens::Detalle::bordeTarjeta));
+    p.fillRect(QRectF(0, height() - 1, width(), 1), QColor::fromRgba(TokensDetalle::bordeTarjeta));
 }

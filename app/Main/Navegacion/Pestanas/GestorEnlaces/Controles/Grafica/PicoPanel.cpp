@@ -1,6 +1,6 @@
 #include "PicoPanel.h"
 
-#include "Kit/Tokens.h"
+#include "Diagrama/Graficas/TokensGrafica.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -23,10 +23,10 @@ void PicoPanel::paintEvent(QPaintEvent*)
     relleno.lineTo(w, h);
     relleno.lineTo(w, h + 1.5);
     relleno.closeSubpath();
-    p.fillPath(relleno, QColor::fromRgba(Tokens::Grafica::rellenoPanel));
+    p.fillPath(relleno, QColor::fromRgba(TokensGrafica::rellenoPanel));
     QPainterPath borde(QPointF(0, h));
     borde.lineTo(w / 2, 0);
     borde.lineTo(w, h);
-    p.strokePath(borde, QPen(QColor::fromRgba(Tokens::Grafica::bordePanel), 1, Qt::SolidLine, Qt::FlatCap,
+    p.strokePath(borde, QPen(QColor::fromRgba(TokensGrafica::bordePanel), 1, Qt::SolidLine, Qt::FlatCap,
                              Qt::RoundJoin));
 }

@@ -9,6 +9,7 @@
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"
+#include "Vivo/Controles/TokensControles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,7 +40,7 @@ QList<int> repartirColumnas(const QList<int>& pesos)
 QWidget* construirApartados(const QList<Apartado>& apartados, bool dosPosibles, QWidget* padre)
 {
     using namespace PiezasControlesTab;
-    auto* area = new Fondo(Tokens::Controles::fondoApartados, padre, 0, 12);
+    auto* area = new Fondo(TokensControles::fondoApartados, padre, 0, 12);
     area->setObjectName(u"apartados"_s);
     const bool dos = dosPosibles && apartados.size() > 1;
     area->setProperty("columnas", dos ? 2 : 1);
@@ -86,7 +87,7 @@ QWidget* construirApartado(const QString& titulo, const QList<QWidget*>& filas, 
     c->addWidget(new CabeceraApartado(titulo, tarjeta));
     for (int i = 0; i < filas.size(); ++i) {
         if (i > 0) {
-            auto* linea = new Fondo(Tokens::Controles::linea, tarjeta);
+            auto* linea = new Fondo(TokensControles::linea, tarjeta);
             linea->setFixedHeight(1);
             c->addWidget(linea);
         }
@@ -110,21 +111,21 @@ QWidget* construirFila(const ParametroControl& parametro, const QString& titulo,
     burbuja->setFixedSize(30, 30);
     burbuja->setObjectName(u"burbujaIcono"_s);
     burbuja->setAttribute(Qt::WA_StyledBackground);
-    burbuja->setStyleSheet(u"#burbujaIcono { background: "_s +
-                           Tokens::css(Tokens::Controles::fondoPendiente) + u"; border-radius: 15px; }"_s);
+    burbuja->setStyleSheet(u"#burbujaIcono { background: "_s + Tokens::css(TokensControles::fondoPendiente) +
+                           u"; border-radius: 15px; }"_s);
     auto* icono = new IconoParametroAnimado(
-        tipoIconoParametro(parametro), 18, QColor::fromRgba(Tokens::Controles::gris),
+        tipoIconoParametro(parametro), 18, QColor::fromRgba(TokensControles::gris),
         parametro.valor.has_value() && *parametro.valor != 0, std::nullopt, burbuja);
     icono->setGeometry(6, 6, 18, 18);
     arriba->addWidget(burbuja, 0, Qt::AlignTop);
     auto* textos = new QVBoxLayout;
     textos->setSpacing(1);
-    auto* t = texto(titulo, Tokens::fuente(13.5, 700), Tokens::Controles::textoOscuro, fila);
+    auto* t = texto(titulo, Tokens::fuente(13.5, 700), TokensControles::textoOscuro, fila);
     t->setObjectName(u"tituloFila"_s);
     t->setWordWrap(true);
     textos->addWidget(t);
     if (!subtitulo.isEmpty()) {
-        auto* s = texto(subtitulo, Tokens::fuente(11.5), Tokens::Controles::gris, fila);
+        auto* s = texto(subtitulo, Tokens::fuente(11.5), TokensControles::gris, fila);
         s->setObjectName(u"subtituloFila"_s);
         s->setWordWrap(true);
         textos->addWidget(s);
@@ -180,10 +181,10 @@ void CabeceraApartado::paintEvent(QPaintEvent*)
     QPainter p(this);
     const double e = _encima->valorCurvado();
     p.fillRect(rect(),
-               Tokens::mezclar(Tokens::Controles::fondoCabecera, Tokens::Controles::fondoCabeceraEncima, e));
+               Tokens::mezclar(TokensControles::fondoCabecera, TokensControles::fondoCabeceraEncima, e));
     p.fillRect(QRectF(0, 0, 4 + 2 * e, height()), QColor::fromRgba(Tokens::rojoMarca));
-    p.fillRect(QRect(0, height() - 1, width(), 1), QColor::fromRgba(Tokens::Controles::linea));
+    p.fillRect(QRect(0, height() - 1, width(), 1), QColor::fromRgba(TokensControles::linea));
     p.setFont(Tokens::fuente(11, 700, 0.9));
-    p.setPen(Tokens::mezclar(Tokens::Controles::gris, Tokens::rojoMarca, e));
+    p.setPen(Tokens::mezclar(TokensControles::gris, Tokens::rojoMarca, e));
     p.drawText(QRectF(16 + 4 * e, 0, width() - 20, height()), Qt::AlignLeft | Qt::AlignVCenter, _titulo);
 }

@@ -11,6 +11,7 @@
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"
+#include "Vivo/Controles/TokensControles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,27 +57,27 @@ QWidget* ChipsConfirmacion::construir(const ConfirmacionEscritura* registro, con
             it->first = -1;
         return nullptr;
     }
-    QRgb color = Tokens::Controles::gris;
-    QRgb fondo = Tokens::Controles::fondoPendiente;
+    QRgb color = TokensControles::gris;
+    QRgb fondo = TokensControles::fondoPendiente;
     bool cerrar = false;
     IconoMaterial icono{};
     switch (registro->fase) {
     case FaseConfirmacion::pendiente:
         break;
     case FaseConfirmacion::confirmada:
-        color = Tokens::Controles::verde;
-        fondo = Tokens::conAlfa(Tokens::Controles::verde, 0.10).rgba();
+        color = TokensControles::verde;
+        fondo = Tokens::conAlfa(TokensControles::verde, 0.10).rgba();
         icono = Iconos::check;
         break;
     case FaseConfirmacion::noAplicada:
-        color = Tokens::Controles::ambarTexto;
-        fondo = Tokens::Controles::ambarFondo;
+        color = TokensControles::ambarTexto;
+        fondo = TokensControles::ambarFondo;
         icono = DialogosEscritura::iconoAviso;
         cerrar = true;
         break;
     case FaseConfirmacion::sinConfirmar:
-        color = Tokens::Controles::ambarTexto;
-        fondo = Tokens::Controles::ambarFondo;
+        color = TokensControles::ambarTexto;
+        fondo = TokensControles::ambarFondo;
         icono = DialogosEscritura::iconoInfo;
         cerrar = true;
         break;
@@ -97,7 +98,7 @@ QWidget* ChipsConfirmacion::construir(const ConfirmacionEscritura* registro, con
     fila->setContentsMargins(8, 4, cerrar ? 4 : 10, 4);
     fila->setSpacing(6);
     if (registro->fase == FaseConfirmacion::pendiente)
-        fila->addWidget(new Girador(12, Tokens::Controles::gris, chip));
+        fila->addWidget(new Girador(12, TokensControles::gris, chip));
     else
         fila->addWidget(glifo(icono, 14, color, chip));
     auto* l = texto(t, Tokens::fuente(11.5, 600), color, chip);

@@ -25,6 +25,7 @@
 #include "Plataforma/Cajas/AlmacenCajas.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"
+#include "Vivo/Controles/TokensControles.h"
 
 #include <QCoroTimer>
 
@@ -234,13 +235,13 @@ QWidget* ControlesTab::construirContenido()
                                 Tokens::css(Tokens::rojoMarcaSuave) + u"; border-radius: 32px;"_s);
         c->addWidget(insignia, 0, Qt::AlignHCenter);
         auto* titulo = texto(u"Sin controles configurados"_s, Tokens::fuente(17, 700),
-                             Tokens::Controles::textoOscuro, panel);
+                             TokensControles::textoOscuro, panel);
         titulo->setAlignment(Qt::AlignCenter);
         c->addWidget(titulo);
         auto* explicacion = texto(u"Todavía no se ha marcado qué parámetros de esta instalación se muestran "
                                   "(consignas, comandos, lecturas...). Un administrador puede hacerlo en "
                                   "Planificación → editar la instalación → Controles visibles."_s,
-                                  Tokens::fuente(13.5), Tokens::Controles::gris, panel);
+                                  Tokens::fuente(13.5), TokensControles::gris, panel);
         explicacion->setObjectName(u"textoSinConfigurar"_s);
         explicacion->setWordWrap(true);
         explicacion->setAlignment(Qt::AlignCenter);
@@ -264,7 +265,7 @@ QWidget* ControlesTab::construirContenido()
     // Título y captura.
     auto* filaTitulo = new QHBoxLayout;
     auto* titulo =
-        texto(u"Control de equipos"_s, Tokens::fuente(19, 700), Tokens::Controles::textoOscuro, contenido);
+        texto(u"Control de equipos"_s, Tokens::fuente(19, 700), TokensControles::textoOscuro, contenido);
     titulo->setObjectName(u"tituloControles"_s);
     filaTitulo->addWidget(titulo, 1);
     auto* captura = botonContorno(u"Captura de la app"_s, iconoCamara, contenido);
@@ -293,15 +294,15 @@ QWidget* ControlesTab::construirContenido()
         auto* banda = new QWidget(contenido);
         banda->setObjectName(u"soloLectura"_s);
         banda->setAttribute(Qt::WA_StyledBackground);
-        banda->setStyleSheet(u"#soloLectura { background: "_s + Tokens::css(Tokens::Controles::ambarFondo) +
+        banda->setStyleSheet(u"#soloLectura { background: "_s + Tokens::css(TokensControles::ambarFondo) +
                              u"; border-radius: 10px; }"_s);
         auto* fila = new QHBoxLayout(banda);
         fila->setContentsMargins(14, 10, 14, 10);
         fila->setSpacing(8);
-        fila->addWidget(glifo(iconoCandado, 16, Tokens::Controles::ambarTexto, banda));
+        fila->addWidget(glifo(iconoCandado, 16, TokensControles::ambarTexto, banda));
         auto* t =
             texto(u"Solo lectura: no tienes permiso para modificar los controles de esta instalación."_s,
-                  Tokens::fuente(13, 500), Tokens::Controles::ambarTexto, banda);
+                  Tokens::fuente(13, 500), TokensControles::ambarTexto, banda);
         t->setWordWrap(true);
         fila->addWidget(t, 1);
         columna->addWidget(banda);
@@ -347,7 +348,7 @@ QWidget* ControlesTab::construirTarjetaEquipo(const ControlDravium& control, QWi
     auto* fila = new QHBoxLayout(cabecera);
     fila->setContentsMargins(18, 14, 16, 14);
     fila->setSpacing(8);
-    auto* nombre = texto(control.nombre, Tokens::fuente(15, 700), Tokens::Controles::textoOscuro, cabecera);
+    auto* nombre = texto(control.nombre, Tokens::fuente(15, 700), TokensControles::textoOscuro, cabecera);
     nombre->setObjectName(u"nombreEquipo"_s);
     fila->addWidget(nombre, 1);
     QWidget* estado = nullptr;
@@ -357,8 +358,8 @@ QWidget* ControlesTab::construirTarjetaEquipo(const ControlDravium& control, QWi
         auto* f = new QHBoxLayout(estado);
         f->setContentsMargins(0, 0, 0, 0);
         f->setSpacing(8);
-        f->addWidget(etiquetaEstado(u"Sin conexión"_s, QColor::fromRgba(Tokens::Controles::gris), estado));
-        f->addWidget(glifo(iconoNubeTachada, 18, Tokens::Controles::gris, estado));
+        f->addWidget(etiquetaEstado(u"Sin conexión"_s, QColor::fromRgba(TokensControles::gris), estado));
+        f->addWidget(glifo(iconoNubeTachada, 18, TokensControles::gris, estado));
     } else {
         // Media vuelta al desplegarse y al plegarse (la animación es de la pestaña).
         GiroFlecha*& giro = _giroFlecha[control.uuid];
@@ -646,7 +647,7 @@ QWidget* ControlesTab::construirComandos(const ControlDravium& control,
         } else {
             auto* icono = new IconoParametroAnimado(
                 tipoIconoParametro(p), 16,
-                QColor::fromRgba(puede ? Tokens::blanco : Tokens::Controles::grisDeshabilitado), std::nullopt,
+                QColor::fromRgba(puede ? Tokens::blanco : TokensControles::grisDeshabilitado), std::nullopt,
                 std::nullopt, boton);
             icono->setFixedSize(16, 16);
             icono->setObjectName(u"iconoComando"_s);
@@ -877,7 +878,7 @@ void ControlesTab::informar(const ResultadoDravium<bool>& resultado, const QStri
     using namespace PiezasControlesTab;
     if (resultado.ok()) {
         SnackBarUtils::mostrar(this, textoExito, QString(QChar(Iconos::checkCirculo.codigo())),
-                               QColor::fromRgba(Tokens::Controles::verde), 3000ms);
+                               QColor::fromRgba(TokensControles::verde), 3000ms);
         return;
     }
     const auto& motivo = resultado.error().motivo;

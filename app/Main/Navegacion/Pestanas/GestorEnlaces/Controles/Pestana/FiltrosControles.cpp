@@ -8,6 +8,7 @@
 #include "Kit/Efectos/CristalLiquido.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "Vivo/Controles/TokensControles.h"
 
 #include <QBoxLayout>
 #include <QHBoxLayout>
@@ -28,7 +29,7 @@ QWidget* etiquetaFiltro(const QString& texto, IconoMaterial icono, QWidget* padr
     fila->setSpacing(5);
     fila->addWidget(glifo(icono, 14, Tokens::rojoMarca, w));
     fila->addWidget(
-        PiezasControlesTab::texto(texto, Tokens::fuente(10.5, 700, 0.8), Tokens::Controles::gris, w));
+        PiezasControlesTab::texto(texto, Tokens::fuente(10.5, 700, 0.8), TokensControles::gris, w));
     fila->addStretch(1);
     return w;
 }
@@ -100,7 +101,7 @@ void SegmentoFiltro::paintEvent(QPaintEvent*)
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 9, 9);
     }
     p.setFont(Tokens::fuente(12.5, e >= 0.5 ? 700 : 500));
-    p.setPen(Tokens::mezclar(Tokens::Controles::gris, Tokens::rojoMarca, e));
+    p.setPen(Tokens::mezclar(TokensControles::gris, Tokens::rojoMarca, e));
     p.drawText(rect(), Qt::AlignCenter, text());
 }
 

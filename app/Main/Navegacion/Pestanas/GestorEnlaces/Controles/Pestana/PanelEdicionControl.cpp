@@ -7,10 +7,12 @@
 #include "Vivo/Controles/ComponentesControles.h"
 #include "Vivo/Controles/DialogosEscritura.h"
 
+#include "Diagrama/Graficas/TokensGrafica.h"
 #include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"
+#include "Vivo/Controles/TokensControles.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -62,7 +64,7 @@ PanelEdicionControl::PanelEdicionControl(ControlesTabController* estado, Control
     filaCabecera->setContentsMargins(0, 0, 0, 0);
     filaCabecera->setSpacing(6);
     filaCabecera->addWidget(
-        texto(u"NUEVO VALOR"_s, Tokens::fuente(10.5, 700, 0.8), Tokens::Controles::gris, _cabecera));
+        texto(u"NUEVO VALOR"_s, Tokens::fuente(10.5, 700, 0.8), TokensControles::gris, _cabecera));
     filaCabecera->addStretch(1);
     _relevoCabecera = new Relevo(estiloCabeceraEdicion, nullptr, _cabecera);
     _relevoCabecera->setObjectName(u"relevoCabeceraEdicion"_s);
@@ -122,7 +124,7 @@ QWidget* PanelEdicionControl::construirNumerico(Animacion* latido)
         return b;
     };
     auto divisor = [&] {
-        auto* d = new Fondo(Tokens::Grafica::bordePanel, _caja);
+        auto* d = new Fondo(TokensGrafica::bordePanel, _caja);
         d->setFixedWidth(1);
         return d;
     };
@@ -140,12 +142,12 @@ QWidget* PanelEdicionControl::construirNumerico(Animacion* latido)
     _campo->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     _campo->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9,.\\-]*"_s), _campo));
     _campo->setStyleSheet(u"QLineEdit { background: transparent; border: none; color: "_s +
-                          Tokens::css(Tokens::Controles::textoOscuro) + u"; }"_s);
+                          Tokens::css(TokensControles::textoOscuro) + u"; }"_s);
     auto* campoFila = new QHBoxLayout;
     campoFila->setSpacing(2);
     campoFila->addWidget(_campo, 1);
     if (!_p.unidad.isEmpty())
-        campoFila->addWidget(texto(_p.unidad, Tokens::fuente(13, 600), Tokens::Controles::gris, _caja));
+        campoFila->addWidget(texto(_p.unidad, Tokens::fuente(13, 600), TokensControles::gris, _caja));
     campoFila->addSpacing(6);
     fila->addLayout(campoFila, 1);
     fila->addWidget(divisor());
@@ -231,7 +233,7 @@ QWidget* PanelEdicionControl::construirPie()
     cancelar->setFont(Tokens::fuente(13, 600));
     cancelar->setCursor(Qt::PointingHandCursor);
     cancelar->setFocusPolicy(Qt::NoFocus);
-    cancelar->setStyleSheet(u"QPushButton { color: "_s + Tokens::css(Tokens::Controles::gris) +
+    cancelar->setStyleSheet(u"QPushButton { color: "_s + Tokens::css(TokensControles::gris) +
                             u"; background: transparent; border: none; padding: 9px 14px; }"_s);
     _aplicar = botonRelleno(u"Aplicar"_s, Iconos::check, pie);
     _aplicar->setObjectName(u"aplicarEdicion"_s);
@@ -298,9 +300,9 @@ void PanelEdicionControl::actualizar()
     if (_campo) {
         const bool fuera = ValidacionControl::fueraDeRango(_p, v);
         const bool foco = _campo->hasFocus() || (_estado && _estado->campoEnfocado());
-        const QRgb borde = fuera  ? Tokens::Controles::ambarBorde
+        const QRgb borde = fuera  ? TokensControles::ambarBorde
                            : foco ? Tokens::rojoMarca
-                                  : Tokens::Grafica::bordePanel;
+                                  : TokensGrafica::bordePanel;
         _caja->setProperty("fueraDeRango", fuera);
         _caja->setStyleSheet(u"#cajaCampo { background: "_s + Tokens::css(Tokens::blanco) + u"; border: "_s +
                              ((fuera || foco) ? u"1.5px"_s : u"1px"_s) + u" solid "_s + Tokens::css(borde) +
@@ -311,7 +313,7 @@ void PanelEdicionControl::actualizar()
             const QString t = ValidacionControl::notaRango(_p, v);
             _nota = texto(QString(QChar((fuera ? iconoError : iconoRegla).codigo())) + u" "_s + t,
                           Tokens::fuente(12, 500),
-                          fuera ? Tokens::Controles::ambarTexto : Tokens::Controles::gris, nullptr);
+                          fuera ? TokensControles::ambarTexto : TokensControles::gris, nullptr);
             _nota->setObjectName(u"notaRango"_s);
             QFont fn = Tokens::fuente(12, 500);
             fn.setFamilies({fn.family(), IconoMaterial::fuente(14).family()});
@@ -323,9 +325,9 @@ void PanelEdicionControl::actualizar()
         for (auto& [boton, s] : _pasos) {
             const bool deshabilitado = ValidacionControl::pasoDeshabilitado(_p, referencia, s);
             boton->setEnabled(!deshabilitado);
-            boton->setStyleSheet(
-                u"QPushButton { background: transparent; border: none; color: "_s +
-                Tokens::css(deshabilitado ? Tokens::Controles::grisClaro : Tokens::rojoMarca) + u"; }"_s);
+            boton->setStyleSheet(u"QPushButton { background: transparent; border: none; color: "_s +
+                                 Tokens::css(deshabilitado ? TokensControles::grisClaro : Tokens::rojoMarca) +
+                                 u"; }"_s);
         }
     }
     setAccessibleDescription((_textoCabecera ? _textoCabecera->text() : QString()) +
@@ -346,7 +348,7 @@ std::pair<QWidget*, QString> PanelEdicionControl::textosCabecera(std::optional<d
     // El gris de la izquierda se corta con puntos suspensivos si no cabe; el chip y el valor nuevo, no.
     auto* principal = new TextoRecortado(grupo);
     principal->setFont(Tokens::fuente(12.5, 500));
-    principal->setStyleSheet(u"color: "_s + Tokens::css(Tokens::Controles::gris) +
+    principal->setStyleSheet(u"color: "_s + Tokens::css(TokensControles::gris) +
                              u"; background: transparent;"_s);
     principal->setObjectName(u"textoCabeceraEdicion"_s);
     fila->addWidget(principal);
@@ -366,7 +368,7 @@ std::pair<QWidget*, QString> PanelEdicionControl::textosCabecera(std::optional<d
     }
     grupo->setObjectName(u"textosNuevo"_s);
     principal->setText(textoDe(_p, _p.valor) + u"  →  "_s);
-    auto* nuevo = texto(textoDe(_p, v), Tokens::fuente(12.5, 700), Tokens::Controles::textoOscuro, grupo);
+    auto* nuevo = texto(textoDe(_p, v), Tokens::fuente(12.5, 700), TokensControles::textoOscuro, grupo);
     nuevo->setObjectName(u"valorNuevoEdicion"_s);
     fila->addWidget(nuevo);
     _nuevo = nuevo;
@@ -377,14 +379,14 @@ QLabel* PanelEdicionControl::nuevoChip(const QString& diferencia, bool sube)
 {
     using namespace PiezasControlesTab;
     auto* chip = texto(QString(QChar((sube ? iconoSubir : iconoBajar).codigo())) + u" "_s + diferencia,
-                       Tokens::fuente(12, 700), Tokens::Controles::textoOscuro, nullptr);
+                       Tokens::fuente(12, 700), TokensControles::textoOscuro, nullptr);
     chip->setObjectName(u"chipDiferencia"_s);
     QFont fc = Tokens::fuente(12, 700);
     fc.setFamilies({fc.family(), IconoMaterial::fuente(13).family()});
     chip->setFont(fc);
-    chip->setStyleSheet(u"color: "_s + Tokens::css(Tokens::Controles::textoOscuro) + u"; background: "_s +
+    chip->setStyleSheet(u"color: "_s + Tokens::css(TokensControles::textoOscuro) + u"; background: "_s +
                         Tokens::css(Tokens::blanco) + u"; border: 1px solid "_s +
-                        Tokens::css(Tokens::Grafica::bordePanel) +
+                        Tokens::css(TokensGrafica::bordePanel) +
                         u"; border-radius: 9px; padding: 1px 7px;"_s);
     chip->setAccessibleName(diferencia);
     chip->setProperty("sube", sube);
@@ -406,8 +408,8 @@ void PanelEdicionControl::paintEvent(QPaintEvent*)
     pico.lineTo(x + 14, caja.top() + 0.5);
     pico.closeSubpath();
     const QPainterPath todo = forma.united(pico);
-    p.setPen(QPen(QColor::fromRgba(Tokens::Grafica::bordePanel), 1));
-    p.setBrush(QColor::fromRgba(Tokens::Grafica::rellenoPanel));
+    p.setPen(QPen(QColor::fromRgba(TokensGrafica::bordePanel), 1));
+    p.setBrush(QColor::fromRgba(TokensGrafica::rellenoPanel));
     p.drawPath(todo);
 }
 

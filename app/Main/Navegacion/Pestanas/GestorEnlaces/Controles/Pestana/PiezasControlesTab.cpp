@@ -1,6 +1,7 @@
 #include "PiezasControlesTab.h"
 
 #include "Kit/Tokens.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/TokensDetalle.h"
 #include "Plataforma/Toolkit/Animacion.h"
 
 #include <QLabel>
@@ -74,7 +75,7 @@ void TarjetaBlanca::paintEvent(QPaintEvent*)
     p.setBrush(Tokens::conAlfa(Tokens::negro, 0.04));
     p.drawRoundedRect(caja.translated(0, 2), _radio, _radio);
     p.setBrush(QColor::fromRgba(Tokens::blanco));
-    p.setPen(QPen(QColor::fromRgba(Tokens::Detalle::bordeTarjeta), 1));
+    p.setPen(QPen(QColor::fromRgba(TokensDetalle::bordeTarjeta), 1));
     p.drawRoundedRect(caja, _radio, _radio);
 }
 

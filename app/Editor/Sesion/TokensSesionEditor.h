@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Kit/Tokens.h"
+
+// La sesión del editor de diagramas: la nota de publicación, el historial de versiones, la pregunta de
+// pisar otra publicación y la de salir, y la presencia de otros editores.
+namespace TokensSesionEditor {
+inline constexpr QRgb acento = Tokens::rojoMarca;
+inline constexpr QRgb exito = Tokens::verde800;      // "Actual", publicado
+inline constexpr QRgb fondoActual = Tokens::verde50; // tras "Actual"
+inline constexpr QRgb bordeVersion = Tokens::pista;  // una versión sin elegir
+inline constexpr QRgb gris = Tokens::textoInactivo;  // autor, recuentos, vacíos
+inline constexpr QRgb texto = Tokens::gris30;
+inline constexpr QRgb botonVerla = Tokens::tintaOscura;
+inline constexpr QRgb bordeVerla = Tokens::grisE0;
+inline constexpr QRgb cajaMiniatura = Tokens::grisFrioF5F5F7;
+inline constexpr QRgb presencia = Tokens::naranjaProfundo; // avisos y avatares de otros editores
+inline constexpr QRgb mismoUsuario = Tokens::textoLeyenda; // avatar de otra ventana propia
+inline constexpr QRgb fondoPresencia = Tokens::ambarSuave;
+inline constexpr QRgb bordePresencia = Tokens::naranja300;
+inline constexpr QRgb barreraVista =
+    Tokens::textoPrincipal; // negro al 87 %, tras la vista entera de una versión
+} // namespace TokensSesionEditor

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Kit/Tokens.h"
+
+// Barra de título de marca.
+namespace TokensBarraMarca {
+inline constexpr QRgb sombra = Tokens::negroAl25; // negro al 25 %
+inline constexpr QRgb halo = Tokens::blancoAl8;   // disco tras un botón
+inline constexpr QRgb haloPulsado = Tokens::blancoAl12;
+
+// Títulos de la barra de marca, en píxeles.
+inline constexpr int tamanoFlecha = 20;
+inline constexpr int tituloCompacto = 22;
+inline constexpr int tituloCompactoConFlecha = 18;
+inline constexpr int titulo = 20;
+inline constexpr int subtituloCompacto = 11;
+inline constexpr int subtitulo = 12;
+inline constexpr qreal opacidadSubtitulo = 0.72;
+
+inline constexpr int alto = 56;
+inline constexpr int altoFranja = 2;
+inline constexpr int elevacionPorDefecto = 3;
+inline constexpr int elevacionDesplazado = 6;
+} // namespace TokensBarraMarca

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Kit/Tokens.h"
+
+// Mensajes cortos, por significado (los elige quien llama).
+namespace TokensMensaje {
+inline constexpr QRgb fondoPorDefecto = Tokens::negroAl87;
+inline constexpr QRgb error = Tokens::rojo700;
+inline constexpr QRgb errorMarca = Tokens::rojoMarca;
+inline constexpr QRgb exito = Tokens::verde800;
+inline constexpr QRgb exitoClaro = Tokens::verde700;
+inline constexpr QRgb exitoVivo = Tokens::verde500;
+inline constexpr QRgb aviso = Tokens::naranja700; // pendiente
+inline constexpr QRgb avisoOscuro = Tokens::naranjaProfundo;
+inline constexpr QRgb neutro = Tokens::tintaOscura;
+inline constexpr QRgb informacion = Tokens::azul4A90D9;
+inline constexpr QRgb sombra = Tokens::negroAl26; // negro al 26 %
+
+inline constexpr int margenLateral = 16;
+inline constexpr int margenInferior = 20;
+inline constexpr int radio = 12;
+inline constexpr int rellenoHorizontal = 16;
+inline constexpr int rellenoVertical = 14;
+inline constexpr int separacionIcono = 12;
+inline constexpr int desplazamientoSombra = 4;
+inline constexpr int desenfoqueSombra = 10;
+
+inline constexpr std::chrono::milliseconds entrada{300};
+inline constexpr std::chrono::milliseconds salida{250};
+inline constexpr std::chrono::milliseconds duracionPorDefecto{3000};
+} // namespace TokensMensaje

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "Kit/Tokens.h"
+
+// Escrituras en un equipo desde un diagrama: mensajes y diálogos.
+namespace TokensEscritura {
+inline constexpr QRgb exito = Tokens::verdeCorrecto;
+inline constexpr QRgb textoPlano = Tokens::tintaOscura; // pastilla "Ahora"
+inline constexpr QRgb fondoPlano = Tokens::veloEncima;  // negro al 4 %
+inline constexpr QRgb cristal = Tokens::blancoAl96;
+} // namespace TokensEscritura

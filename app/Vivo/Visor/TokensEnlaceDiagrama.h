@@ -1,0 +1,13 @@
+#pragma once
+
+#include "Kit/Tokens.h"
+
+// Vista del diagrama de un enlace: fondo de la tarjeta y avisos de estado.
+namespace TokensEnlaceDiagrama {
+inline constexpr QRgb fondo = Tokens::fondoGestor;
+inline constexpr QRgb iconoAviso = Tokens::grisBD;
+inline constexpr QRgb tituloAviso = Tokens::tintaOscura;
+inline constexpr QRgb textoAviso = Tokens::textoSecundarioOpaco;
+inline constexpr QRgb sombraLejana = Tokens::negroAl8;
+inline constexpr QRgb sombraCercana = Tokens::sombraCorta;
+} // namespace TokensEnlaceDiagrama
