@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""Colores escritos como literales en app/Main y app/Diagrama: los widgets usan las fichas de
-Kit/Tokens.h.
+"""Colores escritos como literales en las carpetas de app/ donde viven widgets (Kit, Dravium, Diagrama,
+Vivo, Editor y Main): los widgets usan las fichas de Kit/Tokens.h o las de su área (Tokens<Área>.h).
 
 Cuenta como literal, fuera de comentarios: QColor(0x…; un hexadecimal de 8 cifras (aquí siempre es
 un color 0xAARRGGBB, también cuando va a un QRgb, qRgb o a mezclar/conAlfa); QColor, fromRgb(F),
 qRgb(a) o fromHsv/fromHsl con canales numéricos; un color con nombre de Qt (Qt::white, Qt::black…;
 Qt::transparent no, es «nada»); y en una cadena, un color de hoja de estilo (#rgb, #rrggbb, rgba(…)).
-Quedan fuera Tokens.h y, del diagrama, solo lo que dibuja el documento (EXENTOS_DIAGRAMA): el arte
+Queda fuera Kit/Tokens.h, la paleta base. Una cabecera de fichas de un área (Tokens*.h) solo nombra
+fichas base: un literal en ella falla siempre, esté donde esté. Quedan fuera, del diagrama, solo lo que dibuja el documento (EXENTOS_DIAGRAMA): el arte
 de los iconos y los colores que lleva un documento. Sus menús, diálogos, paneles, botones e insignias
 usan fichas como cualquier widget. Imprime fichero:línea de cada uno y sale con 1 si hay alguno.
 """
@@ -15,10 +16,12 @@ import re
 import sys
 
 RAIZ = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-MAIN = os.path.join(RAIZ, "app", "Main")
-TOKENS = os.path.join(MAIN, "Shell", "Tokens.h")
+APP = os.path.join(RAIZ, "app")
+TOKENS = os.path.join(APP, "Kit", "Tokens.h")
+# Las carpetas con widgets que se revisan.
+RAICES = [os.path.join(APP, c) for c in ("Kit", "Dravium", "Diagrama", "Vivo", "Editor", "Main")]
 # Raíz del diagrama: las rutas de EXENTOS_DIAGRAMA son relativas a ella.
-DIAGRAMA = os.path.join(RAIZ, "app", "Diagrama")
+DIAGRAMA = os.path.join(APP, "Diagrama")
 
 # Lo que dibuja el documento, por fichero o carpeta (acabada en /), con su razón. Todo lo demás del
 # diagrama (visor, paneles, menús, diálogos, botones, insignias, widgets) pasa la comprobación.
@@ -89,12 +92,18 @@ def exento(ruta):
     return any(relativa == e or (e.endswith("/") and relativa.startswith(e)) for e in EXENTOS_DIAGRAMA)
 
 
+def cabecera_de_area(ruta):
+    f = os.path.basename(ruta)
+    return f.startswith("Tokens") and f.endswith(".h") and ruta != TOKENS
+
+
 def fuentes():
-    raices = [MAIN, DIAGRAMA]
-    for carpeta, _, ficheros in (c for raiz in raices for c in os.walk(raiz)):
+    for carpeta, _, ficheros in (c for raiz in RAICES for c in os.walk(raiz)):
         for f in sorted(ficheros):
             ruta = os.path.join(carpeta, f)
-            if f.endswith((".h", ".cpp")) and ruta != TOKENS and not exento(ruta):
+            if not f.endswith((".h", ".cpp")) or ruta == TOKENS:
+                continue
+            if cabecera_de_area(ruta) or not exento(ruta):
                 yield ruta
 
 
@@ -157,7 +166,11 @@ def main():
         if nombre not in nombres:
             nombres.append(nombre)
     for (ruta, linea), (nombres, texto) in sorted(porLinea.items()):
-        print(f"{ruta}:{linea}: {', '.join(nombres)} (usa una ficha de Kit/Tokens.h): {texto}")
+        if cabecera_de_area(os.path.join(RAIZ, ruta)):
+            consejo = "una cabecera de área solo nombra fichas base de Kit/Tokens.h"
+        else:
+            consejo = "usa una ficha de Kit/Tokens.h o de la cabecera de su área"
+        print(f"{ruta}:{linea}: {', '.join(nombres)} ({consejo}): {texto}")
     return 1 if porLinea or perdidos else 0
 
 
