@@ -15,7 +15,7 @@ class Animacion;
 // etiqueta de la presencia; el consejo, una línea por editor. Los cambios de tamaño duran 250 ms.
 //
 //   ··12··╭──────────────────────────────╮
-//         │ (AB)(CD)(EF)  4 más editando │  fondo Tokens::ambarSuave, borde Tokens::naranja300, radio 20
+//         │ (AB)(CD)(EF)  4 más editando │  fondo Tokens::ambarSuave, borde Tokens::bordePresencia, radio 20
 //         ╰──────────────────────────────╯
 class APP_EXPORT OtrosEditando final : public QWidget
 {

@@ -6,9 +6,9 @@
 // de la transición y las tarjetas de los valores calculados.
 namespace TokensPantallaPropiedades {
 inline constexpr QRgb acento = Tokens::rojoMarca;
-inline constexpr QRgb figuraFicha = Tokens::gris6A; // el rectángulo de una ficha sin elegir
-inline constexpr QRgb textoFicha = Tokens::gris30;
-inline constexpr QRgb fondoFicha = Tokens::grisF7;
+inline constexpr QRgb figuraFicha = Tokens::trazoMuestra; // el rectángulo de una ficha sin elegir
+inline constexpr QRgb textoFicha = Tokens::textoPanel;
+inline constexpr QRgb fondoFicha = Tokens::fondoFila;
 inline constexpr QRgb fondoFichaEncima = Tokens::rellenoSuave;
 inline constexpr double alfaFichaElegida = 0.07;
 inline constexpr double alfaBordeFichaElegida = 0.55;
@@ -18,21 +18,21 @@ inline constexpr QRgb gris = Tokens::textoInactivo; // el tamaño, los dos punto
 inline constexpr double alfaAviso = 0.06;
 inline constexpr double alfaBordeAviso = 0.25;
 // La muestra de la transición y sus dos pantallas de ejemplo.
-inline constexpr QRgb fondoMuestra = Tokens::gris2B;
+inline constexpr QRgb fondoMuestra = Tokens::fondoMuestraOscuro;
 inline constexpr QRgb ejemploClaro = Tokens::blanco;
-inline constexpr QRgb ejemploGris = Tokens::grisFrioECEFF3;
+inline constexpr QRgb ejemploGris = Tokens::muestraGris;
 inline constexpr QRgb barraEjemplo = Tokens::tintaOscura;
-inline constexpr QRgb bloqueClaro = Tokens::grisE6;
-inline constexpr QRgb bloqueAzulado = Tokens::grisFrioCFD6DF;
+inline constexpr QRgb bloqueClaro = Tokens::bordeTarjetaOpaco;
+inline constexpr QRgb bloqueAzulado = Tokens::bloqueAzulado;
 inline constexpr QRgb textoBotonEjemplo = Tokens::blanco;
 inline constexpr QRgb discoReproducir = Tokens::negro;
 inline constexpr double alfaDiscoReproducir = 0.45;
 inline constexpr QRgb trianguloReproducir = Tokens::blanco;
 // Las tarjetas de los calculados.
-inline constexpr QRgb resultadoCalculado = Tokens::verde800;
+inline constexpr QRgb resultadoCalculado = Tokens::verdeGuardado;
 inline constexpr QRgb formulaCalculado = Tokens::textoInactivo;
-inline constexpr QRgb fondoCalculado = Tokens::grisFrioF5F5F7;
-inline constexpr QRgb bordeCalculado = Tokens::grisE6;
-inline constexpr QRgb iconoCalculado = Tokens::gris61;
-inline constexpr QRgb nombreCalculado = Tokens::gris30;
+inline constexpr QRgb fondoCalculado = Tokens::fondoCampo;
+inline constexpr QRgb bordeCalculado = Tokens::bordeTarjetaOpaco;
+inline constexpr QRgb iconoCalculado = Tokens::iconoSecundario;
+inline constexpr QRgb nombreCalculado = Tokens::textoPanel;
 } // namespace TokensPantallaPropiedades

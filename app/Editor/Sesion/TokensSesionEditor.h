@@ -6,18 +6,17 @@
 // pisar otra publicación y la de salir, y la presencia de otros editores.
 namespace TokensSesionEditor {
 inline constexpr QRgb acento = Tokens::rojoMarca;
-inline constexpr QRgb exito = Tokens::verde800;      // "Actual", publicado
-inline constexpr QRgb fondoActual = Tokens::verde50; // tras "Actual"
-inline constexpr QRgb bordeVersion = Tokens::pista;  // una versión sin elegir
-inline constexpr QRgb gris = Tokens::textoInactivo;  // autor, recuentos, vacíos
-inline constexpr QRgb texto = Tokens::gris30;
+inline constexpr QRgb exito = Tokens::verdeGuardado;     // "Actual", publicado
+inline constexpr QRgb fondoActual = Tokens::fondoActual; // tras "Actual"
+inline constexpr QRgb bordeVersion = Tokens::pista;      // una versión sin elegir
+inline constexpr QRgb gris = Tokens::textoInactivo;      // autor, recuentos, vacíos
+inline constexpr QRgb texto = Tokens::textoPanel;
 inline constexpr QRgb botonVerla = Tokens::tintaOscura;
-inline constexpr QRgb bordeVerla = Tokens::grisE0;
-inline constexpr QRgb cajaMiniatura = Tokens::grisFrioF5F5F7;
+inline constexpr QRgb bordeVerla = Tokens::bordeControl;
+inline constexpr QRgb cajaMiniatura = Tokens::fondoCampo;
 inline constexpr QRgb presencia = Tokens::naranjaProfundo; // avisos y avatares de otros editores
 inline constexpr QRgb mismoUsuario = Tokens::textoLeyenda; // avatar de otra ventana propia
 inline constexpr QRgb fondoPresencia = Tokens::ambarSuave;
-inline constexpr QRgb bordePresencia = Tokens::naranja300;
-inline constexpr QRgb barreraVista =
-    Tokens::textoPrincipal; // negro al 87 %, tras la vista entera de una versión
+inline constexpr QRgb bordePresencia = Tokens::bordePresencia;
+inline constexpr QRgb barreraVista = Tokens::textoPrincipal; // tras la vista entera de una versión
 } // namespace TokensSesionEditor

@@ -3,6 +3,6 @@
 #include "Kit/Tokens.h"
 
 namespace TokensFlotante {
-inline constexpr QRgb fondoCerrar = Tokens::grisF2;
+inline constexpr QRgb fondoCerrar = Tokens::grisSuave;
 inline constexpr QRgb iconoCerrar = Tokens::tintaGris;
 } // namespace TokensFlotante

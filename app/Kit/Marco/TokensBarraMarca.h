@@ -4,9 +4,9 @@
 
 // Barra de título de marca.
 namespace TokensBarraMarca {
-inline constexpr QRgb sombra = Tokens::negroAl25; // negro al 25 %
-inline constexpr QRgb halo = Tokens::blancoAl8;   // disco tras un botón
-inline constexpr QRgb haloPulsado = Tokens::blancoAl12;
+inline constexpr QRgb sombra = Tokens::sombraBarraMarca;
+inline constexpr QRgb halo = Tokens::halo; // disco tras un botón
+inline constexpr QRgb haloPulsado = Tokens::haloPulsado;
 
 // Títulos de la barra de marca, en píxeles.
 inline constexpr int tamanoFlecha = 20;

@@ -5,14 +5,14 @@
 namespace TokensEstiloQt {
 inline constexpr QRgb acento = Tokens::rojoMarca;
 inline constexpr QRgb fondoBoton = Tokens::blanco;
-inline constexpr QRgb bordeBoton = Tokens::negroAl16; // negro al 16 %
+inline constexpr QRgb bordeBoton = Tokens::bordeControlNativo;
 inline constexpr QRgb bordeBotonEncima = Tokens::textoSecundario;
 inline constexpr QRgb veloBotonEncima = Tokens::veloEncima;
-inline constexpr QRgb veloBotonPulsado = Tokens::sombraLateral; // negro al 10 %
+inline constexpr QRgb veloBotonPulsado = Tokens::sombraLateral;
 inline constexpr QRgb bordeCasilla = Tokens::textoLeyenda;
 inline constexpr QRgb bordeCasillaEncima = Tokens::textoMedio;
 inline constexpr QRgb marcaCasilla = Tokens::blanco;
-inline constexpr QRgb asaBarra = Tokens::negroAl28; // negro al 28 %
+inline constexpr QRgb asaBarra = Tokens::sombraProfunda;
 inline constexpr QRgb asaBarraEncima = Tokens::textoSecundario;
 inline constexpr QRgb asaBarraPulsada = Tokens::textoCuerpo;
 inline constexpr QRgb pistaBarraEncima = Tokens::veloEncima;
@@ -22,7 +22,7 @@ inline constexpr QRgb flechaPestanasApagada = Tokens::iconoDeshabilitado;
 inline constexpr double opacidadApagado = 0.45;
 // Botones de contorno con icono ("Exportar" en gris, el de editar en la marca).
 inline constexpr QRgb contornoGris = Tokens::textoMedio;
-inline constexpr QRgb bordeContornoGris = Tokens::negroAl16;
+inline constexpr QRgb bordeContornoGris = Tokens::bordeControlNativo;
 inline constexpr QRgb contornoMarca = Tokens::rojoMarca;
 inline constexpr double veloContorno = 0.06; // alfa del velo del color del texto, con el puntero
 

@@ -4,17 +4,17 @@
 
 // Mensajes cortos, por significado (los elige quien llama).
 namespace TokensMensaje {
-inline constexpr QRgb fondoPorDefecto = Tokens::negroAl87;
-inline constexpr QRgb error = Tokens::rojo700;
+inline constexpr QRgb fondoPorDefecto = Tokens::fondoAvisoFlotante;
+inline constexpr QRgb error = Tokens::rojoError;
 inline constexpr QRgb errorMarca = Tokens::rojoMarca;
-inline constexpr QRgb exito = Tokens::verde800;
-inline constexpr QRgb exitoClaro = Tokens::verde700;
-inline constexpr QRgb exitoVivo = Tokens::verde500;
-inline constexpr QRgb aviso = Tokens::naranja700; // pendiente
+inline constexpr QRgb exito = Tokens::verdeGuardado;
+inline constexpr QRgb exitoClaro = Tokens::verdeAviso;
+inline constexpr QRgb exitoVivo = Tokens::exitoVivo;
+inline constexpr QRgb aviso = Tokens::naranjaAviso; // pendiente
 inline constexpr QRgb avisoOscuro = Tokens::naranjaProfundo;
 inline constexpr QRgb neutro = Tokens::tintaOscura;
-inline constexpr QRgb informacion = Tokens::azul4A90D9;
-inline constexpr QRgb sombra = Tokens::negroAl26; // negro al 26 %
+inline constexpr QRgb informacion = Tokens::azulInformacion;
+inline constexpr QRgb sombra = Tokens::sombraMensaje;
 
 inline constexpr int margenLateral = 16;
 inline constexpr int margenInferior = 20;

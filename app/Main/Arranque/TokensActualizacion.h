@@ -4,8 +4,8 @@
 
 // Diálogo de actualización.
 namespace TokensActualizacion {
-inline constexpr QRgb fondoAdmin = Tokens::grisFrioF3F0FA; // panel lila de las notas de administradores
-inline constexpr QRgb bordeAdmin = Tokens::violetaDCD3F0;
-inline constexpr QRgb puntoAdmin = Tokens::violeta400;
-inline constexpr QRgb pistaProgreso = Tokens::grisE0;
+inline constexpr QRgb fondoAdmin = Tokens::fondoAdministrador; // panel lila de las notas de administradores
+inline constexpr QRgb bordeAdmin = Tokens::bordeAdministrador;
+inline constexpr QRgb puntoAdmin = Tokens::puntoAdministrador;
+inline constexpr QRgb pistaProgreso = Tokens::bordeControl;
 } // namespace TokensActualizacion

@@ -4,6 +4,6 @@
 
 // Pantalla de carga y logo que late.
 namespace TokensCarga {
-inline constexpr QRgb fondo = Tokens::grisFrioF7F7F8;
-inline constexpr QRgb particulas = Tokens::grisFrioD7D9DC;
+inline constexpr QRgb fondo = Tokens::fondoFilaFria;
+inline constexpr QRgb particulas = Tokens::particulasCarga;
 } // namespace TokensCarga

@@ -4,29 +4,29 @@
 
 // Inicio de sesión, registro y reinicio de contraseña.
 namespace TokensLogin {
-inline constexpr QRgb bordeFoco = Tokens::naranjaD37955; // campo con el foco
-inline constexpr QRgb bordeReposo = Tokens::grisDA;      // campo de registro en reposo
-inline constexpr QRgb bordeControl = Tokens::grisC8;
-inline constexpr QRgb fondoControl = Tokens::blancoAl59;
-inline constexpr QRgb textoMarcador = Tokens::grisC8;
-inline constexpr QRgb tintaSecundaria = Tokens::gris61; // texto e iconos secundarios
+inline constexpr QRgb bordeFoco = Tokens::bordeFoco;     // campo con el foco
+inline constexpr QRgb bordeReposo = Tokens::bordeReposo; // campo de registro en reposo
+inline constexpr QRgb bordeControl = Tokens::grisMarcador;
+inline constexpr QRgb fondoControl = Tokens::fondoControlCristal;
+inline constexpr QRgb textoMarcador = Tokens::grisMarcador;
+inline constexpr QRgb tintaSecundaria = Tokens::iconoSecundario; // texto e iconos secundarios
 inline constexpr QRgb tintaEtiqueta = Tokens::textoSecundarioOpaco;
 inline constexpr QRgb tintaVolver = Tokens::tintaOscura;
-inline constexpr QRgb enlace = Tokens::azul1E63D6;
-inline constexpr QRgb fondoFila = Tokens::grisCalidoF7F5F4; // fila de cuenta en reposo
+inline constexpr QRgb enlace = Tokens::azulEnlace;
+inline constexpr QRgb fondoFila = Tokens::fondoFilaCalido; // fila de cuenta en reposo
 inline constexpr QRgb bordeFila = Tokens::veloEncima;
-inline constexpr QRgb iconoQuitar = Tokens::grisB0;
-inline constexpr QRgb iconoCerrar = Tokens::negroAl55;
+inline constexpr QRgb iconoQuitar = Tokens::iconoTenue;
+inline constexpr QRgb iconoCerrar = Tokens::sombraFuera;
 inline constexpr QRgb sombraAvatar = Tokens::veloEncima;
-inline constexpr QRgb fondoCaja = Tokens::grisF7Al39; // cajas translúcidas de la pantalla
-inline constexpr QRgb bordeCaja = Tokens::negroAl20;
-inline constexpr QRgb sombraFondo = Tokens::negroAl40; // degradado sobre la imagen de fondo
+inline constexpr QRgb fondoCaja = Tokens::fondoCajaCristal; // cajas translúcidas de la pantalla
+inline constexpr QRgb bordeCaja = Tokens::sombraAsa;
+inline constexpr QRgb sombraFondo = Tokens::sombraOscura; // degradado sobre la imagen de fondo
 inline constexpr QRgb sombraTarjeta = Tokens::sombraElevada;
-inline constexpr QRgb cristalArriba = Tokens::blancoAl42;
-inline constexpr QRgb cristalAbajo = Tokens::blancoAl16;
-inline constexpr QRgb veloCristal = Tokens::blancoAl43;
-inline constexpr QRgb bordeCristal = Tokens::blancoAl55;
-inline constexpr QRgb filoCristal = Tokens::blancoAl35Mas;
-inline constexpr QRgb barraDesplazamiento = Tokens::negroAl24;
-inline constexpr QRgb fondoAviso = Tokens::verdeExitoAl12; // verde de éxito al 12 %
+inline constexpr QRgb cristalArriba = Tokens::cristalArriba;
+inline constexpr QRgb cristalAbajo = Tokens::cristalAbajo;
+inline constexpr QRgb veloCristal = Tokens::veloCristal;
+inline constexpr QRgb bordeCristal = Tokens::bordeCristalTenue;
+inline constexpr QRgb filoCristal = Tokens::filoCristal;
+inline constexpr QRgb barraDesplazamiento = Tokens::barraDesplazamiento;
+inline constexpr QRgb fondoAviso = Tokens::fondoAvisoExito;
 } // namespace TokensLogin

@@ -4,9 +4,9 @@
 
 // Banner de personificación.
 namespace TokensPersonificacion {
-inline constexpr QRgb fondoAvatar = Tokens::naranja100;
-inline constexpr QRgb fondoTarjeta = Tokens::blancoAl92;
-inline constexpr QRgb tinteClaro = Tokens::ambar50;
-inline constexpr QRgb sombra = Tokens::naranjaProfundoAl11; // naranja profundo al 11 %
-inline constexpr QRgb textoCorreo = Tokens::marron400;
+inline constexpr QRgb fondoAvatar = Tokens::naranjaClaro;
+inline constexpr QRgb fondoTarjeta = Tokens::fondoTarjetaFlotante;
+inline constexpr QRgb tinteClaro = Tokens::fondoAvisoAmbar;
+inline constexpr QRgb sombra = Tokens::sombraNaranja;
+inline constexpr QRgb textoCorreo = Tokens::textoAvisoTenue;
 } // namespace TokensPersonificacion

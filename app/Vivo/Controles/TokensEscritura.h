@@ -6,6 +6,6 @@
 namespace TokensEscritura {
 inline constexpr QRgb exito = Tokens::verdeCorrecto;
 inline constexpr QRgb textoPlano = Tokens::tintaOscura; // pastilla "Ahora"
-inline constexpr QRgb fondoPlano = Tokens::veloEncima;  // negro al 4 %
-inline constexpr QRgb cristal = Tokens::blancoAl96;
+inline constexpr QRgb fondoPlano = Tokens::veloEncima;
+inline constexpr QRgb cristal = Tokens::cristalEscritura;
 } // namespace TokensEscritura

@@ -6,7 +6,7 @@
 namespace TokensSimuladores {
 inline constexpr QRgb fondoTarjeta = Tokens::blanco;
 inline constexpr QRgb bordeTarjeta = Tokens::bordeClaro;
-inline constexpr QRgb bordeEncima = Tokens::rojoMarcaAl35; // la marca al 35 %, tarjeta bajo el puntero
+inline constexpr QRgb bordeEncima = Tokens::bordeSoltar; // tarjeta bajo el puntero
 inline constexpr QRgb sombraTarjeta = Tokens::sombraMedia;
 inline constexpr QRgb fondoMiniatura = Tokens::rellenoCalido;
 inline constexpr QRgb dibujoMiniatura = Tokens::textoLeyenda;
@@ -15,6 +15,6 @@ inline constexpr QRgb texto = Tokens::textoGrisCalido;
 inline constexpr QRgb cabecera = Tokens::textoSecundarioOpaco;
 inline constexpr QRgb acento = Tokens::rojoMarca;
 inline constexpr QRgb archivoElegido = Tokens::verdeCorrecto;
-inline constexpr QRgb fondoError = Tokens::rojo700;
+inline constexpr QRgb fondoError = Tokens::rojoError;
 inline constexpr QRgb fondoChip = Tokens::rellenoSuave;
 } // namespace TokensSimuladores

@@ -5,8 +5,8 @@
 namespace TokensListaInstalaciones {
 inline constexpr QRgb baja = Tokens::textoVacio;
 inline constexpr QRgb verde = Tokens::verdeExito;
-inline constexpr QRgb amarillo = Tokens::ambarD4A017;
-inline constexpr QRgb azul = Tokens::azul2B7DC8;
+inline constexpr QRgb amarillo = Tokens::amarilloAviso;
+inline constexpr QRgb azul = Tokens::azulEstado;
 inline constexpr QRgb rojo = Tokens::rojoAviso;
-inline constexpr QRgb fondoEtiquetaApagada = Tokens::grisF3;
+inline constexpr QRgb fondoEtiquetaApagada = Tokens::fondoEncimaClaro;
 } // namespace TokensListaInstalaciones
