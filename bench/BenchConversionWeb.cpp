@@ -2,8 +2,8 @@
 //   - el mismo .3dm de 100 000 triángulos por la página (ConversionWeb) y por el programa conversor
 //     (ConversorNativo3D): meta, el programa al menos 3 veces más rápido;
 //   - un GLB de 100 000 triángulos preparado por la página (leer, soldar, simplificar, podar, comprimir)
-//     frente a los mismos pasos de glTF-Transform en Node (tests/conversion3d/modelos_web.mjs preparar, el
-//     suelo; cuenta el arranque de Node): meta, la página a lo sumo 1,5 veces el suelo.
+//     frente a los mismos pasos de glTF-Transform en Node (tests/editor/conversor3d/modelos_web.mjs
+//     preparar, el suelo; cuenta el arranque de Node): meta, la página a lo sumo 1,5 veces el suelo.
 // Bajo Xvfb (DISPLAY), con el conversor instalado (scripts/instalar-conversor3d):
 //   build/bench/bench_conversion_web --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 
@@ -34,7 +34,7 @@ using namespace Conversor3D;
 namespace BenchConversionWeb {
 
 const QString carpeta = QStringLiteral(VELMORA_DIR_BUILD "/bench/conversion_web");
-const QString guion = QStringLiteral(VELMORA_RAIZ_FUENTES "/tests/conversion3d/modelos_web.mjs");
+const QString guion = QStringLiteral(VELMORA_RAIZ_FUENTES "/tests/editor/conversor3d/modelos_web.mjs");
 
 template <typename T> T esperar(QCoro::Task<T> tarea)
 {

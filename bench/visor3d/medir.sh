@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # El visor 3D frente a una página mínima de three.js (bench/BenchVisor3D.cpp): hace el GLB de 100 000
-# triángulos con Draco (tests/visor3d/modelos.mjs), arranca su Xvfb (pantalla 1600x1000, DISPLAY
+# triángulos con Draco (tests/editor/modelo3d/modelos.mjs), arranca su Xvfb (pantalla 1600x1000, DISPLAY
 # VELMORA_BENCH_PANTALLA, :149 si no se da) y corre el banco tres veces; da las medianas y las razones, y del
 # recorrido el mayor intervalo entre fotogramas mientras se analiza el plano de la planta.
 set -euo pipefail
@@ -11,8 +11,8 @@ tmp=$(mktemp -d)
 Xvfb "$pantalla" -screen 0 1600x1000x24 >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
-NODE_PATH=$raiz/.devstack/node-3d/node_modules node "$raiz/tests/visor3d/modelos.mjs" glb 100000 "$tmp/modelo.glb"
-NODE_PATH=$raiz/.devstack/node-3d/node_modules node "$raiz/tests/visor3d/modelos.mjs" edificio 100000 "$tmp/edificio.glb"
+NODE_PATH=$raiz/.devstack/node-3d/node_modules node "$raiz/tests/editor/modelo3d/modelos.mjs" glb 100000 "$tmp/modelo.glb"
+NODE_PATH=$raiz/.devstack/node-3d/node_modules node "$raiz/tests/editor/modelo3d/modelos.mjs" edificio 100000 "$tmp/edificio.glb"
 sleep 1
 for i in 1 2 3; do
   DISPLAY=$pantalla QT_QPA_PLATFORM=xcb VELMORA_BENCH_GLB=$tmp/modelo.glb VELMORA_BENCH_EDIFICIO=$tmp/edificio.glb \

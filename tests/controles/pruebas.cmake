@@ -1,10 +1,10 @@
 velmora_test(pruebas_controles
-  ActividadRepositorioTest.cpp
-  ControlesControllerTest.cpp
+  ${PROJECT_SOURCE_DIR}/tests/vivo/actividad/ActividadRepositorioTest.cpp
+  ${PROJECT_SOURCE_DIR}/tests/vivo/controles/ControlesControllerTest.cpp
   ControlesTabControllerTest.cpp
   ControlesTabTest.cpp
   DialogosEscrituraTest.cpp
-  EntornoControles.cpp
-  EntornoControles.h
-  EscriturasControlesTest.cpp
-  ValidacionControlTest.cpp)
+  ${PROJECT_SOURCE_DIR}/tests/vivo/controles/EntornoControles.cpp
+  ${PROJECT_SOURCE_DIR}/tests/vivo/controles/EntornoControles.h
+  ${PROJECT_SOURCE_DIR}/tests/vivo/controles/EscriturasControlesTest.cpp
+  ${PROJECT_SOURCE_DIR}/tests/vivo/controles/ValidacionControlTest.cpp)

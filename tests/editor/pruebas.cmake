@@ -18,7 +18,7 @@ velmora_test(pruebas_editor
   insercion/ColocacionInsercionTest.cpp
   insercion/DialogosHuecosTest.cpp
   insertar/BusquedaInsertarTest.cpp
-  insertar/IlustracionesInsertarTest.cpp
+  ${PROJECT_SOURCE_DIR}/tests/diagrama/iconos/IlustracionesInsertarTest.cpp
   insertar/MenuInsertarTest.cpp
   propiedades/CamposPropiedadesTest.cpp
   propiedades/FilasTipoTest.cpp

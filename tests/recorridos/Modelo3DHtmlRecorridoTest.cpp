@@ -122,7 +122,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(abrirEditor(u"Máquinas"_s, QSize(1500, 1000)));
     }
 
-    // El edificio de prueba hecho por tests/visor3d/modelos.mjs, subido al cubo público: su dirección.
+    // El edificio de prueba hecho por tests/editor/modelo3d/modelos.mjs, subido al cubo público: su
+    // dirección.
     QString subirEdificio(const QString& ruta)
     {
         const QString salida = _carpeta.filePath(u"edificio.glb"_s);

@@ -50,7 +50,7 @@ velmora_opciones(pruebas_recorridos)
 # El edificio de prueba del visor 3D, hecho con los paquetes de node que instala scripts/instalar-libs-web.
 target_compile_definitions(pruebas_recorridos PRIVATE
   VELMORA_NODE_3D="${PROJECT_SOURCE_DIR}/.devstack/node-3d/node_modules"
-  VELMORA_MODELOS_3D="${PROJECT_SOURCE_DIR}/tests/visor3d/modelos.mjs")
+  VELMORA_MODELOS_3D="${PROJECT_SOURCE_DIR}/tests/editor/modelo3d/modelos.mjs")
 if(VELMORA_PCH)
   target_precompile_headers(pruebas_recorridos REUSE_FROM soporte)
 endif()

@@ -1,4 +1,0 @@
-velmora_test(pruebas_enlace_diagrama
-  ApoyoEnlace.h
-  DialogoValorTest.cpp
-  EnlaceDiagramaTest.cpp)

@@ -1,7 +1,0 @@
-velmora_test(pruebas_tiempo
-  AvisosTiempoTest.cpp
-  PrevisionTiempoTest.cpp
-  ServicioTiempoTest.cpp
-  TiempoDiagramaTest.cpp
-  ImagenesTiempoTest.cpp
-  VistasTiempoTest.cpp)

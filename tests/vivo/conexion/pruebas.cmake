@@ -1,0 +1,7 @@
+velmora_test(pruebas_conexion
+  ComprobacionConexionTest.cpp
+  ConexionDiagramaEstadoTest.cpp
+  ConexionDiagramaTest.cpp
+  ${PROJECT_SOURCE_DIR}/tests/diagrama/conexion/RegistrosConexionTest.cpp
+  ${PROJECT_SOURCE_DIR}/tests/diagrama/conexion/ValoracionConexionTest.cpp
+  ${PROJECT_SOURCE_DIR}/tests/diagrama/conexion/VistasConexionTest.cpp)

@@ -1,0 +1,10 @@
+velmora_test(pruebas_valores
+  AlarmasActivasDiagramaTest.cpp
+  ${PROJECT_SOURCE_DIR}/tests/diagrama/formulas/FormulaTest.cpp
+  DiagramaPrecargaTest.cpp
+  ${PROJECT_SOURCE_DIR}/tests/diagrama/formulas/FormatoNumeroTest.cpp
+  HistoricoDiagramaTest.cpp
+  PrecargaDiagramaTest.cpp
+  PrecargadorDiagramaTest.cpp
+  ${PROJECT_SOURCE_DIR}/tests/diagrama/formulas/ReferenciasDiagramaTest.cpp
+  ${PROJECT_SOURCE_DIR}/tests/diagrama/formulas/ResolutorValoresTest.cpp)
