@@ -1,20 +1,20 @@
 velmora_test(pruebas_shell
   AnclajeGraficasTest.cpp
-  AtajosBusTest.cpp
-  BrandAppBarTest.cpp
-  CapturaAppTest.cpp
-  CurvasAsistenteTest.cpp
+  ${PROJECT_SOURCE_DIR}/tests/kit/AtajosBusTest.cpp
+  ${PROJECT_SOURCE_DIR}/tests/kit/BrandAppBarTest.cpp
+  ${PROJECT_SOURCE_DIR}/tests/kit/CapturaAppTest.cpp
+  ${PROJECT_SOURCE_DIR}/tests/kit/CurvasAsistenteTest.cpp
   DerechosControllerTest.cpp
-  EstiloShellTest.cpp
-  GridReordenableTest.cpp
-  KitAsistenteTest.cpp
-  KitEditorTest.cpp
+  ${PROJECT_SOURCE_DIR}/tests/kit/EstiloShellTest.cpp
+  ${PROJECT_SOURCE_DIR}/tests/kit/GridReordenableTest.cpp
+  ${PROJECT_SOURCE_DIR}/tests/kit/KitAsistenteTest.cpp
+  ${PROJECT_SOURCE_DIR}/tests/kit/KitEditorTest.cpp
   MenuLateralTest.cpp
-  PanelesFlotantesTest.cpp
+  ${PROJECT_SOURCE_DIR}/tests/kit/PanelesFlotantesTest.cpp
   PestanasTest.cpp
-  PintoresTest.cpp
+  ${PROJECT_SOURCE_DIR}/tests/kit/PintoresTest.cpp
   PrincipalScreenTest.cpp
-  PulsatingLogoTest.cpp
-  SnackBarUtilsTest.cpp
+  ${PROJECT_SOURCE_DIR}/tests/kit/PulsatingLogoTest.cpp
+  ${PROJECT_SOURCE_DIR}/tests/kit/SnackBarUtilsTest.cpp
   TablaPestanasTest.cpp)
 set_source_files_properties(CapturaAppTest.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
