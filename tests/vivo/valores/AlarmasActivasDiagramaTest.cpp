@@ -2,6 +2,7 @@
 // para el sondeo de 60 s.
 
 #include "Vivo/Valores/AlarmasActivasDiagrama.h"
+#include "Vivo/Controles/ControlesController.h"
 #include "Vivo/Valores/DiagramaPrecarga.h"
 #include "Vivo/Valores/PrecargaDiagrama.h"
 #include "Vivo/Valores/PrecargadorDiagrama.h"
