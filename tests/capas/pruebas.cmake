@@ -12,13 +12,13 @@ gtest_discover_tests(pruebas_capas
   DISCOVERY_TIMEOUT 60
   PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 
-# Y con la capa del diagrama en vivo: no enlaza si el visor, los valores vivos o el servicio de los controles
-# llaman a algo del editor o de las funciones.
+# Y con el diagrama en vivo encima: este enlaza también los objetos de vivo, así que no enlaza si el diagrama
+# en vivo llama al editor o a las funciones. Los visores de documentos de plataforma (la capa del archivo
+# abierto de un botón los abre) son objetos aparte, `visores`, que plataforma no lleva.
 add_executable(pruebas_capas_vivo
   ${CMAKE_CURRENT_LIST_DIR}/CapasVivoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../soporte/main.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../soporte/AvisoCaida.cpp)
-# `visores` (los visores de los archivos guardados) es de la plataforma, en objetos aparte.
 target_link_libraries(pruebas_capas_vivo PRIVATE plataforma visores dravium kit diagrama vivo GTest::gtest)
 velmora_opciones(pruebas_capas_vivo)
 gtest_discover_tests(pruebas_capas_vivo
