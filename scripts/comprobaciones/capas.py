@@ -2,9 +2,9 @@
 """Capas del código de app/: ninguna inclusión sube de capa, y ninguna carpeta se incluye en círculo.
 
 Las capas, de abajo arriba: plataforma (0); dravium y kit (1, una al lado de la otra: ninguna ve a la
-otra); diagrama (2, con los registros compartidos de Main/Compartido); vivo (3, el diagrama en vivo); editor
-(4); las funciones, todo lo demás de Main/ (5). Un fichero incluye de su capa o de una de nivel menor; lo mismo
-hace cumplir el compilador con la raíz de inclusión de cada capa (app/CMakeLists.txt).
+otra); diagrama (2, con los registros compartidos de Main/Compartido); vivo (3, el diagrama en vivo);
+editor (4); las funciones, todo lo demás de Main/ (5). Un fichero incluye de su capa o de una de nivel
+menor; lo mismo hace cumplir el compilador con la raíz de inclusión de cada capa (app/CMakeLists.txt).
 
 Cada carpeta es un nodo; hay una arista A -> B cuando un fichero de A incluye uno de B. Sale con 1 y
 nombra cada inclusión que sube y las carpetas de cada círculo (y las inclusiones que lo cierran).

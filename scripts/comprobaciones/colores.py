@@ -7,8 +7,8 @@ un color 0xAARRGGBB, también cuando va a un QRgb, qRgb o a mezclar/conAlfa); QC
 qRgb(a) o fromHsv/fromHsl con canales numéricos; un color con nombre de Qt (Qt::white, Qt::black…;
 Qt::transparent no, es «nada»); y en una cadena, un color de hoja de estilo (#rgb, #rrggbb, rgba(…)).
 Queda fuera Kit/Tokens.h, la paleta base. Una cabecera de fichas de un área (Tokens*.h) solo nombra
-fichas base: un literal en ella falla siempre, esté donde esté. Quedan fuera, del diagrama, solo lo que dibuja el documento (EXENTOS_DIAGRAMA): el arte
-de los iconos y los colores que lleva un documento. Sus menús, diálogos, paneles, botones e insignias
+fichas base: un literal en ella falla siempre, esté donde esté. Del diagrama quedan fuera solo lo que
+dibuja el documento (EXENTOS_DIAGRAMA): el arte de los iconos y los colores que lleva un documento. Sus menús, diálogos, paneles, botones e insignias
 usan fichas como cualquier widget. Imprime fichero:línea de cada uno y sale con 1 si hay alguno.
 """
 import os
