@@ -411,7 +411,9 @@ TEST(Visor3DWeb, CamaraSinRespuestaAcabaALosTresSegundosDelReloj)
     ASSERT_TRUE(esperarQue([&] { return v.visor->listo(); }, 30000));
     RelojFalso reloj;
     std::optional<std::optional<VistaCamara>> resultado;
-    auto tarea = [&]() -> QCoro::Task<> { resultado = co_await controlador.capturar(); }();
+    // La corrutina lee sus capturas del cierre: este vive hasta el final de la prueba.
+    const auto capturar = [&]() -> QCoro::Task<> { resultado = co_await controlador.capturar(); };
+    auto tarea = capturar();
     QTest::qWait(300);
     reloj.avanzar(std::chrono::milliseconds(2900));
     EXPECT_FALSE(resultado.has_value());
