@@ -183,6 +183,46 @@ const CasoTabla casosTabla[] = {
      R"({"instalacion_id": {otro}, "control_uuid": "nuevo{n}", "parametro_id": 2})", "control_uuid = 'nuevo{n}'",
      R"({"modo_grafica": true})", "modo_grafica",
      {"xxxx", "+x00", "++++", "0x00"}},
+    {"plantillas_controles_grupos", "plantillas_controles_grupos", "id",
+     "INSERT INTO public.plantillas_controles_grupos (nombre) VALUES ('Grupo {n}') RETURNING id::text, ''",
+     R"({"nombre": "Nuevo {n}"})", "nombre = 'Nuevo {n}'",
+     R"({"nombre": "Cambiado {n}"})", "nombre = 'Cambiado {n}'",
+     {"xxxx", "+x00", "++++", "+x00"}},
+    {"plantillas_controles", "plantillas_controles", "id",
+     "INSERT INTO public.plantillas_controles (nombre, library) VALUES ('Plantilla {n}', 'm') RETURNING id::text, ''",
+     R"({"nombre": "Nueva {n}", "library": "m"})", "nombre = 'Nueva {n}'",
+     R"({"nombre": "Cambiada {n}"})", "nombre = 'Cambiada {n}'",
+     {"xxxx", "+xxx", "+xxx", "+xxx"}},
+    {"plantillas_controles_parametros", "plantillas_controles_parametros", "id",
+     "WITH p AS (INSERT INTO public.plantillas_controles (nombre, library) VALUES ('Plantilla {n}', 'm') RETURNING id), "
+     "t AS (INSERT INTO public.plantillas_controles_parametros (plantilla_id, library_parameter) SELECT id, 1 FROM p "
+     "RETURNING id) SELECT t.id::text, p.id::text FROM t, p",
+     R"({"plantilla_id": {otro}, "library_parameter": 2})", "plantilla_id = {otro} AND library_parameter = 2",
+     R"({"modo_grafica": true})", "modo_grafica",
+     {"xxxx", "+xxx", "+xxx", "+xxx"}},
+    {"instalacion_control_plantilla", "instalacion_control_plantilla", "instalacion_id",
+     INSTALACION ", p AS (INSERT INTO public.plantillas_controles (nombre, library) VALUES ('Plantilla {n}', 'm') "
+     "RETURNING id), f AS (INSERT INTO public.instalacion_control_plantilla (instalacion_id, control_uuid, plantilla_id) "
+     "SELECT i.id, 'c{n}', p.id FROM i, p) SELECT i.id::text, p.id::text FROM i, p",
+     R"({"instalacion_id": {clave}, "control_uuid": "nuevo{n}", "plantilla_id": {otro}})", "control_uuid = 'nuevo{n}'",
+     R"({"control_nombre": "Cambiado {n}"})", "control_nombre = 'Cambiado {n}'",
+     {"xxxx", "+xxx", "+xxx", "0xxx"}},
+    {"instalacion_control_excepciones", "instalacion_control_excepciones", "instalacion_id",
+     INSTALACION ", p AS (INSERT INTO public.plantillas_controles (nombre, library) VALUES ('Plantilla {n}', 'm') "
+     "RETURNING id), f AS (INSERT INTO public.instalacion_control_plantilla (instalacion_id, control_uuid, plantilla_id) "
+     "SELECT i.id, 'c{n}', p.id FROM i, p RETURNING instalacion_id, control_uuid), "
+     "e AS (INSERT INTO public.instalacion_control_excepciones (instalacion_id, control_uuid, library_parameter) "
+     "SELECT instalacion_id, control_uuid, 1 FROM f) SELECT i.id::text, '' FROM i",
+     R"({"instalacion_id": {clave}, "control_uuid": "c{n}", "library_parameter": 2})", "library_parameter = 2",
+     R"({"library_parameter": 3})", "library_parameter = 3",
+     {"xxxx", "+xxx", "+xxx", "0xxx"}},
+    {"instalacion_control_mapa", "instalacion_control_mapa", "instalacion_id",
+     INSTALACION ", m AS (INSERT INTO public.instalacion_control_mapa (instalacion_id, control_uuid, parametro_id, "
+     "library_parameter) SELECT id, 'c{n}', 1, 1 FROM i) SELECT i.id::text, '' FROM i",
+     R"({"instalacion_id": {clave}, "control_uuid": "c{n}", "parametro_id": 2, "library_parameter": 2})",
+     "parametro_id = 2",
+     R"({"nombre": "Cambiado {n}"})", "nombre = 'Cambiado {n}'",
+     {"xxxx", "+xxx", "+xxx", "0xxx"}},
     {"instalacion_actividad", "instalacion_actividad", "id",
      INSTALACION ", a AS (INSERT INTO public.instalacion_actividad (instalacion_id, tipo) SELECT id, 'consigna' FROM i "
      "RETURNING id) SELECT a.id::text, i.id::text FROM a, i",

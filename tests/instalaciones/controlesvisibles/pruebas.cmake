@@ -1,0 +1,5 @@
+# Los controles visibles de una instalación: la elección de un equipo y las plantillas de controles, contra el
+# servidor local del backend.
+velmora_test(pruebas_controles_visibles
+  ${PROJECT_SOURCE_DIR}/tests/vivo/controlesvisibles/SincronizarControlTest.cpp
+  PlantillasControlesTest.cpp)
