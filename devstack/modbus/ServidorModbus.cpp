@@ -46,8 +46,8 @@ AjustesLinea ajustesDe(int fd)
     if (::tcgetattr(fd, &t) != 0)
         return a;
     a.baudios = baudios(::cfgetospeed(&t));
-    a.paridad = (t.c_cflag & PARENB) ? ((t.c_cflag & PARODD) ? ParidadBus::impar : ParidadBus::par)
-                                     : ParidadBus::ninguna;
+    // El pty borra PARENB y deja PARODD: la impar se ve por PARODD; la par, como ninguna.
+    a.paridad = (t.c_cflag & PARODD) ? ParidadBus::impar : ((t.c_cflag & PARENB) ? ParidadBus::par : ParidadBus::ninguna);
     a.bitsParada = (t.c_cflag & CSTOPB) ? 2 : 1;
     return a;
 }

@@ -55,25 +55,25 @@ bool PuertoPseudoterminal::abrir(int baudios, Paridad paridad)
         anotarError("open");
         return false;
     }
+    // Ajustes desde cero, no sobre los que tenga de la apertura anterior.
     termios t{};
-    if (::tcgetattr(fd, &t) != 0) {
-        anotarError("tcgetattr");
-        ::close(fd);
-        return false;
-    }
-    ::cfmakeraw(&t);
-    t.c_cflag &= ~(CSIZE | CSTOPB | PARENB | PARODD | CRTSCTS);
-    t.c_cflag |= CS8 | CLOCAL | CREAD;
+    t.c_cflag = CS8 | CLOCAL | CREAD;
     if (paridad != Paridad::ninguna)
         t.c_cflag |= PARENB;
     if (paridad == Paridad::impar)
         t.c_cflag |= PARODD;
-    t.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK);
     t.c_cc[VMIN] = 0;
     t.c_cc[VTIME] = 0;
     ::cfsetispeed(&t, velocidad);
     ::cfsetospeed(&t, velocidad);
-    if (::tcsetattr(fd, TCSANOW, &t) != 0) {
+    bool puesto = ::tcsetattr(fd, TCSANOW, &t) == 0;
+    // El driver del pty quita PARENB (deja PARODD) y, cuando ya lo quitó una vez, pedirlo otra vez da EINVAL:
+    // sin él queda lo que el pty guarda de todos modos (la impar se ve, la par queda como ninguna).
+    if (!puesto && errno == EINVAL && (t.c_cflag & PARENB)) {
+        t.c_cflag &= ~tcflag_t(PARENB);
+        puesto = ::tcsetattr(fd, TCSANOW, &t) == 0;
+    }
+    if (!puesto) {
         anotarError("tcsetattr");
         ::close(fd);
         return false;

@@ -9,6 +9,7 @@
 #include <thread>
 
 using namespace std::chrono;
+using namespace Qt::StringLiterals;
 
 PuertoModbus::~PuertoModbus() = default;
 
@@ -28,13 +29,17 @@ bool PollingSerialPort::open()
 {
     close();
     _abandonado = TrabajadorBus::marcaActual();
-    if (!RegistroPuertosBus::instancia().reservar(_nombre, this, _abandonado))
+    if (!RegistroPuertosBus::instancia().reservar(_nombre, this, _abandonado)) {
+        _errorApertura = u"el puerto está abierto en otro trabajo"_s;
         return false;
+    }
     std::unique_ptr<PuertoSerie> puerto = _fabrica(_nombre);
     if (!puerto || !puerto->abrir(_baudios, _paridad)) {
+        _errorApertura = puerto ? puerto->error() : u"puerto desconocido"_s;
         RegistroPuertosBus::instancia().liberar(_nombre, this);
         return false;
     }
+    _errorApertura.clear();
     _puerto = std::move(puerto);
     return true;
 }
@@ -136,6 +141,12 @@ microseconds PollingSerialPort::silencioEntreTramas() const
 void PollingSerialPort::esperarHasta(microseconds instante)
 {
     while (_puerto) {
+        // Lo que quede de una respuesta anterior (el CRC de una excepción, una respuesta tardía) se
+        // descarta: la espera es de tiempo, y la siguiente trama vacía el puerto de todos modos.
+        if (_puerto->bytesEsperando() > 0) {
+            char descarte[256];
+            _puerto->leer(descarte, sizeof descarte);
+        }
         const microseconds falta = instante - ahora();
         if (falta <= microseconds(0))
             return;

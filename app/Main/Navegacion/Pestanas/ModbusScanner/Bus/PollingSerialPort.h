@@ -36,6 +36,9 @@ public:
     int bitsParada() const { return _bitsParada; }
     Paridad paridad() const { return _paridad; }
 
+    // Por qué no abrió la última vez (vacío si abrió).
+    const QString& errorApertura() const { return _errorApertura; }
+
     bool open() override;
     void close() override;
     bool isOpen() const override { return _puerto != nullptr; }
@@ -61,5 +64,6 @@ private:
     Fabrica _fabrica;
     std::unique_ptr<PuertoSerie> _puerto;
     RegistroPuertosBus::Marca _abandonado;
+    QString _errorApertura;
     std::chrono::microseconds _ultimoTrafico{std::chrono::microseconds::min()};
 };
