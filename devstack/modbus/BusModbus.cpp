@@ -74,7 +74,8 @@ std::chrono::microseconds LineaModbus::silencioTrama(const AjustesLinea& a)
 {
     if (a.baudios > 19200)
         return std::chrono::microseconds(1750);
-    return std::chrono::microseconds((qint64(bitsCaracter(a)) * 7 * 1000000 + 2 * a.baudios - 1) / (2 * a.baudios));
+    return std::chrono::microseconds((qint64(bitsCaracter(a)) * 7 * 1000000 + 2 * a.baudios - 1) /
+                                     (2 * a.baudios));
 }
 
 std::optional<BusModbus> BusModbus::desdeJson(const QByteArray& json, QString* error)
@@ -89,8 +90,9 @@ std::optional<BusModbus> BusModbus::desdeJson(const QByteArray& json, QString* e
         BusModbus bus;
         bus._ajustes.baudios = raiz.value("baudios", 9600);
         const std::string paridad = raiz.value("paridad", std::string("ninguna"));
-        bus._ajustes.paridad =
-            paridad == "par" ? ParidadBus::par : (paridad == "impar" ? ParidadBus::impar : ParidadBus::ninguna);
+        bus._ajustes.paridad = paridad == "par"
+                                   ? ParidadBus::par
+                                   : (paridad == "impar" ? ParidadBus::impar : ParidadBus::ninguna);
         for (const Json& e : raiz.value("esclavos", Json::array())) {
             EsclavoSimulado esclavo;
             esclavo.unidad = e.at("unidad").get<int>();
@@ -232,7 +234,8 @@ QByteArray BusModbus::responder(EsclavoSimulado& e, const QByteArray& t, bool di
         if (funcion == 5 && valor != 0xFF00 && valor != 0x0000)
             return difusion ? QByteArray() : excepcion(u, funcion, 3);
         int codigo = regla(direccion, direccion);
-        const bool existe = funcion == 5 ? e.bobinas.count(direccion) != 0 : e.mantenimiento.count(direccion) != 0;
+        const bool existe =
+            funcion == 5 ? e.bobinas.count(direccion) != 0 : e.mantenimiento.count(direccion) != 0;
         if (codigo == 0 && !existe)
             codigo = 2;
         if (codigo == 0)
@@ -265,6 +268,7 @@ QByteArray BusModbus::responder(EsclavoSimulado& e, const QByteArray& t, bool di
         }
         return LineaModbus::conCrc(r);
     }
-    default: return difusion ? QByteArray() : excepcion(u, funcion, 1);
+    default:
+        return difusion ? QByteArray() : excepcion(u, funcion, 1);
     }
 }

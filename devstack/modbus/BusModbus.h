@@ -22,7 +22,12 @@
 // Cada tabla de datos va por dirección: un número, o una lista de números desde esa dirección. Una
 // dirección que no está responde la excepción 02; una regla de excepción sin "desde" vale para toda la
 // función; "rechazarEscrituras", si no es 0, es la excepción con la que el esclavo rechaza las escrituras.
-enum class ParidadBus { ninguna, par, impar };
+enum class ParidadBus
+{
+    ninguna,
+    par,
+    impar
+};
 
 struct AjustesLinea
 {

@@ -21,21 +21,31 @@ namespace ServidorModbusInterno {
 
 std::chrono::microseconds ahora()
 {
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch());
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
 }
 
 int baudios(speed_t v)
 {
     switch (v) {
-    case B1200: return 1200;
-    case B2400: return 2400;
-    case B4800: return 4800;
-    case B9600: return 9600;
-    case B19200: return 19200;
-    case B38400: return 38400;
-    case B57600: return 57600;
-    case B115200: return 115200;
-    default: return 0;
+    case B1200:
+        return 1200;
+    case B2400:
+        return 2400;
+    case B4800:
+        return 4800;
+    case B9600:
+        return 9600;
+    case B19200:
+        return 19200;
+    case B38400:
+        return 38400;
+    case B57600:
+        return 57600;
+    case B115200:
+        return 115200;
+    default:
+        return 0;
     }
 }
 
@@ -47,7 +57,8 @@ AjustesLinea ajustesDe(int fd)
         return a;
     a.baudios = baudios(::cfgetospeed(&t));
     // El pty borra PARENB y deja PARODD: la impar se ve por PARODD; la par, como ninguna.
-    a.paridad = (t.c_cflag & PARODD) ? ParidadBus::impar : ((t.c_cflag & PARENB) ? ParidadBus::par : ParidadBus::ninguna);
+    a.paridad = (t.c_cflag & PARODD) ? ParidadBus::impar
+                                     : ((t.c_cflag & PARENB) ? ParidadBus::par : ParidadBus::ninguna);
     a.bitsParada = (t.c_cflag & CSTOPB) ? 2 : 1;
     return a;
 }

@@ -48,7 +48,10 @@ protected:
                                                    [this](const QString&) { return bus.crearPuerto(); });
     }
 
-    static ElementoModbus el(T tipo, int direccion) { return ElementoModbus{QString(), tipo, quint16(direccion), {}}; }
+    static ElementoModbus el(T tipo, int direccion)
+    {
+        return ElementoModbus{QString(), tipo, quint16(direccion), {}};
+    }
 
     static PeticionModbus grupo(int unidad, T tipo, int desde, int cuantos)
     {
@@ -172,16 +175,15 @@ TEST_P(CodigosExcepcion, CadaExcepcionDelEstandar)
     EXPECT_EQ(cliente.enviar(p), GetParam().esperado);
 }
 
-INSTANTIATE_TEST_SUITE_P(Estandar, CodigosExcepcion,
-                         ::testing::Values(CasoExcepcion{1, C::funcionIlegal}, CasoExcepcion{2, C::direccionIlegal},
-                                           CasoExcepcion{3, C::valorIlegal}, CasoExcepcion{4, C::falloDispositivo},
-                                           CasoExcepcion{5, C::reconocimiento},
-                                           CasoExcepcion{6, C::dispositivoOcupado},
-                                           CasoExcepcion{7, C::reconocimientoNegativo},
-                                           CasoExcepcion{8, C::errorParidadMemoria},
-                                           CasoExcepcion{10, C::rutaPasarelaNoDisponible},
-                                           CasoExcepcion{11, C::destinoPasarelaSinRespuesta},
-                                           CasoExcepcion{12, C::errorIndefinido}));
+INSTANTIATE_TEST_SUITE_P(
+    Estandar, CodigosExcepcion,
+    ::testing::Values(CasoExcepcion{1, C::funcionIlegal}, CasoExcepcion{2, C::direccionIlegal},
+                      CasoExcepcion{3, C::valorIlegal}, CasoExcepcion{4, C::falloDispositivo},
+                      CasoExcepcion{5, C::reconocimiento}, CasoExcepcion{6, C::dispositivoOcupado},
+                      CasoExcepcion{7, C::reconocimientoNegativo}, CasoExcepcion{8, C::errorParidadMemoria},
+                      CasoExcepcion{10, C::rutaPasarelaNoDisponible},
+                      CasoExcepcion{11, C::destinoPasarelaSinRespuesta},
+                      CasoExcepcion{12, C::errorIndefinido}));
 
 TEST_F(ClienteEnProceso, OtraVelocidadOOtraParidadNoTienenRespuesta)
 {
@@ -213,7 +215,8 @@ TEST_F(ClienteEnProceso, EntreTramasQuedaElSilencioDeTresCaracteresYMedio)
     for (const auto& [baudios, paridad] : {std::pair{1200, Paridad::par}, std::pair{9600, Paridad::par}}) {
         RelojFalso relojLinea;
         QByteArray json = busBase;
-        json.replace(QByteArray("\"baudios\": 9600"), QByteArray("\"baudios\": " + QByteArray::number(baudios)));
+        json.replace(QByteArray("\"baudios\": 9600"),
+                     QByteArray("\"baudios\": " + QByteArray::number(baudios)));
         BusEnProceso linea(json, relojLinea);
         PollingSerialPort puerto(u"bus"_s, baudios, paridad, &relojLinea,
                                  [&linea](const QString&) { return linea.crearPuerto(); });
@@ -286,8 +289,9 @@ TEST_F(ClienteEnProceso, LeerCeroBytesOConTiempoCero)
     EXPECT_EQ(reloj.monotonoMs(), antes);
     ClienteModbusRtu cliente(*puerto, 300);
     // Una petición y su respuesta entera ya llegada: una lectura con tiempo 0 toma lo que espera.
-    ASSERT_EQ(puerto->write(PeticionModbus::leer(1, el(T::registroMantenimiento, 0)).valor().trama(), 100).escritos,
-              8);
+    ASSERT_EQ(
+        puerto->write(PeticionModbus::leer(1, el(T::registroMantenimiento, 0)).valor().trama(), 100).escritos,
+        8);
     reloj.avanzar(milliseconds(50));
     EXPECT_EQ(puerto->read(4, 0).bytes.size(), 4);
     EXPECT_EQ(puerto->read(100, 0).bytes.size(), 3);

@@ -17,8 +17,8 @@ SimuladorModbusPrueba::SimuladorModbusPrueba(const QByteArray& bus, int pseudote
     _fichero.write(bus);
     _fichero.flush();
     _proceso.setProgram(QString::fromUtf8(VELMORA_PROGRAMA_MODBUS));
-    _proceso.setArguments({u"--bus"_s, _fichero.fileName(), u"--pseudoterminales"_s,
-                           QString::number(pseudoterminales)});
+    _proceso.setArguments(
+        {u"--bus"_s, _fichero.fileName(), u"--pseudoterminales"_s, QString::number(pseudoterminales)});
     _proceso.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     _proceso.start();
     if (!_proceso.waitForStarted(10000))
@@ -60,8 +60,9 @@ QByteArray SimuladorModbusPrueba::orden(const QByteArray& json)
 
 void SimuladorModbusPrueba::apagar(int unidad, bool apagado)
 {
-    orden(QJsonDocument(QJsonObject{{u"orden"_s, u"esclavo"_s}, {u"unidad"_s, unidad}, {u"apagado"_s, apagado}})
-              .toJson(QJsonDocument::Compact));
+    orden(
+        QJsonDocument(QJsonObject{{u"orden"_s, u"esclavo"_s}, {u"unidad"_s, unidad}, {u"apagado"_s, apagado}})
+            .toJson(QJsonDocument::Compact));
 }
 
 void SimuladorModbusPrueba::fijar(int unidad, const QString& tabla, int direccion, int valor)
@@ -76,13 +77,13 @@ void SimuladorModbusPrueba::fijar(int unidad, const QString& tabla, int direccio
 
 std::optional<int> SimuladorModbusPrueba::leer(int unidad, const QString& tabla, int direccion)
 {
-    const QJsonObject r = QJsonDocument::fromJson(
-                              orden(QJsonDocument(QJsonObject{{u"orden"_s, u"leer"_s},
-                                                              {u"unidad"_s, unidad},
-                                                              {u"tabla"_s, tabla},
-                                                              {u"direccion"_s, direccion}})
-                                        .toJson(QJsonDocument::Compact)))
-                              .object();
+    const QJsonObject r =
+        QJsonDocument::fromJson(orden(QJsonDocument(QJsonObject{{u"orden"_s, u"leer"_s},
+                                                                {u"unidad"_s, unidad},
+                                                                {u"tabla"_s, tabla},
+                                                                {u"direccion"_s, direccion}})
+                                          .toJson(QJsonDocument::Compact)))
+            .object();
     if (!r[u"ok"_s].toBool())
         return std::nullopt;
     return r[u"valor"_s].toInt();

@@ -114,7 +114,8 @@ TEST_F(SimuladorPty, UnEsclavoApagadoDaTiempoAgotadoYEncendidoVuelveAContestar)
 
 TEST_F(SimuladorPty, OtraVelocidadUOtraParidadNoTienenRespuesta)
 {
-    for (const auto& [baudios, paridad] : {std::pair{9600, Paridad::impar}, std::pair{38400, Paridad::ninguna}}) {
+    for (const auto& [baudios, paridad] :
+         {std::pair{9600, Paridad::impar}, std::pair{38400, Paridad::ninguna}}) {
         PollingSerialPort puerto(simulador->puerto(), baudios, paridad);
         ClienteModbusRtu cliente(puerto, 200);
         auto p = grupo(1, T::registroMantenimiento, 0, 1);

@@ -141,11 +141,12 @@ protected:
         d.textoVigilante = [] { return u"sin respuesta del bus"_s; };
         d.errorConexion = u"no se abrió"_s;
         trabajo = std::make_unique<TrabajoBus>(std::move(d));
-        QObject::connect(trabajo.get(), &TrabajoBus::terminado, [this](const QString& error, const QVariant& final) {
-            ++fines;
-            ultimoError = error;
-            ultimoFinal = final;
-        });
+        QObject::connect(trabajo.get(), &TrabajoBus::terminado,
+                         [this](const QString& error, const QVariant& final) {
+                             ++fines;
+                             ultimoError = error;
+                             ultimoFinal = final;
+                         });
         QObject::connect(trabajo.get(), &TrabajoBus::progreso, [this](const QVariant& m) {
             if (esMensaje<AbiertoPrueba>(m))
                 abiertos.push_back(m.value<AbiertoPrueba>().abierto);
@@ -270,7 +271,8 @@ TEST_F(TrabajoBusPrueba, DesecharDuranteUnTrabajoLeDaLaGraciaYLuegoLoSuelta)
     EXPECT_EQ(vivos, 1);
     reloj.avanzar(milliseconds(1800));
     EXPECT_TRUE(esperarQue([] { return vivos == 0; }, 10000));
-    EXPECT_FALSE(trabajo->iniciar<PeticionPrueba>(300, terco, [](EmisorRespuesta) { return PeticionPrueba{}; }));
+    EXPECT_FALSE(
+        trabajo->iniciar<PeticionPrueba>(300, terco, [](EmisorRespuesta) { return PeticionPrueba{}; }));
 }
 
 class PuertoTrasParadaForzada : public TrabajoBusPrueba

@@ -1,9 +1,9 @@
 // La trama RTU sin línea: CRC, tiempos de carácter y de silencio, tramas de cada función, grupos que no se
 // hacen y el lector de la identificación con bytes de longitud cortos o mentirosos.
 
+#include "Main/Navegacion/Pestanas/ModbusScanner/Bus/TramaModbus.h"
 #include "Main/Navegacion/Pestanas/ModbusScanner/Bus/ClienteModbusRtu.h"
 #include "Main/Navegacion/Pestanas/ModbusScanner/Bus/IdentificacionModbus.h"
-#include "Main/Navegacion/Pestanas/ModbusScanner/Bus/TramaModbus.h"
 
 #include <gtest/gtest.h>
 
@@ -129,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
                      hex("010100130001"), 1 + 2},
         CasoPeticion{"DiezBobinas", [] { return PeticionModbus::leerGrupo(1, grupo(T::bobina, 0, 10)); },
                      hex("01010000000a"), 2 + 2},
-        CasoPeticion{"DosMilBits", [] { return PeticionModbus::leerGrupo(7, grupo(T::entradaDiscreta, 0, 2000)); },
+        CasoPeticion{"DosMilBits",
+                     [] { return PeticionModbus::leerGrupo(7, grupo(T::entradaDiscreta, 0, 2000)); },
                      hex("0702000007d0"), 250 + 2},
         CasoPeticion{"RegistroSolo",
                      [] { return PeticionModbus::leer(17, elemento(T::registroMantenimiento, 107)); },
@@ -137,16 +138,18 @@ INSTANTIATE_TEST_SUITE_P(
         CasoPeticion{"CientoVeinticincoRegistros",
                      [] { return PeticionModbus::leerGrupo(2, grupo(T::registroEntrada, 100, 125)); },
                      hex("02040064007d"), 250 + 2},
-        CasoPeticion{"BobinaEncendida", [] { return PeticionModbus::escribir(1, elemento(T::bobina, 172), 1); },
+        CasoPeticion{"BobinaEncendida",
+                     [] { return PeticionModbus::escribir(1, elemento(T::bobina, 172), 1); },
                      hex("010500acff00"), 5},
         CasoPeticion{"BobinaApagada", [] { return PeticionModbus::escribir(1, elemento(T::bobina, 172), 0); },
                      hex("010500ac0000"), 5},
         CasoPeticion{"Registro",
                      [] { return PeticionModbus::escribir(1, elemento(T::registroMantenimiento, 1), 3); },
                      hex("010600010003"), 5},
-        CasoPeticion{"DifusionDeRegistro",
-                     [] { return PeticionModbus::escribir(0, elemento(T::registroMantenimiento, 4), 0xBEEF); },
-                     hex("00060004beef"), 5}),
+        CasoPeticion{
+            "DifusionDeRegistro",
+            [] { return PeticionModbus::escribir(0, elemento(T::registroMantenimiento, 4), 0xBEEF); },
+            hex("00060004beef"), 5}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST(GruposModbus, LosQueNoSeHacen)
@@ -156,11 +159,11 @@ TEST(GruposModbus, LosQueNoSeHacen)
     EXPECT_FALSE(PeticionModbus::leerGrupo(1, mezclado).ok());
     EXPECT_FALSE(PeticionModbus::leerGrupo(1, grupo(T::registroMantenimiento, 0, 126)).ok());
     EXPECT_FALSE(PeticionModbus::leerGrupo(1, grupo(T::bobina, 0, 2001)).ok());
-    EXPECT_FALSE(PeticionModbus::leerGrupo(1, {elemento(T::registroMantenimiento, 0),
-                                               elemento(T::registroMantenimiento, 125)})
+    EXPECT_FALSE(PeticionModbus::leerGrupo(
+                     1, {elemento(T::registroMantenimiento, 0), elemento(T::registroMantenimiento, 125)})
                      .ok());
-    EXPECT_TRUE(PeticionModbus::leerGrupo(1, {elemento(T::registroMantenimiento, 0),
-                                              elemento(T::registroMantenimiento, 124)})
+    EXPECT_TRUE(PeticionModbus::leerGrupo(
+                    1, {elemento(T::registroMantenimiento, 0), elemento(T::registroMantenimiento, 124)})
                     .ok());
     EXPECT_FALSE(PeticionModbus::leerGrupo(1, {}).ok());
     // Las entradas no se escriben; a la difusión no contesta nadie, así que no se lee.
@@ -209,7 +212,7 @@ TEST_P(LecturaIdentificacion, SoloLoQueCabeEntero)
 }
 
 ModbusDeviceIdInfo ident(std::optional<QString> fabricante, std::optional<QString> codigo = std::nullopt,
-                        std::optional<QString> revision = std::nullopt)
+                         std::optional<QString> revision = std::nullopt)
 {
     ModbusDeviceIdInfo i;
     i.vendorName = std::move(fabricante);
@@ -221,11 +224,11 @@ ModbusDeviceIdInfo ident(std::optional<QString> fabricante, std::optional<QStrin
 INSTANTIATE_TEST_SUITE_P(
     Respuestas, LecturaIdentificacion,
     ::testing::Values(
-        CasoIdentificacion{"Completa",
-                           Modbus::conCrc(cabecera(6) + objeto(0, "Velmora") + objeto(1, "VX-10") + objeto(2, "1.4") +
-                                          objeto(4, "Termostato") + objeto(5, "T200") + objeto(6, "Sala")),
-                           ModbusDeviceIdInfo{u"Velmora"_s, u"VX-10"_s, u"1.4"_s, u"Termostato"_s, u"T200"_s,
-                                              u"Sala"_s}},
+        CasoIdentificacion{
+            "Completa",
+            Modbus::conCrc(cabecera(6) + objeto(0, "Velmora") + objeto(1, "VX-10") + objeto(2, "1.4") +
+                           objeto(4, "Termostato") + objeto(5, "T200") + objeto(6, "Sala")),
+            ModbusDeviceIdInfo{u"Velmora"_s, u"VX-10"_s, u"1.4"_s, u"Termostato"_s, u"T200"_s, u"Sala"_s}},
         // 8 de cabecera, un objeto de 0 bytes y el CRC: 10 bytes.
         CasoIdentificacion{"DiezBytes", Modbus::conCrc(cabecera(1) + objeto(0, "")), ident(QString())},
         CasoIdentificacion{"NueveBytes", Modbus::conCrc(cabecera(1) + hex("00")), std::nullopt},
@@ -244,7 +247,8 @@ INSTANTIATE_TEST_SUITE_P(
                            Modbus::conCrc(cabecera(4) + objeto(0, "Uno") + objeto(0x80, "privado") +
                                           objeto(0, "Dos") + objeto(7, "siete")),
                            ident(u"Dos"_s)},
-        CasoIdentificacion{"Latin1", Modbus::conCrc(cabecera(1) + objeto(0, "C\xe1mara")), ident(u"Cámara"_s)},
+        CasoIdentificacion{"Latin1", Modbus::conCrc(cabecera(1) + objeto(0, "C\xe1mara")),
+                           ident(u"Cámara"_s)},
         CasoIdentificacion{"DeOtraUnidad", Modbus::conCrc(hex("022b0e0101000001") + objeto(0, "Velmora")),
                            std::nullopt},
         CasoIdentificacion{"Excepcion", Modbus::conCrc(hex("01ab01")), std::nullopt},

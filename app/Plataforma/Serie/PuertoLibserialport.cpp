@@ -33,8 +33,9 @@ bool PuertoLibserialport::abrir(int baudios, Paridad paridad)
     }
     sp_port_config* ajustes = nullptr;
     bool bien = sp_new_config(&ajustes) == SP_OK;
-    const sp_parity p =
-        paridad == Paridad::par ? SP_PARITY_EVEN : (paridad == Paridad::impar ? SP_PARITY_ODD : SP_PARITY_NONE);
+    const sp_parity p = paridad == Paridad::par
+                            ? SP_PARITY_EVEN
+                            : (paridad == Paridad::impar ? SP_PARITY_ODD : SP_PARITY_NONE);
     bien = bien && sp_set_config_baudrate(ajustes, baudios) == SP_OK &&
            sp_set_config_bits(ajustes, 8) == SP_OK && sp_set_config_stopbits(ajustes, 1) == SP_OK &&
            sp_set_config_parity(ajustes, p) == SP_OK &&

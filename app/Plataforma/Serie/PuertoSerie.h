@@ -9,7 +9,12 @@
 #include <memory>
 
 // Paridad de una línea serie (8 bits de datos, 1 de parada, sin control de flujo: lo único que se abre).
-enum class Paridad { ninguna, par, impar };
+enum class Paridad
+{
+    ninguna,
+    par,
+    impar
+};
 
 // Un puerto serie del sistema. Nada bloquea: leer y escribir toman lo que haya sin esperar, y las esperas
 // vuelven en cuanto el puerto está listo o pasado su plazo. Un resultado negativo es un error del puerto,

@@ -49,8 +49,7 @@ private:
     friend class CanalRespuesta;
     explicit EmisorRespuesta(std::shared_ptr<CanalesBusInterno::EstadoRespuesta> estado)
         : _estado(std::move(estado))
-    {
-    }
+    {}
     std::shared_ptr<CanalesBusInterno::EstadoRespuesta> _estado;
 };
 Q_DECLARE_METATYPE(EmisorRespuesta)
@@ -90,8 +89,7 @@ private:
     friend class CanalComandos;
     explicit EmisorComandos(std::shared_ptr<CanalesBusInterno::EstadoComandos> estado)
         : _estado(std::move(estado))
-    {
-    }
+    {}
     std::shared_ptr<CanalesBusInterno::EstadoComandos> _estado;
 };
 Q_DECLARE_METATYPE(EmisorComandos)

@@ -10,10 +10,14 @@ using namespace std::chrono;
 TipoElementoModbus Modbus::tipoElemento(int tipo)
 {
     switch (tipo) {
-    case 1: return TipoElementoModbus::bobina;
-    case 2: return TipoElementoModbus::entradaDiscreta;
-    case 4: return TipoElementoModbus::registroEntrada;
-    default: return TipoElementoModbus::registroMantenimiento;
+    case 1:
+        return TipoElementoModbus::bobina;
+    case 2:
+        return TipoElementoModbus::entradaDiscreta;
+    case 4:
+        return TipoElementoModbus::registroEntrada;
+    default:
+        return TipoElementoModbus::registroMantenimiento;
     }
 }
 
@@ -34,7 +38,8 @@ Resultado<PeticionModbus, QString> PeticionModbus::leer(int unidad, ElementoModb
     return leerGrupo(unidad, std::move(uno));
 }
 
-Resultado<PeticionModbus, QString> PeticionModbus::leerGrupo(int unidad, std::vector<ElementoModbus> elementos)
+Resultado<PeticionModbus, QString> PeticionModbus::leerGrupo(int unidad,
+                                                             std::vector<ElementoModbus> elementos)
 {
     if (elementos.empty())
         return u"grupo vacío"_s;
@@ -63,7 +68,8 @@ Resultado<PeticionModbus, QString> PeticionModbus::leerGrupo(int unidad, std::ve
     return p;
 }
 
-Resultado<PeticionModbus, QString> PeticionModbus::escribir(int unidad, ElementoModbus elemento, quint16 valor)
+Resultado<PeticionModbus, QString> PeticionModbus::escribir(int unidad, ElementoModbus elemento,
+                                                            quint16 valor)
 {
     PeticionModbus p;
     p._unidad = unidad;
@@ -126,7 +132,9 @@ void PeticionModbus::aplicarRespuesta(const QByteArray& respuesta)
     }
 }
 
-ClienteModbusRtu::ClienteModbusRtu(PuertoModbus& puerto, int timeoutMs) : _puerto(puerto), _timeoutMs(timeoutMs) {}
+ClienteModbusRtu::ClienteModbusRtu(PuertoModbus& puerto, int timeoutMs)
+    : _puerto(puerto), _timeoutMs(timeoutMs)
+{}
 
 bool ClienteModbusRtu::conectar()
 {

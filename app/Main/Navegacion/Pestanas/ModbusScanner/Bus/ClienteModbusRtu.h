@@ -16,7 +16,13 @@
 
 // Tipo de un elemento del bus: 1 bobinas, 2 entradas discretas, 3 registros de mantenimiento, 4 registros
 // de entrada.
-enum class TipoElementoModbus { bobina = 1, entradaDiscreta = 2, registroMantenimiento = 3, registroEntrada = 4 };
+enum class TipoElementoModbus
+{
+    bobina = 1,
+    entradaDiscreta = 2,
+    registroMantenimiento = 3,
+    registroEntrada = 4
+};
 
 namespace Modbus {
 // El tipo de un número de tipo: cualquier otro que 1, 2 o 4 es un registro de mantenimiento.

@@ -6,7 +6,8 @@
 #include <QString>
 
 // Resultado de una petición Modbus: exactamente uno por petición enviada.
-enum class CodigoRespuestaModbus {
+enum class CodigoRespuestaModbus
+{
     exito,
     // Excepciones del esclavo (códigos 01 a 08, 0A y 0B).
     funcionIlegal,

@@ -14,9 +14,12 @@ void Modbus::_logDiag(const QString& texto)
 QString Modbus::_nombreParidad(Paridad paridad)
 {
     switch (paridad) {
-    case Paridad::ninguna: return u"Ninguna"_s;
-    case Paridad::impar: return u"Impar"_s;
-    case Paridad::par: return u"Par"_s;
+    case Paridad::ninguna:
+        return u"Ninguna"_s;
+    case Paridad::impar:
+        return u"Impar"_s;
+    case Paridad::par:
+        return u"Par"_s;
     }
     return u"Ninguna"_s;
 }

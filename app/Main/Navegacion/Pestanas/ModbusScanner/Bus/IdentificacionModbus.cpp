@@ -42,11 +42,12 @@ std::optional<ModbusDeviceIdInfo> Modbus::analizarIdentificacion(int unidad, con
         const auto it = objetos.find(id);
         return it == objetos.end() ? std::nullopt : std::optional<QString>(it->second);
     };
-    return ModbusDeviceIdInfo{objeto(0x00), objeto(0x01), objeto(0x02), objeto(0x04), objeto(0x05), objeto(0x06)};
+    return ModbusDeviceIdInfo{objeto(0x00), objeto(0x01), objeto(0x02),
+                              objeto(0x04), objeto(0x05), objeto(0x06)};
 }
 
-std::optional<ModbusDeviceIdInfo> Modbus::_leerIdentificacionDispositivo(ClienteModbusRtu& cliente, int unidad,
-                                                                       int timeoutMs)
+std::optional<ModbusDeviceIdInfo> Modbus::_leerIdentificacionDispositivo(ClienteModbusRtu& cliente,
+                                                                         int unidad, int timeoutMs)
 {
     try {
         PuertoModbus& puerto = cliente.puerto();

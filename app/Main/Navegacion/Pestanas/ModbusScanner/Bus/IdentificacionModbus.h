@@ -34,7 +34,7 @@ APP_EXPORT QByteArray _tramaLeerIdentificacion(int unidad);
 APP_EXPORT std::optional<ModbusDeviceIdInfo> analizarIdentificacion(int unidad, const QByteArray& respuesta);
 // El intercambio entero sobre el adaptador del cliente (abierto), fuera de su cerrojo; nunca falla con un
 // error, solo sin identificación.
-APP_EXPORT std::optional<ModbusDeviceIdInfo> _leerIdentificacionDispositivo(ClienteModbusRtu& cliente, int unidad,
-                                                                          int timeoutMs);
+APP_EXPORT std::optional<ModbusDeviceIdInfo> _leerIdentificacionDispositivo(ClienteModbusRtu& cliente,
+                                                                            int unidad, int timeoutMs);
 
 } // namespace Modbus

@@ -1,7 +1,7 @@
 #include "PollingSerialPort.h"
 
-#include "TramaModbus.h"
 #include "TrabajadorBus.h"
+#include "TramaModbus.h"
 
 #include "Plataforma/Toolkit/Reloj.h"
 
@@ -15,10 +15,10 @@ PuertoModbus::~PuertoModbus() = default;
 
 PollingSerialPort::PollingSerialPort(QString nombre, int baudios, Paridad paridad, const Reloj* reloj,
                                      Fabrica fabrica)
-    : _nombre(std::move(nombre)), _baudios(baudios), _paridad(paridad), _reloj(reloj ? reloj : &Reloj::real()),
+    : _nombre(std::move(nombre)), _baudios(baudios), _paridad(paridad),
+      _reloj(reloj ? reloj : &Reloj::real()),
       _fabrica(fabrica ? std::move(fabrica) : Fabrica(crearPuertoSerie))
-{
-}
+{}
 
 PollingSerialPort::~PollingSerialPort()
 {
@@ -107,8 +107,8 @@ EscrituraPuerto PollingSerialPort::write(const QByteArray& bytes, int timeoutMs)
         return escritura;
     const microseconds limite = ahora() + milliseconds(std::max(timeoutMs, 0));
     while (escritura.escritos < bytes.size()) {
-        const int n = _puerto->escribir(bytes.constData() + escritura.escritos,
-                                        int(bytes.size()) - escritura.escritos);
+        const int n =
+            _puerto->escribir(bytes.constData() + escritura.escritos, int(bytes.size()) - escritura.escritos);
         if (n < 0) {
             escritura.error = true;
             return escritura;
@@ -155,7 +155,8 @@ void PollingSerialPort::esperarHasta(microseconds instante)
             std::this_thread::sleep_for(falta);
             return;
         }
-        _puerto->esperarLectura(int(std::clamp<qint64>(duration_cast<milliseconds>(falta).count(), 1, pasoEsperaMs)));
+        _puerto->esperarLectura(
+            int(std::clamp<qint64>(duration_cast<milliseconds>(falta).count(), 1, pasoEsperaMs)));
         if (!atenderTrabajador())
             return;
     }

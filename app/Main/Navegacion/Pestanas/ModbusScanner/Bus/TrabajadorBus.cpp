@@ -11,7 +11,8 @@ thread_local TrabajadorBus* actual = nullptr;
 } // namespace TrabajadorBusInterno
 
 TrabajadorBus::TrabajadorBus(std::function<void()> cuerpo, EmisorRespuesta avisos)
-    : _cuerpo(std::move(cuerpo)), _avisos(std::move(avisos)), _abandonado(std::make_shared<std::atomic<bool>>(false))
+    : _cuerpo(std::move(cuerpo)), _avisos(std::move(avisos)),
+      _abandonado(std::make_shared<std::atomic<bool>>(false))
 {
     connect(this, &QThread::finished, this, &QObject::deleteLater);
 }

@@ -7,9 +7,9 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono;
 
-TrabajoBus::TrabajoBus(Descripcion descripcion, QObject* padre) : QObject(padre), _descripcion(std::move(descripcion))
-{
-}
+TrabajoBus::TrabajoBus(Descripcion descripcion, QObject* padre)
+    : QObject(padre), _descripcion(std::move(descripcion))
+{}
 
 TrabajoBus::~TrabajoBus()
 {

@@ -23,7 +23,12 @@ class APP_EXPORT TrabajoBus : public QObject
     Q_OBJECT
 public:
     // Qué es un mensaje del trabajo que no sea su canal de órdenes ni un aviso del trabajador.
-    enum class Clase { progreso, conexionFallida, final };
+    enum class Clase
+    {
+        progreso,
+        conexionFallida,
+        final
+    };
 
     struct Descripcion
     {
