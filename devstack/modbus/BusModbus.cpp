@@ -74,8 +74,8 @@ std::chrono::microseconds LineaModbus::silencioTrama(const AjustesLinea& a)
 {
     if (a.baudios > 19200)
         return std::chrono::microseconds(1750);
-    return std::chrono::microseconds((qint64(bitsCaracter(a)) * 7 * 1000000 + 2 * a.baudios - 1) /
-                                     (2 * a.baudios));
+    const qint64 dosBaudios = qint64(2) * a.baudios;
+    return std::chrono::microseconds((qint64(bitsCaracter(a)) * 7 * 1000000 + dosBaudios - 1) / dosBaudios);
 }
 
 std::optional<BusModbus> BusModbus::desdeJson(const QByteArray& json, QString* error)

@@ -48,6 +48,7 @@ std::chrono::microseconds Modbus::silencioEntreTramas(int baudios, Paridad parid
     if (baudios <= 0)
         return std::chrono::microseconds(0);
     const qint64 bits = bitsCaracter(paridad);
+    const qint64 dosBaudios = qint64(2) * baudios;
     // 3,5 caracteres, redondeado hacia arriba.
-    return std::chrono::microseconds((bits * 7 * 1000000 + 2 * baudios - 1) / (2 * baudios));
+    return std::chrono::microseconds((bits * 7 * 1000000 + dosBaudios - 1) / dosBaudios);
 }
