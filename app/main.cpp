@@ -13,6 +13,7 @@
 #include "Plataforma/Enlaces/EntregaEnlaces.h"
 #include "Plataforma/Enlaces/InstanciaUnica.h"
 #include "Plataforma/Fuentes/Fuentes.h"
+#include "Plataforma/Serie/PuertoSerie.h"
 #include "Plataforma/Sistema/Carpetas.h"
 #include "Plataforma/Ventana/GestorVentana.h"
 #include "Vivo/Elementos/VistasTipos.h"
@@ -155,6 +156,8 @@ extern "C" QWidget* velmoraIniciar(QWidget* ventana)
             tiempo.web = web;
         ServicioTiempo::configurar(std::move(tiempo));
     }
+    // Los puertos serie virtuales del escáner Modbus (los pseudoterminales del bus del devstack).
+    fijarPuertosSerieExtra(Entorno::puertosSerieExtra().valorO(QStringList()));
     // Las vistas de los tipos que la escena del diagrama no conoce, en la fila de su tipo.
     registrarVistasTipos();
 

@@ -30,6 +30,7 @@ struct Valores
     QString direccionPostal;
     QString urlTiempo;
     QString webFabricante;
+    QStringList puertosSerieExtra;
 };
 
 std::optional<Valores> cargados;
@@ -178,6 +179,12 @@ Resultado<Valores, ErrorEntorno> validar(const QByteArray& contenido)
         valores.urlTiempo = valor;
     }
     valores.webFabricante = textoOpcional("webFabricante");
+    if (const auto it = bloque.find("puertosSerieExtra"); it != bloque.end() && it->is_array()) {
+        for (const auto& nombre : *it) {
+            if (nombre.is_string() && !nombre.get<std::string>().empty())
+                valores.puertosSerieExtra.append(texto(nombre.get<std::string>()));
+        }
+    }
     return valores;
 }
 
@@ -264,6 +271,11 @@ Resultado<QString, ErrorEntorno> Entorno::direccionPostal()
 Resultado<QString, ErrorEntorno> Entorno::urlTiempo()
 {
     return EntornoInterno::leer<QString>([](const auto& v) { return v.urlTiempo; });
+}
+
+Resultado<QStringList, ErrorEntorno> Entorno::puertosSerieExtra()
+{
+    return EntornoInterno::leer<QStringList>([](const auto& v) { return v.puertosSerieExtra; });
 }
 
 Resultado<QString, ErrorEntorno> Entorno::webFabricante()

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Fallo de la configuración de entorno: solo el texto del mensaje, sin códigos.
 struct ErrorEntorno
@@ -49,6 +50,10 @@ public:
     // de sus peticiones: la clave opcional "webFabricante"; vacía sin ella (la de siempre).
     static Resultado<QString, ErrorEntorno> urlTiempo();
     static Resultado<QString, ErrorEntorno> webFabricante();
+    // Los puertos serie virtuales que se añaden a la lista del escáner Modbus: la clave opcional
+    // "puertosSerieExtra", una lista de nombres (la llena el devstack); vacía sin ella. Lo que no es texto se
+    // ignora.
+    static Resultado<QStringList, ErrorEntorno> puertosSerieExtra();
 
     // Mensaje de lectura antes de cargar.
     static QString mensajeNoCargado();

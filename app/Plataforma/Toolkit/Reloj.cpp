@@ -20,6 +20,10 @@ public:
     {
         return std::chrono::milliseconds(_inicio.elapsed());
     }
+    std::chrono::microseconds monotonoUs() const override
+    {
+        return std::chrono::microseconds(_inicio.nsecsElapsed() / 1000);
+    }
 
     quint64 programar(std::chrono::milliseconds espera, QObject* contexto, Accion accion) override
     {

@@ -24,6 +24,9 @@ public:
     virtual QDateTime ahora() const = 0;
     // Tiempo monótono desde un origen fijo del reloj.
     virtual std::chrono::milliseconds monotonoMs() const = 0;
+    // El mismo tiempo monótono con resolución de microsegundos (los silencios de una línea serie duran
+    // menos de un milisegundo a las velocidades altas). Por omisión, el de milisegundos.
+    virtual std::chrono::microseconds monotonoUs() const { return monotonoMs(); }
 
     // Ejecuta `accion` una vez tras `espera`, mientras `contexto` viva. Devuelve un identificador
     // para `cancelar`.

@@ -1,0 +1,16 @@
+# El bus Modbus de la pestaña del escáner: la trama sin línea, el cliente contra el bus simulado dentro del
+# proceso (en el reloj falso), contra el del devstack sobre pseudoterminales (con libmodbus como
+# comprobación) y el protocolo de los trabajos.
+pkg_check_modules(LIBMODBUS REQUIRED IMPORTED_TARGET libmodbus)
+velmora_test(pruebas_modbus
+  BusEnProceso.cpp
+  BusEnProceso.h
+  ClienteEnProcesoTest.cpp
+  SimuladorModbusPrueba.cpp
+  SimuladorModbusPrueba.h
+  SimuladorPtyTest.cpp
+  TrabajoBusTest.cpp
+  TramaModbusTest.cpp)
+target_link_libraries(pruebas_modbus PRIVATE bus_modbus PkgConfig::LIBMODBUS)
+target_compile_definitions(pruebas_modbus PRIVATE VELMORA_PROGRAMA_MODBUS="$<TARGET_FILE:velmora_modbus>")
+add_dependencies(pruebas_modbus velmora_modbus)
