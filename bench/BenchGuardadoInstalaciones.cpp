@@ -8,7 +8,7 @@
 #include "BaseDatosPrueba.h"
 #include "ServidorBackendPrueba.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/GruposEnlacesVisibilidad.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/GuardadoInstalaciones/GruposEnlacesVisibilidad.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/GuardadoInstalaciones/Instalaciones.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"

@@ -17,6 +17,7 @@ namespace Tokens {
 inline constexpr QRgb rojoMarca = 0xFFBE2918;
 inline constexpr QRgb rojoMarcaClaro = 0xFFD3382B; // franja bajo la barra de marca
 inline constexpr QRgb rojoMarcaSuave = 0xFFF9EAE8; // disco de acento sobre blanco
+inline constexpr QRgb rosaSobreMarca = 0xFFFFE0DC; // texto secundario sobre una banda de marca
 
 // Acentos.
 inline constexpr QRgb rojoAviso = 0xFFD94C3B; // pendientes y errores de un asistente

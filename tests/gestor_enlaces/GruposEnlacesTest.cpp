@@ -7,7 +7,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/AsistenteGrupo/GrupoEnlacesController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/AsistenteGrupo/ImagenesGrupo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/AsistenteGrupo/RepositorioGrupo.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/GruposEnlacesVisibilidad.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/GuardadoInstalaciones/GruposEnlacesVisibilidad.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/ListaInstalaciones/ListaInstalacionesScreen.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/GestorEnlacesRepositorio.h"
 #include "Plataforma/Backend/AuthBackend.h"

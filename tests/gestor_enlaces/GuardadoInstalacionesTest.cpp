@@ -377,7 +377,7 @@ TEST_F(GuardadoInstalaciones, RepetirElGuardadoConLaMismaClaveNoCambiaNadaMas)
         sql("SELECT id::text, created_at::text FROM public.instalaciones_enlaces ORDER BY id");
 
     // La respuesta se perdió y el asistente lo vuelve a mandar tal cual: otro objeto, la misma clave.
-    Instalaciones otra(backend.get(), instalaciones->clave());
+    Instalaciones otra(backend.get(), claveGuardado);
     const auto segunda = esperar(otra.guardarInstalacion(g));
     ASSERT_TRUE(segunda.ok()) << segunda.error().texto().toStdString();
     EXPECT_EQ(segunda.valor(), primera.valor());
@@ -385,9 +385,11 @@ TEST_F(GuardadoInstalaciones, RepetirElGuardadoConLaMismaClaveNoCambiaNadaMas)
     EXPECT_EQ(sql("SELECT id::text, created_at::text FROM public.instalaciones_enlaces ORDER BY id"),
               enlacesAntes);
 
-    // Con la misma clave y otro nombre, escribe en la instalación que creó, no en una nueva.
+    // La respuesta se perdió otra vez y el asistente lo manda cambiado: con la misma clave y otro nombre,
+    // escribe en la instalación que creó, no en una nueva.
+    Instalaciones sinRespuesta(backend.get(), claveGuardado);
     g.tarjeta = nueva(u"Repetida y cambiada"_s);
-    const auto tercera = esperar(instalaciones->guardarInstalacion(g));
+    const auto tercera = esperar(sinRespuesta.guardarInstalacion(g));
     ASSERT_TRUE(tercera.ok());
     EXPECT_EQ(tercera.valor(), primera.valor());
     EXPECT_EQ(sql("SELECT nombre FROM public.instalaciones"), (Filas{{"Repetida y cambiada"}}));
@@ -399,6 +401,37 @@ TEST_F(GuardadoInstalaciones, RepetirElGuardadoConLaMismaClaveNoCambiaNadaMas)
     const auto cuarta = esperar(nuevaClave.crearInstalacion(nueva(u"Segunda"_s), {}));
     ASSERT_TRUE(cuarta.ok());
     EXPECT_NE(cuarta.valor(), primera.valor());
+}
+
+// Un objeto que ya vio creada su instalación no la pisa con la siguiente alta: cada una queda con sus
+// enlaces.
+TEST_F(GuardadoInstalaciones, DosAltasPorElMismoObjetoDejanDosInstalacionesConSusEnlaces)
+{
+    const auto primera = esperar(instalaciones->crearInstalacion(nueva(u"Primera"_s), {enlace("Uno")}));
+    ASSERT_TRUE(primera.ok()) << primera.error().texto().toStdString();
+    const auto segunda = esperar(instalaciones->crearInstalacion(nueva(u"Segunda"_s), {enlace("Dos")}));
+    ASSERT_TRUE(segunda.ok()) << segunda.error().texto().toStdString();
+    EXPECT_NE(segunda.valor(), primera.valor());
+    EXPECT_EQ(sql("SELECT i.nombre, e.titulo FROM public.instalaciones i JOIN public.instalaciones_enlaces e "
+                  "ON e.instalacion_id = i.id ORDER BY i.id"),
+              (Filas{{"Primera", "Uno"}, {"Segunda", "Dos"}}));
+    // La misma alta otra vez también es otra instalación: la clave ya no es la de la primera.
+    const auto tercera = esperar(instalaciones->crearInstalacion(nueva(u"Segunda"_s), {enlace("Dos")}));
+    ASSERT_TRUE(tercera.ok());
+    EXPECT_NE(tercera.valor(), segunda.valor());
+    EXPECT_EQ(sql("SELECT count(*)::text FROM public.instalaciones"), (Filas{{"3"}}));
+}
+
+// Mientras un alta espera su respuesta, otra por el mismo objeto se rechaza sin petición: las dos irían con
+// la misma clave y la segunda escribiría en la primera.
+TEST_F(GuardadoInstalaciones, UnaAltaMientrasOtraEsperaSeRechaza)
+{
+    auto primera = instalaciones->crearInstalacion(nueva(u"Primera"_s), {enlace("Uno")});
+    const auto segunda = esperar(instalaciones->crearInstalacion(nueva(u"Segunda"_s), {enlace("Dos")}));
+    EXPECT_FALSE(segunda.ok());
+    const auto r = esperar(std::move(primera));
+    ASSERT_TRUE(r.ok()) << r.error().texto().toStdString();
+    EXPECT_EQ(sql("SELECT nombre FROM public.instalaciones"), (Filas{{"Primera"}}));
 }
 
 TEST_F(GuardadoInstalaciones, QuienNoEsAdministradorNoPasaNiPorLaFuncionNiPorLasTablas)

@@ -41,6 +41,8 @@ public:
     void setTexto(const QString& texto)
     {
         _texto = texto;
+        // El texto pintado, también para los lectores de pantalla.
+        setAccessibleName(texto);
         updateGeometry();
         update();
     }

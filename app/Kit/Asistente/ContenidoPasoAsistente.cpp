@@ -1,7 +1,7 @@
 #include "ContenidoPasoAsistente.h"
 
-#include "Kit/Efectos/EfectoShell.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "Plataforma/Toolkit/Curva.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -17,9 +17,9 @@ ContenidoPasoAsistente::ContenidoPasoAsistente(QVariant paso, int direccion, QLi
     _vista->setWidgetResizable(true);
     _vista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _vista->viewport()->setAutoFillBackground(false);
-    _vista->setGraphicsEffect(new EfectoShell(_vista));
     _cambio->setValor(1);
     connect(_cambio, &Animacion::cambiado, this, &ContenidoPasoAsistente::aplicar);
+    connect(_cambio, &Animacion::terminada, this, &ContenidoPasoAsistente::aplicar);
     poner(std::move(hijos));
 }
 
@@ -50,45 +50,78 @@ void ContenidoPasoAsistente::poner(QList<QWidget*> hijos)
     _vista->setWidget(exterior);
 }
 
+QPixmap ContenidoPasoAsistente::capturar() const
+{
+    QWidget* contenido = _vista->widget();
+    const QSize lado = _vista->viewport()->size();
+    if (!contenido || lado.isEmpty())
+        return {};
+    QPixmap pixmap(lado * devicePixelRatioF());
+    pixmap.setDevicePixelRatio(devicePixelRatioF());
+    pixmap.fill(Qt::transparent);
+    contenido->render(&pixmap, QPoint(), QRegion(QRect(-contenido->pos(), lado)), QWidget::DrawChildren);
+    return pixmap;
+}
+
 void ContenidoPasoAsistente::actualizar(QVariant paso, int direccion, QList<QWidget*> hijos)
 {
     if (paso == _paso) {
         poner(std::move(hijos));
         return;
     }
-    _saliente = _vista->grab();
+    // La transición se pinta con dos capturas (la que sale y la que entra) mientras la vista espera fuera de
+    // la zona visible (sigue a la vista de sus hijos y con su foco): con un efecto gráfico en la vista,
+    // dentro del efecto del marco flotante, la región de la vista se quedaba sin volver a pintarse en la
+    // ventana tras la primera transición.
+    _saliente = _cambio->animando() && !_entrante.isNull() ? _entrante : capturar();
     _paso = std::move(paso);
     _direccion = direccion >= 0 ? 1 : -1;
     poner(std::move(hijos));
+    if (QWidget* contenido = _vista->widget()) {
+        // Su tamaño y su diseño antes de capturarla: la vista no la coloca hasta volver a verse.
+        const QSize lado = _vista->viewport()->size();
+        contenido->resize(lado.width(), std::max(lado.height(), contenido->sizeHint().height()));
+        if (contenido->layout())
+            contenido->layout()->activate();
+    }
+    _entrante = capturar();
     _cambio->adelante(0.0);
+    _vista->setGeometry(rect().translated(width(), 0));
     aplicar();
 }
 
 void ContenidoPasoAsistente::aplicar()
 {
-    auto* efecto = static_cast<EfectoShell*>(_vista->graphicsEffect());
-    const double t = _cambio->valor();
-    // Entra: fundido ease-out cúbico deslizando desde el 6 % del ancho por la dirección.
-    const double entrada = Curva::salidaCubica()(t);
-    efecto->setOpacidad(entrada);
-    efecto->setDesplazamiento(QPointF((1 - entrada) * 0.06 * width() * _direccion, 0));
-    if (!_cambio->animando())
+    if (!_cambio->animando()) {
         _saliente = QPixmap();
+        _entrante = QPixmap();
+        _vista->setGeometry(rect());
+    }
     update();
 }
 
 void ContenidoPasoAsistente::resizeEvent(QResizeEvent*)
 {
-    _vista->setGeometry(rect());
+    _vista->setGeometry(_cambio->animando() ? rect().translated(width(), 0) : rect());
 }
 
 void ContenidoPasoAsistente::paintEvent(QPaintEvent*)
 {
-    if (_saliente.isNull() || !_cambio->animando())
+    if (!_cambio->animando())
         return;
-    // Sale: fundido ease-in cúbico deslizando al 6 % del ancho en sentido contrario.
     QPainter p(this);
-    const double salida = Curva::entradaCubica()(_cambio->valor());
-    p.setOpacity(1 - salida);
-    p.drawPixmap(QPointF(-salida * 0.06 * width() * _direccion, 0), _saliente);
+    const double t = _cambio->valor();
+    const QPointF origen = _vista->viewport()->mapTo(_vista, QPoint());
+    // Sale: fundido ease-in cúbico deslizando al 6 % del ancho en sentido contrario.
+    if (!_saliente.isNull()) {
+        const double salida = Curva::entradaCubica()(t);
+        p.setOpacity(1 - salida);
+        p.drawPixmap(origen + QPointF(-salida * 0.06 * width() * _direccion, 0), _saliente);
+    }
+    // Entra: fundido ease-out cúbico deslizando desde el 6 % del ancho por la dirección.
+    if (!_entrante.isNull()) {
+        const double entrada = Curva::salidaCubica()(t);
+        p.setOpacity(entrada);
+        p.drawPixmap(origen + QPointF((1 - entrada) * 0.06 * width() * _direccion, 0), _entrante);
+    }
 }

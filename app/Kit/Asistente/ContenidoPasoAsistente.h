@@ -34,11 +34,14 @@ protected:
 private:
     void poner(QList<QWidget*> hijos);
     void aplicar();
+    // Lo que se ve ahora de la columna dentro de la vista.
+    QPixmap capturar() const;
 
     QVariant _paso;
     int _direccion;
     QScrollArea* _vista;
     QWidget* _columna = nullptr;
     QPixmap _saliente;
+    QPixmap _entrante;
     Animacion* _cambio;
 };

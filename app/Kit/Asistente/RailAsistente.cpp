@@ -37,6 +37,8 @@ public:
         _contenido->setCurva(Curva::salidaAtras());
         for (Animacion* a : {_actual, _colores, _contenido, _encima})
             connect(a, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
+        // El título pintado, también para los lectores de pantalla.
+        setAccessibleName(_rail->pasos()[size_t(_posicion)].titulo);
         _estado = _rail->estadoPaso(_posicion);
         _estadoAnterior = _estado;
         _actual->setValor(_estado == RailAsistente::EstadoPaso::Actual ||

@@ -16,6 +16,8 @@ MarcoFlotante::MarcoFlotante(QWidget* contenido, bool estrecho, std::optional<QS
         _efecto->setSombras({{QColor::fromRgba(Tokens::sombraFlotante), QPointF(0, 18), 48, 0}});
         _contenido->setGraphicsEffect(_efecto);
         _contenido->show();
+        // El foco que el navegador da al marco cuando acaba de entrar es para su contenido.
+        setFocusProxy(_contenido);
     }
     colocar();
 }

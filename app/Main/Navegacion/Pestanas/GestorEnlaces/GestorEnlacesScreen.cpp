@@ -22,6 +22,7 @@
 #include "Kit/Tokens.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Alarmas/DetalleAlarmaDialog.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/TokensGestorEnlaces.h"
+#include "Main/Navegacion/Pestanas/Instalaciones/Asistente/InstalacionFlotante.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Ruta.h"
@@ -652,7 +653,9 @@ QCoro::Task<> GestorEnlacesScreen::_editarInstalacion(qint64 instalacion)
                                QColor::fromRgba(TokensMensaje::error));
         co_return;
     }
-    co_await mostrarInstalacionFlotante(this, tarjeta.valor());
+    const bool cambios = co_await mostrarInstalacionFlotante(this, tarjeta.valor(), true);
+    if (vivo && cambios)
+        vivo->_estado->cargarLinks();
 }
 
 QString GestorEnlacesScreen::_calcularIdentidad() const

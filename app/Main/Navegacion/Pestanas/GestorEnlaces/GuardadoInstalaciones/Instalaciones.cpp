@@ -1,6 +1,6 @@
 #include "Instalaciones.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/GruposEnlacesVisibilidad.h"
+#include "GruposEnlacesVisibilidad.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Backend/ConsultaTabla.h"
 #include "Plataforma/Backend/FilasBackend.h"
@@ -299,8 +299,20 @@ QCoro::Task<ResultadoBackend<qint64>> Instalaciones::guardarInstalacion(Guardado
         co_return sinCliente();
     if (!guardado.id && !guardado.tarjeta)
         co_return ErrorBackend::deRed(u"guardado sin instalación"_s);
+    const bool alta = !guardado.id && !guardado.tarjeta->id();
+    // Dos altas a la vez irían con la misma clave: la segunda escribiría en la primera.
+    if (alta && _creando)
+        co_return ErrorBackend::deRed(u"ya hay un alta en curso con este objeto"_s);
+    QPointer<Instalaciones> yo(this);
+    _creando = _creando || alta;
     Json parametros = parametrosGuardado(guardado, _clave);
     const auto r = co_await cliente->rpc(u"guardar_instalacion"_s, std::move(parametros));
+    if (yo && alta) {
+        yo->_creando = false;
+        // Un alta hecha: la clave ya es de esa instalación, y la siguiente alta es otra.
+        if (r.ok())
+            yo->_clave = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    }
     if (!r.ok())
         co_return r.error();
     const auto id = FilasBackend::entero64(r.valor().datos);
@@ -409,6 +421,20 @@ Instalaciones::guardarAccesosDirectos(qint64 id, QList<AccesoDirecto> accesos, Q
     if (!r.ok())
         co_return r.error();
     co_return Nada{};
+}
+
+QCoro::Task<ResultadoBackend<QList<Json>>> Instalaciones::cargarEnlacesInstalacion(qint64 id)
+{
+    using namespace InstalacionesInterno;
+    QPointer<ClienteBackend> cliente = _cliente;
+    if (!cliente)
+        co_return sinCliente();
+    const auto r = co_await cliente->desde(u"instalaciones_enlaces"_s)
+                       .select(u"*"_s)
+                       .eq(u"instalacion_id"_s, id)
+                       .ordenar(u"orden"_s, true)
+                       .ejecutar();
+    co_return filas(r);
 }
 
 QCoro::Task<ResultadoBackend<QList<CarpetaEnlaces>>> Instalaciones::cargarCarpetas()

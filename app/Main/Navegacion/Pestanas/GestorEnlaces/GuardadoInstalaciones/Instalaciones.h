@@ -66,11 +66,13 @@ struct APP_EXPORT AccesosGuardados
 // Acceso a datos del asistente de instalaciones: crear, actualizar, dar de baja y borrar una instalación
 // con sus enlaces, sus carpetas y los accesos directos de los usuarios. Guardar es una sola llamada a la
 // función del backend `guardar_instalacion`: todo o nada, con el recálculo de las instalaciones visibles
-// dentro, y con la clave de este objeto, de modo que repetir un guardado ya hecho no cambia nada más. Una
+// dentro, y con la clave de este objeto, de modo que repetir un guardado cuya respuesta se perdió no cambia
+// nada más. La clave es de un asistente: tras un alta que respondió bien, el objeto toma una clave nueva (la
+// siguiente alta es otra instalación, no la anterior pisada), y un alta mientras otra espera se rechaza. Una
 // parte sin valor (enlaces o accesos que no se pudieron cargar) se manda como "dejar como está".
 //
 // Cada corrutina copia sus argumentos, reanuda en el hilo de la interfaz y, tras cada espera, comprueba que
-// el cliente sigue vivo; no toca miembros después de esperar.
+// el cliente sigue vivo; solo el alta toca miembros después de esperar, y antes mira que el objeto vive.
 class APP_EXPORT Instalaciones : public QObject
 {
     Q_OBJECT
@@ -127,6 +129,8 @@ public:
     QCoro::Task<ResultadoBackend<Nada>> guardarAccesosDirectos(qint64 id, QList<AccesoDirecto> accesos,
                                                                QSet<QString> alCargar);
 
+    // Los enlaces de la instalación (todas sus columnas) por `orden` ascendente.
+    QCoro::Task<ResultadoBackend<QList<Json>>> cargarEnlacesInstalacion(qint64 id);
     // Los grupos de enlaces por título descendente.
     QCoro::Task<ResultadoBackend<QList<CarpetaEnlaces>>> cargarCarpetas();
     // Accesos directos (por nombre), grupos y grupos con enlaces de la instalación: tres lecturas a la vez;
@@ -143,4 +147,5 @@ public:
 private:
     QPointer<ClienteBackend> _cliente;
     QString _clave;
+    bool _creando = false;
 };

@@ -13,6 +13,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/AsistenteGrupo/GrupoEnlacesFormScreen.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/RegistrosGestor.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/TokensGestorEnlaces.h"
+#include "Main/Navegacion/Pestanas/Instalaciones/Asistente/InstalacionFlotante.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Temporizador.h"
@@ -330,46 +331,6 @@ using ListaInstalacionesInterno::glifo;
 using ListaInstalacionesInterno::iconoFiltro;
 using ListaInstalacionesInterno::Pulsable;
 using ListaInstalacionesInterno::rotulo;
-
-QCoro::Task<bool> mostrarInstalacionFlotante(QWidget* contexto, std::optional<Tarjeta> tarjeta,
-                                             bool conPlantillas, bool soloLectura)
-{
-    Q_UNUSED(conPlantillas);
-    if (!tarjeta)
-        co_return false;
-    // Con nombre antes de la espera: GCC 12 destruye dos veces un agregado o una lambda con capturas que se
-    // crean en la expresión de un co_await.
-    MenuFlotante::Constructor constructor = [tarjeta](QWidget*) -> QWidget* {
-        auto* ficha = new QWidget;
-        ficha->setAutoFillBackground(true);
-        auto* col = new QVBoxLayout(ficha);
-        col->setContentsMargins(24, 20, 24, 20);
-        col->setSpacing(8);
-        col->addWidget(rotulo(tarjeta->nombre(), 20, Tokens::textoFuerte, 700));
-        auto fila = [col](const QString& k, const QString& v) {
-            auto* h = new QHBoxLayout;
-            h->addWidget(rotulo(k, 13, Tokens::textoTenue, 600));
-            h->addWidget(rotulo(v, 13, Tokens::textoFuerte), 1);
-            col->addLayout(h);
-        };
-        fila(u"Cliente"_s, tarjeta->cliente().value_or(u"—"_s));
-        fila(u"Puesta en marcha"_s, tarjeta->puestaenmarcha().date().toString(u"dd/MM/yyyy"_s));
-        fila(u"Renovación"_s, tarjeta->renovacion().date().toString(u"dd/MM/yyyy"_s));
-        fila(u"Estado"_s, tarjeta->baja() ? u"De baja"_s : tarjeta->estadoActual());
-        fila(u"Ubicación"_s, tarjeta->latitud() && tarjeta->longitud()
-                                 ? u"%1, %2"_s.arg(*tarjeta->latitud()).arg(*tarjeta->longitud())
-                                 : u"Sin ubicación"_s);
-        col->addStretch(1);
-        auto* cerrar = new QPushButton(u"Cerrar"_s);
-        QObject::connect(cerrar, &QPushButton::clicked, ficha,
-                         [ficha] { MenuFlotante::cerrar(ficha, false); });
-        col->addWidget(cerrar, 0, Qt::AlignRight);
-        return ficha;
-    };
-    co_await mostrarMenuFlotante<bool>(contexto, std::move(constructor), true, true);
-    Q_UNUSED(soloLectura);
-    co_return false;
-}
 
 ListaInstalacionesScreen::ListaInstalacionesScreen(ListaInstalacionesController* controlador,
                                                    std::function<void(bool)> alCerrar, QWidget* padre)

@@ -101,8 +101,3 @@ private:
     QAbstractButton* _flotanteNueva = nullptr;
     TironRefrescar* _tiron = nullptr;
 };
-
-// Abre la instalación en la ventana flotante. Mientras no está el asistente de instalaciones, muestra
-// su ficha de solo lectura y responde falso.
-APP_EXPORT QCoro::Task<bool> mostrarInstalacionFlotante(QWidget* contexto, std::optional<Tarjeta> tarjeta,
-                                                        bool conPlantillas = false, bool soloLectura = false);

@@ -1,0 +1,304 @@
+#include "EstadoTarjetaForm.h"
+
+#include "Plataforma/Toolkit/Reloj.h"
+
+#include <QRegularExpression>
+
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+namespace EstadoTarjetaFormInterno {
+
+using Paso = EstadoTarjetaForm::Paso;
+
+constexpr std::array<Paso, EstadoTarjetaForm::totalPasos> todos = {
+    Paso::datos,     Paso::ubicacion, Paso::planificacion, Paso::enlaces,
+    Paso::controles, Paso::accesos,   Paso::avisos,        Paso::resumen};
+
+QString recortado(const QString& texto)
+{
+    return texto.trimmed();
+}
+
+} // namespace EstadoTarjetaFormInterno
+
+PasoAsistente EstadoTarjetaForm::asistente(Paso paso)
+{
+    switch (paso) {
+    case Paso::datos:
+        return {u"Datos generales"_s, u"Nombre, cliente y vínculo con el cloud"_s, IconoMaterial(0xe873)};
+    case Paso::ubicacion:
+        return {u"Ubicación"_s, u"Dónde está la instalación en el mapa"_s, IconoMaterial(0xe55f)};
+    case Paso::planificacion:
+        return {u"Planificación"_s, u"Garantía, mantenimiento y vencimientos"_s, IconoMaterial(0xe878)};
+    case Paso::enlaces:
+        return {u"Enlaces"_s, u"Accesos web y diagramas de la instalación"_s, IconoMaterial(0xe157)};
+    case Paso::controles:
+        return {u"Controles visibles"_s, u"Qué parámetros del cloud se enseñan"_s, IconoMaterial(0xe429)};
+    case Paso::accesos:
+        return {u"Accesos"_s, u"Quién puede verla y con qué permisos"_s, IconoMaterial(0xe7ef)};
+    case Paso::avisos:
+        return {u"Avisos"_s, u"Correos cuando salte una alarma o se pierda la conexión"_s,
+                IconoMaterial(0xe7f7)};
+    case Paso::resumen:
+        break;
+    }
+    return {u"Resumen"_s, u"Revisa todo antes de guardar"_s, IconoMaterial(0xe862)};
+}
+
+const std::vector<PasoAsistente>& EstadoTarjetaForm::pasosAsistente()
+{
+    static const std::vector<PasoAsistente> lista = [] {
+        std::vector<PasoAsistente> l;
+        for (const Paso p : EstadoTarjetaFormInterno::todos)
+            l.push_back(asistente(p));
+        return l;
+    }();
+    return lista;
+}
+
+EstadoTarjetaForm::EstadoTarjetaForm(std::optional<Tarjeta> editar, bool soloLectura)
+    : _editar(std::move(editar)), _soloLectura(soloLectura)
+{
+    if (!_editar) {
+        // Nada que cargar: lo que se elija se escribe entero.
+        enlacesCargados = true;
+        accesosCargados = true;
+        // Las fechas se eligen en el paso de planificación, que aún no se rellena desde el asistente: hasta
+        // entonces una instalación nueva las tiene por asignar (se guardan con la fecha de hoy).
+        puestaEnMarchaPendiente = true;
+        renovacionPendiente = true;
+        return;
+    }
+    const Tarjeta& t = *_editar;
+    nombre = t.nombre();
+    cliente = t.cliente().value_or(QString());
+    cloud = t.cloudDraviumUuid().value_or(QString());
+    if (!t.puestaenmarchapendiente() && t.puestaenmarcha().isValid())
+        puestaEnMarcha = t.puestaenmarcha();
+    if (!t.renovacionpendiente() && t.renovacion().isValid())
+        renovacion = t.renovacion();
+    if (t.activaciondravium().isValid())
+        activacionCloud = t.activaciondravium();
+    mantenimientoActivado = t.mantenimientoactivado();
+    puestaEnMarchaPendiente = t.puestaenmarchapendiente();
+    renovacionPendiente = t.renovacionpendiente();
+    if (t.latitud() && t.longitud())
+        ubicacion = PosicionGeo{*t.latitud(), *t.longitud()};
+    visitarTodos();
+}
+
+bool EstadoTarjetaForm::irA(Paso paso)
+{
+    if (paso == _paso)
+        return false;
+    _direccion = static_cast<int>(paso) > static_cast<int>(_paso) ? 1 : -1;
+    _visitados.insert(_paso);
+    _visitados.insert(paso);
+    _paso = paso;
+    if (paso == Paso::resumen)
+        visitarTodos();
+    return true;
+}
+
+std::optional<EstadoTarjetaForm::Paso> EstadoTarjetaForm::siguiente() const
+{
+    if (_paso == Paso::resumen)
+        return std::nullopt;
+    return static_cast<Paso>(static_cast<int>(_paso) + 1);
+}
+
+std::optional<EstadoTarjetaForm::Paso> EstadoTarjetaForm::anterior() const
+{
+    if (_paso == Paso::datos)
+        return std::nullopt;
+    return static_cast<Paso>(static_cast<int>(_paso) - 1);
+}
+
+void EstadoTarjetaForm::visitarTodos()
+{
+    for (const Paso p : EstadoTarjetaFormInterno::todos)
+        _visitados.insert(p);
+}
+
+bool EstadoTarjetaForm::esUuidValido(const QString& texto)
+{
+    // Las dos cajas de letras están en las clases: no hace falta ignorar mayúsculas.
+    static const QRegularExpression uuid(
+        u"^[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}$"_s);
+    return uuid.match(texto).hasMatch();
+}
+
+std::optional<QString> EstadoTarjetaForm::errorNombre() const
+{
+    if (nombre.trimmed().isEmpty())
+        return u"Ponle un nombre a la instalación"_s;
+    return std::nullopt;
+}
+
+std::optional<QString> EstadoTarjetaForm::errorCloud() const
+{
+    const QString c = cloud.trimmed();
+    if (!c.isEmpty() && !esUuidValido(c))
+        return u"No es un UUID válido"_s;
+    return std::nullopt;
+}
+
+QStringList EstadoTarjetaForm::erroresDe(Paso paso) const
+{
+    QStringList errores;
+    switch (paso) {
+    case Paso::datos:
+        if (const auto e = errorNombre())
+            errores.append(*e);
+        if (const auto e = errorCloud())
+            errores.append(*e);
+        break;
+    case Paso::planificacion:
+        if (!puestaEnMarcha && !puestaEnMarchaPendiente)
+            errores.append(u"Falta la fecha de puesta en marcha"_s);
+        else if (!renovacion && !renovacionPendiente)
+            errores.append(u"Falta la fecha de renovación del mantenimiento"_s);
+        break;
+    default:
+        break;
+    }
+    return errores;
+}
+
+std::vector<std::pair<EstadoTarjetaForm::Paso, QString>> EstadoTarjetaForm::todosLosErrores() const
+{
+    std::vector<std::pair<Paso, QString>> lista;
+    for (const Paso p : EstadoTarjetaFormInterno::todos)
+        for (const QString& e : erroresDe(p))
+            lista.emplace_back(p, e);
+    return lista;
+}
+
+bool EstadoTarjetaForm::pasoConError(Paso paso) const
+{
+    return paso != _paso && _visitados.contains(paso) && !erroresDe(paso).isEmpty();
+}
+
+bool EstadoTarjetaForm::pasoCompleto(Paso paso) const
+{
+    switch (paso) {
+    case Paso::datos:
+    case Paso::planificacion:
+        return erroresDe(paso).isEmpty();
+    case Paso::ubicacion:
+        return ubicacion.has_value();
+    case Paso::enlaces:
+        return !enlaces.isEmpty();
+    case Paso::controles:
+        return hayControlesVisibles;
+    case Paso::accesos:
+        if (!accesos.isEmpty())
+            return true;
+        for (const CarpetaEnlaces& c : todasCarpetas)
+            if (carpetasElegidas.contains(c.id))
+                return true;
+        return false;
+    case Paso::avisos:
+        // Los avisos por correo aún no se configuran en el asistente.
+        return false;
+    case Paso::resumen:
+        break;
+    }
+    return false;
+}
+
+int EstadoTarjetaForm::pasosCompletos() const
+{
+    int n = 0;
+    for (const Paso p : EstadoTarjetaFormInterno::todos)
+        if (p != Paso::resumen && pasoCompleto(p))
+            ++n;
+    return n;
+}
+
+std::optional<EstadoTarjetaForm::Preview> EstadoTarjetaForm::estadoPreview() const
+{
+    if (!puestaEnMarcha || puestaEnMarchaPendiente)
+        return std::nullopt;
+    // Las cuentas de la cobertura son las de la tarjeta: se le dan las fechas del formulario.
+    Tarjeta::Campos c;
+    c.puestaenmarcha = *puestaEnMarcha;
+    c.renovacion = renovacion.value_or(QDateTime());
+    c.mantenimientoactivado = mantenimientoActivado;
+    c.puestaenmarchapendiente = false;
+    c.renovacionpendiente = renovacionPendiente;
+    const Tarjeta t(c);
+    const bool garantia = t.garantiaActiva();
+    const bool mantenimiento = renovacion.has_value() && t.mantenimientoActivo();
+    if (garantia && mantenimiento)
+        return Preview{u"Verde"_s, u"Garantía y mantenimiento activos"_s};
+    if (garantia)
+        return Preview{u"Amarillo"_s, u"Solo garantía activa"_s};
+    if (mantenimiento)
+        return Preview{u"Azul"_s, u"Solo mantenimiento activo"_s};
+    return Preview{u"Rojo"_s, u"Sin garantía ni mantenimiento"_s};
+}
+
+void EstadoTarjetaForm::aplicarAccesos(const AccesosGuardados& guardados)
+{
+    accesos = guardados.accesos;
+    accesosIniciales.clear();
+    for (const AccesoDirecto& a : accesos)
+        accesosIniciales.insert(a.usuario_id);
+    todasCarpetas = guardados.carpetas;
+    carpetasIniciales = guardados.carpetasDeInstalacion;
+    carpetasElegidas = guardados.carpetasDeInstalacion;
+    accesosCargados = true;
+}
+
+Tarjeta EstadoTarjetaForm::tarjetaAGuardar() const
+{
+    using EstadoTarjetaFormInterno::recortado;
+    const QDateTime ahora = Reloj::actual().ahora();
+    Tarjeta::Campos c;
+    if (_editar)
+        c.id = _editar->id();
+    c.nombre = recortado(nombre);
+    c.puestaenmarcha = puestaEnMarcha ? *puestaEnMarcha : _editar ? _editar->puestaenmarcha() : ahora;
+    c.renovacion = renovacion ? *renovacion : _editar ? _editar->renovacion() : ahora;
+    c.activaciondravium = activacionCloud.value_or(c.puestaenmarcha);
+    if (const QString cl = recortado(cliente); !cl.isEmpty())
+        c.cliente = cl;
+    c.mantenimientoactivado = mantenimientoActivado;
+    c.puestaenmarchapendiente = puestaEnMarchaPendiente;
+    c.renovacionpendiente = renovacionPendiente;
+    if (ubicacion) {
+        c.latitud = ubicacion->latitud;
+        c.longitud = ubicacion->longitud;
+    }
+    c.baja = false;
+    if (const QString id = recortado(cloud); !id.isEmpty())
+        c.cloudDraviumUuid = id;
+    if (_editar) {
+        c.garantiaanterior = _editar->garantiaanterior();
+        c.mantenimientoanterior = _editar->mantenimientoanterior();
+    } else {
+        // Lo que la cobertura de la nueva da por visto: sus reglas son las de la tarjeta ya hecha.
+        const Tarjeta sinAcuse(c);
+        c.garantiaanterior = sinAcuse.garantiaActiva();
+        c.mantenimientoanterior = sinAcuse.mantenimientoActivo();
+    }
+    return Tarjeta(c);
+}
+
+Instalaciones::Guardado EstadoTarjetaForm::guardado() const
+{
+    Instalaciones::Guardado g;
+    g.tarjeta = tarjetaAGuardar();
+    if (_editar)
+        g.id = _editar->id();
+    if (enlacesCargados)
+        g.enlaces = enlaces;
+    if (accesosCargados) {
+        g.carpetas = Instalaciones::Carpetas{carpetasElegidas, carpetasIniciales};
+        g.accesos = Instalaciones::Accesos{accesos, accesosIniciales};
+    }
+    return g;
+}

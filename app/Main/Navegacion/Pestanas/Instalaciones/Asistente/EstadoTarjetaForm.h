@@ -1,0 +1,138 @@
+#pragma once
+
+#include "app_export.h"
+
+#include "Kit/Asistente/PasoAsistente.h"
+#include "Main/Compartido/Tarjeta.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/GuardadoInstalaciones/Instalaciones.h"
+#include "Plataforma/Mapa/Mercator.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+// Estado del asistente de una instalación: lo que tienen sus ocho pasos, los pasos visitados, lo que se
+// cargó al abrir y lo que se guarda. No habla con el backend ni dibuja nada: sus reglas (errores de cada
+// paso, pasos completos, cobertura que se anticipa, la tarjeta que se guarda) se prueban como tablas.
+class APP_EXPORT EstadoTarjetaForm
+{
+public:
+    using Json = nlohmann::ordered_json;
+
+    // Los pasos, en su orden.
+    enum class Paso
+    {
+        datos,
+        ubicacion,
+        planificacion,
+        enlaces,
+        controles,
+        accesos,
+        avisos,
+        resumen
+    };
+    static constexpr int totalPasos = 8;
+    // Los que cuentan para la insignia y el riel: todos menos el resumen.
+    static constexpr int pasosContables = 7;
+
+    // Título, subtítulo e icono de un paso; la lista de los ocho, construida una vez.
+    static PasoAsistente asistente(Paso paso);
+    static const std::vector<PasoAsistente>& pasosAsistente();
+
+    // La cobertura que tendría la instalación con lo que dice el formulario: clave de color y su texto.
+    struct Preview
+    {
+        QString clave;
+        QString texto;
+        bool operator==(const Preview&) const = default;
+    };
+
+    // `editar`: la instalación que se edita o se enseña; nada para una nueva.
+    explicit EstadoTarjetaForm(std::optional<Tarjeta> editar = std::nullopt, bool soloLectura = false);
+
+    // ── Lo que editan los pasos ──
+    QString nombre;
+    QString cliente;
+    QString cloud;
+    std::optional<QDateTime> puestaEnMarcha;
+    std::optional<QDateTime> renovacion;
+    std::optional<QDateTime> activacionCloud;
+    bool mantenimientoActivado = true;
+    // Una nueva empieza con las dos por asignar (ver el constructor).
+    bool puestaEnMarchaPendiente = false;
+    bool renovacionPendiente = false;
+    std::optional<PosicionGeo> ubicacion;
+    bool guardando = false;
+
+    // Enlaces de la instalación en su orden (filas de `instalaciones_enlaces`). Sin cargar (una
+    // instalación guardada cuya lectura falló), el guardado los deja como están.
+    QList<Json> enlaces;
+    bool cargandoEnlaces = false;
+    bool enlacesCargados = false;
+
+    // Accesos directos y carpetas: el guardado los escribe solo si se cargaron.
+    QList<AccesoDirecto> accesos;
+    QSet<QString> accesosIniciales;
+    QList<CarpetaEnlaces> todasCarpetas;
+    QSet<qint64> carpetasIniciales;
+    QSet<qint64> carpetasElegidas;
+    bool accesosCargados = false;
+    bool cargandoAccesos = false;
+
+    bool hayControlesVisibles = false;
+
+    const std::optional<Tarjeta>& editar() const { return _editar; }
+    bool editando() const { return _editar.has_value(); }
+    bool soloLectura() const { return _soloLectura; }
+
+    // ── Pasos ──
+    Paso paso() const { return _paso; }
+    int direccion() const { return _direccion; }
+    const QSet<Paso>& visitados() const { return _visitados; }
+    // Falso si ya estaba en ese paso. Al resumen, todos quedan visitados.
+    bool irA(Paso paso);
+    // El paso siguiente o el anterior, si lo hay.
+    std::optional<Paso> siguiente() const;
+    std::optional<Paso> anterior() const;
+    void visitarTodos();
+
+    // ── Validación y avance ──
+    static bool esUuidValido(const QString& texto);
+    // El error de cada campo, lo enseñe el paso o no.
+    std::optional<QString> errorNombre() const;
+    std::optional<QString> errorCloud() const;
+    QStringList erroresDe(Paso paso) const;
+    std::vector<std::pair<Paso, QString>> todosLosErrores() const;
+    // Un paso que no es el actual, visitado y con errores.
+    bool pasoConError(Paso paso) const;
+    bool pasoCompleto(Paso paso) const;
+    int pasosCompletos() const;
+    std::optional<Preview> estadoPreview() const;
+
+    // ── Carga y guardado ──
+    void aplicarAccesos(const AccesosGuardados& guardados);
+    // La instalación tal como se guarda, con "ahora" del reloj del proyecto donde falta una fecha.
+    Tarjeta tarjetaAGuardar() const;
+    // El guardado entero: la fila, y los enlaces, las carpetas y los accesos que se cargaron.
+    Instalaciones::Guardado guardado() const;
+
+private:
+    std::optional<Tarjeta> _editar;
+    bool _soloLectura;
+    Paso _paso = Paso::datos;
+    int _direccion = 1;
+    QSet<Paso> _visitados{Paso::datos};
+};
+
+inline size_t qHash(EstadoTarjetaForm::Paso p, size_t semilla = 0)
+{
+    return ::qHash(static_cast<int>(p), semilla);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app_export.h"
+
+#include "EstadoTarjetaForm.h"
+
+#include "Plataforma/Backend/RespuestaBackend.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <QCoroTask>
+
+#include <optional>
+
+class ClienteBackend;
+class ControlesVisiblesRepositorio;
+class Instalaciones;
+
+// Lo que el asistente de una instalación pide al backend, sobre su estado: las cargas al abrir (enlaces,
+// accesos y carpetas, controles visibles; cada una con su indicador de cargada), el guardado en una sola
+// llamada (una parte que no se cargó va sin valor, nunca como lista vacía), el borrado y la baja. Cada
+// operación avisa con `cambiado` y responde si fue bien; el fallo queda en el registro con el prefijo
+// "[TarjetaForm] ". Tras cada espera solo sigue si el controlador vive.
+class APP_EXPORT TarjetaFormController : public QObject
+{
+    Q_OBJECT
+public:
+    // Sin cliente, el único del backend.
+    explicit TarjetaFormController(std::optional<Tarjeta> editar = std::nullopt, bool soloLectura = false,
+                                   ClienteBackend* cliente = nullptr, QObject* padre = nullptr);
+    ~TarjetaFormController() override;
+
+    EstadoTarjetaForm& estado() { return _estado; }
+    const EstadoTarjetaForm& estado() const { return _estado; }
+    Instalaciones* instalaciones() const { return _instalaciones; }
+
+    // Arranca, sin esperar unas a otras, las cargas que tocan: la hoja de solo lectura, solo los enlaces.
+    void cargar();
+    QCoro::Task<> cargarEnlaces();
+    QCoro::Task<> cargarAccesos();
+    QCoro::Task<> cargarCarpetas();
+    // Solo con id: si la instalación enseña algún parámetro del cloud. Un fallo no cambia nada.
+    QCoro::Task<> comprobarControlesVisibles();
+
+    // Guarda lo que dice el estado y da el id. Mientras guarda, `guardando`; tras un éxito sigue así (el
+    // asistente se cierra), tras un fallo se quita.
+    QCoro::Task<ResultadoBackend<qint64>> guardar();
+    QCoro::Task<bool> eliminar();
+    // Da de baja la activa o reactiva la de baja.
+    QCoro::Task<bool> alternarBaja();
+
+signals:
+    void cambiado();
+
+private:
+    EstadoTarjetaForm _estado;
+    Instalaciones* _instalaciones;
+    ControlesVisiblesRepositorio* _visibles;
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Kit/Tokens.h"
+
+// Asistente de instalaciones: su marco, los pasos de datos y ubicación, el diálogo del mapa y la pregunta.
+namespace TokensAsistenteInstalacion {
+inline constexpr QRgb marca = Tokens::rojoMarca;
+inline constexpr QRgb fondo = Tokens::fondoPagina;
+inline constexpr QRgb blanco = Tokens::blanco;
+
+// Colores de la cobertura (claves "Verde", "Amarillo", "Azul", "Rojo") y de lo que está de baja.
+inline constexpr QRgb verde = Tokens::verdeExito;
+inline constexpr QRgb amarillo = Tokens::amarilloAviso;
+inline constexpr QRgb azul = Tokens::azulEstado;
+inline constexpr QRgb rojo = Tokens::rojoAviso;
+inline constexpr QRgb baja = Tokens::textoVacio;
+inline constexpr QRgb pastillaBaja = Tokens::textoTenue;
+
+// Menú "Más opciones".
+inline constexpr QRgb opcionBaja = Tokens::textoMedio;
+inline constexpr QRgb opcionReactivar = Tokens::verdeExito;
+inline constexpr QRgb opcionEliminar = Tokens::rojoAviso;
+
+// Mensajes cortos.
+inline constexpr QRgb mensajeError = Tokens::rojoError;
+inline constexpr QRgb mensajeExito = Tokens::verdeExito;
+
+// Campos del paso de datos.
+inline constexpr QRgb etiquetaCampo = Tokens::textoMedio;
+inline constexpr QRgb pistaCampo = Tokens::textoVacio;
+inline constexpr QRgb iconoCampo = Tokens::textoTenue;
+inline constexpr QRgb fondoCampo = Tokens::superficieSuave;
+inline constexpr QRgb bordeCampo = Tokens::bordeTarjeta;
+inline constexpr QRgb textoCampo = Tokens::textoFuerte;
+inline constexpr QRgb errorCampo = Tokens::rojoAviso;
+inline constexpr QRgb marcaValida = Tokens::verdeExito;
+inline constexpr QRgb textoExplicacion = Tokens::textoTenue;
+
+// Bloques de vacío y de lo que aún no está.
+inline constexpr QRgb iconoVacio = Tokens::iconoDeshabilitado;
+inline constexpr QRgb tituloVacio = Tokens::textoFuerte;
+inline constexpr QRgb textoVacio = Tokens::textoTenue;
+
+// Paso de ubicación y diálogo del mapa.
+inline constexpr QRgb ubicacionFijada = Tokens::verdeExito;
+inline constexpr QRgb quitar = Tokens::rojoAviso;
+inline constexpr QRgb fondoMapa = Tokens::fondoPagina;
+inline constexpr QRgb subtituloBanda = Tokens::rosaSobreMarca;
+inline constexpr QRgb fondoCoordenadas = Tokens::superficieSuave;
+inline constexpr QRgb botonApagado = Tokens::grisDeshabilitado;
+inline constexpr QRgb bordeCancelar = Tokens::bordeControl;
+inline constexpr QRgb textoCancelar = Tokens::textoMedio;
+inline constexpr QRgb sombraPie = Tokens::sombraCorta;
+
+// La pregunta de eliminar o dar de baja.
+inline constexpr QRgb textoPregunta = Tokens::textoFuerte;
+inline constexpr QRgb cancelarPregunta = Tokens::textoMedio;
+inline constexpr QRgb accionDestructiva = Tokens::rojoAviso;
+inline constexpr QRgb accionNormal = Tokens::rojoMarca;
+} // namespace TokensAsistenteInstalacion

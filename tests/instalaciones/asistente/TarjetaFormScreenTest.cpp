@@ -1,0 +1,481 @@
+// El asistente de instalaciones dibujado (offscreen): la navegación por la barra, el riel y la tira
+// compacta; cuándo salen los errores del nombre y del identificador; el guardado con errores; los botones
+// de crear y guardar; y "Más opciones". Contra el servidor de pruebas del backend: una instalación creada y
+// leída de vuelta, la editada que conserva sus enlaces, un guardado que falla, la baja y el borrado tras la
+// pregunta, y la puesta en marcha pendiente que guarda la hora del reloj del proyecto.
+
+#include "Main/Navegacion/Pestanas/Instalaciones/Asistente/TarjetaFormScreen.h"
+#include "Kit/Asistente/BarraInferiorAsistente.h"
+#include "Kit/Asistente/CuerpoAsistente.h"
+#include "Kit/Asistente/MenuAccionesAsistente.h"
+#include "Kit/Asistente/ProgresoCompactoAsistente.h"
+#include "Kit/Asistente/RailAsistente.h"
+#include "Kit/Flotantes/MenuEmergenteShell.h"
+#include "Kit/Marco/SnackBarUtils.h"
+#include "Main/Navegacion/Pestanas/Instalaciones/Asistente/BotonTarjetaForm.h"
+#include "Main/Navegacion/Pestanas/Instalaciones/Asistente/DialogosTarjetaForm.h"
+#include "Main/Navegacion/Pestanas/Instalaciones/Asistente/PasosTarjetaForm.h"
+#include "Plataforma/Backend/AuthBackend.h"
+#include "Plataforma/Backend/ClienteBackend.h"
+#include "Plataforma/Mapa/VistaMapa.h"
+#include "Plataforma/Toolkit/Navegador.h"
+#include "Plataforma/Toolkit/Overlay.h"
+
+#include "BaseDatosPrueba.h"
+#include "Esperar.h"
+#include "RelojFalso.h"
+#include "ServidorBackendPrueba.h"
+#include "UtilWidgets.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
+using Json = nlohmann::ordered_json;
+using Paso = EstadoTarjetaForm::Paso;
+using Filas = std::vector<std::vector<std::string>>;
+
+namespace TarjetaFormScreenTestInterno {
+
+const char* const correoAdmin = "admin.asistente@velmora.test";
+const char* const correoTecnico = "tecnico.asistente@velmora.test";
+const char* const clave = "Secreto-Asis1";
+
+// El asistente dentro de un navegador, como en la ventana: sus mensajes y preguntas salen en él.
+class AsistenteInstalacionPantalla : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        navegador.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        UtilWidgets::procesar();
+        // Las animaciones del asistente se van antes que el reloj con que se crearon.
+        reloj.reset();
+    }
+
+    TarjetaFormScreen* abrir(std::optional<Tarjeta> editar = std::nullopt, QSize tamano = QSize(1100, 800),
+                             ClienteBackend* cliente = nullptr)
+    {
+        // Sin backend, con el reloj del proyecto en la mano: las transiciones acaban cuando la prueba quiere.
+        if (!cliente && !reloj)
+            reloj.emplace();
+        navegador = std::make_unique<Navegador>();
+        cerrado.reset();
+        asistente = new TarjetaFormScreen(
+            new TarjetaFormController(std::move(editar), false, cliente), [this] { cerrado = false; },
+            [this] { cerrado = true; });
+        navegador->empujar(asistente, Transicion::ninguna());
+        UtilWidgets::mostrar(navegador.get(), tamano);
+        return asistente;
+    }
+
+    // Deja acabar lo que entra o sale (la transición de un paso dura 340 ms).
+    void asentar()
+    {
+        if (reloj)
+            reloj->avanzar(std::chrono::milliseconds(400));
+        UtilWidgets::procesar();
+    }
+
+    QStringList erroresVisibles() const
+    {
+        QStringList r;
+        for (auto* l : asistente->findChildren<QLabel*>(u"errorCampo"_s))
+            if (l->isVisibleTo(asistente))
+                r << l->text();
+        return r;
+    }
+
+    QLineEdit* campo(const QString& nombre) const { return asistente->findChild<QLineEdit*>(nombre); }
+
+    QStringList mensajes() const
+    {
+        QStringList textos;
+        for (QWidget* w : navegador->overlay()->entradas()) {
+            if (w->objectName() != QLatin1String(SnackBarUtils::nombreTarjeta))
+                continue;
+            for (QLabel* l : w->findChildren<QLabel*>())
+                if (l->text().size() > 1)
+                    textos << l->text();
+        }
+        return textos;
+    }
+
+    bool principalVisible() const { return asistente->barra()->botonPrincipal()->isVisibleTo(asistente); }
+
+    static Tarjeta instalacion(std::optional<qint64> id, bool baja)
+    {
+        Tarjeta::Campos c;
+        c.id = id;
+        c.nombre = u"Cámara de frío"_s;
+        c.puestaenmarcha = QDateTime(QDate(2024, 3, 1), QTime(0, 0), Qt::UTC);
+        c.renovacion = QDateTime(QDate(2025, 3, 1), QTime(0, 0), Qt::UTC);
+        c.activaciondravium = c.puestaenmarcha;
+        c.baja = baja;
+        return Tarjeta(c);
+    }
+
+    static QStringList opcionesMenu(MenuAccionesAsistente* menu)
+    {
+        QStringList r;
+        if (MenuEmergenteShell* m = menu->abrirMenu()) {
+            for (const auto& o : m->opciones())
+                r << o.contenido.texto;
+            m->hide();
+            m->deleteLater();
+        }
+        return r;
+    }
+
+    void captura(const QString& nombre)
+    {
+        QDir().mkpath(u"/tmp/asistente_instalacion"_s);
+        UtilWidgets::guardarCaptura(navegador.get(), u"/tmp/asistente_instalacion/"_s + nombre + u".png"_s);
+    }
+
+    std::optional<RelojFalso> reloj;
+    std::unique_ptr<Navegador> navegador;
+    TarjetaFormScreen* asistente = nullptr;
+    std::optional<bool> cerrado;
+};
+
+TEST_F(AsistenteInstalacionPantalla, NavegaPorLaBarraElRielYLaTiraCompacta)
+{
+    auto* a = abrir();
+    EXPECT_TRUE(a->cuerpo()->muestraRail());
+    // En el primer paso, «Atrás» no hace nada.
+    a->barra()->pulsarAtras();
+    EXPECT_EQ(a->estado().paso(), Paso::datos);
+    UtilWidgets::clic(a->barra()->botonSiguiente());
+    EXPECT_EQ(a->estado().paso(), Paso::ubicacion);
+    EXPECT_EQ(a->rail()->indiceActual(), 1);
+    UtilWidgets::clic(a->barra()->botonAtras());
+    EXPECT_EQ(a->estado().paso(), Paso::datos);
+    a->rail()->pulsarPaso(6);
+    EXPECT_EQ(a->estado().paso(), Paso::avisos);
+    EXPECT_TRUE(a->findChild<QWidget*>(u"pasoPendiente"_s)) << "los pasos que aún no están, su bloque";
+    a->rail()->pulsarPaso(7);
+    EXPECT_FALSE(a->estado().siguiente());
+    EXPECT_FALSE(a->barra()->botonSiguiente()->isVisibleTo(a)) << "en el resumen no hay paso siguiente";
+
+    // Estrecho: la tira compacta, y un segmento lleva a su paso.
+    navegador->resize(760, 800);
+    UtilWidgets::procesar();
+    EXPECT_FALSE(a->cuerpo()->muestraRail());
+    ASSERT_TRUE(a->progresoCompacto()->isVisibleTo(a));
+    UtilWidgets::clic(a->progresoCompacto(), a->progresoCompacto()->rectSegmento(2).center().toPoint());
+    EXPECT_EQ(a->estado().paso(), Paso::planificacion);
+}
+
+TEST_F(AsistenteInstalacionPantalla, ElNombreDaErrorTrasOtroPasoYElIdentificadorAlMomento)
+{
+    auto* a = abrir();
+    EXPECT_TRUE(erroresVisibles().isEmpty()) << "recién abierto, nada";
+    ASSERT_TRUE(campo(u"campoCloudInstalacion"_s));
+    UtilWidgets::teclear(campo(u"campoCloudInstalacion"_s), u"7c41e2d9"_s);
+    EXPECT_EQ(erroresVisibles(), QStringList{u"No es un UUID válido"_s});
+    auto* marca = a->findChild<MarcaUuidValido*>();
+    ASSERT_TRUE(marca);
+    EXPECT_FALSE(marca->marcada());
+    UtilWidgets::teclear(campo(u"campoCloudInstalacion"_s), u"-3B6A-4f08-a5d2-9e17c0b84f36  "_s);
+    EXPECT_TRUE(erroresVisibles().isEmpty());
+    EXPECT_TRUE(marca->marcada()) << "con blancos alrededor y mayúsculas, vale";
+
+    a->irA(Paso::ubicacion);
+    asentar();
+    a->irA(Paso::datos);
+    asentar();
+    EXPECT_EQ(erroresVisibles(), QStringList{u"Ponle un nombre a la instalación"_s});
+    EXPECT_EQ(a->subtitulo(), u"Completa los pasos para darla de alta"_s);
+    UtilWidgets::teclear(campo(u"campoNombreInstalacion"_s), u"bodega Sur"_s);
+    EXPECT_TRUE(erroresVisibles().isEmpty());
+    EXPECT_EQ(a->estado().nombre, u"Bodega Sur"_s) << "la primera letra de la frase, en mayúscula";
+    EXPECT_EQ(a->subtitulo(), u"Bodega Sur"_s);
+    captura(u"datos"_s);
+}
+
+TEST_F(AsistenteInstalacionPantalla, GuardarConErroresLlevaAlPrimeroYMarcaLosDemas)
+{
+    auto* a = abrir();
+    a->estado().cloud = u"{7c41e2d9-3b6a-4f08-a5d2-9e17c0b84f36}"_s;
+    // Sin fechas ni pendientes, como las dejaría el paso de planificación.
+    a->estado().puestaEnMarchaPendiente = false;
+    a->estado().renovacionPendiente = false;
+    a->irA(Paso::resumen);
+    ASSERT_TRUE(principalVisible());
+    UtilWidgets::clic(a->barra()->botonPrincipal());
+    UtilWidgets::procesar();
+    EXPECT_EQ(a->estado().paso(), Paso::datos);
+    EXPECT_EQ(mensajes(), QStringList{u"Ponle un nombre a la instalación"_s});
+    EXPECT_EQ(a->rail()->estadoPaso(0), RailAsistente::EstadoPaso::Actual) << "el actual no lleva la marca";
+    EXPECT_EQ(a->rail()->estadoPaso(2), RailAsistente::EstadoPaso::ConError);
+    EXPECT_EQ(a->rail()->avisosMostrados(), u"3 avisos"_s);
+    EXPECT_FALSE(a->estado().guardando);
+    EXPECT_FALSE(cerrado) << "con errores no se escribe nada";
+}
+
+TEST_F(AsistenteInstalacionPantalla, CrearSoloEnElResumenYGuardarEnCadaPasoAlEditar)
+{
+    auto* a = abrir();
+    for (int i = 0; i < EstadoTarjetaForm::totalPasos; ++i) {
+        a->irA(static_cast<Paso>(i));
+        const bool resumen = i == EstadoTarjetaForm::totalPasos - 1;
+        EXPECT_EQ(principalVisible(), resumen) << i;
+        EXPECT_EQ(a->textoGuardar(), resumen ? std::optional(u"Crear instalación"_s) : std::nullopt) << i;
+    }
+    EXPECT_FALSE(a->menuAcciones()) << "una nueva no tiene «Más opciones»";
+
+    a = abrir(instalacion(42, false));
+    EXPECT_EQ(a->titulo(), u"Editar instalación"_s);
+    for (int i = 0; i < EstadoTarjetaForm::totalPasos; ++i) {
+        a->irA(static_cast<Paso>(i));
+        EXPECT_TRUE(principalVisible()) << i;
+        EXPECT_EQ(a->textoGuardar(), u"Guardar cambios"_s) << i;
+    }
+    EXPECT_FALSE(a->findChild<QLineEdit*>(u"campoNombreInstalacion"_s)) << "fuera del paso de datos";
+    a->irA(Paso::datos);
+    asentar();
+    EXPECT_FALSE(campo(u"campoNombreInstalacion"_s)->hasFocus()) << "al editar no toma el foco";
+    UtilWidgets::teclear(campo(u"campoNombreInstalacion"_s), QString());
+    campo(u"campoNombreInstalacion"_s)->clear();
+    EXPECT_EQ(erroresVisibles(), QStringList{u"Ponle un nombre a la instalación"_s})
+        << "al editar, todo visitado: el error sale enseguida";
+}
+
+TEST_F(AsistenteInstalacionPantalla, MasOpcionesSegunLaBaja)
+{
+    auto* a = abrir(instalacion(42, false));
+    ASSERT_TRUE(a->menuAcciones());
+    EXPECT_EQ(opcionesMenu(a->menuAcciones()),
+              (QStringList{u"Dar de baja"_s, u"Eliminar definitivamente"_s}));
+    a = abrir(instalacion(42, true));
+    ASSERT_TRUE(a->menuAcciones());
+    EXPECT_EQ(opcionesMenu(a->menuAcciones()),
+              (QStringList{u"Reactivar instalación"_s, u"Eliminar definitivamente"_s}));
+}
+
+TEST_F(AsistenteInstalacionPantalla, ElDialogoDelMapaNoConfirmaSinPuntoYSoloCuentaElUltimo)
+{
+    MapaSelectorDialog d(TarjetaFormScreen::centroPorDefecto, std::nullopt);
+    UtilWidgets::mostrar(&d, QSize(900, 600));
+    EXPECT_FALSE(d.botonConfirmar()->isEnabled());
+    EXPECT_EQ(d.mapa()->zoom(), MapaSelectorDialog::zoomInicial);
+    EXPECT_EQ(d.mapa()->zoomMin(), 3);
+    EXPECT_EQ(d.mapa()->zoomMax(), 18);
+    d.elegir(TarjetaFormScreen::centroPorDefecto);
+    EXPECT_TRUE(d.botonConfirmar()->isEnabled());
+    EXPECT_EQ(d.textoCoordenadas(), u"Lat: 39.658178  ·  Lng: -4.248219"_s);
+    EXPECT_EQ(textoCoordenadas(TarjetaFormScreen::centroPorDefecto, 5), u"39.65818, -4.24822"_s);
+    // Un clic en el mapa mueve la chincheta al punto pulsado.
+    const QPoint p(200, 150);
+    UtilWidgets::clic(d.mapa(), p);
+    ASSERT_TRUE(d.elegido());
+    const QPointF donde = d.mapa()->aPantalla(*d.elegido());
+    EXPECT_NEAR(donde.x(), p.x(), 1);
+    EXPECT_NEAR(donde.y(), p.y(), 1);
+}
+
+// ── Contra el servidor de pruebas ─────────────────────────────────────────────────────────────────────
+
+class AsistenteInstalacionServidor : public AsistenteInstalacionPantalla
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        auto& s = ServidorBackendPrueba::instancia();
+        s.crearUsuario(correoAdmin, clave, "admin", "Admin");
+        s.crearUsuario(correoTecnico, clave, "usuario", "Técnico");
+    }
+
+    void SetUp() override
+    {
+        BaseDatosPrueba::instancia().ejecutar(
+            "DELETE FROM public.instalaciones WHERE nombre LIKE 'Asistente %'");
+        sesion(correoAdmin);
+    }
+
+    void TearDown() override
+    {
+        AsistenteInstalacionPantalla::TearDown();
+        backend.reset();
+    }
+
+    void sesion(const char* correo)
+    {
+        ClienteBackend::Opciones opciones;
+        opciones.tiempoLimiteMs = 10000;
+        backend = std::make_unique<ClienteBackend>(ServidorBackendPrueba::instancia().url(),
+                                                   ServidorBackendPrueba::instancia().claveAnon(), opciones);
+        ASSERT_TRUE(esperar(backend->auth()->iniciarSesionConContrasena(QString::fromUtf8(correo),
+                                                                        QString::fromUtf8(clave)))
+                        .ok());
+    }
+
+    static Filas sql(const std::string& consulta, const std::vector<std::string>& parametros = {})
+    {
+        return BaseDatosPrueba::instancia().consultar(consulta, parametros);
+    }
+
+    static Tarjeta leida(const std::string& id)
+    {
+        const auto f = sql("SELECT row_to_json(i)::text FROM public.instalaciones i WHERE id = $1", {id});
+        EXPECT_EQ(f.size(), 1u);
+        auto t = Tarjeta::desdeMapa(Json::parse(f.at(0).at(0)));
+        EXPECT_TRUE(t.ok());
+        return t.valor();
+    }
+
+    static std::string insertar(const std::string& nombre)
+    {
+        return sql("INSERT INTO public.instalaciones (nombre, puestaenmarcha, renovacion, activaciondravium) "
+                   "VALUES ($1, '2024-03-01T00:00:00Z', '2025-03-01T00:00:00Z', '2024-03-01T00:00:00Z') "
+                   "RETURNING id",
+                   {nombre})[0][0];
+    }
+
+    // Espera a que las cargas del asistente terminen.
+    bool cargado() const
+    {
+        return esperarQue(
+            [this] { return !asistente->estado().cargandoEnlaces && !asistente->estado().cargandoAccesos; });
+    }
+
+    // Pulsa el botón de la pregunta abierta.
+    void responder(bool si)
+    {
+        QAbstractButton* b = nullptr;
+        ASSERT_TRUE(esperarQue([&] {
+            b = navegador->findChild<QAbstractButton*>(si ? u"confirmarAsistenteInstalacion"_s
+                                                          : u"cancelarAsistenteInstalacion"_s);
+            return b && b->isVisible();
+        })) << "no se pregunta";
+        UtilWidgets::procesar(200);
+        UtilWidgets::clic(b);
+    }
+
+    std::unique_ptr<ClienteBackend> backend;
+};
+
+TEST_F(AsistenteInstalacionServidor, LaCreadaSeLeeDeVuelta)
+{
+    auto* a = abrir(std::nullopt, QSize(1100, 800), backend.get());
+    auto& e = a->estado();
+    e.nombre = u" Asistente Bodega "_s;
+    e.cliente = u"Frutas Roca"_s;
+    e.cloud = u"7c41e2d9-3b6a-4f08-a5d2-9e17c0b84f36"_s;
+    e.puestaEnMarcha = QDateTime(QDate(2025, 2, 1), QTime(0, 0), Qt::UTC);
+    e.puestaEnMarchaPendiente = false;
+    e.renovacion = QDateTime(QDate(2025, 3, 1), QTime(0, 0), Qt::UTC);
+    e.renovacionPendiente = false;
+    e.ubicacion = PosicionGeo{39.5, -4.25};
+    a->irA(Paso::resumen);
+    UtilWidgets::clic(a->barra()->botonPrincipal());
+    ASSERT_TRUE(esperarQue([&] { return cerrado.has_value(); })) << "el alta no acaba";
+    EXPECT_EQ(cerrado, true);
+    EXPECT_TRUE(mensajes().contains(u"Instalación creada"_s));
+    const auto filas = sql("SELECT id FROM public.instalaciones WHERE nombre = 'Asistente Bodega'");
+    ASSERT_EQ(filas.size(), 1u);
+    const Tarjeta t = leida(filas[0][0]);
+    EXPECT_EQ(t.cliente(), u"Frutas Roca"_s);
+    EXPECT_EQ(t.cloudDraviumUuid(), u"7c41e2d9-3b6a-4f08-a5d2-9e17c0b84f36"_s);
+    EXPECT_EQ(t.puestaenmarcha().date(), QDate(2025, 2, 1));
+    EXPECT_EQ(t.activaciondravium().date(), QDate(2025, 2, 1));
+    EXPECT_EQ(t.latitud(), 39.5);
+    EXPECT_EQ(t.longitud(), -4.25);
+    EXPECT_FALSE(t.baja());
+}
+
+TEST_F(AsistenteInstalacionServidor, LaEditadaConservaSusEnlacesYSusCarpetas)
+{
+    const std::string id = insertar("Asistente Vieja");
+    sql("INSERT INTO public.instalaciones_enlaces (instalacion_id, titulo, orden) VALUES ($1, 'Uno', 0), "
+        "($1, 'Dos', 1) RETURNING id",
+        {id});
+    auto* a = abrir(leida(id), QSize(1100, 800), backend.get());
+    ASSERT_TRUE(cargado());
+    ASSERT_TRUE(a->estado().enlacesCargados);
+    EXPECT_EQ(a->estado().enlaces.size(), 2);
+    EXPECT_TRUE(a->estado().accesosCargados);
+    a->estado().nombre = u"Asistente Renombrada"_s;
+    UtilWidgets::clic(a->barra()->botonPrincipal());
+    ASSERT_TRUE(esperarQue([&] { return cerrado.has_value(); }));
+    EXPECT_TRUE(mensajes().contains(u"Instalación actualizada"_s));
+    EXPECT_EQ(sql("SELECT nombre FROM public.instalaciones WHERE id = $1", {id}),
+              (Filas{{"Asistente Renombrada"}}));
+    EXPECT_EQ(
+        sql("SELECT titulo FROM public.instalaciones_enlaces WHERE instalacion_id = $1 ORDER BY orden", {id}),
+        (Filas{{"Uno"}, {"Dos"}}));
+}
+
+TEST_F(AsistenteInstalacionServidor, UnGuardadoQueFallaDejaElAsistenteAbiertoConSuMensaje)
+{
+    // Quien no es administrador no guarda instalaciones: el backend lo rechaza.
+    sesion(correoTecnico);
+    auto* a = abrir(std::nullopt, QSize(1100, 800), backend.get());
+    a->estado().nombre = u"Asistente Rechazada"_s;
+    a->estado().puestaEnMarchaPendiente = true;
+    a->estado().renovacionPendiente = true;
+    a->irA(Paso::resumen);
+    UtilWidgets::clic(a->barra()->botonPrincipal());
+    ASSERT_TRUE(esperarQue([&] { return mensajes().contains(u"No se pudo guardar la instalación"_s); }));
+    EXPECT_FALSE(cerrado);
+    EXPECT_FALSE(a->estado().guardando);
+    EXPECT_FALSE(a->estado().editando()) << "sigue siendo una nueva";
+    EXPECT_EQ(a->estado().paso(), Paso::resumen);
+    EXPECT_TRUE(sql("SELECT id FROM public.instalaciones WHERE nombre = 'Asistente Rechazada'").empty());
+}
+
+TEST_F(AsistenteInstalacionServidor, BajaYBorradoTrasLaPregunta)
+{
+    const std::string id = insertar("Asistente Baja");
+    auto* a = abrir(leida(id), QSize(1100, 800), backend.get());
+    ASSERT_TRUE(cargado());
+    a->alternarBaja();
+    ASSERT_NO_FATAL_FAILURE(responder(false));
+    UtilWidgets::procesar(100);
+    EXPECT_FALSE(cerrado);
+    EXPECT_EQ(sql("SELECT baja::text FROM public.instalaciones WHERE id = $1", {id}), (Filas{{"false"}}));
+
+    a->alternarBaja();
+    ASSERT_NO_FATAL_FAILURE(responder(true));
+    ASSERT_TRUE(esperarQue([&] { return cerrado.has_value(); }));
+    EXPECT_EQ(cerrado, true);
+    EXPECT_EQ(sql("SELECT baja::text FROM public.instalaciones WHERE id = $1", {id}), (Filas{{"true"}}));
+
+    // De baja, el menú la reactiva; y "Eliminar definitivamente" la borra.
+    a = abrir(leida(id), QSize(1100, 800), backend.get());
+    ASSERT_TRUE(cargado());
+    EXPECT_EQ(opcionesMenu(a->menuAcciones()).value(0), u"Reactivar instalación"_s);
+    a->eliminar();
+    ASSERT_NO_FATAL_FAILURE(responder(true));
+    ASSERT_TRUE(esperarQue([&] { return cerrado.has_value(); }));
+    EXPECT_TRUE(sql("SELECT id FROM public.instalaciones WHERE id = $1", {id}).empty());
+}
+
+TEST_F(AsistenteInstalacionServidor, UnaNuevaConPuestaPendienteGuardaLaHoraDelReloj)
+{
+    const QDateTime ahora(QDate(2025, 1, 15), QTime(10, 0), Qt::UTC);
+    reloj.emplace(ahora);
+    auto* a = abrir(std::nullopt, QSize(1100, 800), backend.get());
+    a->estado().nombre = u"Asistente Pendiente"_s;
+    a->estado().puestaEnMarchaPendiente = true;
+    a->estado().renovacion = QDateTime(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC);
+    a->irA(Paso::resumen);
+    UtilWidgets::clic(a->barra()->botonPrincipal());
+    ASSERT_TRUE(reloj->esperarAcompasado([&] { return cerrado.has_value(); }));
+    const auto filas = sql("SELECT id FROM public.instalaciones WHERE nombre = 'Asistente Pendiente'");
+    ASSERT_EQ(filas.size(), 1u);
+    const Tarjeta t = leida(filas[0][0]);
+    // Las columnas son fechas: el día del reloj del proyecto, no el de hoy.
+    EXPECT_EQ(t.puestaenmarcha().date(), ahora.date());
+    EXPECT_EQ(t.activaciondravium().date(), ahora.date());
+    EXPECT_TRUE(t.puestaenmarchapendiente());
+    EXPECT_FALSE(t.garantiaanterior());
+}
+
+} // namespace TarjetaFormScreenTestInterno

@@ -1,0 +1,8 @@
+# El asistente de instalaciones: sus reglas como tablas, su marco y sus pasos dibujados en offscreen y, contra
+# el servidor de pruebas del backend, el alta, la edición, la baja y el borrado.
+list(APPEND VELMORA_PRUEBAS_WIDGETS pruebas_asistente_instalacion)
+list(APPEND VELMORA_PRUEBAS_UN_PROCESO pruebas_asistente_instalacion)
+set(VELMORA_PRUEBAS_POR_SUITE_pruebas_asistente_instalacion "AsistenteInstalacionServidor.*")
+velmora_test(pruebas_asistente_instalacion
+  EstadoTarjetaFormTest.cpp
+  TarjetaFormScreenTest.cpp)

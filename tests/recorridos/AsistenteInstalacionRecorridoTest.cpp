@@ -1,0 +1,245 @@
+// El asistente de instalaciones en manos de una persona, desde "Mis Instalaciones" y su lista de
+// instalaciones contra el servidor de pruebas y el de teselas del devstack: una instalación nueva con el
+// riel y, con la ventana estrecha, la tira compacta; los errores del paso de datos; la ubicación con un
+// clic en el mapa de su diálogo; el alta; y después la misma instalación editada, guardada y dada de baja
+// desde "Más opciones". Con las animaciones puestas y la comprobación de que lo que enseña la ventana es
+// lo que pinta de nuevo el mismo estado.
+
+#include "ApoyoGestor.h"
+#include "Fotogramas.h"
+
+#include "Kit/Asistente/BarraInferiorAsistente.h"
+#include "Kit/Asistente/ProgresoCompactoAsistente.h"
+#include "Kit/Asistente/RailAsistente.h"
+#include "Kit/Flotantes/MenuEmergenteShell.h"
+
+#include "BaseDatosPrueba.h"
+
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace AsistenteInstalacionRecorridoTest {
+
+class AsistenteInstalacion : public RecorridoGestor
+{
+protected:
+    void TearDown() override
+    {
+        BaseDatosPrueba::instancia().ejecutar(
+            "DELETE FROM public.instalaciones WHERE nombre LIKE 'Bodega del recorrido%'");
+        RecorridoGestor::TearDown();
+    }
+
+    QWidget* asistente() const { return deClase("TarjetaFormScreen"); }
+    BarraInferiorAsistente* barra() const
+    {
+        return asistente()
+                   ? qobject_cast<BarraInferiorAsistente*>(deClase("BarraInferiorAsistente", asistente()))
+                   : nullptr;
+    }
+    // El botón de crear o guardar de la barra, si se ve.
+    QWidget* principal() const
+    {
+        auto* b = barra();
+        return b && Recorrido::seVe(b->botonPrincipal()) ? b->botonPrincipal() : nullptr;
+    }
+
+    // La fila del riel del paso de ese título.
+    void clicEnRiel(const QString& paso)
+    {
+        auto* rail = deClase("RailAsistente", asistente());
+        ASSERT_TRUE(rail) << "no se ve el riel de pasos";
+        clicEn(paso, rail);
+        asentar();
+    }
+
+    QLineEdit* campo(const QString& nombre) const { return llamado<QLineEdit>(nombre); }
+
+    static std::vector<std::vector<std::string>> fila(const std::string& nombre)
+    {
+        return BaseDatosPrueba::instancia().consultar(
+            "SELECT nombre, coalesce(cloud_dravium_uuid::text, '-'), (latitud IS NOT NULL)::text, "
+            "(longitud IS NOT NULL)::text, baja::text FROM public.instalaciones WHERE nombre = $1",
+            {nombre});
+    }
+
+    // La fila de la lista de una instalación activa (los nombres de las filas son texto pintado).
+    QWidget* filaDe(const std::string& nombre) const
+    {
+        const auto f = BaseDatosPrueba::instancia().consultar(
+            "SELECT id::text FROM public.instalaciones WHERE nombre = $1", {nombre});
+        return f.empty() ? nullptr : llamado(u"fila_0_"_s + QString::fromStdString(f[0][0]));
+    }
+
+    void abrirLista()
+    {
+        ASSERT_NO_FATAL_FAILURE(entrarEnGestor());
+        clic(llamado(u"botonInstalaciones"_s));
+        ASSERT_TRUE(esperarQue([&] { return conTexto(u"Todas las instalaciones"_s) != nullptr; }))
+            << "no se abre la lista de instalaciones";
+        ASSERT_TRUE(esperarQue([&] { return conTexto(u"Cargando…"_s) == nullptr; }));
+        asentar();
+    }
+};
+
+TEST_F(AsistenteInstalacion, NuevaConErroresYMapaYDespuesEditadaYDeBaja)
+{
+    ASSERT_NO_FATAL_FAILURE(cambiarTamano(QSize(1280, 800)));
+    ASSERT_NO_FATAL_FAILURE(abrirLista());
+    clicEn(u"Nueva instalación"_s);
+    ASSERT_TRUE(esperarQue([&] { return asistente() != nullptr; })) << "no se abre el asistente";
+    ASSERT_TRUE(conTexto(u"Nueva instalación"_s, asistente()));
+    asentar();
+    EXPECT_TRUE(deClase("RailAsistente", asistente())) << "con la ventana ancha, el riel";
+    EXPECT_FALSE(deClase("ProgresoCompactoAsistente", asistente()));
+    comprobarFotograma(u"nueva"_s);
+    Fotogramas::capturaVentana(ventana(), u"datos_ancho"_s);
+
+    // El nombre vacío no da error hasta haber pasado por otro paso; el del cloud, al teclearlo.
+    ASSERT_TRUE(campo(u"campoNombreInstalacion"_s));
+    EXPECT_TRUE(campo(u"campoNombreInstalacion"_s)->hasFocus()) << "el nombre no toma el foco";
+    EXPECT_FALSE(conTexto(u"Ponle un nombre a la instalación"_s));
+    clic(campo(u"campoCloudInstalacion"_s));
+    teclear(u"7c41e2d9-3b6a"_s);
+    asentar();
+    EXPECT_TRUE(conTexto(u"No es un UUID válido"_s)) << "el error del cloud no sale al teclear";
+    ASSERT_NO_FATAL_FAILURE(clicEnRiel(u"Ubicación"_s));
+    ASSERT_NO_FATAL_FAILURE(clicEnRiel(u"Datos generales"_s));
+    EXPECT_TRUE(conTexto(u"Ponle un nombre a la instalación"_s)) << "tras visitar otro paso, el nombre";
+    comprobarFotograma(u"errores"_s);
+    clic(campo(u"campoNombreInstalacion"_s));
+    teclear(u"Bodega del recorrido"_s);
+    // Del nombre al identificador con el tabulador, pasando por el cliente.
+    tecla(Qt::Key_Tab);
+    EXPECT_TRUE(campo(u"campoClienteInstalacion"_s)->hasFocus());
+    tecla(Qt::Key_Tab);
+    ASSERT_TRUE(campo(u"campoCloudInstalacion"_s)->hasFocus());
+    tecla(Qt::Key_End);
+    teclear(u"-4f08-a5d2-9e17c0b84f36"_s);
+    asentar();
+    EXPECT_FALSE(conTexto(u"Ponle un nombre a la instalación"_s));
+    EXPECT_EQ(campo(u"campoCloudInstalacion"_s)->text(), u"7c41e2d9-3b6a-4f08-a5d2-9e17c0b84f36"_s);
+    EXPECT_FALSE(conTexto(u"No es un UUID válido"_s));
+
+    // Estrecha: la tira compacta en lugar del riel; un segmento lleva a su paso.
+    ASSERT_NO_FATAL_FAILURE(cambiarTamano(QSize(800, 800)));
+    asentar();
+    auto* compacto = qobject_cast<ProgresoCompactoAsistente*>(deClase("ProgresoCompactoAsistente"));
+    ASSERT_TRUE(compacto) << "con la ventana estrecha, la tira compacta";
+    EXPECT_FALSE(deClase("RailAsistente", asistente()));
+    Fotogramas::capturaVentana(ventana(), u"datos_estrecho"_s);
+    clic(compacto, compacto->rectSegmento(1).center().toPoint());
+    ASSERT_TRUE(esperarQue([&] { return conTexto(u"Sin ubicación todavía"_s) != nullptr; }))
+        << "el segmento no lleva a la ubicación";
+    asentar();
+    comprobarFotograma(u"ubicacion_estrecho"_s);
+    Fotogramas::capturaVentana(ventana(), u"ubicacion_estrecho"_s);
+
+    // El diálogo del mapa: "Confirmar ubicación" no vale hasta el primer clic en el mapa.
+    clicEn(u"Elegir en el mapa"_s);
+    ASSERT_TRUE(esperarQue([&] { return conTexto(u"Seleccionar ubicación"_s) != nullptr; }))
+        << "no se abre el mapa";
+    asentar();
+    auto* confirmar = conTexto(u"Confirmar ubicación"_s);
+    ASSERT_TRUE(confirmar);
+    EXPECT_FALSE(confirmar->isEnabled());
+    auto* mapa = llamado(u"mapaSelector"_s);
+    ASSERT_TRUE(mapa);
+    clic(mapa, QPoint(mapa->width() / 2 + 40, mapa->height() / 2 - 30));
+    asentar();
+    EXPECT_TRUE(confirmar->isEnabled());
+    quieto(2s);
+    comprobarFotograma(u"dialogo_mapa"_s);
+    Fotogramas::capturaVentana(ventana(), u"dialogo_mapa"_s);
+    clic(confirmar);
+    ASSERT_TRUE(esperarQue([&] { return conTexto(u"Seleccionar ubicación"_s) == nullptr; }));
+    asentar();
+    EXPECT_FALSE(conTexto(u"Sin ubicación todavía"_s)) << "la ubicación no se guardó en el paso";
+    ASSERT_TRUE(llamado(u"miniMapaUbicacion"_s));
+    // Un clic en el mapa pequeño abre el diálogo; "Cancelar" no cambia nada.
+    clic(llamado(u"miniMapaUbicacion"_s));
+    ASSERT_TRUE(esperarQue([&] { return conTexto(u"Seleccionar ubicación"_s) != nullptr; }));
+    asentar();
+    clic(llamado(u"cancelarMapaSelector"_s));
+    ASSERT_TRUE(esperarQue([&] { return conTexto(u"Seleccionar ubicación"_s) == nullptr; }));
+    asentar();
+
+    ASSERT_NO_FATAL_FAILURE(cambiarTamano(QSize(1280, 800)));
+    asentar();
+    quieto(2s);
+    Fotogramas::capturaVentana(ventana(), u"ubicacion_ancho"_s);
+    EXPECT_FALSE(principal()) << "crear solo desde el resumen";
+    // Al resumen por la barra, paso a paso.
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(barra() && Recorrido::seVe(barra()->botonSiguiente()));
+        clic(barra()->botonSiguiente());
+        asentar();
+    }
+    EXPECT_FALSE(Recorrido::seVe(barra()->botonSiguiente())) << "en el resumen no hay paso siguiente";
+    ASSERT_TRUE(principal());
+    EXPECT_EQ(Recorrido::textoDe(principal()), u"Crear instalación"_s);
+    clic(principal());
+    ASSERT_TRUE(esperarQue([&] { return asistente() == nullptr; })) << "el alta no cierra el asistente";
+    asentar();
+    // La lista se recarga con ella: se busca por su nombre.
+    clic(conTexto(u"Buscar por nombre o cliente…"_s));
+    teclear(u"Bodega del recorrido"_s);
+    ASSERT_TRUE(esperarQue([&] { return filaDe("Bodega del recorrido") != nullptr; }))
+        << "la lista no enseña la instalación nueva";
+    asentar();
+    EXPECT_EQ(
+        fila("Bodega del recorrido"),
+        (std::vector<std::vector<std::string>>{
+            {"Bodega del recorrido", "7c41e2d9-3b6a-4f08-a5d2-9e17c0b84f36", "true", "true", "false"}}));
+
+    // La misma, editada: "Guardar cambios" en cualquier paso.
+    clic(filaDe("Bodega del recorrido"));
+    ASSERT_TRUE(esperarQue([&] { return conTexto(u"Editar instalación"_s) != nullptr; }));
+    asentar();
+    auto* nombre = campo(u"campoNombreInstalacion"_s);
+    ASSERT_TRUE(nombre);
+    EXPECT_FALSE(nombre->hasFocus()) << "al editar, el nombre no toma el foco";
+    clic(nombre);
+    tecla(Qt::Key_End);
+    teclear(u" norte"_s);
+    asentar();
+    comprobarFotograma(u"editar"_s);
+    ASSERT_TRUE(principal()) << "al editar, guardar en cualquier paso";
+    EXPECT_EQ(Recorrido::textoDe(principal()), u"Guardar cambios"_s);
+    clic(principal());
+    ASSERT_TRUE(esperarQue([&] { return asistente() == nullptr; })) << "guardar no cierra el asistente";
+    ASSERT_TRUE(esperarQue([&] { return !fila("Bodega del recorrido norte").empty(); }));
+    ASSERT_TRUE(esperarQue([&] { return filaDe("Bodega del recorrido norte") != nullptr; }));
+    asentar();
+
+    // Y de baja desde "Más opciones", tras la pregunta.
+    clic(filaDe("Bodega del recorrido norte"));
+    ASSERT_TRUE(esperarQue([&] { return conTexto(u"Editar instalación"_s) != nullptr; }));
+    asentar();
+    auto* mas = deClase("MenuAccionesAsistente", asistente());
+    ASSERT_TRUE(mas) << "al editar, «Más opciones»";
+    clic(mas);
+    MenuEmergenteShell* menu = nullptr;
+    ASSERT_TRUE(esperarQue([&] {
+        menu = qobject_cast<MenuEmergenteShell*>(deClase("MenuEmergenteShell", mas));
+        return menu && menu->isVisible();
+    }));
+    asentar();
+    ASSERT_EQ(menu->opciones().size(), 2u);
+    EXPECT_EQ(menu->opciones()[0].contenido.texto, u"Dar de baja"_s);
+    EXPECT_EQ(menu->opciones()[1].contenido.texto, u"Eliminar definitivamente"_s);
+    clic(menu, menu->rectFila(0).center().toPoint());
+    ASSERT_TRUE(esperarQue([&] { return llamado(u"confirmarAsistenteInstalacion"_s) != nullptr; }))
+        << "no se pregunta antes de dar de baja";
+    asentar();
+    comprobarFotograma(u"pregunta_baja"_s);
+    clic(llamado(u"confirmarAsistenteInstalacion"_s));
+    ASSERT_TRUE(esperarQue([&] { return asistente() == nullptr; })) << "la baja no cierra el asistente";
+    ASSERT_TRUE(esperarQue([&] { return fila("Bodega del recorrido norte").at(0).at(4) == "true"; }));
+    asentar();
+    comprobarFotograma(u"lista_tras_baja"_s);
+}
+
+} // namespace AsistenteInstalacionRecorridoTest
