@@ -18,6 +18,7 @@ add_executable(pruebas_recorridos
   ${CMAKE_CURRENT_LIST_DIR}/ExteriorRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GestorEnlacesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HtmlRecorridoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/InicioSesionRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InsercionRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KitEditorRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LienzoRecorridoTest.cpp
