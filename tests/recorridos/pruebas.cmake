@@ -38,6 +38,7 @@ add_executable(pruebas_recorridos
   ${CMAKE_CURRENT_LIST_DIR}/MapaRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ImagenRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BotonesRecorridoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AlarmasRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AnimacionesRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReasignarRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlantillasRecorridoTest.cpp
