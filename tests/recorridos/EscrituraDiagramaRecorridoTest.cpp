@@ -1,6 +1,7 @@
 // Una consigna escrita desde el diagrama en manos de una persona: el valor, la pregunta (que un clic a
 // unos píxeles de su tarjeta no cierra), lo que se dice mientras el equipo no la confirma y cómo acaba,
 // con el reloj del proyecto y el del simulador del cloud a la par: confirmada por el equipo, o no aplicada.
+// Y lo que ve quien no puede leer ni escribir un equipo: por qué.
 
 #include "ApoyoGestor.h"
 
@@ -165,6 +166,40 @@ TEST_F(EscrituraDiagramaRecorrido, ElEquipoNoLaAplica)
     avanzar(5s);
     EXPECT_TRUE(mensaje(u"No se aplicó"_s)) << "el final no se queda el tiempo de leerlo";
     EXPECT_FALSE(mensaje(u"Confirmado por el equipo"_s));
+}
+
+// El técnico no tiene acceso en el cloud al equipo de "Cámaras Puerto" (HTTP 403): en la rejilla y en el
+// diagrama se dice, una vez, por qué sus valores se quedan en "—"; y un toque en una consigna que no puede
+// cambiar lo dice, en lugar de no hacer nada.
+TEST_F(EscrituraDiagramaRecorrido, AlTecnicoElCloudLeRechazaYSeLeDice)
+{
+    const QString rechazo = u"El cloud ha rechazado tu acceso"_s;
+    ASSERT_NO_FATAL_FAILURE(iniciarSesion(Recorrido::tecnico()));
+    ASSERT_NO_FATAL_FAILURE(irAPestana(u"Mis Instalaciones"_s));
+    ASSERT_TRUE(esperarQue([&] { return gestor() && gestor()->identidadCuerpo() == u"grid"_s; }));
+    ASSERT_TRUE(esperarQue([&] { return mensaje(rechazo + u" (Cámaras Puerto). "_s) != nullptr; }))
+        << "la rejilla no dice por qué los valores de la portada se quedan sin llegar";
+    captura(u"rejilla_rechazo"_s);
+    quieto(8s);
+    EXPECT_FALSE(mensaje(rechazo)) << "el aviso se repite";
+
+    ASSERT_NO_FATAL_FAILURE(abrirEnlace(u"Cámaras de congelación"_s));
+    DiagramaVisor* visor = esperarDiagrama();
+    ASSERT_TRUE(visor);
+    ASSERT_TRUE(esperarQue([&] { return mensaje(rechazo + u". "_s) != nullptr; }))
+        << "el diagrama no dice por qué sus valores se quedan en «—»";
+    captura(u"diagrama_rechazo"_s);
+    quieto(6s);
+    // Un toque en la consigna de impulsión, que el diagrama deja escribir y este usuario no puede.
+    clic(visor->lienzo(), centroElemento(visor, u"cons"_s));
+    ASSERT_TRUE(esperarQue([&] { return mensaje(u"Este parámetro no se puede modificar. "_s) != nullptr; }))
+        << "el toque en un valor que no puede cambiar no dice nada";
+    EXPECT_FALSE(ventana()->findChild<DialogoValor*>());
+    captura(u"toque_rechazado"_s);
+    // El sondeo vuelve a leer (y el cloud a rechazar) sin repetir el aviso.
+    quieto(30s);
+    EXPECT_FALSE(mensaje(rechazo)) << "el aviso se repite en cada lectura";
+    comprobarFotograma(u"diagrama_sin_aviso"_s);
 }
 
 } // namespace EscrituraDiagramaRecorridoTest

@@ -56,6 +56,31 @@ bool puedeEscribirParametro(const ControlDravium* control, bool escribiendo,
     }
 }
 
+QString motivoSinEscritura(const ControlDravium* control, bool escribiendo, const ParametroControl* parametro,
+                           bool puedeEscribir, const std::optional<ErrorDravium>& errorCloud)
+{
+    const MotivoErrorDravium noModificable(MotivoErrorDravium::noModificable);
+    const QString inicio = noModificable.titulo() + u". "_s;
+    if (errorCloud)
+        return inicio + errorCloud->motivo.titulo() + u"."_s;
+    if (!puedeEscribir)
+        return inicio + u"No tienes permiso para cambiar los controles de esta instalación."_s;
+    if (!control || !parametro)
+        return inicio + u"El parámetro no está disponible."_s;
+    if (!control->enLinea)
+        return inicio + control->nombre + u" está sin conexión."_s;
+    if (escribiendo || puedeEscribirParametro(control, escribiendo, parametro, puedeEscribir))
+        return {};
+    switch (parametro->categoria) {
+    case CategoriaParametro::comando:
+    case CategoriaParametro::configuracion:
+    case CategoriaParametro::consigna:
+        return inicio + noModificable.explicacion();
+    default:
+        return inicio + u"Es un valor de solo lectura."_s;
+    }
+}
+
 bool parametroEscribible(const ControlDravium* control, const ElementoParametro& elemento, bool escribiendo,
                          const ParametroControl* parametro, bool puedeEscribir)
 {

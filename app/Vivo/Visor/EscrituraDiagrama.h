@@ -22,6 +22,12 @@ class QWidget;
 // ajustes); las demás clases nunca se escriben.
 APP_EXPORT bool puedeEscribirParametro(const ControlDravium* control, bool escribiendo,
                                        const ParametroControl* parametro, bool puedeEscribir);
+// Por qué este usuario no puede escribir el parámetro, para decírselo al tocarlo: el rechazo del cloud,
+// la falta de permiso en la instalación o en el cloud, el equipo sin conexión. Vacío si puede escribir o
+// si ya hay una escritura del parámetro en vuelo.
+APP_EXPORT QString motivoSinEscritura(const ControlDravium* control, bool escribiendo,
+                                      const ParametroControl* parametro, bool puedeEscribir,
+                                      const std::optional<ErrorDravium>& errorCloud);
 // Lo anterior y que el elemento permita escribir.
 APP_EXPORT bool parametroEscribible(const ControlDravium* control, const ElementoParametro& elemento,
                                     bool escribiendo, const ParametroControl* parametro, bool puedeEscribir);
