@@ -993,7 +993,8 @@ TEST_F(ControlesTabPrueba, UnaConsignaEscritaPasaPorPendienteConfirmadaYSeVaALos
     EXPECT_EQ(confirmacion()->findChild<QLabel*>(u"cajaAhora"_s)->text(), u"Ahora\n21 °C"_s);
     EXPECT_EQ(confirmacion()->findChild<QLabel*>(u"cajaNuevo"_s)->text(), u"Nuevo\n22.5 °C"_s);
     confirmar(true);
-    ASSERT_TRUE(esperarQue([&] { return mensajes().contains(u"Consigna aplicada"_s); }));
+    ASSERT_TRUE(esperarQue(
+        [&] { return mensajes().contains(u"Enviado · esperando a que el equipo lo confirme"_s); }));
     EXPECT_FALSE(hijo(u"editor_eq-a_5"_s));
     ASSERT_TRUE(esperarQue([&] { return !textoChip(u"eq-a_5"_s).isEmpty(); }));
     EXPECT_EQ(textoChip(u"eq-a_5"_s), u"Enviado · esperando a que el equipo lo confirme"_s);
@@ -1044,7 +1045,8 @@ TEST_F(ControlesTabPrueba, UnComandoPreguntaSinValoresYSuChipLlevaElTitulo)
     EXPECT_TRUE(confirmacion()->findChild<QWidget*>(u"avisoComando"_s));
     EXPECT_FALSE(confirmacion()->findChild<QLabel*>(u"cajaAhora"_s));
     confirmar(true);
-    ASSERT_TRUE(esperarQue([&] { return mensajes().contains(u"Comando enviado"_s); }));
+    ASSERT_TRUE(esperarQue(
+        [&] { return mensajes().contains(u"Enviado · esperando a que el equipo lo confirme"_s); }));
     ASSERT_TRUE(esperarQue([&] { return !textoChip(u"eq-a_11"_s).isEmpty(); }));
     EXPECT_TRUE(textoChip(u"eq-a_11"_s).startsWith(u"Rearme · "_s)) << textoChip(u"eq-a_11"_s).toStdString();
     seguirHastaResolver(u"eq-a_11"_s);

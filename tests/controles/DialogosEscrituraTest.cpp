@@ -1,5 +1,5 @@
 // Piezas de los diálogos de escritura y del editor en línea: la pregunta de confirmación por tipo de
-// orden, el cierre al tocar fuera, los botones, el selector segmentado, la entrada escalonada y el
+// orden, que un toque fuera no cierra, los botones, el selector segmentado, la entrada escalonada y el
 // desplegable de opciones con su tabla de teclas y su geometría.
 
 #include "Vivo/Controles/DialogosEscritura.h"
@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -108,7 +109,9 @@ INSTANTIATE_TEST_SUITE_P(Casos, PreguntaEscritura,
                                                         false, false, false}),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
-TEST_F(DialogosEscrituraPrueba, CancelarDaFalsoYTocarFueraNoDaNada)
+// La pregunta que envía una orden no se cierra con un toque fuera de su tarjeta (un clic que se queda a
+// unos píxeles la descartaba en silencio); Escape la cierra sin respuesta.
+TEST_F(DialogosEscrituraPrueba, CancelarDaFalsoTocarFueraNoLaCierraYEscapeNoDaNada)
 {
     auto cancelada = confirmarEscritura(pagina, u"Enviar"_s, u"E"_s, u"P"_s, u"¿Enviar el comando?"_s,
                                         std::nullopt, std::nullopt, true);
@@ -125,6 +128,9 @@ TEST_F(DialogosEscrituraPrueba, CancelarDaFalsoYTocarFueraNoDaNada)
     QWidget* barrera = navegador->childAt(QPoint(5, 5));
     ASSERT_TRUE(barrera);
     UtilWidgets::clic(barrera, barrera->mapFrom(navegador.get(), QPoint(5, 5)));
+    asentar();
+    ASSERT_TRUE(dialogo()) << "un toque fuera cerró la pregunta";
+    QTest::keyClick(dialogo(), Qt::Key_Escape);
     asentar();
     EXPECT_EQ(QCoro::waitFor(std::move(fuera)), std::nullopt);
     EXPECT_FALSE(dialogo());

@@ -98,19 +98,16 @@ protected:
 
 using namespace AvisoGuardarTest;
 
-TEST_F(AvisoGuardar, GuardarDuranteLaEntradaNoHaceNadaYDespuesGuardaUnaVez)
+// Quien ve la tarjeta la pulsa aunque aún esté entrando: esa pulsación guarda (perderla dejaba sin
+// guardar la primera cuenta de un equipo, sin que nada lo dijera).
+TEST_F(AvisoGuardar, GuardarDuranteLaEntradaGuardaUnaVez)
 {
     EXPECT_EQ(tarjeta->fase(), Fase::entrando);
     EXPECT_EQ(tarjeta->geometry().topRight(), QPoint(1000 - 16 - 1, 16));
     avanzar(300ms);
     pulsar(tarjeta->zonaGuardar());
-    esperarLlavero([] { return false; });
-    EXPECT_FALSE(tarjeta->guardado());
-    EXPECT_FALSE(guardada());
-
-    avanzar(400ms);
-    ASSERT_EQ(tarjeta->fase(), Fase::visible);
-    pulsar(tarjeta->zonaGuardar());
+    EXPECT_TRUE(tarjeta->guardando());
+    EXPECT_EQ(tarjeta->efecto()->opacidad(), 1.0);
     pulsar(tarjeta->zonaGuardar()); // la segunda cae mientras se guarda
     esperarLlavero([this] { return tarjeta->guardado(); });
     ASSERT_TRUE(tarjeta->guardado());

@@ -2,6 +2,9 @@
 //   rechazo: bloquea la colección del llavero (sin pantalla, nadie puede desbloquearla), intenta
 //     guardar una cuenta y pulsa "Guardar" en la tarjeta; escribe lo que pasó en la salida y los
 //     mensajes cortos que se ven.
+//   espera: un llavero sin colección (se crea al primer uso, con un diálogo del sistema que nadie
+//     contesta): pulsa "Guardar" y deja pasar el cierre solo de la tarjeta mientras el guardado espera;
+//     luego cierra ese diálogo y escribe cómo acabó.
 
 #include "Esperar.h"
 #include "RelojFalso.h"
@@ -19,9 +22,12 @@
 #include <QDBusReply>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 #include <cstdio>
+
+#include <signal.h>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -83,6 +89,70 @@ int rechazo(const QString& password)
     return 0;
 }
 
+// El proceso del diálogo del llavero de esta sesión (el que tiene el nombre del que pregunta en el bus).
+qint64 procesoDelDialogo()
+{
+    QDBusInterface bus(u"org.freedesktop.DBus"_s, u"/org/freedesktop/DBus"_s, u"org.freedesktop.DBus"_s,
+                       QDBusConnection::sessionBus());
+    const QDBusReply<uint> pid =
+        bus.call(u"GetConnectionUnixProcessID"_s, u"org.gnome.keyring.SystemPrompter"_s);
+    return pid.isValid() ? static_cast<qint64>(pid.value()) : -1;
+}
+
+void atender(RelojFalso& reloj, std::chrono::milliseconds ms)
+{
+    for (auto hecho = 0ms; hecho < ms; hecho += 100ms) {
+        reloj.avanzar(100ms);
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
+int espera(const QString& password)
+{
+    RelojFalso reloj;
+    Navegador navegador;
+    navegador.resize(900, 600);
+    navegador.empujar(new QWidget, Transicion::ninguna());
+    navegador.show();
+    auto* tarjeta = showSaveCredentialsPrompt(&navegador, u"ana@velmora.test"_s, password);
+    QPointer<SaveCredentialsCard> vigilada(tarjeta);
+    atender(reloj, 700ms);
+    QTest::mouseClick(tarjeta, Qt::LeftButton, Qt::NoModifier, tarjeta->zonaGuardar().center().toPoint());
+    // El llavero pregunta: hasta que el diálogo del sistema aparece, el guardado espera.
+    QElapsedTimer t;
+    t.start();
+    qint64 dialogo = -1;
+    while ((dialogo = procesoDelDialogo()) < 0 && t.elapsed() < 30000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    std::fprintf(stdout, "dialogo=%d guardando=%d\n", dialogo > 0 ? 1 : 0,
+                 vigilada && vigilada->guardando() ? 1 : 0);
+    // Pasa el plazo del cierre solo (12 s tras la entrada) con el guardado esperando.
+    atender(reloj, 14000ms);
+    std::fprintf(stdout, "tras el plazo tarjeta=%d fase=%d guardando=%d\n", vigilada ? 1 : 0,
+                 vigilada ? static_cast<int>(vigilada->fase()) : -1,
+                 vigilada && vigilada->guardando() ? 1 : 0);
+    // Nadie contesta: se cierra el diálogo (se cancela) y el guardado acaba.
+    if (dialogo > 0)
+        ::kill(static_cast<pid_t>(dialogo), SIGTERM);
+    t.restart();
+    while (vigilada && vigilada->guardando() && t.elapsed() < 30000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    atender(reloj, 500ms);
+    std::fprintf(stdout, "al acabar tarjeta=%d fase=%d guardado=%d\n", vigilada ? 1 : 0,
+                 vigilada ? static_cast<int>(vigilada->fase()) : -1,
+                 vigilada && vigilada->guardado() ? 1 : 0);
+    for (QWidget* w : navegador.overlay()->entradas()) {
+        if (w->objectName() != QLatin1String(SnackBarUtils::nombreTarjeta))
+            continue;
+        for (QLabel* etiqueta : w->findChildren<QLabel*>())
+            if (etiqueta->text().size() > 1)
+                std::fprintf(stdout, "mensaje %s\n", qPrintable(etiqueta->text()));
+    }
+    const auto cuentas = esperar(CredentialsStorage::listAccounts());
+    std::fprintf(stdout, "cuentas=%d\n", static_cast<int>(cuentas.size()));
+    return 0;
+}
+
 } // namespace AyudanteLogin
 
 int main(int argc, char** argv)
@@ -92,6 +162,8 @@ int main(int argc, char** argv)
     const QStringList args = aplicacion.arguments();
     if (args.size() == 3 && args[1] == u"rechazo"_s)
         return AyudanteLogin::rechazo(args[2]);
-    std::fprintf(stderr, "uso: ayudante_login rechazo <contraseña>\n");
+    if (args.size() == 3 && args[1] == u"espera"_s)
+        return AyudanteLogin::espera(args[2]);
+    std::fprintf(stderr, "uso: ayudante_login rechazo|espera <contraseña>\n");
     return 1;
 }

@@ -229,11 +229,12 @@ TEST_F(InicioSesion, CamposVaciosNoLlamanAlBackend)
     EXPECT_EQ(pantalla->campoContrasena()->error(), u"Ingresa tu contraseña"_s);
     EXPECT_FALSE(pantalla->ocupado());
     EXPECT_TRUE(llamadas().empty());
-    // Enter en un campo no inicia sesión.
+    // Intro en un campo envía como el botón: con la contraseña vacía, solo lo dice.
     pantalla->campoCorreo()->setTexto(u"ana@velmora.test"_s);
-    pantalla->campoContrasena()->setTexto(u"x"_s);
-    UtilWidgets::tecla(pantalla->campoContrasena()->edicion(), Qt::Key_Return);
+    UtilWidgets::tecla(pantalla->campoCorreo()->edicion(), Qt::Key_Return);
     UtilWidgets::procesar(100);
+    EXPECT_TRUE(pantalla->campoCorreo()->error().isEmpty());
+    EXPECT_EQ(pantalla->campoContrasena()->error(), u"Ingresa tu contraseña"_s);
     EXPECT_FALSE(pantalla->ocupado());
     EXPECT_TRUE(llamadas().empty());
 }
@@ -324,7 +325,7 @@ TEST_F(InicioSesion, LaMismaCuentaConOtraClaveVuelveAPreguntar)
     }));
 }
 
-TEST_F(InicioSesion, ListaDeCuentasConFlechasYEnterSinDarLaVuelta)
+TEST_F(InicioSesion, ListaDeCuentasConFlechasIntroYEscapeSinDarLaVueltaNiTaparLaContrasena)
 {
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(
@@ -339,22 +340,33 @@ TEST_F(InicioSesion, ListaDeCuentasConFlechasYEnterSinDarLaVuelta)
     ASSERT_TRUE(esperarQue(reloj, [this] { return pantalla->cuentasGuardadas().size() == 3; }));
     (void)llamadas();
 
-    QLineEdit* edicion = pantalla->campoContrasena()->edicion();
+    QLineEdit* edicion = pantalla->campoCorreo()->edicion();
     UtilWidgets::clic(edicion);
     ASSERT_TRUE(pantalla->listaAbierta());
     CuentasGuardadasOverlay* lista = pantalla->listaAbierta();
-    // Debajo del campo, a 4 px, y tan ancha como él.
-    const QRect campo(pantalla->campoContrasena()->mapTo(navegador(), QPoint(0, 0)),
-                      pantalla->campoContrasena()->size());
+    // Tan ancha como el correo y alineada con él, a 4 px: encima, o bajo la contraseña si no cabe; nunca
+    // sobre la contraseña.
+    const QRect correo(pantalla->campoCorreo()->mapTo(navegador(), QPoint(0, 0)),
+                       pantalla->campoCorreo()->size());
+    const QRect contrasena(pantalla->campoContrasena()->mapTo(navegador(), QPoint(0, 0)),
+                           pantalla->campoContrasena()->size());
     const QRect tarjeta = lista->dropdown()->tarjeta().translated(lista->pos());
-    EXPECT_EQ(tarjeta.left(), campo.left());
-    EXPECT_EQ(tarjeta.top(), campo.bottom() + 1 + 4);
-    EXPECT_EQ(tarjeta.width(), campo.width());
+    EXPECT_EQ(tarjeta.left(), correo.left());
+    EXPECT_EQ(tarjeta.width(), correo.width());
+    EXPECT_TRUE(tarjeta.bottom() + 1 + 4 == correo.top() || tarjeta.top() == contrasena.bottom() + 1 + 4)
+        << tarjeta.top() << " " << tarjeta.bottom();
+    EXPECT_FALSE(tarjeta.intersects(contrasena));
     EXPECT_EQ(pantalla->indiceResaltado(), -1);
 
-    // Enter sin nada resaltado no hace nada (ni entra).
+    // Intro sin nada resaltado cierra la lista y envía el formulario: vacío, solo lo dice.
     UtilWidgets::tecla(edicion, Qt::Key_Return);
-    EXPECT_EQ(pantalla->listaAbierta(), lista);
+    EXPECT_FALSE(pantalla->listaAbierta());
+    EXPECT_EQ(pantalla->campoCorreo()->error(), u"Ingresa tu correo"_s);
+    EXPECT_TRUE(llamadas().empty());
+    reloj.avanzar(200ms);
+    UtilWidgets::clic(edicion);
+    ASSERT_TRUE(pantalla->listaAbierta());
+    lista = pantalla->listaAbierta();
     UtilWidgets::tecla(edicion, Qt::Key_Up);
     EXPECT_EQ(pantalla->indiceResaltado(), 0);
     UtilWidgets::tecla(edicion, Qt::Key_Up);
@@ -363,10 +375,16 @@ TEST_F(InicioSesion, ListaDeCuentasConFlechasYEnterSinDarLaVuelta)
         UtilWidgets::tecla(edicion, Qt::Key_Down);
     EXPECT_EQ(pantalla->indiceResaltado(), 2);
     EXPECT_EQ(lista->dropdown()->indiceResaltado(), 2);
-    // Escape y Tab no son de la lista.
+    // Escape la cierra; abierta otra vez, nada está resaltado.
     UtilWidgets::tecla(edicion, Qt::Key_Escape);
-    EXPECT_EQ(pantalla->listaAbierta(), lista);
-    UtilWidgets::tecla(edicion, Qt::Key_Up);
+    EXPECT_FALSE(pantalla->listaAbierta());
+    reloj.avanzar(200ms);
+    UtilWidgets::clic(edicion);
+    ASSERT_TRUE(pantalla->listaAbierta());
+    lista = pantalla->listaAbierta();
+    EXPECT_EQ(pantalla->indiceResaltado(), -1);
+    UtilWidgets::tecla(edicion, Qt::Key_Down);
+    UtilWidgets::tecla(edicion, Qt::Key_Down);
     EXPECT_EQ(pantalla->indiceResaltado(), 1);
     UtilWidgets::tecla(edicion, Qt::Key_Enter);
     EXPECT_EQ(pantalla->campoCorreo()->texto(), u"cuenta1@velmora.test"_s);

@@ -15,10 +15,12 @@ add_executable(pruebas_recorridos
   ${CMAKE_CURRENT_LIST_DIR}/BibliotecaDiagnosticosRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CalculadoRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CaminoPrincipalTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EscrituraDiagramaRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExportarRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExteriorRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GestorEnlacesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HtmlRecorridoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/InicioSesionRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InsercionRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KitEditorRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LienzoRecorridoTest.cpp
@@ -37,6 +39,7 @@ add_executable(pruebas_recorridos
   ${CMAKE_CURRENT_LIST_DIR}/MapaRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ImagenRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BotonesRecorridoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AlarmasRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AnimacionesRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReasignarRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlantillasRecorridoTest.cpp

@@ -148,6 +148,7 @@ QWidget* LoginScreen::_loginBox()
         campo->installEventFilter(this);
         campo->edicion()->installEventFilter(this);
     }
+    connect(_correo, &CampoLogin::textoCambiado, this, [this] { _filtrarSugerencias(); });
 
     filas->addSpacing(8);
     _enlaceOlvido = new EnlaceLogin(u"¿Olvidaste tu contraseña?"_s, QColor::fromRgba(Tokens::rojoMarca), 12,
@@ -382,14 +383,47 @@ QCoro::Task<> LoginScreen::_cargarCuentasGuardadas()
         co_return;
     _cuentas = std::move(cuentas);
     _cuentasCargadas = true;
-    if (_listaAbierta)
-        _listaAbierta->actualizar(_cuentas, _indiceResaltado);
+    _filtrarSugerencias();
+}
+
+QList<CuentaGuardada> LoginScreen::_cuentasFiltradas() const
+{
+    const QString buscado = _correo ? _correo->texto().trimmed() : QString();
+    if (buscado.isEmpty())
+        return _cuentas;
+    QList<CuentaGuardada> casan;
+    for (const CuentaGuardada& cuenta : _cuentas) {
+        if (cuenta.email.startsWith(buscado, Qt::CaseInsensitive) ||
+            (cuenta.nombre && cuenta.nombre->trimmed().startsWith(buscado, Qt::CaseInsensitive)))
+            casan.append(cuenta);
+    }
+    return casan;
+}
+
+// Lo que se escribe en "Correo" filtra la lista abierta; sin ninguna cuenta que case, se cierra (y
+// nada queda delante de lo que se está escribiendo).
+void LoginScreen::_filtrarSugerencias()
+{
+    if (!_listaAbierta)
+        return;
+    QList<CuentaGuardada> casan = _cuentasFiltradas();
+    if (casan.isEmpty()) {
+        _enLista.clear();
+        _cerrarSugerencias();
+        return;
+    }
+    if (casan != _enLista)
+        _indiceResaltado = -1;
+    _enLista = std::move(casan);
+    _listaAbierta->actualizar(_enLista, _indiceResaltado);
+    colocarLista();
 }
 
 void LoginScreen::_mostrarSugerenciasCuentas(CampoLogin* campo)
 {
     _cerrarSugerenciasInmediato();
-    if (_cuentas.isEmpty())
+    _enLista = _cuentasFiltradas();
+    if (_enLista.isEmpty())
         return;
     Navegador* navegador = Navegador::raizDe(this);
     if (!navegador)
@@ -398,7 +432,7 @@ void LoginScreen::_mostrarSugerenciasCuentas(CampoLogin* campo)
     const double ancho = campo->width() > 0 ? campo->width() : 300;
     QPointer<LoginScreen> vivo(this);
     auto* lista = new CuentasGuardadasOverlay(
-        ancho, _cuentas, _indiceResaltado,
+        ancho, _enLista, _indiceResaltado,
         [vivo](QString email, QString password) {
             if (vivo)
                 vivo->_elegirCuenta(email, password);
@@ -414,8 +448,8 @@ void LoginScreen::_mostrarSugerenciasCuentas(CampoLogin* campo)
     escucharPulsacionesFuera(true);
 }
 
-// Bajo el campo: su borde izquierdo en el del campo y 4 px por debajo de él; oculta mientras el
-// campo no se ve.
+// Con su borde izquierdo en el del campo y a 4 px de él, nunca sobre la contraseña: encima de
+// "Correo" si cabe en la ventana, si no bajo la contraseña. Oculta mientras el campo no se ve.
 void LoginScreen::colocarLista()
 {
     if (!_listaAbierta || !_campoLista)
@@ -425,9 +459,16 @@ void LoginScreen::colocarLista()
         return;
     const bool seVe = _campoLista->isVisible() && !_campoLista->visibleRegion().isEmpty();
     const QPoint origen = _campoLista->mapTo(navegador, QPoint(0, 0));
-    const int alto = _campoLista->height() > 0 ? _campoLista->height() : 56;
-    _listaAbierta->move(origen.x() - CuentasGuardadasDropdown::margen,
-                        origen.y() + alto + 4 - CuentasGuardadasDropdown::margenArriba);
+    const QRect tarjeta = _listaAbierta->dropdown()->tarjeta();
+    const int x = origen.x() - tarjeta.left();
+    const int arriba = origen.y() - 4 - tarjeta.bottom() - 1;
+    if (arriba + tarjeta.top() >= 0) {
+        _listaAbierta->move(x, arriba);
+    } else {
+        const QPoint bajo = _contrasena->mapTo(navegador, QPoint(0, 0));
+        const int alto = _contrasena->height() > 0 ? _contrasena->height() : 56;
+        _listaAbierta->move(x, bajo.y() + alto + 4 - tarjeta.top());
+    }
     _listaAbierta->setVisible(seVe);
 }
 
@@ -498,30 +539,38 @@ void LoginScreen::escucharPulsacionesFuera(bool escuchar)
         qApp->removeEventFilter(this);
 }
 
+// Flechas e Intro sobre la lista abierta; Escape la cierra. Intro (también el del teclado numérico)
+// sin cuenta resaltada envía el formulario como el botón: nada mientras hay un intento en curso.
 bool LoginScreen::_manejarTeclaCampoCuenta(QKeyEvent* evento)
 {
-    if (!_listaAbierta || _cuentas.isEmpty())
-        return false;
-    const int n = static_cast<int>(_cuentas.size());
-    switch (evento->key()) {
-    case Qt::Key_Down:
-    case Qt::Key_Up: {
-        const int paso = evento->key() == Qt::Key_Down ? 1 : -1;
+    const int tecla = evento->key();
+    const bool intro = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
+    const bool abierta = _listaAbierta && !_enLista.isEmpty();
+    const int n = static_cast<int>(_enLista.size());
+    if (abierta && (tecla == Qt::Key_Down || tecla == Qt::Key_Up)) {
+        const int paso = tecla == Qt::Key_Down ? 1 : -1;
         _indiceResaltado = std::clamp(_indiceResaltado + paso, 0, n - 1);
-        _listaAbierta->actualizar(_cuentas, _indiceResaltado);
+        _listaAbierta->actualizar(_enLista, _indiceResaltado);
         return true;
     }
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (_indiceResaltado >= 0 && _indiceResaltado < n) {
-            const CuentaGuardada cuenta = _cuentas[_indiceResaltado];
-            _elegirCuenta(cuenta.email, cuenta.password);
-            return true;
-        }
-        return false;
-    default:
-        return false;
+    if (abierta && tecla == Qt::Key_Escape) {
+        _cerrarSugerencias();
+        return true;
     }
+    if (intro && abierta && _indiceResaltado >= 0 && _indiceResaltado < n) {
+        const CuentaGuardada cuenta = _enLista[_indiceResaltado];
+        _elegirCuenta(cuenta.email, cuenta.password);
+        return true;
+    }
+    if (intro) {
+        if (evento->isAutoRepeat())
+            return true;
+        _cerrarSugerencias();
+        if (!ocupado())
+            _login();
+        return true;
+    }
+    return false;
 }
 
 bool LoginScreen::eventFilter(QObject* objeto, QEvent* evento)
@@ -546,12 +595,14 @@ bool LoginScreen::eventFilter(QObject* objeto, QEvent* evento)
     for (CampoLogin* campo : {_correo, _contrasena}) {
         if (!campo || (objeto != campo && objeto != campo->edicion()))
             continue;
-        if (tipo == QEvent::MouseButtonPress &&
+        // La lista es de "Correo": la contraseña no la abre, y cuando el foco pasa a ella se cierra,
+        // así que lo que se teclea allí nunca cae en una cuenta que no se eligió.
+        if (campo == _contrasena && objeto == campo->edicion() && tipo == QEvent::FocusIn) {
+            _cerrarSugerencias();
+            return false;
+        }
+        if (campo == _correo && tipo == QEvent::MouseButtonPress &&
             static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
-            // El ojo de la contraseña no abre la lista.
-            if (objeto == campo &&
-                campo->zonaOjo().contains(static_cast<QMouseEvent*>(evento)->position().toPoint()))
-                return false;
             _mostrarSugerenciasCuentas(campo);
             return false;
         }

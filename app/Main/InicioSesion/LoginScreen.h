@@ -55,6 +55,8 @@ public:
     LoginView vista() const { return _vista; }
     bool ocupado() const;
     const QList<CuentaGuardada>& cuentasGuardadas() const { return _cuentas; }
+    // Las que enseña la lista abierta: las que casan con lo escrito en "Correo".
+    const QList<CuentaGuardada>& cuentasEnLista() const { return _enLista; }
     int indiceResaltado() const { return _indiceResaltado; }
     CuentasGuardadasOverlay* listaAbierta() const { return _listaAbierta; }
     bool cuentasCargadas() const { return _cuentasCargadas; }
@@ -83,6 +85,9 @@ private:
     QCoro::Task<> _cerrarSugerencias();
     void _cerrarSugerenciasInmediato();
     bool _manejarTeclaCampoCuenta(QKeyEvent* evento);
+    // Las cuentas guardadas cuyo correo o nombre empiezan por lo escrito en "Correo".
+    QList<CuentaGuardada> _cuentasFiltradas() const;
+    void _filtrarSugerencias();
     QCoro::Task<> _quitarCuenta(QString email);
     void _elegirCuenta(const QString& email, const QString& password);
 
@@ -99,6 +104,7 @@ private:
     int _intentoAtendido = 0;
     bool _passwordHidden = true;
     QList<CuentaGuardada> _cuentas;
+    QList<CuentaGuardada> _enLista;
     bool _cuentasCargadas = false;
     int _indiceResaltado = -1;
     QPointer<CuentasGuardadasOverlay> _listaAbierta;

@@ -156,31 +156,53 @@ bool SaveCredentialsCard::respirando() const
 
 void SaveCredentialsCard::_autoDismissTimer()
 {
-    // No se reinicia con lo que haga el usuario.
+    // No se reinicia con lo que haga el usuario. Con un guardado en curso no se cierra: el llavero puede
+    // estar esperando a que se conteste un diálogo del sistema (el de crear su colección en el primer uso),
+    // y cómo acabe se tiene que ver; si falla, el plazo vuelve a empezar.
     Temporizador::unaVez(esperaCierre, this, [this] {
-        if (_fase == Fase::visible)
+        if (_fase != Fase::visible)
+            return;
+        if (_guardando)
+            _plazoVencido = true;
+        else
             _cerrar();
     });
 }
 
-// Reanuda tras guardar en el llavero y tras la pausa; comprueba que la tarjeta siga viva.
+// Reanuda tras guardar en el llavero y tras la pausa; comprueba que la tarjeta siga viva. Una pulsación
+// durante la entrada cuenta: la tarjeta ya se ve y quien la pulsa cree haber guardado; la entrada
+// termina en el acto y se guarda.
 QCoro::Task<> SaveCredentialsCard::_guardar()
 {
     using namespace SaveCredentialsCardInterno;
-    if (_fase != Fase::visible || _guardando)
+    if ((_fase != Fase::visible && _fase != Fase::entrando) || _guardando)
         co_return;
+    if (_fase == Fase::entrando) {
+        _entrada->setValor(1.0);
+        setFase(Fase::visible);
+        _autoDismissTimer();
+    }
     _guardando = true;
     QPointer<SaveCredentialsCard> vivo(this);
+    // Si la tarjeta se cierra mientras tanto, un fallo se dice igual, en la capa donde estaba.
+    QPointer<QWidget> capa(parentWidget());
     const auto resultado = co_await CredentialsStorage::saveAccount(_email, _password, _nombre, _imagen);
-    if (!vivo)
-        co_return;
-    _guardando = false;
     if (!resultado.ok()) {
         // La tarjeta sigue preguntando: se puede volver a intentar o cerrar. El fallo se dice: sin
         // el mensaje, un "Guardar" que no guardó no se distingue de uno que aún no ha terminado.
         Registro::avisar(lcSaveCredentialsCard, textoNoGuardado + resultado.error().mensaje);
-        SnackBarUtils::mostrar(this, textoNoGuardado + resultado.error().mensaje,
-                               QString(QChar(IconosLogin::error)), QColor::fromRgba(TokensMensaje::error));
+        QWidget* contexto = vivo ? static_cast<QWidget*>(vivo.data()) : capa.data();
+        if (contexto)
+            SnackBarUtils::mostrar(contexto, textoNoGuardado + resultado.error().mensaje,
+                                   QString(QChar(IconosLogin::error)),
+                                   QColor::fromRgba(TokensMensaje::error));
+    }
+    if (!vivo)
+        co_return;
+    _guardando = false;
+    if (!resultado.ok()) {
+        if (std::exchange(_plazoVencido, false))
+            _autoDismissTimer();
         co_return;
     }
     if (_fase == Fase::saliendo)

@@ -109,6 +109,8 @@ private:
     Fase _fase = Fase::entrando;
     bool _guardado = false;
     bool _guardando = false;
+    // El plazo del cierre solo venció con un guardado en curso.
+    bool _plazoVencido = false;
     std::optional<std::pair<QPointF, QPointF>> _tweenArrastre;
     double (*_curvaArrastre)(double) = nullptr;
     QPointF _desplazamiento;

@@ -692,12 +692,14 @@ void Escalonado::colocar()
 
 // ─── Presentación y confirmación ────────────────────────────────────────────────────────────────
 
-QCoro::Task<std::optional<QVariant>> mostrarDialogoEscritura(QWidget* contexto, QWidget* contenido)
+QCoro::Task<std::optional<QVariant>> mostrarDialogoEscritura(QWidget* contexto, QWidget* contenido,
+                                                             bool cerrarAlPulsarFuera)
 {
     OpcionesModal opciones;
     opciones.colorBarrera = Tokens::conAlfa(Tokens::negro, DialogosEscritura::opacidadBarrera);
     opciones.sigmaDesenfoque = 3;
-    opciones.cerrarAlPulsarFuera = true;
+    opciones.cerrarAlPulsarFuera = cerrarAlPulsarFuera;
+    opciones.cerrarConEscape = true;
     opciones.etiquetaBarrera = u"Cerrar"_s;
     opciones.transicion = movimientoActivo() ? Transicion::fundidoEscala(260ms, 0.92) : Transicion::ninguna();
     co_return co_await Dialogos::mostrar(contexto, contenido, opciones);
@@ -770,7 +772,10 @@ QCoro::Task<std::optional<bool>> confirmarEscritura(QWidget* contexto, QString a
                 Dialogos::cerrar(vivo, true);
         },
         marco));
-    const auto resultado = co_await mostrarDialogoEscritura(contexto, marco);
+    // La pregunta que envía la orden no se cierra con un toque fuera: un clic que se queda a unos
+    // píxeles de la tarjeta no debe descartar en silencio lo que se iba a enviar. Se cierra con sus
+    // botones (o Escape).
+    const auto resultado = co_await mostrarDialogoEscritura(contexto, marco, false);
     if (!resultado || !resultado->canConvert<bool>())
         co_return std::nullopt;
     co_return resultado->toBool();

@@ -251,10 +251,10 @@ inline constexpr double opacidadBarrera = 0.28;
 } // namespace DialogosEscritura
 
 // Muestra `contenido` como diálogo modal sobre un fondo oscurecido (negro al 28 %) y desenfocado que un
-// toque fuera cierra; entra en 260 ms. Da el valor con que se cierra, o nada. Reanuda en el hilo de la
-// interfaz.
-APP_EXPORT QCoro::Task<std::optional<QVariant>> mostrarDialogoEscritura(QWidget* contexto,
-                                                                        QWidget* contenido);
+// toque fuera cierra (salvo con `cerrarAlPulsarFuera` falso); entra en 260 ms. Da el valor con que se
+// cierra, o nada. Reanuda en el hilo de la interfaz.
+APP_EXPORT QCoro::Task<std::optional<QVariant>> mostrarDialogoEscritura(QWidget* contexto, QWidget* contenido,
+                                                                        bool cerrarAlPulsarFuera = true);
 
 // Pregunta antes de escribir en un equipo. Verdadero si se confirma, falso si se cancela y nada si se
 // cierra desde fuera. Reanuda en el hilo de la interfaz.

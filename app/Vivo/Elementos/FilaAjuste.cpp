@@ -9,6 +9,7 @@
 #include "Plataforma/Toolkit/Temporizador.h"
 #include "Vivo/Controles/ControlesController.h"
 #include "Vivo/Controles/DialogosEscritura.h"
+#include "Vivo/Controles/InformeEscritura.h"
 #include "Vivo/Visor/DialogoValor.h"
 #include "Vivo/Visor/EscrituraDiagrama.h"
 
@@ -180,7 +181,8 @@ QCoro::Task<> FilaAjuste::aplicar(double valor)
     if (resultado.ok())
         _pendiente.reset();
     emit cambiado();
-    informarEscritura(_contexto, resultado, configuracion ? u"Parámetro cambiado"_s : u"Consigna aplicada"_s);
+    if (_contexto && _controlador)
+        co_await informarEscrituraConfirmada(_contexto, _controlador, equipo.uuid, p, resultado);
 }
 
 QCoro::Task<> FilaAjuste::aplicarPendiente()
@@ -209,7 +211,8 @@ QCoro::Task<> FilaAjuste::comando()
     if (!vivo)
         co_return;
     emit cambiado();
-    informarEscritura(_contexto, resultado, u"Comando enviado"_s);
+    if (_contexto && _controlador)
+        co_await informarEscrituraConfirmada(_contexto, _controlador, equipo.uuid, p, resultado);
 }
 
 // Tras el menú sigue solo si la fila vive.

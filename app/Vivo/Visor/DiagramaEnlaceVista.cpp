@@ -14,6 +14,7 @@
 #include "Diagrama/Formulas/EquiposDeAjustes.h"
 #include "Diagrama/Formulas/ReferenciasDiagrama.h"
 #include "Diagrama/Graficas/GraficaDiagramaNodo.h"
+#include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
@@ -43,6 +44,7 @@
 #include <cmath>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace DiagramaEnlaceVistaInterno {
 
@@ -50,6 +52,7 @@ constexpr double radio = 20;
 constexpr char16_t iconoPanel = 0xe871;
 constexpr char16_t iconoActualizar = 0xe923;
 constexpr char16_t iconoSinNube = 0xe2c1;
+constexpr char16_t candado = 0xe897;
 constexpr char16_t iconoReintentar = 0xe5d5;
 
 // Acceso a las alarmas de una instalación: la propia con lo que se sabe de ella; las demás, por el
@@ -702,8 +705,9 @@ void DiagramaEnlaceVista::_construirVisor()
 
 std::function<void()> DiagramaEnlaceVista::_accionParametro(const ElementoParametro& e)
 {
-    // La acción se decide al tocar: el controlador carga y cambia después de construirse la pantalla.
-    if (e.calculadoId() || !e.permitirEscritura() || !_parametros.puedeEscribir || !_controles)
+    // La acción se decide al tocar: el controlador carga y cambia después de construirse la pantalla. Un
+    // valor que el diagrama ofrece cambiar y este usuario no puede, al tocarlo dice por qué.
+    if (e.calculadoId() || !e.permitirEscritura() || !_controles)
         return {};
     auto elemento = std::static_pointer_cast<const ElementoParametro>(e.conMarco(e.marco()));
     QPointer<DiagramaEnlaceVista> vivo(this);
@@ -714,8 +718,14 @@ std::function<void()> DiagramaEnlaceVista::_accionParametro(const ElementoParame
         const ControlDravium* control = cc->control(elemento->controlUuid());
         const ParametroControl* p = cc->parametro(elemento->controlUuid(), elemento->parametroId());
         const bool enVuelo = p && cc->escribiendo(elemento->controlUuid(), elemento->parametroId());
-        if (!parametroEscribible(control, *elemento, enVuelo, p, vivo->_parametros.puedeEscribir))
+        if (!parametroEscribible(control, *elemento, enVuelo, p, vivo->_parametros.puedeEscribir)) {
+            if (const QString porque =
+                    motivoSinEscritura(control, enVuelo, p, vivo->_parametros.puedeEscribir, cc->error());
+                !porque.isEmpty())
+                SnackBarUtils::mostrar(vivo, porque, QString(QChar(DiagramaEnlaceVistaInterno::candado)),
+                                       QColor::fromRgba(TokensEnlaceDiagrama::sinPermiso), 5000ms);
             return;
+        }
         escribirParametroDesdeDiagrama(vivo, *control, cc, elemento, *p);
     };
 }
@@ -744,6 +754,19 @@ void DiagramaEnlaceVista::_valoresCambiados()
 {
     if (!_visor || !_documento)
         return;
+    // Los valores que el cloud no da (rechaza el acceso, no está...) se quedan en "—": se dice por qué,
+    // una vez, con el motivo del cloud.
+    if (_controles && _controles->error()) {
+        if (!_rechazoAnunciado) {
+            _rechazoAnunciado = true;
+            const MotivoErrorDravium motivo = _controles->error()->motivo;
+            SnackBarUtils::mostrar(this, motivo.titulo() + u". "_s + motivo.explicacion(),
+                                   QString(QChar(Iconos::errorContorno.codigo())),
+                                   QColor::fromRgba(Tokens::rojoMarca), 5000ms);
+        }
+    } else if (_controles && _controles->cargado()) {
+        _rechazoAnunciado = false;
+    }
     _valores = std::make_shared<ValoresVivos>(
         _alarmas ? ValoresVivos::LectorAlarmas(
                        [a = QPointer<AlarmasActivasDiagrama>(_alarmas)](const ReferenciaParametro& r) {

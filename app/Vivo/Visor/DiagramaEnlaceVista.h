@@ -202,4 +202,6 @@ private:
     double _proporcionDesde = proporcionPorDefecto;
     double _proporcionHasta = proporcionPorDefecto;
     bool _primeraProporcion = true;
+    // El rechazo del cloud a leer los equipos se dice una vez por vista (hasta que vuelva a leer bien).
+    bool _rechazoAnunciado = false;
 };

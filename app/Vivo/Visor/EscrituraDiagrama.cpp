@@ -9,6 +9,7 @@
 #include "Kit/Tokens.h"
 #include "Vivo/Controles/ControlesController.h"
 #include "Vivo/Controles/DialogosEscritura.h"
+#include "Vivo/Controles/InformeEscritura.h"
 #include "Vivo/Controles/TokensEscritura.h"
 
 #include <QPointer>
@@ -22,13 +23,6 @@ using namespace std::chrono_literals;
 namespace EscrituraDiagramaInterno {
 
 constexpr double mismaEscritura = 0.001;
-constexpr auto duracionError = 5000ms;
-
-QString textoExito(const ParametroControl& p)
-{
-    return p.categoria == CategoriaParametro::configuracion ? u"Parámetro cambiado"_s
-                                                            : u"Consigna aplicada"_s;
-}
 
 QString pregunta(const ParametroControl& p)
 {
@@ -62,26 +56,36 @@ bool puedeEscribirParametro(const ControlDravium* control, bool escribiendo,
     }
 }
 
+QString motivoSinEscritura(const ControlDravium* control, bool escribiendo, const ParametroControl* parametro,
+                           bool puedeEscribir, const std::optional<ErrorDravium>& errorCloud)
+{
+    const MotivoErrorDravium noModificable(MotivoErrorDravium::noModificable);
+    const QString inicio = noModificable.titulo() + u". "_s;
+    if (errorCloud)
+        return inicio + errorCloud->motivo.titulo() + u"."_s;
+    if (!puedeEscribir)
+        return inicio + u"No tienes permiso para cambiar los controles de esta instalación."_s;
+    if (!control || !parametro)
+        return inicio + u"El parámetro no está disponible."_s;
+    if (!control->enLinea)
+        return inicio + control->nombre + u" está sin conexión."_s;
+    if (escribiendo || puedeEscribirParametro(control, escribiendo, parametro, puedeEscribir))
+        return {};
+    switch (parametro->categoria) {
+    case CategoriaParametro::comando:
+    case CategoriaParametro::configuracion:
+    case CategoriaParametro::consigna:
+        return inicio + noModificable.explicacion();
+    default:
+        return inicio + u"Es un valor de solo lectura."_s;
+    }
+}
+
 bool parametroEscribible(const ControlDravium* control, const ElementoParametro& elemento, bool escribiendo,
                          const ParametroControl* parametro, bool puedeEscribir)
 {
     return elemento.permitirEscritura() &&
            puedeEscribirParametro(control, escribiendo, parametro, puedeEscribir);
-}
-
-void informarEscritura(QWidget* contexto, const ResultadoDravium<bool>& resultado, const QString& textoExito)
-{
-    if (!contexto)
-        return;
-    if (resultado.ok()) {
-        SnackBarUtils::mostrar(contexto, textoExito, QString(QChar(Iconos::checkCirculo.codigo())),
-                               QColor::fromRgba(TokensEscritura::exito));
-        return;
-    }
-    const MotivoErrorDravium motivo = resultado.error().motivo;
-    SnackBarUtils::mostrar(contexto, motivo.titulo() + u". "_s + motivo.explicacion(),
-                           QString(QChar(Iconos::errorContorno.codigo())),
-                           QColor::fromRgba(Tokens::rojoMarca), EscrituraDiagramaInterno::duracionError);
 }
 
 // Reanuda tras cada diálogo y tras la orden; sigue solo si la vista tocada y el controlador viven.
@@ -103,8 +107,8 @@ QCoro::Task<> escribirParametroDesdeDiagrama(QWidget* contexto, ControlDravium c
         if (!vista || !vivo || !si.value_or(false))
             co_return;
         const auto resultado = co_await vivo->ejecutarComando(parametro, control);
-        if (vista)
-            informarEscritura(vista, resultado, u"Comando enviado"_s);
+        if (vista && vivo)
+            co_await informarEscrituraConfirmada(vista, vivo, control.uuid, parametro, resultado);
         co_return;
     }
     const auto nuevo = co_await pedirValorParametro(contexto, decimales, control.nombre, parametro, etiqueta);
@@ -119,8 +123,8 @@ QCoro::Task<> escribirParametroDesdeDiagrama(QWidget* contexto, ControlDravium c
     if (!vista || !vivo || !si.value_or(false))
         co_return;
     const auto resultado = co_await vivo->aplicarConsigna(parametro, control, *nuevo);
-    if (vista)
-        informarEscritura(vista, resultado, textoExito(parametro));
+    if (vista && vivo)
+        co_await informarEscrituraConfirmada(vista, vivo, control.uuid, parametro, resultado);
 }
 
 // Reanuda tras la pregunta y tras la orden; sigue solo si la vista y el controlador viven.
@@ -138,8 +142,9 @@ QCoro::Task<bool> escribirValorDesdePagina(QWidget* contexto, ControlDravium con
         if (!vista || !vivo || !si.value_or(false))
             co_return false;
         const auto resultado = co_await vivo->ejecutarComando(parametro, control);
-        if (vista)
-            informarEscritura(vista, resultado, u"Comando enviado"_s);
+        // La página tiene su respuesta ya; el seguimiento va aparte.
+        if (vista && vivo)
+            informarEscrituraConfirmada(vista, vivo, control.uuid, parametro, resultado);
         co_return resultado.ok();
     }
     // La misma regla que el diálogo: fuera de cualquier límite conocido, no se escribe.
@@ -155,7 +160,7 @@ QCoro::Task<bool> escribirValorDesdePagina(QWidget* contexto, ControlDravium con
     if (!vista || !vivo || !si.value_or(false))
         co_return false;
     const auto resultado = co_await vivo->aplicarConsigna(parametro, control, valor);
-    if (vista)
-        informarEscritura(vista, resultado, textoExito(parametro));
+    if (vista && vivo)
+        informarEscrituraConfirmada(vista, vivo, control.uuid, parametro, resultado);
     co_return resultado.ok();
 }

@@ -26,7 +26,8 @@ VistaValorViva::Estado ParametroVivo::estadoDe(const ElementoParametro& elemento
             return e;
         e.forma = elemento.esComandoSegunEditor() ? Forma::comando : Forma::marcador;
         e.texto = elemento.esComandoSegunEditor() ? elemento.etiquetaVisible() : u"—"_s;
-        e.ayuda = u"Parámetro no disponible"_s;
+        // Sin valor porque el cloud no lo da: el porqué en la ayuda del "—".
+        e.ayuda = controlador.error() ? controlador.error()->motivo.titulo() : u"Parámetro no disponible"_s;
         return e;
     }
     const bool enLinea = control && control->enLinea;

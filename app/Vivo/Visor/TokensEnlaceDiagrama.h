@@ -10,4 +10,5 @@ inline constexpr QRgb tituloAviso = Tokens::tintaOscura;
 inline constexpr QRgb textoAviso = Tokens::textoSecundarioOpaco;
 inline constexpr QRgb sombraLejana = Tokens::sombraTenue;
 inline constexpr QRgb sombraCercana = Tokens::sombraCorta;
+inline constexpr QRgb sinPermiso = Tokens::tintaOscura; // el aviso de un valor que no se puede cambiar
 } // namespace TokensEnlaceDiagrama

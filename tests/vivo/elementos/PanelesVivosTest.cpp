@@ -325,7 +325,8 @@ TEST_F(PanelesVivos, UnaConsignaSubidaPasoAPasoSeAplicaYSeConfirmaLeyendoElEquip
     capturar(u"ajustes_pregunta"_s);
     confirmar(true);
     ASSERT_TRUE(esperarQue([&] { return !mensajes().isEmpty(); }));
-    EXPECT_TRUE(mensajes().contains(u"Consigna aplicada"_s)) << mensajes().join(u" | "_s).toStdString();
+    EXPECT_TRUE(mensajes().contains(u"Enviado · esperando a que el equipo lo confirme"_s))
+        << mensajes().join(u" | "_s).toStdString();
     EXPECT_FALSE(f->pendiente());
     for (int i = 0; i < 30 && controles->confirmacionDe(u"eq-1"_s, 5) &&
                     controles->confirmacionDe(u"eq-1"_s, 5)->fase == FaseConfirmacion::pendiente;
@@ -355,7 +356,8 @@ TEST_F(PanelesVivos, ConfiguracionYComandoConSusMensajesYUnaPreguntaRechazadaNoC
     EXPECT_TRUE(mensajes().isEmpty());
     tocar(diferencial, Pieza::aplicar);
     confirmar(true);
-    ASSERT_TRUE(esperarQue([&] { return mensajes().contains(u"Parámetro cambiado"_s); }));
+    ASSERT_TRUE(esperarQue(
+        [&] { return mensajes().contains(u"Enviado · esperando a que el equipo lo confirme"_s); }));
     EXPECT_FALSE(diferencial->pendiente());
 
     FilaAjuste* orden = a->fila(u"eq-1#6"_s);
@@ -363,7 +365,8 @@ TEST_F(PanelesVivos, ConfiguracionYComandoConSusMensajesYUnaPreguntaRechazadaNoC
     EXPECT_EQ(orden->control(), FilaAjuste::Control::comando);
     tocar(orden, Pieza::pildora);
     confirmar(true);
-    ASSERT_TRUE(esperarQue([&] { return mensajes().contains(u"Comando enviado"_s); }));
+    ASSERT_TRUE(esperarQue(
+        [&] { return mensajes().contains(u"Enviado · esperando a que el equipo lo confirme"_s); }));
     // El seguimiento de las dos escrituras lee el equipo hasta resolverse.
     const auto pendiente = [&] {
         for (const qint64 id : {7, 6})

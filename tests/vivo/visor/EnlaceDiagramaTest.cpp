@@ -437,7 +437,8 @@ TEST_F(EnlaceDiagrama, UnaConsignaEscritaDesdeElDiagramaSeConfirmaLeyendoElEquip
     EXPECT_EQ(confirmacion()->findChild<QLabel*>(u"tituloEscritura"_s)->text(), u"¿Aplicar la consigna?"_s);
     EXPECT_EQ(confirmacion()->findChild<QLabel*>(u"parametroEscritura"_s)->text(), u"Consigna cámara"_s);
     confirmar(true);
-    ASSERT_TRUE(esperarQue([&] { return mensajes().contains(u"Consigna aplicada"_s); }));
+    ASSERT_TRUE(esperarQue(
+        [&] { return mensajes().contains(u"Enviado · esperando a que el equipo lo confirme"_s); }));
     EXPECT_EQ(peticionesCon(u"/controls/eq-1/parameters/5"_s), 1);
     ASSERT_TRUE(confirmacionDe(5));
     seguirHastaResolver(5);
@@ -465,7 +466,8 @@ TEST_F(EnlaceDiagrama, UnaConsignaQueElEquipoNoAplicaQuedaNoAplicadaALos180S)
     ASSERT_TRUE(esperarQue([&] { return confirmacion() != nullptr; }));
     EXPECT_EQ(confirmacion()->findChild<QLabel*>(u"tituloEscritura"_s)->text(), u"¿Cambiar el parámetro?"_s);
     confirmar(true);
-    ASSERT_TRUE(esperarQue([&] { return mensajes().contains(u"Parámetro cambiado"_s); }));
+    ASSERT_TRUE(esperarQue(
+        [&] { return mensajes().contains(u"Enviado · esperando a que el equipo lo confirme"_s); }));
     const auto inicio = reloj.monotonoMs();
     seguirHastaResolver(7);
     ASSERT_TRUE(confirmacionDe(7));
@@ -499,7 +501,7 @@ TEST_F(EnlaceDiagrama, UnaEscrituraQueElCloudRechazaSeInformaComoFallo)
     const QString rechazo = MotivoErrorDravium(MotivoErrorDravium::noAutorizado).titulo() + u". "_s +
                             MotivoErrorDravium(MotivoErrorDravium::noAutorizado).explicacion();
     ASSERT_TRUE(esperarQue([&] { return mensajes().contains(rechazo); }));
-    EXPECT_FALSE(mensajes().contains(u"Consigna aplicada"_s));
+    EXPECT_FALSE(mensajes().contains(u"Enviado · esperando a que el equipo lo confirme"_s));
     EXPECT_EQ(peticionesCon(u"/controls/eq-1/parameters/5"_s), 1);
     EXPECT_EQ(confirmacionDe(5), nullptr);
     EXPECT_FALSE(vista->controles()->escribiendo(u"eq-1"_s, 5));
@@ -563,7 +565,8 @@ TEST_F(EnlaceDiagrama, UnComandoSePreguntaYSeEnvia)
     EXPECT_EQ(peticionesCon(u"/parameters/6"_s), 0);
     tocar({1040 + 210, 80 + 55});
     confirmar(true);
-    ASSERT_TRUE(esperarQue([&] { return mensajes().contains(u"Comando enviado"_s); }));
+    ASSERT_TRUE(esperarQue(
+        [&] { return mensajes().contains(u"Enviado · esperando a que el equipo lo confirme"_s); }));
     EXPECT_EQ(peticionesCon(u"/parameters/6"_s), 1);
     // Su seguimiento lee el equipo hasta resolverse.
     seguirHastaResolver(6);
@@ -770,7 +773,8 @@ TEST_F(DemoEnVivo, ElDiagramaDeLaSalaDeMaquinasEscribeYConfirmaUnaConsigna)
     ASSERT_TRUE(esperarQue([&] { return confirmacion() != nullptr; }));
     captura(u"enlace_pregunta"_s);
     confirmar(true);
-    ASSERT_TRUE(esperarQue([&] { return mensajes().contains(u"Consigna aplicada"_s); }));
+    ASSERT_TRUE(esperarQue(
+        [&] { return mensajes().contains(u"Enviado · esperando a que el equipo lo confirme"_s); }));
     captura(u"enlace_pendiente"_s);
     // El simulador aplica la escritura a los 4 s; la siguiente lectura la confirma.
     ASSERT_TRUE(vista->controles()->confirmacionDe(central, 4));

@@ -6,6 +6,7 @@
 #include "ListaInstalaciones/ListaInstalacionesScreen.h"
 #include "MisInstalaciones/AparicionEscalada.h"
 #include "MisInstalaciones/BarraPestanasDetalle.h"
+#include "MisInstalaciones/FiltroEnlaces.h"
 #include "MisInstalaciones/PestanasDetalle.h"
 #include "MisInstalaciones/RejillaTarjetas.h"
 #include "MisInstalaciones/SelectorTamano.h"
@@ -20,6 +21,7 @@
 #include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Rejilla/GridReordenable.h"
 #include "Kit/Tokens.h"
+#include "Main/Compartido/AlarmasSilenciadas.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Alarmas/DetalleAlarmaDialog.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/TokensGestorEnlaces.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/Asistente/InstalacionFlotante.h"
@@ -302,6 +304,15 @@ public:
 private:
     QString instalacion() const { return instalacionTexto(_enlace); }
 
+    // El nombre de la instalación del enlace (el de la fila de instalaciones, no el que el cloud da a su
+    // equipo, que puede servir a varias).
+    QString nombreInstalacion() const
+    {
+        const Json* inst = FiltroEnlaces::instalacionDe(_enlace);
+        const Json* nombre = inst ? campo(*inst, "nombre") : nullptr;
+        return nombre && nombre->is_string() ? QString::fromStdString(nombre->get<std::string>()) : QString();
+    }
+
     std::optional<qint64> instalacionId() const
     {
         bool ok = false;
@@ -316,7 +327,7 @@ private:
             return w;
         QWidget* w = nullptr;
         if (id == u"alarmas"_s)
-            w = PestanasDetalle::paginaAlarmas(_estado->alarmasController(), _paginas);
+            w = PestanasDetalle::paginaAlarmas(_estado->alarmasController(), nombreInstalacion(), _paginas);
         else if (id == u"control"_s)
             w = PestanasDetalle::paginaControl(_estado->controlesController(),
                                                _estado->puede(u"modificar_controles"_s, instalacion()),
@@ -721,7 +732,13 @@ void GestorEnlacesScreen::_actualizarBarra()
             titulo = QString::fromStdString(t->get<std::string>());
     }
     const bool atras = abierto || (_estado->grupoAbierto() && !_estado->grupoUnicoForzado());
-    const int alarmas = abierto ? _estado->alarmasController()->alarmasEnCurso() : 0;
+    // Las mismas que cuenta su tarjeta en la rejilla: las que el cloud da por abiertas (activas; las
+    // silenciadas no cuentan) sin las de las severidades silenciadas. La lista del controlador trae además
+    // las de estado desconocido, que la tarjeta no lee.
+    int alarmas = 0;
+    if (abierto)
+        for (const Alarma& a : AlarmasSilenciadas::visibles(_estado->alarmasController()->alarmas()))
+            alarmas += !a.fin && a.estado == EstadoAlarma::activa ? 1 : 0;
     const QString tab = _estado->tabDetalle();
     const bool conOrden =
         !abierto && OrdenTarjetas::buscar(_estado->ordenTarjetas(), _estado->contextoOrden());

@@ -162,9 +162,20 @@ void AlarmasTab::resizeEvent(QResizeEvent* e)
         _reconstruir();
 }
 
-QWidget* AlarmasTab::_fila(const Alarma& a)
+void AlarmasTab::setInstalacion(const QString& nombre)
+{
+    if (nombre == _instalacion)
+        return;
+    _instalacion = nombre;
+    _reconstruir();
+}
+
+QWidget* AlarmasTab::_fila(const Alarma& alarma)
 {
     using namespace AlarmasTabInterno;
+    Alarma a = alarma;
+    if (!_instalacion.trimmed().isEmpty())
+        a.nombreDispositivo = _instalacion;
     QPointer<AlarmasTab> vivo(this);
     auto* tarjeta = new TarjetaAlarma(
         a,
@@ -323,6 +334,33 @@ void AlarmasTab::_reconstruir()
     }
     col->addSpacing(14);
     const QList<Alarma> abiertas = alarmasAbiertas();
+    // Cuando el filtro esconde alarmas, se dice cuántas se ven de cuántas, con el modo de verlas todas.
+    qsizetype enCurso = 0;
+    for (const Alarma& a : _controlador->alarmas())
+        enCurso += a.abierta() ? 1 : 0;
+    if (!filtro.isEmpty() && abiertas.size() < enCurso) {
+        auto* nota = new QWidget(_superior);
+        nota->setObjectName(u"notaFiltro"_s);
+        auto* fila = new QHBoxLayout(nota);
+        fila->setContentsMargins(0, 0, 0, 0);
+        fila->setSpacing(10);
+        const qsizetype escondidas = enCurso - abiertas.size();
+        fila->addWidget(
+            texto(u"%1 de %2 · el filtro esconde %3"_s.arg(abiertas.size())
+                      .arg(enCurso)
+                      .arg(escondidas == 1 ? u"1 alarma"_s : QString::number(escondidas) + u" alarmas"_s),
+                  12.5, 500, TokensDetalle::grisTexto, nota));
+        QPointer<AlarmasTab> vivo(this);
+        auto* todasBoton = chipFiltro(u"Mostrar todas"_s, false, [vivo] {
+            if (vivo)
+                vivo->todas();
+        });
+        todasBoton->setObjectName(u"mostrarTodas"_s);
+        fila->addWidget(todasBoton);
+        fila->addStretch(1);
+        col->addWidget(nota);
+        col->addSpacing(12);
+    }
     if (abiertas.isEmpty()) {
         col->addWidget(tarjetaMensaje(filtro.isEmpty() ? u"No hay alarmas activas en esta instalación."_s
                                                        : u"No hay alarmas activas para este filtro."_s,

@@ -33,6 +33,9 @@ public:
     void alternarSeveridad(SeveridadAlarma severidad);
     void todas();
     HistorialAlarmas* historial() const { return _historial; }
+    // El nombre de la instalación que llevan sus alarmas en lugar del que el cloud da a su equipo (un
+    // equipo puede servir a varias instalaciones y su nombre no es el de ninguna).
+    void setInstalacion(const QString& nombre);
     bool estrecha() const { return _estrecha; }
 
 protected:
@@ -44,6 +47,7 @@ private:
 
     QPointer<AlarmasController> _controlador;
     QSet<SeveridadAlarma> _seleccionadas{SeveridadAlarma::critica};
+    QString _instalacion;
     bool _estrecha = false;
     QStackedLayout* _pila;
     QWidget* _carga;

@@ -417,7 +417,8 @@ QCoro::Task<> GestorEnlacesEstado::cargarValoresPortada()
         co_return;
     }
     QPointer<DraviumCliente> cliente = _clienteCloud(_tokenCloud);
-    auto tarea = leerValoresPortada(cliente, std::move(pedido));
+    auto rechazados = std::make_shared<QSet<QString>>();
+    auto tarea = leerValoresPortada(cliente, std::move(pedido), rechazados);
     auto leidos = co_await std::move(tarea);
     if (cliente) {
         cliente->cerrar();
@@ -426,7 +427,32 @@ QCoro::Task<> GestorEnlacesEstado::cargarValoresPortada()
     if (!vivo || generacion != _generacionValores)
         co_return;
     _valoresPortada = std::move(leidos);
+    avisarRechazoPortada(*rechazados);
     emit cambiado();
+}
+
+// Los valores de portada que el cloud no da a este usuario se quedan en "—": se dice por qué, una vez por
+// pantalla, con las instalaciones afectadas (otra vez solo si vuelve a rechazar después de dar).
+void GestorEnlacesEstado::avisarRechazoPortada(const QSet<QString>& rechazados)
+{
+    QStringList nuevas;
+    for (const Json& e : std::as_const(_enlaces)) {
+        const auto uuid = cloudUuid(e);
+        if (!uuid || !rechazados.contains(*uuid) || _rechazadosAvisados.contains(*uuid))
+            continue;
+        _rechazadosAvisados.insert(*uuid);
+        const Json* inst = campo(e, "instalaciones");
+        const Json* nombre = inst ? campo(*inst, "nombre") : nullptr;
+        if (nombre && nombre->is_string())
+            nuevas.append(QString::fromStdString(nombre->get<std::string>()));
+    }
+    _rechazadosAvisados.intersect(rechazados);
+    if (nuevas.isEmpty())
+        return;
+    nuevas.removeDuplicates();
+    const MotivoErrorDravium motivo(MotivoErrorDravium::noAutorizado);
+    _avisar(motivo.titulo() + u" ("_s + nuevas.join(u", "_s) + u"). "_s + motivo.explicacion(),
+            GestorEnlacesEstadoInterno::iconoBloqueo, TokensGestorEnlaces::grisOscuro);
 }
 
 void GestorEnlacesEstado::intentarAbrirEnlacePendiente()

@@ -184,6 +184,7 @@ signals:
 
 private:
     void _avisar(const QString& texto, const QString& icono, QRgb fondo);
+    void avisarRechazoPortada(const QSet<QString>& rechazados);
     DraviumCliente* _clienteCloud(std::optional<QString> token) const;
     void _olvidarAlarmasYConexion();
     // Espera su turno en la cola `clave`; falso si el estado se fue mientras esperaba.
@@ -228,6 +229,8 @@ private:
     int _generacionAlarmas = 0;
     QHash<QString, double> _valoresPortada;
     int _generacionValores = 0;
+    // Dispositivos cuyo rechazo de los valores de portada ya se dijo en esta pantalla.
+    QSet<QString> _rechazadosAvisados;
     Temporizador* _temporizadorPortada = nullptr;
     AlarmasController* _alarmasController = nullptr;
     ActividadController* _actividadController = nullptr;

@@ -7,9 +7,11 @@
 
 namespace PestanasDetalle {
 
-QWidget* paginaAlarmas(AlarmasController* controlador, QWidget* padre)
+QWidget* paginaAlarmas(AlarmasController* controlador, const QString& instalacion, QWidget* padre)
 {
-    return new AlarmasTab(controlador, padre);
+    auto* tab = new AlarmasTab(controlador, padre);
+    tab->setInstalacion(instalacion);
+    return tab;
 }
 
 QWidget* paginaControl(ControlesController* controlador, bool puedeEscribir, const PoliticaGraficas& politica,

@@ -13,7 +13,9 @@ class QWidget;
 // controlador de la instalación abierta.
 namespace PestanasDetalle {
 
-APP_EXPORT QWidget* paginaAlarmas(AlarmasController* controlador, QWidget* padre = nullptr);
+// `instalacion`: el nombre de la instalación, el que llevan sus alarmas.
+APP_EXPORT QWidget* paginaAlarmas(AlarmasController* controlador, const QString& instalacion,
+                                  QWidget* padre = nullptr);
 APP_EXPORT QWidget* paginaControl(ControlesController* controlador, bool puedeEscribir,
                                   const PoliticaGraficas& politica, QWidget* padre = nullptr);
 APP_EXPORT QWidget* paginaActividad(ActividadController* controlador, bool esAdmin, QWidget* padre = nullptr);

@@ -199,6 +199,7 @@ struct Reparto
     std::vector<Par> pares;
     std::size_t siguiente = 0;
     QHash<QString, double> resultado;
+    std::shared_ptr<QSet<QString>> rechazados;
 };
 
 // Toma pares de la cola compartida hasta vaciarla, uno cada vez.
@@ -211,8 +212,11 @@ QCoro::Task<> trabajar(QPointer<DraviumCliente> cliente, std::shared_ptr<Reparto
         ControlesDravium controles(cliente.data());
         auto tarea = controles.parametrosDe(par.dispositivo, par.control, true);
         auto leidos = co_await std::move(tarea);
-        if (!leidos.ok())
+        if (!leidos.ok()) {
+            if (reparto->rechazados && leidos.error().motivo == MotivoErrorDravium::noAutorizado)
+                reparto->rechazados->insert(par.dispositivo);
             continue;
+        }
         for (const ParametroControl& p : leidos.valor())
             if (par.parametros.contains(p.id) && p.valor)
                 reparto->resultado.insert(claveCache(par.dispositivo, par.control, p.id), *p.valor);
@@ -221,9 +225,11 @@ QCoro::Task<> trabajar(QPointer<DraviumCliente> cliente, std::shared_ptr<Reparto
 
 } // namespace
 
-QCoro::Task<QHash<QString, double>> leerValoresPortada(DraviumCliente* cliente, PedidoValoresPortada pedido)
+QCoro::Task<QHash<QString, double>> leerValoresPortada(DraviumCliente* cliente, PedidoValoresPortada pedido,
+                                                       std::shared_ptr<QSet<QString>> rechazados)
 {
     auto reparto = std::make_shared<Reparto>();
+    reparto->rechazados = std::move(rechazados);
     if (!cliente || !cliente->tieneToken())
         co_return reparto->resultado;
     for (auto& [dispositivo, controles] : pedido)

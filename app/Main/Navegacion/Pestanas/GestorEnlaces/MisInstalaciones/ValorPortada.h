@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -79,10 +80,12 @@ inline constexpr int maxEnCurso = 4;
 APP_EXPORT QString claveCache(const QString& dispositivo, const QString& control, qint64 parametro);
 
 // Una petición por par (dispositivo, control) con su estado, como mucho `maxEnCurso` a la vez; cada
-// parámetro pedido que trae valor entra por su clave de caché. Una petición fallida no aporta nada.
+// parámetro pedido que trae valor entra por su clave de caché. Una petición fallida no aporta nada; las
+// que el cloud rechaza a este usuario (sin autorización) dejan su dispositivo en `rechazados`, si se da.
 // Sin token en el cliente no pide nada. Reanuda cuando acaban todas; no cierra el cliente.
-APP_EXPORT QCoro::Task<QHash<QString, double>> leerValoresPortada(DraviumCliente* cliente,
-                                                                  PedidoValoresPortada pedido);
+APP_EXPORT QCoro::Task<QHash<QString, double>>
+leerValoresPortada(DraviumCliente* cliente, PedidoValoresPortada pedido,
+                   std::shared_ptr<QSet<QString>> rechazados = nullptr);
 
 } // namespace ValoresPortadaLectura
 

@@ -4,6 +4,7 @@
 
 #include "Vivo/Controles/ComponentesControles.h"
 #include "Vivo/Controles/DialogosEscritura.h"
+#include "Vivo/Controles/InformeEscritura.h"
 #include "Vivo/Controles/ValidacionControl.h"
 
 #include "Kit/Efectos/EfectoShell.h"
@@ -25,25 +26,7 @@ using namespace Qt::StringLiterals;
 QString ChipsConfirmacion::textoDe(const ConfirmacionEscritura& registro, const ParametroControl& parametro,
                                    const QString& prefijo)
 {
-    QString t;
-    switch (registro.fase) {
-    case FaseConfirmacion::pendiente:
-        t = u"Enviado · esperando a que el equipo lo confirme"_s;
-        break;
-    case FaseConfirmacion::confirmada:
-        t = u"Confirmado por el equipo"_s;
-        break;
-    case FaseConfirmacion::noAplicada:
-        t = registro.valorEquipo
-                ? u"No se aplicó "_s + ValidacionControl::textoDe(parametro, registro.valorAplicado) +
-                      u": el equipo sigue en "_s + ValidacionControl::textoDe(parametro, registro.valorEquipo)
-                : u"El equipo no ha confirmado el cambio"_s;
-        break;
-    case FaseConfirmacion::sinConfirmar:
-        t = u"El equipo no ha confirmado la orden"_s;
-        break;
-    }
-    return prefijo.isEmpty() ? t : prefijo + u" · "_s + t;
+    return textoConfirmacion(registro, parametro, prefijo);
 }
 
 QWidget* ChipsConfirmacion::construir(const ConfirmacionEscritura* registro, const ClaveParametro& clave,

@@ -13,6 +13,7 @@
 #include "Vivo/Controles/DialogosEscritura.h"
 #include "Vivo/Controles/Iconos/IconoParametroAnimado.h"
 #include "Vivo/Controles/Iconos/TipoIcono.h"
+#include "Vivo/Controles/InformeEscritura.h"
 
 #include "Kit/Marco/CapturaApp.h"
 #include "Kit/Marco/SnackBarUtils.h"
@@ -849,9 +850,9 @@ QCoro::Task<> ControlesTab::confirmarConsigna(ControlDravium control, ParametroC
     // Mientras se escribe, la fila muestra su giro.
     reconstruir();
     const auto resultado = co_await std::move(tarea);
-    if (!vivo)
+    if (!vivo || !c)
         co_return;
-    informar(resultado, configuracion ? u"Parámetro cambiado"_s : u"Consigna aplicada"_s);
+    co_await informarEscrituraConfirmada(this, c, control.uuid, parametro, resultado);
 }
 
 QCoro::Task<> ControlesTab::confirmarComando(ControlDravium control, ParametroControl parametro)
@@ -868,22 +869,9 @@ QCoro::Task<> ControlesTab::confirmarComando(ControlDravium control, ParametroCo
     auto tarea = c->ejecutarComando(parametro, control);
     reconstruir();
     const auto resultado = co_await std::move(tarea);
-    if (!vivo)
+    if (!vivo || !c)
         co_return;
-    informar(resultado, u"Comando enviado"_s);
-}
-
-void ControlesTab::informar(const ResultadoDravium<bool>& resultado, const QString& textoExito)
-{
-    using namespace PiezasControlesTab;
-    if (resultado.ok()) {
-        SnackBarUtils::mostrar(this, textoExito, QString(QChar(Iconos::checkCirculo.codigo())),
-                               QColor::fromRgba(TokensControles::verde), 3000ms);
-        return;
-    }
-    const auto& motivo = resultado.error().motivo;
-    SnackBarUtils::mostrar(this, motivo.titulo() + u". "_s + motivo.explicacion(),
-                           QString(QChar(iconoError.codigo())), QColor::fromRgba(Tokens::rojoMarca), 5000ms);
+    co_await informarEscrituraConfirmada(this, c, control.uuid, parametro, resultado);
 }
 
 QCoro::Task<> ControlesTab::capturarApp()

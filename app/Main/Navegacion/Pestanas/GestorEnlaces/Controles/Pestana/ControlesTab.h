@@ -168,7 +168,6 @@ private:
     QCoro::Task<> confirmarConsigna(ControlDravium control, ParametroControl parametro);
     QCoro::Task<> confirmarComando(ControlDravium control, ParametroControl parametro);
     QCoro::Task<> capturarApp();
-    void informar(const ResultadoDravium<bool>& resultado, const QString& textoExito);
     void mostrarError(const QString& texto);
     void avisarSinConexion(const QString& controlUuid);
     void sumar(const ParametroControl& parametro, double paso);
