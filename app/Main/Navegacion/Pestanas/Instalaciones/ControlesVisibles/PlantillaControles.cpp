@@ -7,7 +7,7 @@ using Json = nlohmann::ordered_json;
 
 namespace PlantillaControlesInterno {
 
-const Json& campo(const Json& fila, const char* clave)
+const Json& columnaJson(const Json& fila, const char* clave)
 {
     static const Json nulo;
     const auto it = fila.find(clave);
@@ -17,7 +17,7 @@ const Json& campo(const Json& fila, const char* clave)
 // Un texto de una columna que puede ser nula: nada si lo es (o falta).
 std::optional<QString> textoOpcional(const Json& fila, const char* clave)
 {
-    const Json& v = campo(fila, clave);
+    const Json& v = columnaJson(fila, clave);
     if (v.is_null())
         return std::nullopt;
     return FilasBackend::textoComoSea(fila, clave);
@@ -26,7 +26,7 @@ std::optional<QString> textoOpcional(const Json& fila, const char* clave)
 // Un número entero obligatorio, o el motivo del fallo.
 Resultado<qint64, QString> entero(const Json& fila, const char* clave)
 {
-    const Json& v = campo(fila, clave);
+    const Json& v = columnaJson(fila, clave);
     if (v.is_number_integer())
         if (const auto n = FilasBackend::entero64(v))
             return *n;
@@ -55,7 +55,7 @@ Resultado<ParametroPlantilla, QString> ParametroPlantilla::desdeFila(const Json&
     ParametroPlantilla p;
     p.libraryParameter = numero.valor();
     p.nombre = textoOpcional(fila, "nombre").value_or(QString());
-    p.modoGrafica = campo(fila, "modo_grafica") == Json(true);
+    p.modoGrafica = columnaJson(fila, "modo_grafica") == Json(true);
     return p;
 }
 
@@ -85,14 +85,14 @@ Resultado<PlantillaControles, QString> PlantillaControles::desdeFila(const Json&
     p.modeloNombre = textoOpcional(fila, "modelo_nombre");
     p.referenciaCloudUuid = textoOpcional(fila, "referencia_cloud_uuid");
     p.referenciaControlUuid = textoOpcional(fila, "referencia_control_uuid");
-    const Json& grupo = campo(fila, "grupo_id");
+    const Json& grupo = columnaJson(fila, "grupo_id");
     if (!grupo.is_null()) {
         const auto g = entero(fila, "grupo_id");
         if (!g)
             return g.error();
         p.grupoId = g.valor();
     }
-    const Json& parametros = campo(fila, "plantillas_controles_parametros");
+    const Json& parametros = columnaJson(fila, "plantillas_controles_parametros");
     if (!parametros.is_null()) {
         if (!parametros.is_array())
             return u"los parámetros de la plantilla no son una lista"_s;
@@ -119,12 +119,12 @@ Resultado<UsoPlantilla, QString> UsoPlantilla::desdeFila(const Json& fila)
     u.controlUuid = textoOpcional(fila, "control_uuid").value_or(QString());
     if (const auto nombre = textoOpcional(fila, "control_nombre"))
         u.controlNombre = *nombre;
-    const Json& datos = campo(fila, "instalaciones");
+    const Json& datos = columnaJson(fila, "instalaciones");
     if (datos.is_object()) {
         if (const auto nombre = textoOpcional(datos, "nombre"))
             u.instalacionNombre = *nombre;
         u.cliente = textoOpcional(datos, "cliente");
-        u.baja = campo(datos, "baja") == Json(true);
+        u.baja = columnaJson(datos, "baja") == Json(true);
     }
     return u;
 }
