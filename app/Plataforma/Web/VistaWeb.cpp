@@ -191,6 +191,11 @@ VistaWeb::~VistaWeb()
     delete _vista;
 }
 
+bool VistaWeb::hayDentro(const QWidget* widget)
+{
+    return widget && (qobject_cast<const QWebEngineView*>(widget) || widget->findChild<QWebEngineView*>());
+}
+
 void VistaWeb::fijarSinNavegar(bool sinNavegar)
 {
     static_cast<VistaWebInterno::PaginaSegura*>(_vista->page())->sinNavegar = sinNavegar;

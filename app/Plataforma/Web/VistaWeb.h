@@ -57,6 +57,10 @@ public:
     // Contenido ajeno (un HTML que subió un usuario): tras mostrarlo no se navega a ninguna otra parte.
     void fijarSinNavegar(bool sinNavegar);
     QWebEngineView* vista() const { return _vista; }
+    // Si `widget` es una vista web de Chromium o tiene alguna dentro. Un widget así no se pinta en una imagen
+    // (el efecto de una transición, grab()): Chromium compone su textura aparte con OpenGL, y pintarla en una
+    // imagen la crea a destiempo dentro del pintado de la ventana.
+    static bool hayDentro(const QWidget* widget);
     bool cargada() const { return _cargada; }
     // El puente de las páginas generadas: antes de cada documento se inyecta `chrome.webview.postMessage`
     // (el canal de mensajes de la página; también `DiagramaApp.postMessage` y `Velmora.postMessage`), que
