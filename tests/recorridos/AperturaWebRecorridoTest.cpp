@@ -192,6 +192,6 @@ TEST_F(AperturaWebRecorrido, LaTarjetaConModeloYPaginaSeAbreConAnimacionesYSeQue
                               : 6;
     enTiempoReal(std::chrono::seconds(estanciaS));
     EXPECT_TRUE(gestor()->identidadCuerpo().startsWith(u"web_"_s));
-    EXPECT_TRUE(seVe(visor));
+    EXPECT_TRUE(visor->isVisible());
     Fotogramas::capturaVentana(ventana(), u"tras_la_estancia_pantalla"_s);
 }
