@@ -95,7 +95,12 @@ protected:
         UtilWidgets::mostrar(_navegador.get(), QSize(900, 900));
         return campana;
     }
-    CentroAvisos* centro() const { return _navegador ? _navegador->findChild<CentroAvisos*>() : nullptr; }
+    // El centro abierto y a la vista (uno cerrado se va con la ruta, más tarde).
+    CentroAvisos* centro() const
+    {
+        auto* c = _navegador ? _navegador->findChild<CentroAvisos*>() : nullptr;
+        return c && c->isVisible() ? c : nullptr;
+    }
 
     std::unique_ptr<RelojFalso> _reloj;
     std::string _email;

@@ -23,6 +23,8 @@
 #include <QScreen>
 #include <QTemporaryDir>
 
+#include <iostream>
+
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -186,6 +188,15 @@ TEST_F(NotificacionesEscritorio, UnServidorSinAccionesNoRecibeBotonesNiCuerpoEsc
     EXPECT_EQ(_servidor->recibidas[0].cuerpo, u"a < b"_s);
 }
 
+TEST_F(NotificacionesEscritorio, UnServidorConEnlacesEnElCuerpoRecibeElTextoEscapado)
+{
+    // Como dunst: no dice "body-markup" pero lee las etiquetas por sus enlaces.
+    ASSERT_NO_FATAL_FAILURE(arrancarServidor({u"actions"_s, u"body"_s, u"body-hyperlinks"_s}));
+    NotificadorEscritorio notificador(_bus->cliente());
+    ASSERT_TRUE(pintar(notificador, datos(R"({"id":1,"titulo":"<a href='http://x'>pulsa</a> & ya"})")).ok());
+    EXPECT_EQ(_servidor->recibidas[0].cuerpo, u"&lt;a href='http://x'&gt;pulsa&lt;/a&gt; &amp; ya"_s);
+}
+
 TEST_F(NotificacionesEscritorio, SinServidorFallaYNoSeMuestraNada)
 {
     NotificadorEscritorio notificador(_bus->cliente());
@@ -272,7 +283,8 @@ TEST(NotificacionDunst, UnAvisoSeVeEnLaPantallaDelServidorDeVerdad)
     NotificadorEscritorio notificador;
     const auto caps = esperar(notificador.capacidades());
     ASSERT_TRUE(caps.ok()) << caps.error().toStdString();
-    EXPECT_TRUE(caps->contains(u"body-markup"_s)) << "dunst lee marcas: el cuerpo va escapado";
+    // Con marcas o sin ellas, el texto de fuera se ve tal cual (escapado si las lee).
+    std::cout << "capacidades de dunst: " << caps->join(u", "_s).toStdString() << std::endl;
     const auto d = datos(R"({"id":77,"tipo":"alarma","severidad":"critical","enlace_id":1,"instalacion_id":1,
         "datos":{"encabezado":"Alarma crítica <b>&</b>","instalacion":"Supermercado Centro",
                  "lineas":["Central frigorífica · Alta presión","Mural 2 · 9 °C","Puerta abierta"]}})");

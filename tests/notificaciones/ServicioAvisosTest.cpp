@@ -137,8 +137,9 @@ TEST_F(ServicioAvisos, CargaLosNoLeidosDelUsuarioDelMasNuevoAlMasViejoYSaltaUnaF
     const qint64 viejo = insertar(_a.id, "Viejo", "3600");
     const qint64 nuevo = insertar(_a.id, "Nuevo", "60");
     const qint64 leido = insertar(_a.id, "Leído", "30");
-    BaseDatosPrueba::instancia().consultar("UPDATE public.notificaciones SET leida_at = now() WHERE id = $1",
-                                           {std::to_string(leido)});
+    BaseDatosPrueba::instancia().consultar(
+        "UPDATE public.notificaciones SET leida_at = now() WHERE id = $1 RETURNING id",
+        {std::to_string(leido)});
     const qint64 malo = insertar(_a.id, "Malo", "10", "alarma", "", "\"no es un objeto\"");
     insertar(_b.id, "De otro", "5");
     ASSERT_NO_FATAL_FAILURE(iniciar());
@@ -168,7 +169,7 @@ TEST_F(ServicioAvisos, LoQueLlegaEnVivoVaPrimeroSeEnsenaUnaVezYUnDuplicadoNoCamb
     ASSERT_TRUE(esperarQue([&] { return _servidorNotificaciones->recibidas.size() == 1; }));
     EXPECT_EQ(_servidorNotificaciones->recibidas[0].titulo, u"En vivo"_s);
     // La misma fila otra vez (borrada y escrita de nuevo con su id): no entra ni se enseña.
-    BaseDatosPrueba::instancia().consultar("DELETE FROM public.notificaciones WHERE id = $1",
+    BaseDatosPrueba::instancia().consultar("DELETE FROM public.notificaciones WHERE id = $1 RETURNING id",
                                            {std::to_string(vivo)});
     insertar(_a.id, "En vivo otra vez", "0", "alarma", "3", "", std::to_string(vivo));
     const qint64 testigo = insertar(_a.id, "Testigo", "0");
@@ -296,11 +297,12 @@ TEST_F(ServicioAvisos, LaPruebaEscribeUnAvisoDelUsuarioYDiceADondeLlega)
                            [](const Aviso& a) { return a.datos.tipo == u"prueba"_s; });
     })) << "el aviso de prueba no llega en vivo";
     bd.consultar("INSERT INTO devstack.dispositivos_avisos (usuario_id, dispositivos, enviados) "
-                 "VALUES ($1, 3, 2)",
+                 "VALUES ($1, 3, 2) RETURNING usuario_id",
                  {_a.id.toStdString()});
     EXPECT_EQ(esperar(_servicio->enviarPrueba()), u"Enviada a 2 de 3 dispositivos."_s);
     bd.consultar(
-        "UPDATE devstack.dispositivos_avisos SET dispositivos = 1, enviados = 1 WHERE usuario_id = $1",
+        "UPDATE devstack.dispositivos_avisos SET dispositivos = 1, enviados = 1 WHERE usuario_id = $1 "
+        "RETURNING usuario_id",
         {_a.id.toStdString()});
     EXPECT_EQ(esperar(_servicio->enviarPrueba()), u"Enviada a tu dispositivo."_s);
     // Las filas de prueba son solo de quien llama.

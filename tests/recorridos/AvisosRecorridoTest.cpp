@@ -125,7 +125,7 @@ TEST_F(Avisos, LlegaUnAvisoSeAbreElCentroSeDesplazaUnoSeAbreOtroYSeMarcaTodo)
     ASSERT_TRUE(centro()->lista());
     EXPECT_EQ(centro()->lista()->cabeceras(), (QStringList{u"HOY"_s, u"AYER"_s}));
     ASSERT_TRUE(fila(alarma) && fila(breve) && fila(resuelta));
-    EXPECT_TRUE(conTexto(u"3 avisos pendientes"_s, centro()));
+    EXPECT_EQ(centro()->subtituloActual(), u"3 avisos pendientes"_s);
     comprobarFotograma(u"centro"_s);
     captura(u"centro"_s);
 
@@ -135,7 +135,7 @@ TEST_F(Avisos, LlegaUnAvisoSeAbreElCentroSeDesplazaUnoSeAbreOtroYSeMarcaTodo)
     ASSERT_TRUE(esperarQue([&] { return !existe(breve); })) << "deslizar no borra el aviso";
     asentar();
     EXPECT_EQ(fila(breve), nullptr);
-    EXPECT_TRUE(conTexto(u"2 avisos pendientes"_s, centro()));
+    EXPECT_EQ(centro()->subtituloActual(), u"2 avisos pendientes"_s);
     comprobarFotograma(u"deslizado"_s);
 
     // La alarma, con enlace: el puntero encima enseña "Abrir instalación"; al pulsar se cierra el centro

@@ -359,7 +359,8 @@ void CentroAvisos::actualizar()
     const QList<Aviso> avisos = _servicio ? _servicio->avisos() : QList<Aviso>();
     const int pendientes = static_cast<int>(
         std::count_if(avisos.cbegin(), avisos.cend(), [](const Aviso& a) { return !a.leido(); }));
-    _cabecera->setSubtitulo(subtitulo(pendientes));
+    _subtitulo = subtitulo(pendientes);
+    _cabecera->setSubtitulo(_subtitulo);
     _marcarTodo->setVisible(pendientes > 0);
     if (avisos.isEmpty()) {
         _cuerpo->setCurrentWidget(_sinAvisos);

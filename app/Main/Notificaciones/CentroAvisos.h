@@ -83,6 +83,7 @@ public:
     CentroAvisos(NotificacionesServicio* servicio, std::function<void()> cerrar, QWidget* padre = nullptr);
 
     static QString subtitulo(int pendientes);
+    const QString& subtituloActual() const { return _subtitulo; }
     QAbstractButton* botonMarcarTodo() const { return _marcarTodo; }
     ListaAvisos* lista() const { return _lista; }
     bool vacio() const;
@@ -92,6 +93,7 @@ private:
 
     QPointer<NotificacionesServicio> _servicio;
     CabeceraAsistente* _cabecera;
+    QString _subtitulo;
     QAbstractButton* _marcarTodo;
     QStackedLayout* _cuerpo;
     QWidget* _sinAvisos;

@@ -85,7 +85,12 @@ bool NotificadorEscritorio::admiteAcciones() const
 
 bool NotificadorEscritorio::admiteMarcas() const
 {
-    return _capacidades && _capacidades->contains(u"body-markup"_s);
+    // Un servidor con enlaces o imágenes en el cuerpo también lee sus etiquetas (dunst lee marcas y solo
+    // dice "body-hyperlinks").
+    if (!_capacidades)
+        return false;
+    return _capacidades->contains(u"body-markup"_s) || _capacidades->contains(u"body-hyperlinks"_s) ||
+           _capacidades->contains(u"body-images"_s);
 }
 
 QString NotificadorEscritorio::cuerpoPara(const QString& texto, bool conMarcas)

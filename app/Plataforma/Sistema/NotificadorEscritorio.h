@@ -55,6 +55,7 @@ public:
     QCoro::Task<Resultado<quint32, QString>> notificar(Notificacion notificacion);
 
     bool admiteAcciones() const;
+    // El servidor lee etiquetas en el cuerpo (marcas, enlaces o imágenes): el texto va escapado.
     bool admiteMarcas() const;
 
     // El cuerpo tal como se envía a un servidor con o sin marcas.
