@@ -233,6 +233,7 @@ inline constexpr QRgb rojoOscuro = 0xFF8E1B10;
 inline constexpr QRgb guia = 0xFFE91E63;          // guías de alineación al editar
 inline constexpr QRgb verdeGuardado = 0xFF2E7D32; // guardado, publicado y éxito de un mensaje
 inline constexpr QRgb verdeAviso = 0xFF388E3C;    // aviso de éxito
+inline constexpr QRgb grisNeutro = 0xFF6B6B6B;    // lo que avisa sin gravedad (sin conexión, breve)
 inline constexpr QRgb exitoVivo = 0xFF4CAF50;     // éxito en un mensaje vivo
 // En marcha, conectado, regla encendida; serie y muestra.
 inline constexpr QRgb verdeActivo = 0xFF43A047;

@@ -61,6 +61,9 @@ ServicioFunciones::ServicioFunciones(ContextoServidor& contexto, ServicioAuth& a
     _manejadores["personificar-usuario"] = [this](const Json& c, const Json& claims) {
         return personificarUsuario(c, claims);
     };
+    _manejadores["notificacion-prueba"] = [this](const Json&, const Json& claims) {
+        return notificacionPrueba(claims);
+    };
     _diferidos["historico-graficas"] = [this](const Json& c, const Json& claims,
                                               const EntregaHttp& entregar) {
         return historicoGraficas(c, claims, entregar);
@@ -267,6 +270,36 @@ RespuestaHttp ServicioFunciones::personificarUsuario(const Json& cuerpo, const J
     if (!t.ok() || tx.confirmar())
         return fallo(500, "No se pudo generar el enlace");
     return bien(Json{{"token_hash", hash}});
+}
+
+RespuestaHttp ServicioFunciones::notificacionPrueba(const Json& claims)
+{
+    using namespace ServicioFuncionesInterno;
+    if (claims.value("role", "") != "authenticated" || !claims.contains("sub") || !claims["sub"].is_string())
+        return fallo(401, "Se necesita la sesión del usuario");
+    // El destinatario es siempre quien llama (el sujeto del JWT), nunca uno del cuerpo.
+    const std::string usuario = claims["sub"].get<std::string>();
+    const Json datos{{"encabezado", "Aviso de prueba"},
+                     {"instalacion", "Velmora Technology"},
+                     {"lineas", Json::array({"Las notificaciones funcionan en este equipo"})}};
+    TransaccionPg tx(_ctx.conexion, "service_role", _ctx.claimsServicio(), false);
+    auto fila = tx.ejecutar("INSERT INTO public.notificaciones (usuario_id, tipo, titulo, cuerpo, datos) "
+                            "VALUES ($1::uuid, 'prueba', 'Aviso de prueba', $2, $3::jsonb) RETURNING id",
+                            {usuario, "Las notificaciones funcionan en este equipo", volcar(datos)});
+    if (!fila.ok())
+        return fallo(500, "No se pudo crear el aviso");
+    auto cuentas = tx.ejecutar("SELECT dispositivos, enviados FROM devstack.dispositivos_avisos "
+                               "WHERE usuario_id = $1::uuid",
+                               {usuario});
+    if (!cuentas.ok() || tx.confirmar())
+        return fallo(500, "No se pudo crear el aviso");
+    const auto numero = [&](int columna) -> qint64 {
+        return cuentas.filas() > 0 ? std::stoll(cuentas.opcional(0, columna).value_or("0")) : 0;
+    };
+    return bien(Json{{"ok", true},
+                     {"notificacion_id", std::stoll(fila.texto(0, 0))},
+                     {"dispositivos", numero(0)},
+                     {"enviados", numero(1)}});
 }
 
 namespace ServicioFuncionesInterno {

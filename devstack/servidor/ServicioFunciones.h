@@ -13,7 +13,8 @@ class ServicioAuth;
 
 // Funciones del borde (/functions/v1/<nombre>): manejadores en C++ registrados por nombre. Antes de
 // cada uno se comprueba el JWT, como hace la pasarela alojada; el correo que enviarían va al buzón.
-// "historico-graficas" pide la serie al cloud de dispositivos y contesta cuando este responde.
+// "notificacion-prueba" escribe un aviso del llamante y "historico-graficas" pide la serie al cloud de
+// dispositivos y contesta cuando este responde.
 class ServicioFunciones
 {
 public:
@@ -34,6 +35,8 @@ private:
     RespuestaHttp verifyResetCode(const Json& cuerpo);
     RespuestaHttp deleteUser(const Json& claims);
     RespuestaHttp personificarUsuario(const Json& cuerpo, const Json& claims);
+    // Aviso de prueba para quien llama: una fila "prueba" suya y los dispositivos a los que llegaría.
+    RespuestaHttp notificacionPrueba(const Json& claims);
     // Serie histórica de un parámetro: la pide al cloud con el token del cloud del llamante.
     std::optional<RespuestaHttp> historicoGraficas(const Json& cuerpo, const Json& claims,
                                                    const EntregaHttp& entregar);

@@ -11,11 +11,11 @@
 #include "Plataforma/Cajas/AlmacenCajas.h"
 #include "Plataforma/Cajas/Caja.h"
 #include "Plataforma/Fuentes/Fuentes.h"
-#include "Plataforma/Toolkit/Aviso.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Overlay.h"
 #include "Plataforma/Toolkit/Ruta.h"
+#include "Plataforma/Toolkit/Suceso.h"
 #include "Plataforma/Visores/VisorHtmlScreen.h"
 #include "Plataforma/Visores/VisorPDFScreen.h"
 #include "Plataforma/Web/VistaWeb.h"
@@ -456,7 +456,7 @@ protected:
     std::unique_ptr<Navegador> _navegador;
     int _comprobaciones = 0;
     bool _hayRed = false;
-    std::optional<Aviso<bool>> _pendiente;
+    std::optional<Suceso<bool>> _pendiente;
 };
 
 TEST_F(Pantalla, LaCuentaAtrasCompruebaSolaYSoloElReintentoManualAvisa)

@@ -11,9 +11,9 @@
 #include "UtilWidgets.h"
 
 #include "Plataforma/Sistema/FirmaEd25519.h"
-#include "Plataforma/Toolkit/Aviso.h"
 #include "Plataforma/Toolkit/Dialogos.h"
 #include "Plataforma/Toolkit/Navegador.h"
+#include "Plataforma/Toolkit/Suceso.h"
 
 #include "NombreCaso.h"
 
@@ -237,7 +237,7 @@ TEST(UrlFirmaTest, LaMismaDireccionConSigAlFinalDeLaRuta)
 }
 
 // Una descarga que termina con fallo cuando la prueba cumple `fin`.
-QCoro::Task<Resultado<Nada, QString>> descargaPendiente(Aviso<bool> fin)
+QCoro::Task<Resultado<Nada, QString>> descargaPendiente(Suceso<bool> fin)
 {
     co_await fin;
     co_return u"cortada"_s;
@@ -246,7 +246,7 @@ QCoro::Task<Resultado<Nada, QString>> descargaPendiente(Aviso<bool> fin)
 TEST(UpdateDialogTest, LaFilaDeDescargaEntraCreciendoEn300msYElFalloOcupaSuSitio)
 {
     RelojFalso reloj;
-    Aviso<bool> fin;
+    Suceso<bool> fin;
     UpdateDialog d(u"99.0"_s, u"2.3.7"_s, std::nullopt, std::nullopt,
                    [fin](const UpdateDialog::Progreso&) { return descargaPendiente(fin); });
     UtilWidgets::mostrar(&d, d.sizeHint());

@@ -3,8 +3,8 @@
 
 #include "RelojFalso.h"
 
-#include "Plataforma/Toolkit/Aviso.h"
 #include "Plataforma/Toolkit/CargaEscalonada.h"
+#include "Plataforma/Toolkit/Suceso.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +24,13 @@ using R = Resultado<int, QString>;
 // Cargas que la prueba contesta a mano: cada elemento espera su aviso.
 struct Banco
 {
-    std::map<int, Aviso<R>> avisos;
+    std::map<int, Suceso<R>> avisos;
     std::vector<int> empezadas;
 
     QCoro::Task<R> cargar(int i)
     {
         empezadas.push_back(i);
-        const Aviso<R> aviso = avisos[i];
+        const Suceso<R> aviso = avisos[i];
         co_return co_await aviso;
     }
 };

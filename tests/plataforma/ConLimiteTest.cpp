@@ -4,8 +4,8 @@
 #include "RelojFalso.h"
 
 #include "Plataforma/Resultado.h"
-#include "Plataforma/Toolkit/Aviso.h"
 #include "Plataforma/Toolkit/ConLimite.h"
+#include "Plataforma/Toolkit/Suceso.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ using Respuesta = Resultado<QString, int>;
 
 // Fuente que contesta cuando la prueba cumple su aviso. `vivo` muere con el marco de la corrutina:
 // al soltarlo se sabe que la tarea acabó y no quedó nada colgando.
-QCoro::Task<Respuesta> responder(Aviso<QString> fuente, std::shared_ptr<int> vivo, int* reanudadas)
+QCoro::Task<Respuesta> responder(Suceso<QString> fuente, std::shared_ptr<int> vivo, int* reanudadas)
 {
     const QString texto = co_await fuente;
     ++*reanudadas;
@@ -115,7 +115,7 @@ TEST(ConLimite, LaRespuestaATiempoLlegaEnCuantoAcabaYElLimiteYaNoHaceNada)
 TEST(ConLimite, ElLimiteQuePasaAntesDaVacioYLaRespuestaTardiaNoLlegaANadie)
 {
     RelojFalso reloj;
-    Aviso<QString> fuente;
+    Suceso<QString> fuente;
     auto marco = std::make_shared<int>(0);
     std::weak_ptr<int> marcoVivo = marco;
     int reanudadas = 0;
@@ -152,7 +152,7 @@ TEST(ConLimite, ElDuenoDestruidoMientrasEsperaNoSeToca)
     int reanudadas = 0;
 
     // La respuesta llega con el dueño ya destruido.
-    Aviso<QString> respuesta;
+    Suceso<QString> respuesta;
     auto primero = std::make_unique<Dueno>();
     primero->pedir(responder(respuesta, std::make_shared<int>(), &reanudadas), &sinDueno);
     primero.reset();
@@ -162,7 +162,7 @@ TEST(ConLimite, ElDuenoDestruidoMientrasEsperaNoSeToca)
     EXPECT_EQ(sinDueno, 1);
 
     // El límite pasa con el dueño ya destruido, y la respuesta llega después.
-    Aviso<QString> tardia;
+    Suceso<QString> tardia;
     auto segundo = std::make_unique<Dueno>();
     segundo->pedir(responder(tardia, std::make_shared<int>(), &reanudadas), &sinDueno);
     segundo.reset();
@@ -174,7 +174,7 @@ TEST(ConLimite, ElDuenoDestruidoMientrasEsperaNoSeToca)
     EXPECT_EQ(sinDueno, 2);
 
     // Un dueño vivo recibe lo suyo.
-    Aviso<QString> buena;
+    Suceso<QString> buena;
     Dueno tercero;
     tercero.pedir(responder(buena, std::make_shared<int>(), &reanudadas), &sinDueno);
     buena.cumplir(u"hola"_s);

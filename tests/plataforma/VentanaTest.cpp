@@ -1,7 +1,7 @@
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
 
-#include "Plataforma/Toolkit/Aviso.h"
+#include "Plataforma/Toolkit/Suceso.h"
 #include "Plataforma/Ventana/GestorVentana.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 namespace VentanaTest {
 
 // Trabajo de cierre que acaba cuando se cumple su aviso (o nunca).
-QCoro::Task<> esperarAviso(Aviso<bool> aviso, int* terminados)
+QCoro::Task<> esperarAviso(Suceso<bool> aviso, int* terminados)
 {
     co_await aviso;
     ++*terminados;
@@ -64,7 +64,7 @@ TEST(GestorVentana, ElCierreEsperaAlTrabajoHastaElLimite)
     QWidget ventana;
     GestorVentana gestor(&ventana);
     int terminados = 0;
-    Aviso<bool> nunca;
+    Suceso<bool> nunca;
     QObject dueno;
     gestor.alCerrar(&dueno, [nunca, &terminados] { return esperarAviso(nunca, &terminados); });
     UtilWidgets::mostrar(&ventana, {300, 200});
@@ -96,7 +96,7 @@ TEST(GestorVentana, ElCierreSigueEnCuantoAcabanLosTrabajos)
     QWidget ventana;
     GestorVentana gestor(&ventana);
     int terminados = 0;
-    Aviso<bool> primero, segundo;
+    Suceso<bool> primero, segundo;
     QObject dueno;
     gestor.alCerrar(&dueno, [primero, &terminados] { return esperarAviso(primero, &terminados); });
     gestor.alCerrar(&dueno, [segundo, &terminados] { return esperarAviso(segundo, &terminados); });
@@ -118,7 +118,7 @@ TEST(GestorVentana, ElCierreSigueEnCuantoAcabanLosTrabajos)
     {
         QObject efimero;
         gestorOtra.alCerrar(&efimero,
-                            [primero, &terminados] { return esperarAviso(Aviso<bool>(), &terminados); });
+                            [primero, &terminados] { return esperarAviso(Suceso<bool>(), &terminados); });
     }
     UtilWidgets::mostrar(&otra, {300, 200});
     EXPECT_TRUE(otra.close());

@@ -174,6 +174,12 @@ void ServidorBackendPrueba::parar()
     ServidorBackendPruebaInterno::terminar(&_pid);
 }
 
+void ServidorBackendPrueba::cerrarRealtime()
+{
+    if (gancho("cerrar-realtime", "{}") != 200)
+        throw std::runtime_error("no se pudieron cerrar los sockets de tiempo real");
+}
+
 void ServidorBackendPrueba::reiniciar()
 {
     parar();

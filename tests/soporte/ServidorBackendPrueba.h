@@ -48,6 +48,8 @@ public:
     std::vector<std::pair<std::string, std::string>> peticiones(bool vaciar = true);
     // `datos` (JSON) del último correo del buzón para esa dirección, si hay.
     std::optional<std::string> ultimoCorreo(const std::string& destinatario);
+    // Cierra todos los sockets de tiempo real (los clientes se reconectan solos).
+    void cerrarRealtime();
     // Para el servidor y lo arranca de nuevo en el mismo puerto.
     void reiniciar();
     // Para el servidor (las peticiones fallarán hasta `reiniciar`).

@@ -5,7 +5,7 @@
 #include "Kit/Efectos/FundidoCruzado.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
-#include "Plataforma/Toolkit/Aviso.h"
+#include "Plataforma/Toolkit/Suceso.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -31,7 +31,7 @@ constexpr IconoMaterial hechoIcono{0xe86c};
 // Espera a `aviso`, a que pase `limite` o a que se destruya `dueno`, lo primero que llegue: quien espera
 // nunca se queda suspendido porque su diálogo se fue (los temporizadores de la espera se van con ella).
 // Reanuda en el bucle de eventos; quien la espera comprueba si `dueno` sigue vivo.
-QCoro::Task<> esperarMientrasViva(QObject* dueno, Aviso<bool> aviso, std::chrono::milliseconds limite)
+QCoro::Task<> esperarMientrasViva(QObject* dueno, Suceso<bool> aviso, std::chrono::milliseconds limite)
 {
     QTimer plazo;
     plazo.setSingleShot(true);
@@ -428,9 +428,9 @@ QCoro::Task<> DialogoConversion3D::_empezar()
     _redibujar();
     // El resultado o el tiempo límite, lo que llegue antes (o el diálogo que se va).
     auto resultado = std::make_shared<std::optional<ResultadoConversion>>();
-    const Aviso<bool> llegado;
+    const Suceso<bool> llegado;
     auto espera = [](TrabajoConversion* t, std::shared_ptr<std::optional<ResultadoConversion>> r,
-                     Aviso<bool> aviso) -> QCoro::Task<> {
+                     Suceso<bool> aviso) -> QCoro::Task<> {
         auto x = co_await t->resultado();
         *r = std::move(x);
         aviso.cumplir(true);
@@ -454,7 +454,7 @@ QCoro::Task<> DialogoConversion3D::_empezar()
     _resultado = (*resultado)->valor();
     _cerrarTrabajo();
     _redibujar();
-    const Aviso<bool> sinAviso;
+    const Suceso<bool> sinAviso;
     const std::chrono::milliseconds pausa = _op.pausaFinal;
     co_await DialogoConversion3DInterno::esperarMientrasViva(this, sinAviso, pausa);
     if (!yo || _cerrado)

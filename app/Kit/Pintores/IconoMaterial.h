@@ -72,4 +72,8 @@ inline constexpr IconoMaterial campanaSonando{0xe7f7};
 inline constexpr IconoMaterial ojoTachado{0xe8f5};
 inline constexpr IconoMaterial flechaAbajoTeclado{0xe313};
 inline constexpr IconoMaterial borrar{0xe872};
+inline constexpr IconoMaterial wifiApagado{0xe648};
+inline constexpr IconoMaterial rayo{0xea0b};
+inline constexpr IconoMaterial avisoAmbar{0xf083};
+inline constexpr IconoMaterial vistoTodo{0xe877};
 } // namespace Iconos

@@ -6,7 +6,7 @@
 #include "Plataforma/Backend/FilasBackend.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"
 #include "Plataforma/Registro.h"
-#include "Plataforma/Toolkit/Aviso.h"
+#include "Plataforma/Toolkit/Suceso.h"
 
 #include <nlohmann/json.hpp>
 
@@ -24,7 +24,7 @@ bool hayCarga = false;
 std::optional<QString> uidCargado;
 // Cada carga de un usuario nuevo la supera: lo que llega para otra generación se descarta.
 quint64 generacion = 0;
-std::optional<Aviso<bool>> carga;
+std::optional<Suceso<bool>> carga;
 // La primera lectura del usuario está en curso; los cambios hechos entretanto, en orden.
 bool leyendo = false;
 QList<SeveridadAlarma> pendientes;
@@ -104,7 +104,7 @@ QCoro::Task<> AlarmasSilenciadas::cargar()
     using namespace AlarmasSilenciadasInterno;
     const auto id = uid();
     if (hayCarga && id == uidCargado && carga) {
-        const Aviso<bool> enCurso = *carga;
+        const Suceso<bool> enCurso = *carga;
         co_await enCurso;
         co_return;
     }
@@ -114,7 +114,7 @@ QCoro::Task<> AlarmasSilenciadas::cargar()
     pendientes.clear();
     leyendo = false;
     poner({SeveridadAlarma::ninguna});
-    const Aviso<bool> nueva;
+    const Suceso<bool> nueva;
     carga = nueva;
     if (!id) {
         nueva.cumplir(true);
@@ -130,7 +130,7 @@ QCoro::Task<> AlarmasSilenciadas::cargar()
 QCoro::Task<> AlarmasSilenciadas::leer(QString usuario, quint64 mia)
 {
     using namespace AlarmasSilenciadasInterno;
-    const Aviso<bool> fin = *carga;
+    const Suceso<bool> fin = *carga;
     ClienteBackend* cliente = ClienteBackend::instancia();
     std::optional<ResultadoBackend<RespuestaBackend>> respuesta;
     if (cliente)
@@ -224,7 +224,7 @@ QCoro::Task<> AlarmasSilenciadas::alternar(SeveridadAlarma severidad)
     if (leyendo && id == uidCargado) {
         pendientes.append(severidad);
         if (carga) {
-            const Aviso<bool> enCurso = *carga;
+            const Suceso<bool> enCurso = *carga;
             co_await enCurso;
         }
         co_return;

@@ -2,7 +2,7 @@
 
 #include "Plataforma/Credenciales/AlmacenCredenciales.h"
 #include "Plataforma/Registro.h"
-#include "Plataforma/Toolkit/Aviso.h"
+#include "Plataforma/Toolkit/Suceso.h"
 
 #include <QLoggingCategory>
 #include <QStringDecoder>
@@ -21,14 +21,14 @@ const QString prefijo = u"VelmoraTechnology_SavedLogin_"_s;
 // escrituras del índice nunca se pisan. El turno se libera al destruirse (también al fallar).
 struct Turno
 {
-    Aviso<bool> fin;
+    Suceso<bool> fin;
     ~Turno() { fin.cumplir(true); }
 };
 
-Aviso<bool>& ultimoTurno()
+Suceso<bool>& ultimoTurno()
 {
-    static Aviso<bool> aviso = [] {
-        Aviso<bool> a;
+    static Suceso<bool> aviso = [] {
+        Suceso<bool> a;
         a.cumplir(true);
         return a;
     }();
@@ -117,7 +117,7 @@ QCoro::Task<Resultado<Nada, ErrorCredencial>> CredentialsStorage::saveAccount(QS
 {
     using R = Resultado<Nada, ErrorCredencial>;
     using namespace CredentialsStorageInterno;
-    const Aviso<bool> anterior = ultimoTurno();
+    const Suceso<bool> anterior = ultimoTurno();
     Turno turno;
     ultimoTurno() = turno.fin;
     co_await anterior;
@@ -177,7 +177,7 @@ QCoro::Task<Resultado<Nada, ErrorCredencial>> CredentialsStorage::removeAccount(
 {
     using R = Resultado<Nada, ErrorCredencial>;
     using namespace CredentialsStorageInterno;
-    const Aviso<bool> anterior = ultimoTurno();
+    const Suceso<bool> anterior = ultimoTurno();
     Turno turno;
     ultimoTurno() = turno.fin;
     co_await anterior;

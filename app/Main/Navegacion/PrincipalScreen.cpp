@@ -381,9 +381,11 @@ void PrincipalScreen::abrirInstalacionDesdeMapa(qint64 idEnlace)
     if (!posicion || *posicion >= numeroPestanas())
         return;
     _enlaceAAbrir = idEnlace;
-    refrescarPagina(TablaPestanas::claveEnlaces());
+    // Primero la pestaña (ya a la vista, vuelve a su raíz) y después el enlace a la página viva: al revés,
+    // la vuelta a la raíz cerraba la tarjeta recién abierta. Una página recién creada ya recibió el enlace
+    // en su construcción y no lo abre dos veces.
     navegarA(*posicion);
-    // Una página recién creada ya recibió el enlace en su construcción.
+    refrescarPagina(TablaPestanas::claveEnlaces());
 }
 
 void PrincipalScreen::onEnlaceAAbrirConsumido()

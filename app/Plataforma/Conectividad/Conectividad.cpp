@@ -1,7 +1,7 @@
 #include "Conectividad.h"
 
-#include "Plataforma/Toolkit/Aviso.h"
 #include "Plataforma/Toolkit/ConLimite.h"
+#include "Plataforma/Toolkit/Suceso.h"
 
 #include <QHostInfo>
 #include <QObject>
@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 
 namespace ConectividadInterno {
 
-QCoro::Task<QHostInfo> respuesta(Aviso<QHostInfo> aviso)
+QCoro::Task<QHostInfo> respuesta(Suceso<QHostInfo> aviso)
 {
     co_return co_await aviso;
 }
@@ -29,7 +29,7 @@ QCoro::Task<Resultado<QList<QHostAddress>, ErrorBusqueda>> buscar(QString host,
         co_return R(ErrorBusqueda{ErrorBusqueda::Tipo::Fallo, u"Sin nombre de host"_s});
     // El contexto vive mientras dure la espera; al destruirlo se desconecta la búsqueda.
     auto contexto = std::make_unique<QObject>();
-    Aviso<QHostInfo> aviso;
+    Suceso<QHostInfo> aviso;
     const int id = QHostInfo::lookupHost(host, contexto.get(),
                                          [aviso](const QHostInfo& info) mutable { aviso.cumplir(info); });
     const auto info = co_await conLimite(ConectividadInterno::respuesta(aviso), limite);

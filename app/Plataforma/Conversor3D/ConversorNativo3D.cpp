@@ -389,7 +389,7 @@ QString ConversorNativo3D::carpetaTemporal() const
 
 QCoro::Task<ResultadoConversion> ConversorNativo3D::resultado() const
 {
-    const Aviso<ResultadoConversion> aviso = _resultado;
+    const Suceso<ResultadoConversion> aviso = _resultado;
     co_return co_await aviso;
 }
 

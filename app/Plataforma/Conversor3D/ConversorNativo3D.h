@@ -3,7 +3,7 @@
 #include "app_export.h"
 
 #include "Plataforma/Resultado.h"
-#include "Plataforma/Toolkit/Aviso.h"
+#include "Plataforma/Toolkit/Suceso.h"
 
 #include <QByteArray>
 #include <QList>
@@ -168,7 +168,7 @@ private:
     std::unique_ptr<QTemporaryDir> _carpeta;
     QString _salida;
     QStringList _argumentos;
-    Aviso<ResultadoConversion> _resultado;
+    Suceso<ResultadoConversion> _resultado;
     bool _cerrado = false;
     bool _iniciado = false;
     bool _terminado = false;

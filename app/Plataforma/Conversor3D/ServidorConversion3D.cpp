@@ -151,7 +151,7 @@ void ServidorConversion3D::cerrar()
 
 QCoro::Task<ResultadoConversion> ServidorConversion3D::resultado() const
 {
-    const Aviso<ResultadoConversion> aviso = _resultado;
+    const Suceso<ResultadoConversion> aviso = _resultado;
     co_return co_await aviso;
 }
 

@@ -3,7 +3,7 @@
 #include "app_export.h"
 
 #include "Plataforma/Conversor3D/ConversorNativo3D.h"
-#include "Plataforma/Toolkit/Aviso.h"
+#include "Plataforma/Toolkit/Suceso.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -85,7 +85,7 @@ private:
     QString _clave;
     QPointer<QTcpServer> _servidor;
     QHash<QTcpSocket*, Conexion*> _conexiones;
-    Aviso<ResultadoConversion> _resultado;
+    Suceso<ResultadoConversion> _resultado;
 };
 
 // El mensaje para el usuario del informe de error de la página (el cuerpo de "/error") y el tamaño de la

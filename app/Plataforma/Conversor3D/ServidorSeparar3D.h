@@ -3,7 +3,7 @@
 #include "app_export.h"
 
 #include "Plataforma/Resultado.h"
-#include "Plataforma/Toolkit/Aviso.h"
+#include "Plataforma/Toolkit/Suceso.h"
 
 #include <QByteArray>
 #include <QList>
@@ -98,11 +98,11 @@ private:
     QString _bibliotecas;
     QString _clave;
     std::unique_ptr<Http> _http;
-    Aviso<Resultado3D<Nada>> _pidioEntrada;
-    Aviso<Resultado3D<int>> _islas;
-    Aviso<Resultado3D<QList<ModeloEncontrado>>> _modelos;
+    Suceso<Resultado3D<Nada>> _pidioEntrada;
+    Suceso<Resultado3D<int>> _islas;
+    Suceso<Resultado3D<QList<ModeloEncontrado>>> _modelos;
     std::optional<Grupos> _eleccion;
-    Aviso<Resultado3D<QList<QByteArray>>> _resultados;
+    Suceso<Resultado3D<QList<QByteArray>>> _resultados;
     QMap<int, QByteArray> _partes;
     int _esperados = 0;
     std::optional<std::pair<int, int>> _progreso;

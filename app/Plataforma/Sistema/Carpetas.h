@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // Carpetas del usuario y de la aplicación (XDG en Linux). Se crean si no existen.
 namespace Carpetas {
 
@@ -13,5 +15,9 @@ APP_EXPORT QString documentos();
 APP_EXPORT QString temporal();
 // Datos locales de la aplicación: $XDG_DATA_HOME/Velmora (~/.local/share/Velmora).
 APP_EXPORT QString datosAplicacion();
+// Carpeta propia de la caché del usuario: $XDG_CACHE_HOME/Velmora/<nombre>, creadas solo para él (0700)
+// las que falten. Nada si una de las dos no es una carpeta suya (otro usuario, un enlace simbólico) o si
+// otros pueden escribir en ella: lo que allí se lee no sería de fiar.
+APP_EXPORT std::optional<QString> cachePropia(const QString& nombre);
 
 } // namespace Carpetas

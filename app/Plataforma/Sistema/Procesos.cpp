@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "Plataforma/Toolkit/Aviso.h"
 #include "Plataforma/Toolkit/ConLimite.h"
+#include "Plataforma/Toolkit/Suceso.h"
 
 #include <memory>
 
@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace ProcesosInterno {
 
-QCoro::Task<bool> fin(Aviso<bool> aviso)
+QCoro::Task<bool> fin(Suceso<bool> aviso)
 {
     co_return co_await aviso;
 }
@@ -40,7 +40,7 @@ QCoro::Task<Resultado<Salida, QString>> ejecutar(QString programa, QStringList a
     using R = Resultado<Salida, QString>;
     auto proceso = std::make_unique<QProcess>();
     // Fin del proceso (true) o fallo al arrancar (false).
-    Aviso<bool> fin;
+    Suceso<bool> fin;
     QObject::connect(proceso.get(), &QProcess::finished, proceso.get(), [fin] { fin.cumplir(true); });
     QObject::connect(proceso.get(), &QProcess::errorOccurred, proceso.get(), [fin](QProcess::ProcessError e) {
         if (e == QProcess::FailedToStart)

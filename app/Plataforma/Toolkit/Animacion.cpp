@@ -188,7 +188,7 @@ void Animacion::detenerRecorrido()
     // Quien esperaba el recorrido anterior reanuda; el nuevo recorrido tiene su propio aviso.
     _ticker->detener();
     _fin.cumplir(false);
-    _fin = Aviso<bool>();
+    _fin = Suceso<bool>();
 }
 
 void Animacion::cambiarEstado(Estado estado)
@@ -203,6 +203,6 @@ QCoro::Task<> Animacion::esperarFin()
 {
     if (!animando())
         co_return;
-    const Aviso<bool> fin = _fin;
+    const Suceso<bool> fin = _fin;
     co_await fin;
 }

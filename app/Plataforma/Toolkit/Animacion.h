@@ -2,9 +2,9 @@
 
 #include "app_export.h"
 
-#include "Aviso.h"
 #include "Curva.h"
 #include "Resorte.h"
+#include "Suceso.h"
 
 #include <QObject>
 
@@ -101,5 +101,5 @@ private:
     std::chrono::milliseconds _duracionTramo{0};
     bool _conVuelta = false;
     std::optional<SimulacionResorte> _resorte;
-    Aviso<bool> _fin;
+    Suceso<bool> _fin;
 };

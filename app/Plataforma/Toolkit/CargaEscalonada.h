@@ -2,10 +2,10 @@
 
 #include "app_export.h"
 
-#include "Aviso.h"
 #include "ConLimite.h"
 #include "Plataforma/Resultado.h"
 #include "Reloj.h"
+#include "Suceso.h"
 
 #include <QList>
 #include <QString>
@@ -61,7 +61,7 @@ public:
     // cancelar.
     QCoro::Task<> iniciar()
     {
-        const Aviso<bool> fin = _estado->fin;
+        const Suceso<bool> fin = _estado->fin;
         if (_estado->elementos.isEmpty()) {
             fin.cumplir(true);
         } else {
@@ -92,7 +92,7 @@ private:
         std::map<int, std::pair<EstadoCarga, std::optional<R>>> resultados;
         bool revelando = false;
         bool cancelada = false;
-        Aviso<bool> fin;
+        Suceso<bool> fin;
     };
 
     // Una ranura de carga: toma el siguiente elemento mientras queden. Reanuda tras cada carga (o su

@@ -2,8 +2,8 @@
 
 #include "app_export.h"
 
-#include "Aviso.h"
 #include "OpcionesModal.h"
+#include "Suceso.h"
 #include "Transicion.h"
 
 #include <QObject>
@@ -56,7 +56,7 @@ private:
     QPointer<QWidget> _pagina;
     Transicion _transicion;
     std::optional<OpcionesModal> _modal;
-    Aviso<std::optional<QVariant>> _resultado;
+    Suceso<std::optional<QVariant>> _resultado;
     // Widget que la aloja dentro del navegador (la página o la barrera).
     QPointer<QWidget> _anfitrion;
     std::function<bool()> _retenerAtras;

@@ -11,9 +11,9 @@
 #include "Editor/Calculado/DialogoCalculado.h"
 #include "Editor/Calculado/LogicaCalculado.h"
 #include "Kit/Dialogos/BotonDialogoEditor.h"
-#include "Plataforma/Toolkit/Aviso.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Ruta.h"
+#include "Plataforma/Toolkit/Suceso.h"
 
 #include <gtest/gtest.h>
 
@@ -231,7 +231,7 @@ QCoro::Task<> abrir(QWidget* contexto, ElegirFuenteCalculado elegir, PruebaDeFue
 }
 
 QCoro::Task<std::optional<ReferenciaParametro>>
-responder(std::shared_ptr<Aviso<std::optional<ReferenciaParametro>>> a)
+responder(std::shared_ptr<Suceso<std::optional<ReferenciaParametro>>> a)
 {
     co_return co_await *a;
 }
@@ -437,7 +437,7 @@ TEST_F(Dialogo, LasFichasEscribenEnLaFormulaDondeEstaElCursorOSustituyenLaSelecc
 
 TEST_F(Dialogo, UnaFuenteQueLlegaConElDialogoCerradoNoCambiaNada)
 {
-    auto aviso = std::make_shared<Aviso<std::optional<ReferenciaParametro>>>();
+    auto aviso = std::make_shared<Suceso<std::optional<ReferenciaParametro>>>();
     DialogoCalculado* d = abrirCon(std::nullopt, [aviso] { return responder(aviso); });
     ASSERT_NE(d, nullptr);
     UtilWidgets::clic(d->botonAnadir());

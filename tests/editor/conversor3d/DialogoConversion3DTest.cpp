@@ -9,8 +9,8 @@
 #include "Kit/Dialogos/BotonDialogoEditor.h"
 #include "Kit/Dialogos/MarcoDialogoEditor.h"
 #include "Kit/Efectos/FundidoCruzado.h"
-#include "Plataforma/Toolkit/Aviso.h"
 #include "Plataforma/Toolkit/Navegador.h"
+#include "Plataforma/Toolkit/Suceso.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -29,7 +29,7 @@ using namespace ModeloConversion;
 class TrabajoFalso final : public TrabajoConversion
 {
 public:
-    Aviso<ResultadoConversion> aviso;
+    Suceso<ResultadoConversion> aviso;
     bool iniciado = false;
     bool cerrado = false;
     // Lo mismo, para mirarlo cuando el diálogo ya destruyó el trabajo.
@@ -41,7 +41,7 @@ public:
     }
     QCoro::Task<ResultadoConversion> resultado() override
     {
-        const Aviso<ResultadoConversion> a = aviso;
+        const Suceso<ResultadoConversion> a = aviso;
         co_return co_await a;
     }
     QWidget* vista() const override { return nullptr; }
@@ -83,11 +83,11 @@ protected:
         };
         opciones.buscarNativo = [this] { return nativo; };
         opciones.leerNiveles = [this](QString) -> QCoro::Task<QList<NivelPiezas>> {
-            const Aviso<QList<NivelPiezas>> a = niveles;
+            const Suceso<QList<NivelPiezas>> a = niveles;
             co_return co_await a;
         };
         opciones.leerCapas = [this](QString, QString) -> QCoro::Task<QList<CapaRhino>> {
-            const Aviso<QList<CapaRhino>> a = capas;
+            const Suceso<QList<CapaRhino>> a = capas;
             co_return co_await a;
         };
         opciones.pausaFinal = std::chrono::milliseconds(0);
@@ -124,8 +124,8 @@ protected:
     QWidget* pagina = new QWidget;
     DialogoConversion3D::Opciones opciones;
     std::optional<QString> nativo;
-    Aviso<QList<NivelPiezas>> niveles;
-    Aviso<QList<CapaRhino>> capas;
+    Suceso<QList<NivelPiezas>> niveles;
+    Suceso<QList<CapaRhino>> capas;
     std::optional<PeticionConversion> peticion;
     TrabajoFalso* trabajo = nullptr;
     std::shared_ptr<Salida> salida = std::make_shared<Salida>();

@@ -12,7 +12,7 @@
 #include "Editor/Propiedades/PanelPropiedades.h"
 #include "Editor/Propiedades/ValoresTexto.h"
 #include "Kit/Dialogos/DesplegableEditor.h"
-#include "Plataforma/Toolkit/Aviso.h"
+#include "Plataforma/Toolkit/Suceso.h"
 
 #include "NombreCaso.h"
 #include "UtilWidgets.h"
@@ -313,7 +313,7 @@ TEST_F(EditorTexto, SinSelectorDeFuentesInsertarQuedaDesactivado)
 
 TEST_F(EditorTexto, UnaFuenteQueLlegaConElPanelCerradoNoCambiaNada)
 {
-    auto aviso = std::make_shared<Aviso<std::optional<ReferenciaParametro>>>();
+    auto aviso = std::make_shared<Suceso<std::optional<ReferenciaParametro>>>();
     c = std::make_unique<EditorDiagramaController>(
         leer(documento(pantalla("p1", "Sala", texto("T", "Hola")))));
     AccionesPanelPropiedades acciones;

@@ -7,7 +7,7 @@
 #include "Plataforma/Backend/FilasBackend.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"
 #include "Plataforma/Registro.h"
-#include "Plataforma/Toolkit/Aviso.h"
+#include "Plataforma/Toolkit/Suceso.h"
 
 #include <QPointer>
 
@@ -47,7 +47,7 @@ struct InicioController::ContextoPines
 {
     QPointer<DraviumCliente> cliente;
     PoliticaAlarmas politica;
-    QHash<QString, Aviso<Resultado<QList<Alarma>, QString>>> pendientes;
+    QHash<QString, Suceso<Resultado<QList<Alarma>, QString>>> pendientes;
 };
 
 InicioController::InicioController(std::optional<QStringList> instalacionesVisiblesIds, QObject* padre)
@@ -217,7 +217,7 @@ InicioController::cargarAlarmas(std::shared_ptr<ContextoPines> contexto, QString
         const auto& compartida = *it;
         co_return co_await compartida;
     }
-    const Aviso<Resultado<QList<Alarma>, QString>> aviso;
+    const Suceso<Resultado<QList<Alarma>, QString>> aviso;
     contexto->pendientes.insert(uuid, aviso);
     auto r = co_await InicioRepositorio::alarmasEnCurso(contexto->cliente, uuid, contexto->politica);
     aviso.cumplir(r);

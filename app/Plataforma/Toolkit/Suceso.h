@@ -12,13 +12,13 @@
 // Suceso de una sola vez con un valor, esperable con co_await por varios a la vez. Quien espera
 // reanuda en el bucle de eventos (nunca dentro de `cumplir`). Las copias comparten el suceso, así
 // que la espera sobrevive al objeto que lo creó.
-template <typename T> class Aviso
+template <typename T> class Suceso
 {
     // Declarado antes de `Espera`, que lo nombra: clang busca el nombre ya al definir la plantilla.
     struct Estado;
 
 public:
-    Aviso() : _estado(std::make_shared<Estado>()) {}
+    Suceso() : _estado(std::make_shared<Estado>()) {}
 
     bool cumplido() const { return _estado->valor.has_value(); }
 
@@ -37,7 +37,7 @@ public:
 
     struct Espera
     {
-        std::shared_ptr<typename Aviso::Estado> estado;
+        std::shared_ptr<typename Suceso::Estado> estado;
         bool await_ready() const noexcept { return estado->valor.has_value(); }
         void await_suspend(std::coroutine_handle<> h) { estado->esperando.push_back(h); }
         T await_resume() const { return *estado->valor; }

@@ -1,0 +1,20 @@
+# Los avisos del usuario: el registro y sus textos sin red; el servicio contra el backend de pruebas con su
+# tiempo real; las notificaciones del escritorio en un bus de D-Bus propio (un dbus-daemon que arranca la
+# prueba) con un servidor de notificaciones de la prueba; la campana y el centro de avisos en offscreen.
+# Cada caso en su proceso: los que hablan con el backend arrancan su servidor y los de D-Bus su demonio, y
+# los de las insignias cambian XDG_CACHE_HOME.
+velmora_test(pruebas_notificaciones
+  AvisoTest.cpp
+  BusNotificaciones.cpp
+  BusNotificaciones.h
+  CampanaCentroTest.cpp
+  NotificacionesEscritorioTest.cpp
+  ServicioAvisosTest.cpp)
+target_link_libraries(pruebas_notificaciones PRIVATE Qt6::DBus)
+# Un aviso que enseña un servidor de notificaciones de verdad (dunst) en la pantalla de las pruebas, en una
+# sesión de D-Bus propia; la pantalla es la de los recorridos.
+add_test(NAME "NotificacionDunst[pantalla]"
+         COMMAND "${CMAKE_CURRENT_LIST_DIR}/con-dunst.sh" "$<TARGET_FILE:pruebas_notificaciones>"
+                 "--gtest_filter=NotificacionDunst.*")
+set_tests_properties("NotificacionDunst[pantalla]" PROPERTIES
+                     ENVIRONMENT "QT_QPA_PLATFORM=xcb" LABELS widgets RESOURCE_LOCK pantalla_recorridos)
