@@ -150,7 +150,9 @@ void FilaEquipoSelector::mousePressEvent(QMouseEvent* evento)
 
 void FilaEquipoSelector::mouseReleaseEvent(QMouseEvent* evento)
 {
-    if (evento->button() != Qt::LeftButton || !rect().contains(evento->position().toPoint()))
+    // El menú de plantillas, también apagado, no abre el menú de parámetros.
+    if (evento->button() != Qt::LeftButton || !rect().contains(evento->position().toPoint()) ||
+        _menu->geometry().contains(evento->position().toPoint()))
         return;
     // La casilla, con un margen alrededor para el dedo.
     if (rectCasilla().adjusted(-8, -8, 8, 8).contains(evento->position().toPoint())) {
@@ -283,6 +285,7 @@ ControlesVisiblesSelector::ControlesVisiblesSelector(ControlesVisiblesSelectorCo
     capaContenido->setSpacing(10);
     _buscador = new CampoBusquedaPanel(u"buscadorControlesVisibles"_s, u"Buscar dispositivo"_s,
                                        u"Buscar dispositivo..."_s, _contenido);
+    _buscador->setFixedHeight(CampoBusquedaPanel::alto);
     connect(_buscador->texto(), &QLineEdit::textChanged, this,
             [this](const QString& texto) { _controlador->setBusqueda(texto); });
     capaContenido->addWidget(_buscador);

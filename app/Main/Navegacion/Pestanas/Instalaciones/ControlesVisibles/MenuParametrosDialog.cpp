@@ -173,6 +173,7 @@ MenuParametrosDialog::MenuParametrosDialog(ArgumentosMenuParametros argumentos, 
     // Búsqueda.
     _buscador = new CampoBusquedaPanel(u"buscadorMenuParametros"_s, u"Buscar parámetro"_s,
                                        u"Buscar parámetro..."_s, this);
+    _buscador->setFixedHeight(CampoBusquedaPanel::alto);
     connect(_buscador->texto(), &QLineEdit::textChanged, this, &MenuParametrosDialog::_alCambiarTexto);
     capa->addWidget(_buscador);
 
