@@ -273,3 +273,43 @@ TEST_F(SelectorControlesVisibles, UnCambioJustoAntesDeCerrarElSelectorSeGuarda)
 }
 
 } // namespace ControlesVisiblesSelectorTest
+
+namespace ControlesVisiblesSelectorTest {
+
+// Sin instalación o sin identificador del cloud el selector no pregunta nada y dice qué falta.
+struct CasoAviso
+{
+    std::string nombre;
+    std::optional<qint64> instalacion;
+    QString idCloud;
+    QString aviso;
+};
+
+class AvisoSelector : public testing::TestWithParam<CasoAviso>
+{
+};
+
+TEST_P(AvisoSelector, SinPoderConfigurarseDiceQueFalta)
+{
+    RelojFalso reloj;
+    auto* controlador = new ControlesVisiblesSelectorController(nullptr);
+    ControlesVisiblesSelector vista(controlador);
+    vista.setEntradas(GetParam().instalacion, GetParam().idCloud);
+    EXPECT_FALSE(controlador->configurable());
+    EXPECT_FALSE(controlador->cargando());
+    EXPECT_TRUE(vista.aviso()->isVisibleTo(&vista));
+    EXPECT_EQ(vista.aviso()->text(), GetParam().aviso);
+    EXPECT_FALSE(vista.buscador()->isVisibleTo(&vista));
+    EXPECT_FALSE(vista.reintentar()->isVisibleTo(&vista));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SelectorControlesVisibles, AvisoSelector,
+    testing::Values(CasoAviso{"SinInstalacion", std::nullopt, u"inst-cv"_s,
+                              u"Guarda la instalación para poder configurar sus controles."_s},
+                    CasoAviso{"SinIdentificadorDelCloud", 7, u"   "_s,
+                              u"Rellena el identificador en cloud para poder leer los controles de esta "
+                              u"instalación."_s}),
+    [](const testing::TestParamInfo<CasoAviso>& i) { return i.param.nombre; });
+
+} // namespace ControlesVisiblesSelectorTest
