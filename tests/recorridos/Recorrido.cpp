@@ -151,6 +151,11 @@ int prioridadTexto(const QWidget* w, const QString& texto)
 
 namespace Recorrido {
 
+void cargarDemostracion(ServidorBackendPrueba& servidor)
+{
+    RecorridoInterno::cargarDemostracion(servidor);
+}
+
 Cuenta administrador()
 {
     const nlohmann::json ajustes = RecorridoInterno::ajustesDevstack();

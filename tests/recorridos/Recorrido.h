@@ -37,6 +37,10 @@ struct Cuenta
 };
 Cuenta administrador();
 Cuenta tecnico();
+// Los datos de la demostración (devstack/esquema/demo) y sus cuentas, como los pone ./scripts/devstack; para
+// los recorridos en una ventana propia (una vez por proceso, tras arrancar el servidor con los equipos de la
+// demostración).
+void cargarDemostracion(ServidorBackendPrueba& servidor);
 
 // Texto que enseña un widget: el de una etiqueta, un botón o un campo (o su texto de ayuda), el de los
 // widgets pintados de la aplicación que lo exponen, su nombre accesible o su ayuda emergente.

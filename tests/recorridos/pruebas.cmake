@@ -18,6 +18,7 @@ add_executable(pruebas_recorridos
   ${CMAKE_CURRENT_LIST_DIR}/CalculadoRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CaminoPrincipalTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EscrituraDiagramaRecorridoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ControlesVisiblesRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExportarRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExteriorRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GestorEnlacesTest.cpp

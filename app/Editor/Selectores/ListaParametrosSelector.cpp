@@ -2,20 +2,18 @@
 
 #include "EstadoSelectorParametro.h"
 #include "PiezasSelector.h"
+#include "PintorFilaParametro.h"
 
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Movimiento.h"
-#include "Plataforma/Toolkit/Reloj.h"
 #include "TokensSelectorParametro.h"
-#include "Vivo/Controles/Iconos/IconoParametroAnimado.h"
-#include "Vivo/Controles/Iconos/PintorIconoParametro.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
-#include <cmath>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -29,38 +27,6 @@ bool escribibleSelector(const ParametroControl& p)
 {
     return p.categoria == CategoriaParametro::consigna || p.categoria == CategoriaParametro::configuracion ||
            p.categoria == CategoriaParametro::comando;
-}
-
-// Pinta los trozos de un texto resaltado en una línea, cortando con puntos suspensivos el que no quepa.
-void pintarResaltado(QPainter& p, const QRectF& caja, const QList<TrozoResaltado>& trozos,
-                     const QFont& fuente, const QColor& tinta)
-{
-    QFont marcada = fuente;
-    marcada.setWeight(QFont::Bold);
-    double x = caja.left();
-    for (const TrozoResaltado& t : trozos) {
-        const QFont& f = t.coincidencia ? marcada : fuente;
-        const QFontMetricsF fm(f);
-        const double resto = caja.right() - x;
-        if (resto <= 0)
-            break;
-        QString texto = t.texto;
-        const double ancho = fm.horizontalAdvance(texto);
-        const bool cabe = ancho <= resto;
-        if (!cabe)
-            texto = fm.elidedText(texto, Qt::ElideRight, resto);
-        p.setFont(f);
-        p.setPen(t.coincidencia ? colorSelector(TSP::acento) : tinta);
-        p.drawText(QRectF(x, caja.top(), resto, caja.height()), Qt::AlignLeft | Qt::AlignVCenter, texto);
-        if (!cabe)
-            break;
-        x += ancho;
-    }
-}
-
-int semillaFila(const QString& clave)
-{
-    return static_cast<int>(qHash(clave) % 97u);
 }
 
 } // namespace
@@ -342,38 +308,17 @@ void ListaParametrosSelector::_pintarFila(QPainter& p, const QRect& r, int i)
     const double centroY = r.top() + r.height() / 2.0;
     // Casilla (variante de varios).
     if (_estado && _estado->multiple()) {
-        const double m = _valorCasilla(i);
-        const double lado = 20 * (0.92 + 0.08 * std::clamp(m, 0.0, 1.2));
-        const QRectF c(x + (20 - lado) / 2, centroY - lado / 2, lado, lado);
-        p.setPen(QPen(Tokens::mezclar(TSP::borde, TSP::acento, std::clamp(m, 0.0, 1.0)), 1.4));
-        p.setBrush(Tokens::mezclar(Tokens::blanco, TSP::acento, std::clamp(m, 0.0, 1.0)));
-        p.drawRoundedRect(c.adjusted(0.7, 0.7, -0.7, -0.7), 6, 6);
-        if (m > 0.01) {
-            p.save();
-            p.setOpacity(p.opacity() * std::clamp(m, 0.0, 1.0));
-            IconosSelector::check.pintar(p, c, 16, colorSelector(Tokens::blanco));
-            p.restore();
-        }
+        PintorFilaParametro::pintarCasilla(p, QRectF(x, centroY - 10, 20, 20), _valorCasilla(i), 6,
+                                           colorSelector(TSP::borde), colorSelector(TSP::acento));
         x += 32;
     }
     // Azulejo con el icono animado.
-    const QRectF azulejo(x, centroY - 18, 36, 36);
-    p.setPen(Qt::NoPen);
-    p.setBrush(h > 0.5 ? Tokens::conAlfa(TSP::acento, 0.12) : colorSelector(TSP::pastilla));
-    p.drawRoundedRect(azulejo, 10, 10);
     const TipoIcono tipo = tipoIconoParametro(par);
-    double fase = IconoParametroAnimado::faseQuieta;
-    if (!Movimiento::instancia().animacionesDesactivadas()) {
-        const double periodo = static_cast<double>(std::max<qint64>(1, tipo.periodo().count()));
-        const double ms = static_cast<double>(Reloj::actual().monotonoMs().count());
-        fase = std::fmod(
-            ms / periodo + IconoParametroAnimado::desfaseInicial(tipo, semillaFila(fila.clave())), 1.0);
-    }
-    p.save();
-    p.translate(azulejo.left() + 7, azulejo.top() + 7);
-    PintorIconoParametro::pintar(p, QSizeF(22, 22), tipo, fase,
-                                 h > 0.5 ? colorSelector(TSP::acento) : colorSelector(TSP::grisIcono));
-    p.restore();
+    PintorFilaParametro::pintarIcono(
+        p, QRectF(x, centroY - 18, 36, 36), 10,
+        h > 0.5 ? Tokens::conAlfa(TSP::acento, 0.12) : colorSelector(TSP::pastilla), 22, tipo,
+        PintorFilaParametro::faseIcono(tipo, PintorFilaParametro::semillaFila(fila.clave())),
+        h > 0.5 ? colorSelector(TSP::acento) : colorSelector(TSP::grisIcono));
     x += 48;
     // A la derecha: etiqueta de la categoría y, si se puede escribir, "Escribible".
     const QFont fEtiqueta = Tokens::fuente(11, 600);
@@ -416,11 +361,12 @@ void ListaParametrosSelector::_pintarFila(QPainter& p, const QRect& r, int i)
     const QString& busqueda = _estado ? _estado->busqueda() : QString();
     const bool conDescripcion = !par.descripcion.isEmpty() && par.descripcion != par.nombre;
     const QRectF cajaNombre(x, conDescripcion ? centroY - 19 : centroY - 10, limite - x, 20);
-    pintarResaltado(p, cajaNombre, resaltado(par.nombre, busqueda), Tokens::fuente(13.5, 600),
-                    colorSelector(TSP::texto));
+    PintorFilaParametro::pintarTextoResaltado(p, cajaNombre, par.nombre, busqueda, Tokens::fuente(13.5, 600),
+                                              colorSelector(TSP::texto), colorSelector(TSP::acento));
     if (conDescripcion)
-        pintarResaltado(p, QRectF(x, centroY + 1, limite - x, 18), resaltado(par.descripcion, busqueda),
-                        Tokens::fuente(12), colorSelector(TSP::gris));
+        PintorFilaParametro::pintarTextoResaltado(p, QRectF(x, centroY + 1, limite - x, 18), par.descripcion,
+                                                  busqueda, Tokens::fuente(12), colorSelector(TSP::gris),
+                                                  colorSelector(TSP::acento));
 }
 
 } // namespace SelectorParametros
