@@ -447,6 +447,12 @@ TEST_F(AsistenteInstalacionServidor, BajaYBorradoTrasLaPregunta)
     EXPECT_EQ(cerrado, true);
     EXPECT_EQ(sql("SELECT baja::text FROM public.instalaciones WHERE id = $1", {id}), (Filas{{"true"}}));
 
+    // El primer asistente acaba de cerrarse: se deja que termine de irse (su marco, sus tareas y sus
+    // borrados pendientes) antes de abrir otro en su lugar.
+    UtilWidgets::procesar(300);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    UtilWidgets::procesar();
+
     // De baja, el menú la reactiva; y "Eliminar definitivamente" la borra.
     a = abrir(leida(id), QSize(1100, 800), backend.get());
     ASSERT_TRUE(cargado());
