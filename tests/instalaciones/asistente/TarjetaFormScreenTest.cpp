@@ -33,6 +33,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 
 using namespace Qt::StringLiterals;
 using Json = nlohmann::ordered_json;
@@ -348,13 +349,20 @@ protected:
     // Pulsa el botón de la pregunta abierta.
     void responder(bool si)
     {
-        QAbstractButton* b = nullptr;
-        ASSERT_TRUE(esperarQue([&] {
-            b = navegador->findChild<QAbstractButton*>(si ? u"confirmarAsistenteInstalacion"_s
-                                                          : u"cancelarAsistenteInstalacion"_s);
-            return b && b->isVisible();
-        })) << "no se pregunta";
+        // La pregunta anterior puede seguir saliendo (y viéndose) un momento: vale el botón visible más
+        // reciente, buscado otra vez justo antes del clic, cuando la vieja ya se ha podido borrar.
+        QPointer<QAbstractButton> b;
+        const QString nombre = si ? u"confirmarAsistenteInstalacion"_s : u"cancelarAsistenteInstalacion"_s;
+        const auto buscar = [&] {
+            b = nullptr;
+            for (QAbstractButton* c : navegador->findChildren<QAbstractButton*>(nombre))
+                if (c->isVisible())
+                    b = c;
+            return !b.isNull();
+        };
+        ASSERT_TRUE(esperarQue(buscar)) << "no se pregunta";
         UtilWidgets::procesar(200);
+        ASSERT_TRUE(esperarQue(buscar)) << "la pregunta se fue";
         UtilWidgets::clic(b);
     }
 
