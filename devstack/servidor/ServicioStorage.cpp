@@ -404,7 +404,8 @@ std::string ServicioStorage::sembrar(const std::string& manifiesto, const std::s
         QFile datos(QString::fromStdString(raiz + "/" + fichero));
         if (!datos.open(QIODevice::ReadOnly))
             return "no se puede leer " + fichero;
-        const Contenido contenido{datos.readAll(), CamposJson::texto(e, "tipo").value_or("application/octet-stream"),
+        const Contenido contenido{datos.readAll(),
+                                  CamposJson::texto(e, "tipo").value_or("application/octet-stream"),
                                   "max-age=3600"};
         const RespuestaHttp r = guardar(servicio, c, nombre, contenido, true, std::nullopt);
         if (r.estado != 200)

@@ -91,7 +91,8 @@ int main(int argc, char** argv)
 
     ServidorBackend servidor(contexto);
     if (!ajustes.carpetaDatos.isEmpty())
-        if (const auto fallo = servidor.sembrarAlmacen(VELMORA_SEMILLAS_ALMACEN, VELMORA_RAIZ_FUENTES); !fallo.empty())
+        if (const auto fallo = servidor.sembrarAlmacen(VELMORA_SEMILLAS_ALMACEN, VELMORA_RAIZ_FUENTES);
+            !fallo.empty())
             std::cerr << "[ServidorBackend] " << fallo << "\n";
     auto* tcp = new ServidorMain::ServidorTcpSinEsperas(&servidor);
     const quint16 puerto = tcp->listen(QHostAddress::LocalHost, ajustes.puerto) ? tcp->serverPort() : 0;

@@ -1,7 +1,8 @@
-// La pestaña de archivos sin pantalla, contra el servidor local: la lista vacía, los botones que solo tiene el
-// administrador, el menú de una tarjeta dentro de la ventana en cada esquina, los atajos solo con la pestaña
-// delante, el borrado de un árbol de tres niveles a la papelera (y uno que falla a medias sin perder nada) y
-// el formulario de una carpeta raíz (nombre vacío, portada por defecto, portada en JPEG, creación reintentada).
+// La pestaña de archivos sin pantalla, contra el servidor local: la lista vacía, los botones que solo tiene
+// el administrador, el menú de una tarjeta dentro de la ventana en cada esquina, los atajos solo con la
+// pestaña delante, el borrado de un árbol de tres niveles a la papelera (y uno que falla a medias sin perder
+// nada) y el formulario de una carpeta raíz (nombre vacío, portada por defecto, portada en JPEG, creación
+// reintentada).
 
 #include "ApoyoBackend.h"
 
@@ -87,10 +88,10 @@ protected:
     // Una carpeta raíz con derechos del técnico.
     void raiz(const std::string& id, const std::string& nombre, bool editar, const std::string& imagen = {})
     {
-        BaseDatosPrueba::instancia().consultar(
-            "INSERT INTO public.carpetas (id, nombre, descripcion, imagen) VALUES ($1, $2, 'Desc', nullif($3, '')) "
-            "RETURNING id",
-            {id, nombre, imagen});
+        BaseDatosPrueba::instancia().consultar("INSERT INTO public.carpetas (id, nombre, descripcion, "
+                                               "imagen) VALUES ($1, $2, 'Desc', nullif($3, '')) "
+                                               "RETURNING id",
+                                               {id, nombre, imagen});
         BaseDatosPrueba::instancia().consultar(
             "INSERT INTO public.permisos_carpetas (carpeta_id, usuario_id, puede_ver, puede_editar) VALUES "
             "($1, $2, true, $3::boolean) RETURNING id",
@@ -101,9 +102,10 @@ protected:
     std::string archivo(const std::string& carpeta, const std::string& nombre)
     {
         const QString objeto = AlmacenArchivos::nombreSeguro(QString::fromStdString(nombre));
-        const std::string id = columna("INSERT INTO public.archivos (carpeta_id, nombre, safe_name, activo) VALUES "
-                                       "($1, $2, $3, true) RETURNING id",
-                                       {carpeta, nombre, objeto.toStdString()});
+        const std::string id =
+            columna("INSERT INTO public.archivos (carpeta_id, nombre, safe_name, activo) VALUES "
+                    "($1, $2, $3, true) RETURNING id",
+                    {carpeta, nombre, objeto.toStdString()});
         CuboAlmacenamiento::OpcionesSubida o;
         o.sobrescribir = true;
         EXPECT_TRUE(esperar(admin->cubo(u"archivos"_s)
@@ -279,26 +281,30 @@ TEST_F(PestanaArchivos, BorrarUnArbolLoMandaTodoALaPapelera)
     ASSERT_EQ(p->tarjetas().size(), 1);
     auto tarea = p->eliminarCarpeta(p->carpetas()->at(0));
     confirmarEliminar();
-    ASSERT_TRUE(esperarQue([&] { return mensajesCortos(ventana.get()).contains(u"Carpeta eliminada correctamente"_s); },
-                           15000))
-        << mensajesCortos(ventana.get()).join(u" | "_s).toStdString() << " eliminando " << p->eliminando() << " dialogo "
-        << (ventana->findChild<QWidget*>(u"confirmarEliminarCarpeta"_s) != nullptr) << " carpetas "
-        << columna("SELECT count(*) FROM public.carpetas");
+    ASSERT_TRUE(esperarQue(
+        [&] { return mensajesCortos(ventana.get()).contains(u"Carpeta eliminada correctamente"_s); }, 15000))
+        << mensajesCortos(ventana.get()).join(u" | "_s).toStdString() << " eliminando " << p->eliminando()
+        << " dialogo " << (ventana->findChild<QWidget*>(u"confirmarEliminarCarpeta"_s) != nullptr)
+        << " carpetas " << columna("SELECT count(*) FROM public.carpetas");
     EXPECT_EQ(columna("SELECT count(*) FROM public.carpetas"), "0");
-    const std::map<std::string, std::string> rutas = {
-        {"acta", "Obra"}, {"plano", "Obra / Planos"}, {"falla", "Obra / Planos"}, {"detalle", "Obra / Planos / Detalles"}};
+    const std::map<std::string, std::string> rutas = {{"acta", "Obra"},
+                                                      {"plano", "Obra / Planos"},
+                                                      {"falla", "Obra / Planos"},
+                                                      {"detalle", "Obra / Planos / Detalles"}};
     for (const auto& [clave, ruta] : rutas) {
-        const auto fila = BaseDatosPrueba::instancia().consultar(
-            "SELECT activo, ruta_eliminada, eliminado_por, safe_name, carpeta_id, eliminado_en FROM public.archivos "
-            "WHERE id = $1",
-            {ids.at(clave)});
+        const auto fila =
+            BaseDatosPrueba::instancia().consultar("SELECT activo, ruta_eliminada, eliminado_por, safe_name, "
+                                                   "carpeta_id, eliminado_en FROM public.archivos "
+                                                   "WHERE id = $1",
+                                                   {ids.at(clave)});
         ASSERT_EQ(fila.size(), 1u);
         EXPECT_EQ(fila[0][0], "f") << clave;
         EXPECT_EQ(fila[0][1], ruta) << clave;
         EXPECT_EQ(fila[0][2], tecnico->auth()->sesionActual()->usuarioId().toStdString());
         EXPECT_TRUE(QString::fromStdString(fila[0][5]).contains(u'T'));
         const QString objeto = QString::fromStdString(fila[0][3]);
-        EXPECT_TRUE(existeObjeto(AlmacenArchivos::rutaPapelera(QString::fromStdString(ids.at(clave)), objeto)));
+        EXPECT_TRUE(
+            existeObjeto(AlmacenArchivos::rutaPapelera(QString::fromStdString(ids.at(clave)), objeto)));
         EXPECT_FALSE(existeObjeto(AlmacenArchivos::rutaObjeto(QString::fromStdString(fila[0][4]), objeto)));
     }
     ASSERT_TRUE(esperarQue([&] { return p->carpetas().has_value() && p->carpetas()->isEmpty(); }));
@@ -331,7 +337,8 @@ TEST_F(PestanaArchivos, UnFalloAMediasParaSinPerderNingunArchivo)
     // Lo más hondo se hizo primero.
     EXPECT_EQ(columna("SELECT activo FROM public.archivos WHERE id = $1", {ids.at("detalle")}), "f");
     EXPECT_EQ(columna("SELECT count(*) FROM public.carpetas WHERE id = 'detalles'"), "0");
-    EXPECT_TRUE(existeObjeto(AlmacenArchivos::rutaPapelera(QString::fromStdString(ids.at("detalle")), u"Detalle_n.png"_s)));
+    EXPECT_TRUE(existeObjeto(
+        AlmacenArchivos::rutaPapelera(QString::fromStdString(ids.at("detalle")), u"Detalle_n.png"_s)));
     // El que falló sigue vivo y su objeto está donde su fila lo espera.
     EXPECT_EQ(columna("SELECT activo FROM public.archivos WHERE id = $1", {ids.at("falla")}), "t");
     EXPECT_TRUE(existeObjeto(u"planos/falla.pdf"_s));
@@ -343,7 +350,8 @@ TEST_F(PestanaArchivos, UnFalloAMediasParaSinPerderNingunArchivo)
     if (plano == "t")
         EXPECT_TRUE(existeObjeto(u"planos/Plano_planta.dwg"_s));
     else
-        EXPECT_TRUE(existeObjeto(AlmacenArchivos::rutaPapelera(QString::fromStdString(ids.at("plano")), u"Plano_planta.dwg"_s)));
+        EXPECT_TRUE(existeObjeto(
+            AlmacenArchivos::rutaPapelera(QString::fromStdString(ids.at("plano")), u"Plano_planta.dwg"_s)));
 }
 
 // El formulario: un nombre en blanco no envía nada; sin imagen guarda la portada por defecto con escala 1 y
@@ -367,11 +375,13 @@ TEST_F(PestanaArchivos, CrearSinImagenYReintentarNoDuplica)
     QCoro::waitFor(f->guardar());
     ASSERT_TRUE(esperarQue([&] { return ventana->findChild<FormularioCarpetaRaiz*>() == nullptr; }));
     const auto fila = BaseDatosPrueba::instancia().consultar(
-        "SELECT nombre, descripcion, imagen, imagen_scale, ver_por_defecto, usuario_id, created_at FROM public.carpetas");
+        "SELECT nombre, descripcion, imagen, imagen_scale, ver_por_defecto, usuario_id, created_at FROM "
+        "public.carpetas");
     ASSERT_EQ(fila.size(), 1u);
     EXPECT_EQ(fila[0][0], "Contratos 2025");
     EXPECT_EQ(fila[0][1], "Firmados");
-    EXPECT_TRUE(QString::fromStdString(fila[0][2]).endsWith(u"/storage/v1/object/public/carpetas/CarpetaDefecto.png"_s));
+    EXPECT_TRUE(QString::fromStdString(fila[0][2])
+                    .endsWith(u"/storage/v1/object/public/carpetas/CarpetaDefecto.png"_s));
     EXPECT_EQ(fila[0][4], "t");
     EXPECT_EQ(fila[0][5], admin->auth()->sesionActual()->usuarioId().toStdString());
     EXPECT_FALSE(fila[0][6].empty());
@@ -389,9 +399,11 @@ TEST_F(PestanaArchivos, CrearSinImagenYReintentarNoDuplica)
     ASSERT_TRUE(a.ok() && b.ok());
     EXPECT_EQ(AlmacenArchivos::texto(*a, "id"), AlmacenArchivos::texto(*b, "id"));
     EXPECT_EQ(columna("SELECT count(*) FROM public.carpetas WHERE nombre = 'Reintento'"), "1");
-    EXPECT_EQ(columna("SELECT count(*) FROM public.permisos_carpetas p JOIN public.carpetas c ON c.id = p.carpeta_id "
-                      "WHERE c.nombre = 'Reintento'"),
-              "1");
+    EXPECT_EQ(
+        columna(
+            "SELECT count(*) FROM public.permisos_carpetas p JOIN public.carpetas c ON c.id = p.carpeta_id "
+            "WHERE c.nombre = 'Reintento'"),
+        "1");
 }
 
 // Una creación cuya primera petición falla y se reintenta desde el mismo formulario deja una carpeta.
@@ -448,7 +460,10 @@ TEST_F(PestanaArchivos, LaPortadaElegidaEsJpegYLaAnteriorSeQuita)
     // Editarla con otra imagen: la anterior se va del cubo, la fila apunta a la nueva.
     ASSERT_TRUE(esperarQue([&] { return ventana->findChild<FormularioCarpetaRaiz*>() == nullptr; }));
     const json fila = {{"id", columna("SELECT id FROM public.carpetas WHERE nombre = 'Con portada'")},
-                       {"nombre", "Con portada"}, {"descripcion", ""}, {"imagen", url}, {"imagen_scale", 1.5}};
+                       {"nombre", "Con portada"},
+                       {"descripcion", ""},
+                       {"imagen", url},
+                       {"imagen_scale", 1.5}};
     QTest::qWait(5); // otra marca de milisegundos para el objeto nuevo
     auto edicion = p->editarCarpeta(fila);
     ASSERT_TRUE(esperarQue([&] { return (f = ventana->findChild<FormularioCarpetaRaiz*>()) != nullptr; }));

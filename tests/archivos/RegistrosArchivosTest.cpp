@@ -20,7 +20,8 @@ struct CasoNombre
 };
 
 class NombreSeguro : public ::testing::TestWithParam<CasoNombre>
-{};
+{
+};
 
 TEST_P(NombreSeguro, DaElNombreDeObjeto)
 {
@@ -36,24 +37,24 @@ TEST_P(NombreSeguro, DaElNombreDeObjeto)
 
 INSTANTIATE_TEST_SUITE_P(
     Tabla, NombreSeguro,
-    ::testing::Values(CasoNombre{"Tildes", u"Informe técnico final.pdf"_s, u"Informe_tecnico_final.pdf"_s},
-                      CasoNombre{"Enye", u"Año 1.pdf"_s, u"Ano_1.pdf"_s},
-                      CasoNombre{"EnyeMayuscula", u"ESPAÑA.txt"_s, u"ESPANA.txt"_s},
-                      CasoNombre{"Cedilla", u"Façade Ç.doc"_s, u"Facade_C.doc"_s},
-                      CasoNombre{"Ligaduras", u"Æsir œuvre Straße Øre.pdf"_s, u"AEsir_oeuvre_Strasse_Ore.pdf"_s},
-                      CasoNombre{"LigaduraConTilde", u"ǽ.txt"_s, u"ae.txt"_s},
-                      CasoNombre{"CorchetesPuntosGuiones", u"[v2] acta-01.final (copia).pdf"_s,
-                                 u"[v2]_acta-01.final_(copia).pdf"_s},
-                      CasoNombre{"MayusculasSeQuedan", u"ACTA acta.PDF"_s, u"ACTA_acta.PDF"_s},
-                      CasoNombre{"YaSeguro", u"Ano_1.pdf"_s, u"Ano_1.pdf"_s},
-                      CasoNombre{"BarraNoSaleDeLaCarpeta", u"../otra/secreto.pdf"_s, u".._otra_secreto.pdf"_s},
-                      CasoNombre{"BarraInversa", u"..\\..\\x"_s, u".._.._x"_s},
-                      CasoNombre{"PuntoPunto", u".."_s, u"archivo"_s},
-                      CasoNombre{"Punto", u"."_s, u"archivo"_s},
-                      CasoNombre{"Vacio", QString(), u"archivo"_s},
-                      CasoNombre{"SoloMarcas", u"\u0301\u0308"_s, u"archivo"_s},
-                      CasoNombre{"Controles", u"a\nb\tc\u007f"_s, u"a_b_c_"_s},
-                      CasoNombre{"Hangul", u"한국어 문서.hwp"_s, u"한국어_문서.hwp"_s}),
+    ::testing::Values(
+        CasoNombre{"Tildes", u"Informe técnico final.pdf"_s, u"Informe_tecnico_final.pdf"_s},
+        CasoNombre{"Enye", u"Año 1.pdf"_s, u"Ano_1.pdf"_s},
+        CasoNombre{"EnyeMayuscula", u"ESPAÑA.txt"_s, u"ESPANA.txt"_s},
+        CasoNombre{"Cedilla", u"Façade Ç.doc"_s, u"Facade_C.doc"_s},
+        CasoNombre{"Ligaduras", u"Æsir œuvre Straße Øre.pdf"_s, u"AEsir_oeuvre_Strasse_Ore.pdf"_s},
+        CasoNombre{"LigaduraConTilde", u"ǽ.txt"_s, u"ae.txt"_s},
+        CasoNombre{"CorchetesPuntosGuiones", u"[v2] acta-01.final (copia).pdf"_s,
+                   u"[v2]_acta-01.final_(copia).pdf"_s},
+        CasoNombre{"MayusculasSeQuedan", u"ACTA acta.PDF"_s, u"ACTA_acta.PDF"_s},
+        CasoNombre{"YaSeguro", u"Ano_1.pdf"_s, u"Ano_1.pdf"_s},
+        CasoNombre{"BarraNoSaleDeLaCarpeta", u"../otra/secreto.pdf"_s, u".._otra_secreto.pdf"_s},
+        CasoNombre{"BarraInversa", u"..\\..\\x"_s, u".._.._x"_s},
+        CasoNombre{"PuntoPunto", u".."_s, u"archivo"_s}, CasoNombre{"Punto", u"."_s, u"archivo"_s},
+        CasoNombre{"Vacio", QString(), u"archivo"_s},
+        CasoNombre{"SoloMarcas", u"\u0301\u0308"_s, u"archivo"_s},
+        CasoNombre{"Controles", u"a\nb\tc\u007f"_s, u"a_b_c_"_s},
+        CasoNombre{"Hangul", u"한국어 문서.hwp"_s, u"한국어_문서.hwp"_s}),
     [](const auto& info) { return std::string(info.param.caso); });
 
 TEST(NombreSeguroTest, DosNombresQueSoloCambianEnTildesOEspaciosSonUnObjeto)
@@ -67,7 +68,8 @@ TEST(RutasArchivos, VivoPapeleraYNombreDeUnaFila)
     EXPECT_EQ(AlmacenArchivos::rutaObjeto(u"c1"_s, u"a.pdf"_s), u"c1/a.pdf"_s);
     EXPECT_EQ(AlmacenArchivos::rutaPapelera(u"42"_s, u"a.pdf"_s), u"papelera/42/a.pdf"_s);
     // Sin `safe_name`, el de su nombre; con él, tal cual.
-    EXPECT_EQ(AlmacenArchivos::nombreObjetoDe(json{{"nombre", "Año 1.pdf"}, {"safe_name", nullptr}}), u"Ano_1.pdf"_s);
+    EXPECT_EQ(AlmacenArchivos::nombreObjetoDe(json{{"nombre", "Año 1.pdf"}, {"safe_name", nullptr}}),
+              u"Ano_1.pdf"_s);
     EXPECT_EQ(AlmacenArchivos::nombreObjetoDe(json{{"nombre", "Año 1.pdf"}, {"safe_name", "viejo.pdf"}}),
               u"viejo.pdf"_s);
     EXPECT_EQ(AlmacenArchivos::nombreObjetoDe(json{{"id", 3}}), u"archivo"_s);
@@ -81,7 +83,8 @@ struct CasoPermiso
 };
 
 class MapaPermisosTabla : public ::testing::TestWithParam<CasoPermiso>
-{};
+{
+};
 
 TEST_P(MapaPermisosTabla, SoloCuentaElBooleanoVerdadero)
 {
@@ -95,13 +98,19 @@ TEST_P(MapaPermisosTabla, SoloCuentaElBooleanoVerdadero)
 INSTANTIATE_TEST_SUITE_P(
     Tabla, MapaPermisosTabla,
     ::testing::Values(
-        CasoPermiso{"Booleanos", {{"carpeta_id", "7"}, {"puede_ver", true}, {"puede_editar", true}, {"es_override", true}},
+        CasoPermiso{"Booleanos",
+                    {{"carpeta_id", "7"}, {"puede_ver", true}, {"puede_editar", true}, {"es_override", true}},
                     {true, true, true}},
-        CasoPermiso{"TextoTrue", {{"carpeta_id", "7"}, {"puede_ver", "true"}, {"puede_editar", "true"}}, {false, false, false}},
-        CasoPermiso{"NumeroUno", {{"carpeta_id", "7"}, {"puede_ver", 1}, {"puede_editar", 1}, {"es_override", 1}},
+        CasoPermiso{"TextoTrue",
+                    {{"carpeta_id", "7"}, {"puede_ver", "true"}, {"puede_editar", "true"}},
+                    {false, false, false}},
+        CasoPermiso{"NumeroUno",
+                    {{"carpeta_id", "7"}, {"puede_ver", 1}, {"puede_editar", 1}, {"es_override", 1}},
                     {false, false, false}},
         CasoPermiso{"NulosYFaltas", {{"carpeta_id", "7"}, {"puede_ver", nullptr}}, {false, false, false}},
-        CasoPermiso{"IdNumerico", {{"carpeta_id", 7}, {"puede_ver", true}, {"puede_editar", false}}, {true, false, false}}),
+        CasoPermiso{"IdNumerico",
+                    {{"carpeta_id", 7}, {"puede_ver", true}, {"puede_editar", false}},
+                    {true, false, false}}),
     [](const auto& info) { return std::string(info.param.caso); });
 
 TEST(MapaPermisos, RespuestaVaciaONulaNoDejaVerNada)
@@ -141,7 +150,8 @@ struct CasoMenu
 };
 
 class PosicionMenu : public ::testing::TestWithParam<CasoMenu>
-{};
+{
+};
 
 // Un menú de 200 × 106 en una ventana de 800 × 600, abierto cerca de cada esquina y en el centro.
 TEST_P(PosicionMenu, QuedaDentroDeLaVentana)

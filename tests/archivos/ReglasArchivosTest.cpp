@@ -1,5 +1,5 @@
-// Los derechos del almacén de archivos los hace cumplir el backend: cada regla de fila y de objetos, contra el
-// servidor local por sus sockets, como un técnico (un usuario normal) y como un administrador, que pasa
+// Los derechos del almacén de archivos los hace cumplir el backend: cada regla de fila y de objetos, contra
+// el servidor local por sus sockets, como un técnico (un usuario normal) y como un administrador, que pasa
 // todas. Las carpetas y los objetos los siembra el administrador; los derechos, la base de datos.
 
 #include "ApoyoBackend.h"
@@ -31,12 +31,13 @@ protected:
         // r-ver: el técnico solo ve; r-editar (con su subcarpeta s-sub): ve y edita; r-nada: nada.
         bd.ejecutar("INSERT INTO public.carpetas (id, parent_id, nombre) VALUES ('r-ver', NULL, 'Ver'), "
                     "('r-editar', NULL, 'Editar'), ('s-sub', 'r-editar', 'Sub'), ('r-nada', NULL, 'Nada')");
-        bd.consultar("INSERT INTO public.permisos_carpetas (carpeta_id, usuario_id, puede_ver, puede_editar) "
-                     "VALUES ('r-ver', $1, true, false), ('r-editar', $1, true, true), ('s-sub', $1, true, false), "
-                     "('r-nada', $2, true, true) RETURNING id",
-                     {idTecnico, idOtro});
-        for (const auto& [carpeta, nombre] : {std::pair{"r-ver", "a.pdf"}, std::pair{"r-editar", "b.pdf"},
-                                              std::pair{"r-nada", "c.pdf"}}) {
+        bd.consultar(
+            "INSERT INTO public.permisos_carpetas (carpeta_id, usuario_id, puede_ver, puede_editar) "
+            "VALUES ('r-ver', $1, true, false), ('r-editar', $1, true, true), ('s-sub', $1, true, false), "
+            "('r-nada', $2, true, true) RETURNING id",
+            {idTecnico, idOtro});
+        for (const auto& [carpeta, nombre] :
+             {std::pair{"r-ver", "a.pdf"}, std::pair{"r-editar", "b.pdf"}, std::pair{"r-nada", "c.pdf"}}) {
             const auto f = bd.consultar("INSERT INTO public.archivos (carpeta_id, nombre, safe_name) VALUES "
                                         "($1, $2, $2) RETURNING id",
                                         {carpeta, nombre});
@@ -74,7 +75,8 @@ protected:
     }
     static int filasArchivo(ClienteBackend& c, const std::string& id)
     {
-        const auto r = esperar(c.desde(u"archivos"_s).select(u"id"_s).eq(u"id"_s, QString::fromStdString(id)).ejecutar());
+        const auto r = esperar(
+            c.desde(u"archivos"_s).select(u"id"_s).eq(u"id"_s, QString::fromStdString(id)).ejecutar());
         return r.ok() ? static_cast<int>(r->datos.size()) : -1;
     }
     static std::string columna(const std::string& sql)
@@ -84,7 +86,9 @@ protected:
     }
     static ResultadoBackend<RespuestaBackend> papelera(ClienteBackend& c, const std::string& id)
     {
-        json p = {{"p_id", std::stoll(id)}, {"p_eliminado_en", "2025-01-01T10:00:00.000"}, {"p_ruta_eliminada", "X"}};
+        json p = {{"p_id", std::stoll(id)},
+                  {"p_eliminado_en", "2025-01-01T10:00:00.000"},
+                  {"p_ruta_eliminada", "X"}};
         return esperar(c.rpc(u"enviar_a_papelera"_s, p));
     }
 
@@ -125,9 +129,9 @@ TEST_F(ReglasArchivos, VerSinEditarNoEscribe)
                                      .ejecutar());
     (void)directo;
     EXPECT_EQ(columna("SELECT activo FROM public.archivos WHERE carpeta_id = 'r-ver'"), "t");
-    EXPECT_FALSE(esperar(tecnico->cubo(u"archivos"_s).copiar(u"r-ver/a.pdf"_s,
-                                                             u"papelera/"_s + QString::fromStdString(ids["r-ver"]) +
-                                                                 u"/a.pdf"_s))
+    EXPECT_FALSE(esperar(tecnico->cubo(u"archivos"_s)
+                             .copiar(u"r-ver/a.pdf"_s,
+                                     u"papelera/"_s + QString::fromStdString(ids["r-ver"]) + u"/a.pdf"_s))
                      .ok());
 
     EXPECT_TRUE(subir(*admin, u"r-ver/nuevo.pdf"_s));
@@ -141,14 +145,14 @@ TEST_F(ReglasArchivos, VerSinEditarNoEscribe)
     EXPECT_EQ(columna("SELECT activo FROM public.archivos WHERE carpeta_id = 'r-ver'"), "f");
 }
 
-// En un árbol decide "editar" de su raíz: el técnico escribe en la subcarpeta aunque allí solo tenga "ver"; la
-// fila que envía a la papelera deja de verla (la papelera es del administrador).
+// En un árbol decide "editar" de su raíz: el técnico escribe en la subcarpeta aunque allí solo tenga "ver";
+// la fila que envía a la papelera deja de verla (la papelera es del administrador).
 TEST_F(ReglasArchivos, EditarDeLaRaizDecideEnTodoSuArbol)
 {
     EXPECT_TRUE(subir(*tecnico, u"s-sub/informe.pdf"_s));
-    EXPECT_TRUE(esperar(tecnico->cubo(u"archivos"_s).copiar(u"r-editar/b.pdf"_s,
-                                                            u"papelera/"_s + QString::fromStdString(ids["r-editar"]) +
-                                                                u"/b.pdf"_s))
+    EXPECT_TRUE(esperar(tecnico->cubo(u"archivos"_s)
+                            .copiar(u"r-editar/b.pdf"_s,
+                                    u"papelera/"_s + QString::fromStdString(ids["r-editar"]) + u"/b.pdf"_s))
                     .ok());
     ASSERT_TRUE(papelera(*tecnico, ids["r-editar"]).ok());
     EXPECT_EQ(columna("SELECT eliminado_por FROM public.archivos WHERE carpeta_id = 'r-editar'"), idTecnico);
@@ -176,10 +180,11 @@ TEST_F(ReglasArchivos, NadieLeeLosDerechosDeOtro)
     EXPECT_FALSE(propios->contains(u"r-nada"_s));
     // Nadie con sesión: ninguna fila.
     EXPECT_TRUE(esperar(almacenTecnico.leerPermisos(QString()))->isEmpty());
-    EXPECT_FALSE(esperar(tecnico->desde(u"permisos_carpetas"_s)
-                             .insertar(json{{"carpeta_id", "r-nada"}, {"usuario_id", idTecnico}, {"puede_ver", true}})
-                             .ejecutar())
-                     .ok());
+    EXPECT_FALSE(
+        esperar(tecnico->desde(u"permisos_carpetas"_s)
+                    .insertar(json{{"carpeta_id", "r-nada"}, {"usuario_id", idTecnico}, {"puede_ver", true}})
+                    .ejecutar())
+            .ok());
 
     AlmacenArchivos almacenAdmin(admin.get());
     const auto delOtro = esperar(almacenAdmin.leerPermisos(QString::fromStdString(idOtro)));
@@ -218,7 +223,8 @@ TEST_F(ReglasArchivos, SoloElAdministradorCreaRaicesYSoloQuienEditaLasCambia)
     DatosCarpetaRaiz datos;
     datos.nombre = u"Nueva"_s;
     EXPECT_FALSE(esperar(almacenTecnico.crearCarpetaRaiz(datos, QUuid::createUuid())).ok());
-    EXPECT_FALSE(esperar(tecnico->desde(u"carpetas"_s).insertar(json{{"nombre", "Directa"}}).ejecutar()).ok());
+    EXPECT_FALSE(
+        esperar(tecnico->desde(u"carpetas"_s).insertar(json{{"nombre", "Directa"}}).ejecutar()).ok());
     EXPECT_FALSE(esperar(almacenTecnico.actualizarCarpetaRaiz(u"r-ver"_s, datos)).ok());
     EXPECT_FALSE(esperar(almacenTecnico.actualizarCarpetaRaiz(u"r-nada"_s, datos)).ok());
     EXPECT_EQ(columna("SELECT count(*) FROM public.carpetas WHERE nombre = 'Nueva'"), "0");
@@ -246,26 +252,30 @@ TEST_F(ReglasArchivos, SoloElAdministradorCreaRaicesYSoloQuienEditaLasCambia)
 TEST_F(ReglasArchivos, DosFilasVivasNoCompartenNombreDeObjeto)
 {
     for (ClienteBackend* c : {tecnico.get(), admin.get()}) {
-        const auto r = esperar(c->desde(u"archivos"_s)
-                                   .insertar(json{{"carpeta_id", "r-editar"}, {"nombre", "B.pdf"}, {"safe_name", "b.pdf"}})
-                                   .ejecutar());
+        const auto r = esperar(
+            c->desde(u"archivos"_s)
+                .insertar(json{{"carpeta_id", "r-editar"}, {"nombre", "B.pdf"}, {"safe_name", "b.pdf"}})
+                .ejecutar());
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.error().codigo, u"23505"_s);
     }
     BaseDatosPrueba::instancia().ejecutar(
         "UPDATE public.archivos SET activo = false WHERE carpeta_id = 'r-editar';"
         "INSERT INTO public.archivos (carpeta_id, nombre, safe_name) VALUES ('r-editar', 'Año 1.pdf', NULL)");
-    EXPECT_TRUE(esperar(tecnico->desde(u"archivos"_s)
-                            .insertar(json{{"carpeta_id", "r-editar"}, {"nombre", "b.pdf"}, {"safe_name", "b.pdf"}})
-                            .ejecutar())
-                    .ok());
+    EXPECT_TRUE(
+        esperar(tecnico->desde(u"archivos"_s)
+                    .insertar(json{{"carpeta_id", "r-editar"}, {"nombre", "b.pdf"}, {"safe_name", "b.pdf"}})
+                    .ejecutar())
+            .ok());
     AlmacenArchivos almacen(tecnico.get());
-    const auto dueno = esperar(almacen.duenoNombreObjeto(u"r-editar"_s, AlmacenArchivos::nombreSeguro(u"Ano_1.pdf"_s)));
+    const auto dueno =
+        esperar(almacen.duenoNombreObjeto(u"r-editar"_s, AlmacenArchivos::nombreSeguro(u"Ano_1.pdf"_s)));
     ASSERT_TRUE(dueno.ok());
     const std::string esperado = columna("SELECT id FROM public.archivos WHERE nombre = 'Año 1.pdf'");
     ASSERT_TRUE(dueno->has_value());
     EXPECT_EQ(std::to_string(**dueno), esperado);
-    EXPECT_FALSE(esperar(almacen.duenoNombreObjeto(u"r-editar"_s, u"Ano_1.pdf"_s, std::stoll(esperado)))->has_value());
+    EXPECT_FALSE(
+        esperar(almacen.duenoNombreObjeto(u"r-editar"_s, u"Ano_1.pdf"_s, std::stoll(esperado)))->has_value());
     // Un nombre con comas y paréntesis va como valor, no como parte de un filtro.
     EXPECT_FALSE(esperar(almacen.duenoNombreObjeto(u"r-editar"_s, u"a,safe_name.is.null)"_s))->has_value());
 }

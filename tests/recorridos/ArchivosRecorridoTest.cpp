@@ -48,7 +48,8 @@ protected:
                 if (Recorrido::seVe(a))
                     p = a;
             return p && p->carpetas() && p->tarjetas().size() == tarjetas && !p->rol().isEmpty();
-        })) << "la pestaña no enseña sus " << tarjetas << " carpetas";
+        })) << "la pestaña no enseña sus "
+            << tarjetas << " carpetas";
         asentar();
         return p;
     }
@@ -90,8 +91,9 @@ protected:
     FormularioCarpetaRaiz* formulario()
     {
         FormularioCarpetaRaiz* f = nullptr;
-        EXPECT_TRUE(esperarQue([&] { return (f = llamado<FormularioCarpetaRaiz>(u"formularioCarpetaRaiz"_s)); }))
-            << "no se abre el formulario";
+        EXPECT_TRUE(esperarQue([&] {
+            return (f = llamado<FormularioCarpetaRaiz>(u"formularioCarpetaRaiz"_s));
+        })) << "no se abre el formulario";
         asentar();
         return f;
     }
@@ -245,8 +247,9 @@ TEST_F(Archivos, UnAdministradorCreaEditaYBorraUnaCarpetaRaiz)
         {id, "Acta.pdf"}, {"rec-planos", "Plano 1.pdf"}, {"rec-detalles", "Detalle.png"}};
     for (const auto& [carpeta, nombre] : archivos) {
         const QString objeto = AlmacenArchivos::nombreSeguro(QString::fromStdString(nombre));
-        bd.consultar("INSERT INTO public.archivos (carpeta_id, nombre, safe_name) VALUES ($1, $2, $3) RETURNING id",
-                     {carpeta, nombre, objeto.toStdString()});
+        bd.consultar(
+            "INSERT INTO public.archivos (carpeta_id, nombre, safe_name) VALUES ($1, $2, $3) RETURNING id",
+            {carpeta, nombre, objeto.toStdString()});
         CuboAlmacenamiento::OpcionesSubida o;
         ASSERT_TRUE(esperar(cliente.cubo(u"archivos"_s)
                                 .subir(AlmacenArchivos::rutaObjeto(QString::fromStdString(carpeta), objeto),
@@ -266,11 +269,13 @@ TEST_F(Archivos, UnAdministradorCreaEditaYBorraUnaCarpetaRaiz)
     clic(llamado<QWidget>(u"confirmarEliminarCarpeta"_s));
     ASSERT_TRUE(esperarQue([&] { return conTexto(u"Carpeta eliminada correctamente"_s) != nullptr; }, 30000));
     ASSERT_TRUE(esperarQue([&] { return p->carpetas() && p->tarjetas().size() == 3; }));
-    EXPECT_EQ(columna("SELECT count(*) FROM public.carpetas WHERE id IN ($1, 'rec-planos', 'rec-detalles')", {id}),
-              "0");
-    EXPECT_EQ(columna("SELECT string_agg(ruta_eliminada, ' | ' ORDER BY id) FROM public.archivos WHERE NOT activo "
-                      "AND nombre IN ('Acta.pdf', 'Plano 1.pdf', 'Detalle.png')"),
-              "Obra Delicias 2025 | Obra Delicias 2025 / Planos | Obra Delicias 2025 / Planos / Detalles");
+    EXPECT_EQ(
+        columna("SELECT count(*) FROM public.carpetas WHERE id IN ($1, 'rec-planos', 'rec-detalles')", {id}),
+        "0");
+    EXPECT_EQ(
+        columna("SELECT string_agg(ruta_eliminada, ' | ' ORDER BY id) FROM public.archivos WHERE NOT activo "
+                "AND nombre IN ('Acta.pdf', 'Plano 1.pdf', 'Detalle.png')"),
+        "Obra Delicias 2025 | Obra Delicias 2025 / Planos | Obra Delicias 2025 / Planos / Detalles");
     asentar();
     comprobarFotograma(u"tras_borrar"_s);
 }

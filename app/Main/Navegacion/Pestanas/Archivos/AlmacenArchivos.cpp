@@ -48,7 +48,8 @@ json datosFila(const DatosCarpetaRaiz& d)
 
 } // namespace AlmacenArchivosInterno
 
-AlmacenArchivos::AlmacenArchivos(ClienteBackend* cliente, QObject* padre) : QObject(padre), _cliente(cliente) {}
+AlmacenArchivos::AlmacenArchivos(ClienteBackend* cliente, QObject* padre) : QObject(padre), _cliente(cliente)
+{}
 
 ClienteBackend* AlmacenArchivos::cliente() const
 {
@@ -217,7 +218,8 @@ QCoro::Task<ResultadoBackend<QString>> AlmacenArchivos::subirPortada(QByteArray 
 {
     if (!_cliente)
         co_return AlmacenArchivosInterno::cerrado();
-    const QString ruta = u"carpetas/"_s + QString::number(Reloj::actual().ahora().toMSecsSinceEpoch()) + u".jpg"_s;
+    const QString ruta =
+        u"carpetas/"_s + QString::number(Reloj::actual().ahora().toMSecsSinceEpoch()) + u".jpg"_s;
     CuboAlmacenamiento::OpcionesSubida o;
     o.tipoContenido = u"image/jpeg"_s;
     o.cacheSegundos = 3600;
@@ -250,7 +252,8 @@ QCoro::Task<> AlmacenArchivos::quitarPortada(QString url)
     const QStringList rutas{ruta};
     const auto r = co_await cubo.borrar(rutas);
     if (!r.ok())
-        AlmacenArchivosInterno::registrar(u"[AlmacenArchivos] La portada anterior se queda: "_s + r.error().texto());
+        AlmacenArchivosInterno::registrar(u"[AlmacenArchivos] La portada anterior se queda: "_s +
+                                          r.error().texto());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -292,19 +295,23 @@ QCoro::Task<ResultadoBackend<Nada>> AlmacenArchivos::aLaPapelera(json fila, QStr
         if (!vivo || !_cliente)
             co_return cerrado();
         if (!devuelta.ok())
-            registrar(u"[AlmacenArchivos] No vuelve el objeto de "_s + id + u": "_s + devuelta.error().texto());
+            registrar(u"[AlmacenArchivos] No vuelve el objeto de "_s + id + u": "_s +
+                      devuelta.error().texto());
     }
     co_return r.error();
 }
 
-QCoro::Task<ResultadoBackend<Nada>> AlmacenArchivos::eliminarCarpetaRecursiva(QString carpetaId, QStringList nombres)
+QCoro::Task<ResultadoBackend<Nada>> AlmacenArchivos::eliminarCarpetaRecursiva(QString carpetaId,
+                                                                              QStringList nombres)
 {
     using namespace AlmacenArchivosInterno;
     if (!_cliente)
         co_return cerrado();
     QPointer<AlmacenArchivos> vivo(this);
-    const auto hijas =
-        co_await _cliente->desde(u"carpetas"_s).select(u"id, nombre"_s).eq(u"parent_id"_s, carpetaId).ejecutar();
+    const auto hijas = co_await _cliente->desde(u"carpetas"_s)
+                           .select(u"id, nombre"_s)
+                           .eq(u"parent_id"_s, carpetaId)
+                           .ejecutar();
     if (!vivo || !_cliente)
         co_return cerrado();
     if (!hijas.ok())

@@ -86,7 +86,8 @@ public:
 
     // Crea una carpeta raíz con el derecho de ver y editar de quien la crea, en una transacción; otra
     // llamada con la misma `clave` devuelve la misma carpeta. Da la fila creada.
-    QCoro::Task<ResultadoBackend<nlohmann::ordered_json>> crearCarpetaRaiz(DatosCarpetaRaiz datos, QUuid clave);
+    QCoro::Task<ResultadoBackend<nlohmann::ordered_json>> crearCarpetaRaiz(DatosCarpetaRaiz datos,
+                                                                           QUuid clave);
     QCoro::Task<ResultadoBackend<Nada>> actualizarCarpetaRaiz(QString id, DatosCarpetaRaiz datos);
 
     // Sube una portada (JPEG) a "carpetas/<ms>.jpg" y da su URL pública.

@@ -45,7 +45,8 @@ void registrar(const QString& linea)
     qCDebug(lcArchivosScreen).noquote() << linea;
 }
 
-QLabel* rotulo(const QString& texto, double px, QRgb color, QWidget* padre, QFont::Weight peso = QFont::Normal)
+QLabel* rotulo(const QString& texto, double px, QRgb color, QWidget* padre,
+               QFont::Weight peso = QFont::Normal)
 {
     auto* l = new QLabel(texto, padre);
     l->setFont(Fuentes::fuente(QString::fromUtf16(Fuentes::familiaRoboto), px, peso));
@@ -58,7 +59,8 @@ QLabel* rotulo(const QString& texto, double px, QRgb color, QWidget* padre, QFon
 QString nombreDe(const json& fila)
 {
     const auto it = fila.find("nombre");
-    return it != fila.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : u"Sin nombre"_s;
+    return it != fila.end() && it->is_string() ? QString::fromStdString(it->get<std::string>())
+                                               : u"Sin nombre"_s;
 }
 
 // La tira blanca de la ruta: por ahora, la etiqueta "Carpetas" en reposo.
@@ -306,7 +308,8 @@ void ArchivosScreen::_construirLista()
                 PermisosCarpeta p = PermisosCarpeta::desdeRegistro(fila.value("permisos", json::object()));
                 if (esAdmin())
                     p.editar = true;
-                abrirCarpeta({AlmacenArchivos::texto(fila, "id"), ArchivosScreenInterno::nombreDe(fila), p, std::nullopt});
+                abrirCarpeta({AlmacenArchivos::texto(fila, "id"), ArchivosScreenInterno::nombreDe(fila), p,
+                              std::nullopt});
             });
             connect(t, &TarjetaCarpetaRaiz::menuPedido, this,
                     [this, fila](QPoint global) { mostrarMenuCarpeta(fila, global); });
@@ -471,14 +474,13 @@ QCoro::Task<> ArchivosScreen::eliminarCarpeta(json fila)
         texto->setWordWrap(true);
         auto* eliminar = new BotonDialogoPrincipal(u"Eliminar"_s, [d] { d.cerrar(true); });
         eliminar->setObjectName(u"confirmarEliminarCarpeta"_s);
-        return new MarcoDialogoEditor({.icono = IconoMaterial(0xe872),
-                                       .titulo = u"Eliminar carpeta"_s,
-                                       .contenido = texto,
-                                       .acciones = {new BotonDialogoSecundario(u"Cancelar"_s,
-                                                                               [d] { d.cerrar(false); }),
-                                                    eliminar},
-                                       .anchoMaximo = 420,
-                                       .peligro = true});
+        return new MarcoDialogoEditor(
+            {.icono = IconoMaterial(0xe872),
+             .titulo = u"Eliminar carpeta"_s,
+             .contenido = texto,
+             .acciones = {new BotonDialogoSecundario(u"Cancelar"_s, [d] { d.cerrar(false); }), eliminar},
+             .anchoMaximo = 420,
+             .peligro = true});
     };
     const auto si = co_await mostrarDialogoEditor<bool>(this, pregunta);
     if (!yo || !si.value_or(false))

@@ -55,7 +55,8 @@ QFont fuente(double px, QFont::Weight peso = QFont::Normal)
     return Fuentes::fuente(QString::fromUtf16(Fuentes::familiaRoboto), px, peso);
 }
 
-QLabel* rotulo(const QString& texto, double px, QRgb color, QWidget* padre, QFont::Weight peso = QFont::Normal)
+QLabel* rotulo(const QString& texto, double px, QRgb color, QWidget* padre,
+               QFont::Weight peso = QFont::Normal)
 {
     auto* l = new QLabel(texto, padre);
     l->setFont(fuente(px, peso));
@@ -78,9 +79,11 @@ QPixmap icono(IconoMaterial i, int lado, QRgb color, qreal dpr)
 
 QString estiloCampo()
 {
-    return u"QLineEdit, QPlainTextEdit { background: %1; color: %2; border: 1px solid %3; border-radius: 10px; "
+    return u"QLineEdit, QPlainTextEdit { background: %1; color: %2; border: 1px solid %3; border-radius: "
+           u"10px; "
            "padding: 8px 10px; } QLineEdit:focus, QPlainTextEdit:focus { border: 1.4px solid %4; }"_s.arg(
-               Tokens::css(T::campo), Tokens::css(T::titulo), Tokens::css(T::bordeCampo), Tokens::css(T::acento));
+               Tokens::css(T::campo), Tokens::css(T::titulo), Tokens::css(T::bordeCampo),
+               Tokens::css(T::acento));
 }
 
 // El interruptor de "Visible por defecto".
@@ -140,9 +143,10 @@ protected:
         const QImage* imagen = _imagen();
         if (imagen && !imagen->isNull()) {
             const QSizeF tam = QSizeF(imagen->size()).scaled(QSizeF(size()), Qt::KeepAspectRatio) * _escala();
-            p.drawImage(QRectF(QPointF(width() / 2.0, height() / 2.0) - QPointF(tam.width() / 2, tam.height() / 2),
-                               tam),
-                        *imagen);
+            p.drawImage(
+                QRectF(QPointF(width() / 2.0, height() / 2.0) - QPointF(tam.width() / 2, tam.height() / 2),
+                       tam),
+                *imagen);
             return;
         }
         const QRectF circulo(width() / 2.0 - 30, height() / 2.0 - 52, 60, 60);
@@ -152,7 +156,8 @@ protected:
         anadirFoto.pintar(p, circulo, 30, QColor::fromRgba(T::acento));
         p.setPen(QColor::fromRgba(T::titulo));
         p.setFont(fuente(14, QFont::Medium));
-        p.drawText(QRectF(0, circulo.bottom() + 10, width(), 22), Qt::AlignCenter, u"Toca para subir una imagen"_s);
+        p.drawText(QRectF(0, circulo.bottom() + 10, width(), 22), Qt::AlignCenter,
+                   u"Toca para subir una imagen"_s);
         p.setPen(QColor::fromRgba(T::etiqueta));
         p.setFont(fuente(12));
         p.drawText(QRectF(0, circulo.bottom() + 32, width(), 20), Qt::AlignCenter, u"JPG · PNG"_s);
@@ -170,8 +175,8 @@ void FormularioCarpetaRaiz::fijarSelectorImagen(SelectorImagen selector)
     FormularioCarpetaRaizInterno::selector() = std::move(selector);
 }
 
-FormularioCarpetaRaiz::FormularioCarpetaRaiz(AlmacenArchivos* almacen, std::optional<json> fila, QSize ventana,
-                                             QWidget* padre)
+FormularioCarpetaRaiz::FormularioCarpetaRaiz(AlmacenArchivos* almacen, std::optional<json> fila,
+                                             QSize ventana, QWidget* padre)
     : QWidget(padre), _almacen(almacen), _fila(std::move(fila))
 {
     setObjectName(u"formularioCarpetaRaiz"_s);
@@ -228,7 +233,7 @@ QByteArray FormularioCarpetaRaiz::comoJpeg(const QImage& imagen)
     escritor.setQuality(90);
     // JPEG no tiene transparencia: lo transparente queda blanco.
     QImage opaca(imagen.size(), QImage::Format_RGB32);
-    opaca.fill(Qt::white);
+    opaca.fill(QColor::fromRgba(Tokens::blanco));
     {
         QPainter p(&opaca);
         p.drawImage(0, 0, imagen);
@@ -255,8 +260,8 @@ void FormularioCarpetaRaiz::_construir(QSize ventana)
     cabecera->setPalette(pc);
     auto* filaCab = new QHBoxLayout(cabecera);
     filaCab->setContentsMargins(20, 14, 14, 14);
-    filaCab->addWidget(rotulo(edicion() ? u"Editar carpeta"_s : u"Nueva carpeta"_s, 18, T::textoCabecera, cabecera,
-                              QFont::DemiBold),
+    filaCab->addWidget(rotulo(edicion() ? u"Editar carpeta"_s : u"Nueva carpeta"_s, 18, T::textoCabecera,
+                              cabecera, QFont::DemiBold),
                        1);
     auto* cruz = new QPushButton(cabecera);
     cruz->setObjectName(u"cerrarFormulario"_s);
@@ -265,7 +270,8 @@ void FormularioCarpetaRaiz::_construir(QSize ventana)
     cruz->setIcon(icono(cerrar, 20, T::textoCabecera, devicePixelRatioF()));
     cruz->setFixedSize(34, 34);
     cruz->setCursor(Qt::PointingHandCursor);
-    cruz->setStyleSheet(u"QPushButton { background: rgba(255,255,255,40); border: none; border-radius: 8px; }"_s);
+    cruz->setStyleSheet(u"QPushButton { background: %1; border: none; border-radius: 8px; }"_s.arg(
+        Tokens::css(T::fondoCerrar)));
     connect(cruz, &QPushButton::clicked, this, [this] { _cerrarCon(false); });
     _cerrar = cruz;
     filaCab->addWidget(cruz);
@@ -306,9 +312,9 @@ void FormularioCarpetaRaiz::_construir(QSize ventana)
     _cancelar->setObjectName(u"cancelarFormulario"_s);
     _cancelar->setCursor(Qt::PointingHandCursor);
     _cancelar->setFont(fuente(14, QFont::Medium));
-    _cancelar->setStyleSheet(u"QPushButton { color: %1; background: transparent; border: none; padding: 10px 16px; }"
-                             "QPushButton:disabled { color: %2; }"_s.arg(Tokens::css(T::etiqueta),
-                                                                          Tokens::css(T::apagado)));
+    _cancelar->setStyleSheet(
+        u"QPushButton { color: %1; background: transparent; border: none; padding: 10px 16px; }"
+        "QPushButton:disabled { color: %2; }"_s.arg(Tokens::css(T::etiqueta), Tokens::css(T::apagado)));
     connect(_cancelar, &QPushButton::clicked, this, [this] { _cerrarCon(false); });
     filaPie->addWidget(_cancelar);
     _principal = new QPushButton(edicion() ? u"Guardar"_s : u"Crear"_s, pie);
@@ -316,9 +322,10 @@ void FormularioCarpetaRaiz::_construir(QSize ventana)
     _principal->setCursor(Qt::PointingHandCursor);
     _principal->setFont(fuente(14, QFont::DemiBold));
     _principal->setIcon(icono(edicion() ? check : mas, 18, Tokens::blanco, devicePixelRatioF()));
-    _principal->setStyleSheet(u"QPushButton { color: white; background: %1; border: none; border-radius: 10px; "
-                              "padding: 10px 18px; } QPushButton:disabled { background: %2; }"_s.arg(
-                                  Tokens::css(T::acento), Tokens::css(T::apagado)));
+    _principal->setStyleSheet(
+        u"QPushButton { color: white; background: %1; border: none; border-radius: 10px; "
+        "padding: 10px 18px; } QPushButton:disabled { background: %2; }"_s.arg(Tokens::css(T::acento),
+                                                                               Tokens::css(T::apagado)));
     connect(_principal, &QPushButton::clicked, this, [this] { guardar(); });
     filaPie->addWidget(_principal);
     columna->addWidget(pie);
@@ -353,8 +360,8 @@ QWidget* FormularioCarpetaRaiz::_bloqueImagen(bool estrecho)
     cambiarFicha->setCursor(Qt::PointingHandCursor);
     cambiarFicha->setFont(fuente(12.5, QFont::Medium));
     cambiarFicha->setStyleSheet(
-        u"QPushButton { color: white; background: %1; border: none; border-radius: 9px; padding: 5px 10px; }"_s.arg(
-            Tokens::css(T::fichaCambiar)));
+        u"QPushButton { color: white; background: %1; border: none; border-radius: 9px; padding: 5px 10px; }"_s
+            .arg(Tokens::css(T::fichaCambiar)));
     cambiarFicha->adjustSize();
     connect(cambiarFicha, &QPushButton::clicked, this, [this] { seleccionarImagen(); });
     capa->addWidget(marco);
@@ -386,9 +393,9 @@ QWidget* FormularioCarpetaRaiz::_bloqueImagen(bool estrecho)
     _restablecer->setIcon(icono(refrescar, 16, T::acento, devicePixelRatioF()));
     _restablecer->setCursor(Qt::PointingHandCursor);
     _restablecer->setFont(fuente(12.5, QFont::Medium));
-    _restablecer->setStyleSheet(u"QPushButton { color: %1; background: transparent; border: none; }"
-                                "QPushButton:disabled { color: %2; }"_s.arg(Tokens::css(T::acento),
-                                                                             Tokens::css(T::apagado)));
+    _restablecer->setStyleSheet(
+        u"QPushButton { color: %1; background: transparent; border: none; }"
+        "QPushButton:disabled { color: %2; }"_s.arg(Tokens::css(T::acento), Tokens::css(T::apagado)));
     connect(_restablecer, &QPushButton::clicked, this, [this] {
         _escala = 1.0;
         _actualizar();
@@ -466,7 +473,8 @@ void FormularioCarpetaRaiz::_actualizar()
     _restablecer->setEnabled(imagen && !_guardando);
     {
         const QSignalBlocker bloqueo(_deslizador);
-        _deslizador->setValue(static_cast<int>(std::lround(std::clamp(_escala, escalaMinima, escalaMaxima) * 100)));
+        _deslizador->setValue(
+            static_cast<int>(std::lround(std::clamp(_escala, escalaMinima, escalaMaxima) * 100)));
     }
     _porcentaje->setText(textoPorcentaje(_escala));
     _principal->setEnabled(!_guardando);
@@ -564,7 +572,8 @@ QCoro::Task<> FormularioCarpetaRaiz::guardar()
             if (!r.ok())
                 fallo = r.error();
         } else {
-            const auto r = co_await almacen->actualizarCarpetaRaiz(AlmacenArchivos::texto(*fila, "id"), datos);
+            const auto r =
+                co_await almacen->actualizarCarpetaRaiz(AlmacenArchivos::texto(*fila, "id"), datos);
             if (!r.ok())
                 fallo = r.error();
             else if (subida && almacen)
@@ -581,7 +590,8 @@ QCoro::Task<> FormularioCarpetaRaiz::guardar()
             u"\ue14b"_s, QColor::fromRgba(TokensArchivos::error));
         co_return;
     }
-    SnackBarUtils::mostrar(this, fila ? u"Carpeta actualizada correctamente"_s : u"Carpeta creada correctamente"_s,
+    SnackBarUtils::mostrar(this,
+                           fila ? u"Carpeta actualizada correctamente"_s : u"Carpeta creada correctamente"_s,
                            u"\ue86c"_s, QColor::fromRgba(TokensArchivos::exito));
     _cerrarCon(true);
 }

@@ -62,7 +62,8 @@ QColor mezcla(QRgb a, QRgb b, double t)
 {
     const QColor x = color(a), y = color(b);
     const auto m = [t](int p, int q) { return static_cast<int>(std::lround(p + (q - p) * t)); };
-    return QColor(m(x.red(), y.red()), m(x.green(), y.green()), m(x.blue(), y.blue()), m(x.alpha(), y.alpha()));
+    return QColor(m(x.red(), y.red()), m(x.green(), y.green()), m(x.blue(), y.blue()),
+                  m(x.alpha(), y.alpha()));
 }
 
 struct EntradaMenuCarpeta
@@ -76,7 +77,7 @@ struct EntradaMenuCarpeta
 const std::vector<EntradaMenuCarpeta>& entradas()
 {
     static const std::vector<EntradaMenuCarpeta> e = {{u"editar"_s, lapiz, u"Editar"_s, false},
-                                           {u"eliminar"_s, papelera, u"Eliminar"_s, true}};
+                                                      {u"eliminar"_s, papelera, u"Eliminar"_s, true}};
     return e;
 }
 
@@ -129,7 +130,8 @@ TarjetaCarpetaRaiz::TarjetaCarpetaRaiz(json fila, int posicion, QWidget* padre)
 QString TarjetaCarpetaRaiz::nombre() const
 {
     const auto it = _fila.find("nombre");
-    return it != _fila.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : u"Sin nombre"_s;
+    return it != _fila.end() && it->is_string() ? QString::fromStdString(it->get<std::string>())
+                                                : u"Sin nombre"_s;
 }
 
 QString TarjetaCarpetaRaiz::descripcion() const
@@ -232,9 +234,9 @@ void TarjetaCarpetaRaiz::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const double r = resalte();
     const QRectF caja = QRectF(rect()).adjusted(4, 2, -4, -6);
-    EfectoShell::pintarSombra(p, caja, radioTarjeta,
-                              {mezcla(T::sombraTarjeta, T::sombraTarjetaEncima, r), QPointF(0, 2 + 2 * r),
-                               6 + 6 * r, 0});
+    EfectoShell::pintarSombra(
+        p, caja, radioTarjeta,
+        {mezcla(T::sombraTarjeta, T::sombraTarjetaEncima, r), QPointF(0, 2 + 2 * r), 6 + 6 * r, 0});
     QPainterPath forma;
     forma.addRoundedRect(caja, radioTarjeta, radioTarjeta);
     p.fillPath(forma, mezcla(T::fondoTarjeta, T::fondoTarjetaEncima, r));
@@ -244,18 +246,20 @@ void TarjetaCarpetaRaiz::paintEvent(QPaintEvent*)
         p.save();
         p.setClipPath(forma);
         QColor acento = color(T::acento);
-        acento.setAlphaF(r);
+        acento.setAlphaF(static_cast<float>(r));
         p.fillRect(QRectF(caja.left(), caja.top(), 3, caja.height()), acento);
         p.restore();
     }
 
-    const QRectF portada(caja.left() + relleno, caja.center().y() - ladoPortada / 2.0, ladoPortada, ladoPortada);
+    const QRectF portada(caja.left() + relleno, caja.center().y() - ladoPortada / 2.0, ladoPortada,
+                         ladoPortada);
     QPainterPath marco;
     marco.addRoundedRect(portada, 12, 12);
     p.save();
     p.setClipPath(marco);
-    const auto imagen = conPortada() ? CacheMedios::instancia().imagen(AlmacenArchivos::texto(_fila, "imagen"))
-                                     : std::nullopt;
+    const auto imagen = conPortada()
+                            ? CacheMedios::instancia().imagen(AlmacenArchivos::texto(_fila, "imagen"))
+                            : std::nullopt;
     if (conPortada()) {
         p.fillRect(portada, color(T::fondoPortada));
         if (imagen && !imagen->isNull()) {
@@ -286,8 +290,8 @@ void TarjetaCarpetaRaiz::paintEvent(QPaintEvent*)
     p.setFont(fSub);
     p.setPen(color(T::subtitulo));
     const QFontMetricsF ms(fSub);
-    p.drawText(QRectF(xTexto, caja.center().y() + 3, anchoTexto, ms.height()), Qt::AlignLeft | Qt::AlignVCenter,
-               ms.elidedText(descripcion(), Qt::ElideRight, anchoTexto));
+    p.drawText(QRectF(xTexto, caja.center().y() + 3, anchoTexto, ms.height()),
+               Qt::AlignLeft | Qt::AlignVCenter, ms.elidedText(descripcion(), Qt::ElideRight, anchoTexto));
 
     const QRectF flecha(caja.right() - 40 + 3 * r, caja.center().y() - 12, 24, 24);
     chevron.pintar(p, flecha, 24, mezcla(T::chevron, T::acento, r));
@@ -296,7 +300,8 @@ void TarjetaCarpetaRaiz::paintEvent(QPaintEvent*)
 // ---------------------------------------------------------------------------------------------
 // Menú de una tarjeta
 
-MenuCarpeta::MenuCarpeta(QWidget* padre) : QWidget(padre), _entrada(new Animacion(std::chrono::milliseconds(150), this))
+MenuCarpeta::MenuCarpeta(QWidget* padre)
+    : QWidget(padre), _entrada(new Animacion(std::chrono::milliseconds(150), this))
 {
     setObjectName(u"menuCarpeta"_s);
     setMouseTracking(true);
@@ -315,8 +320,8 @@ QSize MenuCarpeta::tamanoTarjeta() const
 QRect MenuCarpeta::rectEntrada(int fila) const
 {
     using namespace PiezasArchivosInterno;
-    return {_tarjeta.left(), _tarjeta.top() + rellenoMenu + fila * (altoEntrada + altoDivisor), _tarjeta.width(),
-            altoEntrada};
+    return {_tarjeta.left(), _tarjeta.top() + rellenoMenu + fila * (altoEntrada + altoDivisor),
+            _tarjeta.width(), altoEntrada};
 }
 
 int MenuCarpeta::entradaEn(QPoint p) const
@@ -420,7 +425,7 @@ void MenuCarpeta::paintEvent(QPaintEvent*)
         if (encima) {
             QColor fondo = e.peligro ? color(T::peligro) : color(T::filaMenuEncima);
             if (e.peligro)
-                fondo.setAlphaF(0.08);
+                fondo.setAlphaF(0.08F);
             QPainterPath f;
             f.addRoundedRect(fila, 8, 8);
             p.fillPath(f, fondo);
@@ -431,7 +436,7 @@ void MenuCarpeta::paintEvent(QPaintEvent*)
         QColor fondoTesela = color(encima ? T::teselaMenuEncima : T::teselaMenu);
         if (e.peligro) {
             fondoTesela = color(T::peligro);
-            fondoTesela.setAlphaF(encima ? 0.2 : 0.1);
+            fondoTesela.setAlphaF(encima ? 0.2F : 0.1F);
         }
         p.fillPath(ft, fondoTesela);
         e.icono.pintar(p, tesela, 18, color(e.peligro ? T::peligro : T::iconoMenu));

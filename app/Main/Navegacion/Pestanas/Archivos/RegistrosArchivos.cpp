@@ -43,7 +43,8 @@ PermisosCarpeta PermisosCarpeta::desdeFila(const json& fila)
     using RegistrosArchivosInterno::esVerdadero;
     if (!fila.is_object())
         return {};
-    return {esVerdadero(fila, "puede_ver"), esVerdadero(fila, "puede_editar"), esVerdadero(fila, "es_override")};
+    return {esVerdadero(fila, "puede_ver"), esVerdadero(fila, "puede_editar"),
+            esVerdadero(fila, "es_override")};
 }
 
 PermisosCarpeta PermisosCarpeta::desdeRegistro(const json& registro)
@@ -51,7 +52,8 @@ PermisosCarpeta PermisosCarpeta::desdeRegistro(const json& registro)
     using RegistrosArchivosInterno::esVerdadero;
     if (!registro.is_object())
         return {};
-    return {esVerdadero(registro, "ver"), esVerdadero(registro, "editar"), esVerdadero(registro, "es_override")};
+    return {esVerdadero(registro, "ver"), esVerdadero(registro, "editar"),
+            esVerdadero(registro, "es_override")};
 }
 
 json PermisosCarpeta::aRegistro() const

@@ -46,6 +46,7 @@ inline constexpr QRgb lineaMenu = Tokens::lineaSeparadora;
 inline constexpr QRgb fondoFormulario = Tokens::blanco;
 inline constexpr QRgb cabeceraFormulario = Tokens::rojoMarca;
 inline constexpr QRgb textoCabecera = Tokens::blanco;
+inline constexpr QRgb fondoCerrar = Tokens::halo;
 inline constexpr QRgb etiqueta = Tokens::textoGrisCalido;
 inline constexpr QRgb campo = Tokens::fondoCampo;
 inline constexpr QRgb bordeCampo = Tokens::bordeClaro;
