@@ -382,6 +382,38 @@ RespuestaHttp ServicioStorage::guardar(const Identidad& id, const std::string& c
     return RespuestaHttp::json(200, Json{{"Key", c + "/" + nombre}, {"Id", idObjeto}});
 }
 
+std::string ServicioStorage::sembrar(const std::string& manifiesto, const std::string& raiz)
+{
+    QFile f(QString::fromStdString(manifiesto));
+    if (!f.open(QIODevice::ReadOnly))
+        return "no se puede leer " + manifiesto;
+    const Json lista = Json::parse(f.readAll().toStdString(), nullptr, false);
+    if (lista.is_discarded() || !lista.is_array())
+        return "manifiesto no válido: " + manifiesto;
+    Identidad servicio;
+    servicio.rol = "service_role";
+    servicio.claims = _ctx.claimsServicio();
+    for (const auto& e : lista) {
+        const std::string c = CamposJson::texto(e, "cubo").value_or("");
+        const std::string nombre = CamposJson::texto(e, "nombre").value_or("");
+        const std::string fichero = CamposJson::texto(e, "fichero").value_or("");
+        if (!nombreValido(nombre) || fichero.empty())
+            return "entrada no válida en " + manifiesto;
+        if (!cubo(c))
+            continue; // el esquema aún no tiene ese cubo
+        QFile datos(QString::fromStdString(raiz + "/" + fichero));
+        if (!datos.open(QIODevice::ReadOnly))
+            return "no se puede leer " + fichero;
+        const Contenido contenido{datos.readAll(),
+                                  CamposJson::texto(e, "tipo").value_or("application/octet-stream"),
+                                  "max-age=3600"};
+        const RespuestaHttp r = guardar(servicio, c, nombre, contenido, true, std::nullopt);
+        if (r.estado != 200)
+            return "no se pudo sembrar " + c + "/" + nombre;
+    }
+    return {};
+}
+
 std::optional<Json> ServicioStorage::metadatosVisibles(const Identidad& id, const std::string& c,
                                                        const std::string& nombre)
 {

@@ -35,6 +35,11 @@ public:
     };
     static std::optional<Contenido> contenido(const PeticionHttp& peticion);
 
+    // Siembra los objetos fijos del backend (la portada por defecto de las carpetas...) que lista el
+    // manifiesto JSON `manifiesto`: [{"cubo", "nombre", "fichero" (desde `raiz`), "tipo"}]. Reemplaza lo
+    // que hubiera con el mismo nombre. Devuelve el primer fallo, o vacío.
+    std::string sembrar(const std::string& manifiesto, const std::string& raiz);
+
 private:
     RespuestaHttp subir(const PeticionHttp& p, const Identidad& id, const std::string& cubo,
                         const std::string& nombre);

@@ -29,6 +29,11 @@ public:
 
     // Escucha notificaciones de PostgreSQL (recarga del esquema).
     bool escucharBaseDatos();
+    // Objetos fijos del almacenamiento (ver ServicioStorage::sembrar); devuelve el primer fallo o vacío.
+    std::string sembrarAlmacen(const std::string& manifiesto, const std::string& raiz)
+    {
+        return _storage.sembrar(manifiesto, raiz);
+    }
 
     // La petición tal como la ven los servicios: ruta y consulta descodificadas, cabeceras en minúsculas.
     static PeticionHttp peticion(std::string metodo, const QUrl& url,

@@ -90,6 +90,10 @@ int main(int argc, char** argv)
     contexto.claveServicio = Jwt::firmar(servicio, ajustes.secretoJwt);
 
     ServidorBackend servidor(contexto);
+    if (!ajustes.carpetaDatos.isEmpty())
+        if (const auto fallo = servidor.sembrarAlmacen(VELMORA_SEMILLAS_ALMACEN, VELMORA_RAIZ_FUENTES);
+            !fallo.empty())
+            std::cerr << "[ServidorBackend] " << fallo << "\n";
     auto* tcp = new ServidorMain::ServidorTcpSinEsperas(&servidor);
     const quint16 puerto = tcp->listen(QHostAddress::LocalHost, ajustes.puerto) ? tcp->serverPort() : 0;
     if (puerto != 0)

@@ -19,6 +19,7 @@ set(VELMORA_FUZZ_OBJETIVOS
   fuzz_json_backend
   fuzz_lectura_json
   fuzz_notas_actividad
+  fuzz_nombre_seguro
   fuzz_nube
   fuzz_peticiones_servidor
   fuzz_plantillas

@@ -98,6 +98,13 @@ void cargarDemostracion(ServidorBackendPrueba& servidor)
             "false, true FROM public.usuarios u, unnest(u.instalaciones_visibles_ids) v WHERE u.id = $1 "
             "AND u.rol <> 'admin' ON CONFLICT DO NOTHING RETURNING usuario_id",
             {id});
+        std::string grupos;
+        for (const auto& g : c.value("grupos", nlohmann::json::array()))
+            grupos += (grupos.empty() ? "" : ",") + g.get<std::string>();
+        bd.consultar("INSERT INTO public.usuarios_grupos (usuario_id, grupo_id) SELECT $1::uuid, g.id FROM "
+                     "public.grupos g WHERE g.nombre = ANY (nullif($2, '')::text[]) ON CONFLICT DO NOTHING "
+                     "RETURNING grupo_id",
+                     {id, grupos.empty() ? "" : "{" + grupos + "}"});
     }
 }
 

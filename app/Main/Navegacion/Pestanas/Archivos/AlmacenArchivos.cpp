@@ -1,0 +1,401 @@
+#include "AlmacenArchivos.h"
+
+#include "Plataforma/Backend/AuthBackend.h"
+#include "Plataforma/Backend/ClienteBackend.h"
+#include "Plataforma/Backend/ConsultaTabla.h"
+#include "Plataforma/Backend/CuboAlmacenamiento.h"
+#include "Plataforma/Toolkit/Reloj.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcAlmacenArchivos, "AlmacenArchivos")
+
+using namespace Qt::StringLiterals;
+using json = nlohmann::ordered_json;
+
+namespace AlmacenArchivosInterno {
+
+// Una línea de depuración (fuera de las corrutinas: GCC 12 no compila qCDebug dentro de ellas).
+void registrar(const QString& linea)
+{
+    qCDebug(lcAlmacenArchivos).noquote() << linea;
+}
+
+ErrorBackend cerrado()
+{
+    return ErrorBackend::deRed(u"El almacén de archivos se cerró"_s);
+}
+
+ErrorBackend sinCambio(const QString& mensaje)
+{
+    ErrorBackend e;
+    e.codigo = u"42501"_s;
+    e.mensaje = mensaje;
+    e.estado = 403;
+    return e;
+}
+
+json datosFila(const DatosCarpetaRaiz& d)
+{
+    json j = json::object();
+    j["nombre"] = d.nombre.trimmed().toStdString();
+    j["descripcion"] = d.descripcion.trimmed().toStdString();
+    j["imagen"] = d.imagen.toStdString();
+    j["imagen_scale"] = d.escala;
+    j["ver_por_defecto"] = d.verPorDefecto;
+    return j;
+}
+
+} // namespace AlmacenArchivosInterno
+
+AlmacenArchivos::AlmacenArchivos(ClienteBackend* cliente, QObject* padre) : QObject(padre), _cliente(cliente)
+{}
+
+ClienteBackend* AlmacenArchivos::cliente() const
+{
+    return _cliente.data();
+}
+
+QString AlmacenArchivos::usuarioId() const
+{
+    if (!_cliente || !_cliente->auth()->sesionActual())
+        return {};
+    return _cliente->auth()->sesionActual()->usuarioId();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Nombres
+
+QString AlmacenArchivos::nombreSeguro(const QString& nombre)
+{
+    return RegistrosArchivos::nombreSeguro(nombre);
+}
+
+QString AlmacenArchivos::rutaObjeto(const QString& carpetaId, const QString& nombreObjeto)
+{
+    return RegistrosArchivos::rutaObjeto(carpetaId, nombreObjeto);
+}
+
+QString AlmacenArchivos::rutaPapelera(const QString& archivoId, const QString& nombreObjeto)
+{
+    return RegistrosArchivos::rutaPapelera(archivoId, nombreObjeto);
+}
+
+QString AlmacenArchivos::texto(const json& fila, const char* columna)
+{
+    return RegistrosArchivos::texto(fila, columna);
+}
+
+QString AlmacenArchivos::nombreObjetoDe(const json& fila)
+{
+    return RegistrosArchivos::nombreObjetoDe(fila);
+}
+
+QString AlmacenArchivos::textoHora(const QDateTime& momento, int microsegundos)
+{
+    return RegistrosArchivos::textoHora(momento, microsegundos);
+}
+
+MapaPermisos AlmacenArchivos::mapaPermisos(const json& filas)
+{
+    return RegistrosArchivos::mapaPermisos(filas);
+}
+
+double AlmacenArchivos::escalaImagen(const json& fila)
+{
+    return RegistrosArchivos::escalaImagen(fila);
+}
+
+QString AlmacenArchivos::descripcion(const ErrorBackend& error)
+{
+    return error.mensaje.trimmed().isEmpty() ? error.texto() : error.mensaje;
+}
+
+QString AlmacenArchivos::textoAhora()
+{
+    return textoHora(Reloj::actual().ahora());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lecturas
+
+QCoro::Task<ResultadoBackend<QString>> AlmacenArchivos::leerRol(QString usuarioId)
+{
+    if (!_cliente)
+        co_return AlmacenArchivosInterno::cerrado();
+    if (usuarioId.isEmpty())
+        co_return QString();
+    const auto r =
+        co_await _cliente->desde(u"usuarios"_s).select(u"rol"_s).eq(u"id"_s, usuarioId).unico().ejecutar();
+    if (!r.ok())
+        co_return r.error();
+    co_return texto(r->datos, "rol");
+}
+
+QCoro::Task<ResultadoBackend<MapaPermisos>> AlmacenArchivos::leerPermisos(QString usuarioId)
+{
+    if (!_cliente)
+        co_return AlmacenArchivosInterno::cerrado();
+    json parametros = json::object();
+    parametros["p_usuario_id"] = usuarioId.toStdString();
+    const auto r = co_await _cliente->rpc(u"permisos_efectivos_usuario"_s, parametros);
+    if (!r.ok())
+        co_return r.error();
+    co_return mapaPermisos(r->datos);
+}
+
+QCoro::Task<ResultadoBackend<QList<json>>> AlmacenArchivos::cargarCarpetasRaiz(QString usuarioId)
+{
+    if (!_cliente)
+        co_return AlmacenArchivosInterno::cerrado();
+    QPointer<AlmacenArchivos> vivo(this);
+    // Las dos a la vez: las carpetas raíz y los derechos.
+    auto carpetas = _cliente->desde(u"carpetas"_s).select().es(u"parent_id"_s, std::nullopt).ejecutar();
+    auto permisos = leerPermisos(usuarioId);
+    const auto filas = co_await std::move(carpetas);
+    const auto mapa = co_await std::move(permisos);
+    if (!vivo)
+        co_return AlmacenArchivosInterno::cerrado();
+    if (!filas.ok())
+        co_return filas.error();
+    if (!mapa.ok())
+        co_return mapa.error();
+    QList<json> visibles;
+    if (filas->datos.is_array())
+        for (const auto& fila : filas->datos) {
+            const auto p = mapa->constFind(texto(fila, "id"));
+            if (p == mapa->cend() || !p->ver)
+                continue;
+            json copia = fila;
+            copia["permisos"] = p->aRegistro();
+            visibles.append(std::move(copia));
+        }
+    co_return visibles;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Carpetas raíz
+
+QCoro::Task<ResultadoBackend<json>> AlmacenArchivos::crearCarpetaRaiz(DatosCarpetaRaiz datos, QUuid clave)
+{
+    if (!_cliente)
+        co_return AlmacenArchivosInterno::cerrado();
+    json p = json::object();
+    p["p_nombre"] = datos.nombre.trimmed().toStdString();
+    p["p_descripcion"] = datos.descripcion.trimmed().toStdString();
+    p["p_imagen"] = datos.imagen.toStdString();
+    p["p_imagen_scale"] = datos.escala;
+    p["p_ver_por_defecto"] = datos.verPorDefecto;
+    p["p_created_at"] = textoAhora().toStdString();
+    p["p_clave"] = clave.toString(QUuid::WithoutBraces).toStdString();
+    const auto r = co_await _cliente->rpc(u"crear_carpeta"_s, p, true);
+    if (!r.ok())
+        co_return r.error();
+    if (!r->datos.is_object() || texto(r->datos, "id").isEmpty())
+        co_return ErrorBackend::deRed(u"Respuesta no válida al crear la carpeta"_s);
+    co_return r->datos;
+}
+
+QCoro::Task<ResultadoBackend<Nada>> AlmacenArchivos::actualizarCarpetaRaiz(QString id, DatosCarpetaRaiz datos)
+{
+    if (!_cliente)
+        co_return AlmacenArchivosInterno::cerrado();
+    const json cambios = AlmacenArchivosInterno::datosFila(datos);
+    const auto r = co_await _cliente->desde(u"carpetas"_s)
+                       .actualizar(cambios)
+                       .eq(u"id"_s, id)
+                       .devolver(u"id"_s)
+                       .ejecutar();
+    if (!r.ok())
+        co_return r.error();
+    // Sin fila devuelta, las reglas de fila no la dejaron cambiar (o ya no existe).
+    if (!r->datos.is_array() || r->datos.empty())
+        co_return AlmacenArchivosInterno::sinCambio(u"No se pudo actualizar la carpeta"_s);
+    co_return Nada{};
+}
+
+QCoro::Task<ResultadoBackend<QString>> AlmacenArchivos::subirPortada(QByteArray jpeg)
+{
+    if (!_cliente)
+        co_return AlmacenArchivosInterno::cerrado();
+    const QString ruta =
+        u"carpetas/"_s + QString::number(Reloj::actual().ahora().toMSecsSinceEpoch()) + u".jpg"_s;
+    CuboAlmacenamiento::OpcionesSubida o;
+    o.tipoContenido = u"image/jpeg"_s;
+    o.cacheSegundos = 3600;
+    o.sobrescribir = false;
+    const CuboAlmacenamiento cubo = _cliente->cubo(cuboCarpetas);
+    const auto r = co_await cubo.subir(ruta, jpeg, o);
+    if (!r.ok())
+        co_return r.error();
+    co_return cubo.urlPublica(ruta);
+}
+
+QString AlmacenArchivos::urlPortadaPorDefecto() const
+{
+    if (!_cliente)
+        return {};
+    return _cliente->cubo(cuboCarpetas).urlPublica(portadaPorDefecto);
+}
+
+QCoro::Task<> AlmacenArchivos::quitarPortada(QString url)
+{
+    if (!_cliente)
+        co_return;
+    const QString prefijo = _cliente->cubo(cuboCarpetas).urlPublica(u"carpetas/"_s);
+    if (!url.startsWith(prefijo) || url.size() == prefijo.size())
+        co_return;
+    const QString ruta = url.mid(prefijo.size() - QStringLiteral("carpetas/").size());
+    if (ruta.contains(u"/.."_s) || ruta.mid(9).contains(u'/'))
+        co_return;
+    const CuboAlmacenamiento cubo = _cliente->cubo(cuboCarpetas);
+    const QStringList rutas{ruta};
+    const auto r = co_await cubo.borrar(rutas);
+    if (!r.ok())
+        AlmacenArchivosInterno::registrar(u"[AlmacenArchivos] La portada anterior se queda: "_s +
+                                          r.error().texto());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Borrado de un árbol
+
+QCoro::Task<ResultadoBackend<Nada>> AlmacenArchivos::aLaPapelera(json fila, QString ruta)
+{
+    using namespace AlmacenArchivosInterno;
+    QPointer<AlmacenArchivos> vivo(this);
+    const QString id = texto(fila, "id");
+    const QString objeto = nombreObjetoDe(fila);
+    const QString vivoEn = rutaObjeto(texto(fila, "carpeta_id"), objeto);
+    const QString papelera = rutaPapelera(id, objeto);
+    const CuboAlmacenamiento cubo = _cliente->cubo(cuboArchivos);
+    // Primero el objeto; sus fallos no paran nada (la fila va a la papelera igual).
+    const auto copia = co_await cubo.copiar(vivoEn, papelera);
+    if (!vivo || !_cliente)
+        co_return cerrado();
+    bool quitado = false;
+    if (copia.ok()) {
+        const QStringList rutas{vivoEn};
+        const auto borrado = co_await cubo.borrar(rutas);
+        if (!vivo || !_cliente)
+            co_return cerrado();
+        quitado = borrado.ok();
+    }
+    json p = json::object();
+    p["p_id"] = fila.value("id", json());
+    p["p_eliminado_en"] = textoAhora().toStdString();
+    p["p_ruta_eliminada"] = ruta.toStdString();
+    const auto r = co_await _cliente->rpc(u"enviar_a_papelera"_s, p);
+    if (!vivo || !_cliente)
+        co_return cerrado();
+    if (r.ok())
+        co_return Nada{};
+    // La fila sigue viva: su objeto vuelve a donde ella lo espera.
+    if (quitado) {
+        const auto devuelta = co_await cubo.copiar(papelera, vivoEn);
+        if (!vivo || !_cliente)
+            co_return cerrado();
+        if (!devuelta.ok())
+            registrar(u"[AlmacenArchivos] No vuelve el objeto de "_s + id + u": "_s +
+                      devuelta.error().texto());
+    }
+    co_return r.error();
+}
+
+QCoro::Task<ResultadoBackend<Nada>> AlmacenArchivos::eliminarCarpetaRecursiva(QString carpetaId,
+                                                                              QStringList nombres)
+{
+    using namespace AlmacenArchivosInterno;
+    if (!_cliente)
+        co_return cerrado();
+    QPointer<AlmacenArchivos> vivo(this);
+    const auto hijas = co_await _cliente->desde(u"carpetas"_s)
+                           .select(u"id, nombre"_s)
+                           .eq(u"parent_id"_s, carpetaId)
+                           .ejecutar();
+    if (!vivo || !_cliente)
+        co_return cerrado();
+    if (!hijas.ok())
+        co_return hijas.error();
+    if (hijas->datos.is_array())
+        for (const auto& hija : hijas->datos) {
+            QStringList ruta = nombres;
+            ruta.append(texto(hija, "nombre"));
+            const auto r = co_await eliminarCarpetaRecursiva(texto(hija, "id"), ruta);
+            if (!vivo || !_cliente)
+                co_return cerrado();
+            if (!r.ok())
+                co_return r.error();
+        }
+    const auto archivos = co_await _cliente->desde(u"archivos"_s)
+                              .select(u"id, nombre, safe_name, carpeta_id"_s)
+                              .eq(u"carpeta_id"_s, carpetaId)
+                              .eq(u"activo"_s, true)
+                              .ejecutar();
+    if (!vivo || !_cliente)
+        co_return cerrado();
+    if (!archivos.ok())
+        co_return archivos.error();
+    const QString ruta = nombres.join(u" / "_s);
+    if (archivos->datos.is_array())
+        for (const auto& fila : archivos->datos) {
+            const auto r = co_await aLaPapelera(fila, ruta);
+            if (!vivo || !_cliente)
+                co_return cerrado();
+            if (!r.ok())
+                co_return r.error();
+        }
+    const auto borrada =
+        co_await _cliente->desde(u"carpetas"_s).borrar().eq(u"id"_s, carpetaId).devolver(u"id"_s).ejecutar();
+    if (!vivo || !_cliente)
+        co_return cerrado();
+    if (!borrada.ok())
+        co_return borrada.error();
+    if (!borrada->datos.is_array() || borrada->datos.empty())
+        co_return sinCambio(u"No se pudo eliminar la carpeta"_s);
+    co_return Nada{};
+}
+
+QCoro::Task<ResultadoBackend<std::optional<qint64>>>
+AlmacenArchivos::duenoNombreObjeto(QString carpetaId, QString nombreObjeto, std::optional<qint64> excepto)
+{
+    if (!_cliente)
+        co_return AlmacenArchivosInterno::cerrado();
+    QPointer<AlmacenArchivos> vivo(this);
+    // Las que lo tienen escrito y, aparte, las que no tienen `safe_name` (su nombre de objeto sale de su
+    // nombre); dos consultas: el nombre va como valor de un filtro, nunca dentro de una lista "or".
+    auto escritas = _cliente->desde(u"archivos"_s)
+                        .select(u"id, nombre, safe_name"_s)
+                        .eq(u"carpeta_id"_s, carpetaId)
+                        .eq(u"activo"_s, true)
+                        .eq(u"safe_name"_s, nombreObjeto)
+                        .ordenar(u"id"_s)
+                        .ejecutar();
+    auto sinNombre = _cliente->desde(u"archivos"_s)
+                         .select(u"id, nombre, safe_name"_s)
+                         .eq(u"carpeta_id"_s, carpetaId)
+                         .eq(u"activo"_s, true)
+                         .es(u"safe_name"_s, std::nullopt)
+                         .ordenar(u"id"_s)
+                         .ejecutar();
+    const auto a = co_await std::move(escritas);
+    const auto b = co_await std::move(sinNombre);
+    if (!vivo)
+        co_return AlmacenArchivosInterno::cerrado();
+    if (!a.ok())
+        co_return a.error();
+    if (!b.ok())
+        co_return b.error();
+    std::optional<qint64> dueno;
+    for (const json* filas : {&a->datos, &b->datos}) {
+        if (!filas->is_array())
+            continue;
+        for (const auto& fila : *filas) {
+            const auto id = fila.value("id", json());
+            if (!id.is_number_integer() || (excepto && id.get<qint64>() == *excepto))
+                continue;
+            if (nombreObjetoDe(fila) == nombreObjeto && (!dueno || id.get<qint64>() < *dueno))
+                dueno = id.get<qint64>();
+        }
+    }
+    co_return dueno;
+}

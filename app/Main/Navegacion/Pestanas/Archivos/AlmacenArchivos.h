@@ -1,0 +1,114 @@
+#pragma once
+
+#include "app_export.h"
+
+#include "RegistrosArchivos.h"
+
+#include "Plataforma/Backend/RespuestaBackend.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <QCoroTask>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+class ClienteBackend;
+
+// Lo que el formulario de una carpeta raíz guarda.
+struct APP_EXPORT DatosCarpetaRaiz
+{
+    QString nombre;
+    QString descripcion;
+    QString imagen;
+    double escala = 1.0;
+    bool verPorDefecto = true;
+};
+
+// El almacén de archivos en el backend: carpetas, archivos, derechos y los cubos "archivos" y "carpetas".
+// Las pantallas del almacén hablan con el backend solo a través de él. Cada corrutina comprueba tras cada
+// espera que el almacén sigue vivo y, si no, devuelve un error sin tocar nada más.
+class APP_EXPORT AlmacenArchivos : public QObject
+{
+    Q_OBJECT
+public:
+    static inline const QString cuboArchivos = QStringLiteral("archivos");
+    static inline const QString cuboCarpetas = QStringLiteral("carpetas");
+    static inline const QString portadaPorDefecto = QStringLiteral("CarpetaDefecto.png");
+    // Lo que toma el nombre de objeto de un nombre que no deja nada usable ("", ".", "..").
+    static inline const QString raizNeutra = RegistrosArchivos::raizNeutra;
+
+    explicit AlmacenArchivos(ClienteBackend* cliente, QObject* padre = nullptr);
+
+    ClienteBackend* cliente() const;
+    // Id del usuario con sesión, o vacío.
+    QString usuarioId() const;
+
+    // --- Nombres y rutas de objetos ---
+    // El nombre de objeto de un nombre de archivo: sin tildes ni diacríticos (y æ, œ, ß, ø por sus letras),
+    // los espacios como "_"; siempre un solo segmento de ruta ("/", "\" y los controles pasan a "_", y ".",
+    // ".." o nada a `raizNeutra`). Aplicarla dos veces da lo mismo que una.
+    static QString nombreSeguro(const QString& nombre);
+    // "<carpeta>/<objeto>" y "papelera/<id>/<objeto>" del cubo "archivos".
+    static QString rutaObjeto(const QString& carpetaId, const QString& nombreObjeto);
+    static QString rutaPapelera(const QString& archivoId, const QString& nombreObjeto);
+    // El nombre de objeto de una fila de `archivos`: su `safe_name`, o `nombreSeguro` de su `nombre`.
+    static QString nombreObjetoDe(const nlohmann::ordered_json& fila);
+    // Hora escrita por el cliente: su hora local en ISO 8601 sin zona, con milisegundos (y microsegundos
+    // cuando no son cero).
+    static QString textoHora(const QDateTime& momento, int microsegundos = 0);
+    static QString textoAhora();
+
+    // --- Derechos y carpetas raíz ---
+    static MapaPermisos mapaPermisos(const nlohmann::ordered_json& filas);
+    // `imagen_scale` de una fila (1 si falta o no es un número).
+    static double escalaImagen(const nlohmann::ordered_json& fila);
+    // Texto de una columna (vacío si falta o no es texto; un número, en decimal).
+    static QString texto(const nlohmann::ordered_json& fila, const char* columna);
+    // La descripción de un error para el usuario: su mensaje (o, sin él, su texto entero).
+    static QString descripcion(const ErrorBackend& error);
+
+    // `rol` del usuario: "admin" es administrador.
+    QCoro::Task<ResultadoBackend<QString>> leerRol(QString usuarioId);
+    // Los derechos efectivos del usuario (vacío: nadie).
+    QCoro::Task<ResultadoBackend<MapaPermisos>> leerPermisos(QString usuarioId);
+    // Las carpetas raíz que el usuario ve, en el orden del backend, cada una con "permisos".
+    QCoro::Task<ResultadoBackend<QList<nlohmann::ordered_json>>> cargarCarpetasRaiz(QString usuarioId);
+
+    // Crea una carpeta raíz con el derecho de ver y editar de quien la crea, en una transacción; otra
+    // llamada con la misma `clave` devuelve la misma carpeta. Da la fila creada.
+    QCoro::Task<ResultadoBackend<nlohmann::ordered_json>> crearCarpetaRaiz(DatosCarpetaRaiz datos,
+                                                                           QUuid clave);
+    QCoro::Task<ResultadoBackend<Nada>> actualizarCarpetaRaiz(QString id, DatosCarpetaRaiz datos);
+
+    // Sube una portada (JPEG) a "carpetas/<ms>.jpg" y da su URL pública.
+    QCoro::Task<ResultadoBackend<QString>> subirPortada(QByteArray jpeg);
+    QString urlPortadaPorDefecto() const;
+    // Quita del cubo la portada de esa URL si es una de las subidas ("carpetas/…") y ninguna carpeta la
+    // usa ya (lo comprueba también el backend); un fallo solo se anota.
+    QCoro::Task<> quitarPortada(QString url);
+
+    // Envía a la papelera los archivos vivos del árbol de `carpetaId` (cada uno con la ruta de nombres
+    // desde la raíz) y borra sus carpetas, cada hija antes que su madre. Un fallo de copia o de borrado
+    // de un objeto se pasa por alto; un fallo de una petición de tabla para ahí: lo hecho queda hecho y
+    // el archivo en curso sigue vivo con su objeto.
+    QCoro::Task<ResultadoBackend<Nada>> eliminarCarpetaRecursiva(QString carpetaId, QStringList nombres);
+
+    // La fila viva de la carpeta que ya tiene ese nombre de objeto (fuera de `excepto`), si hay.
+    QCoro::Task<ResultadoBackend<std::optional<qint64>>>
+    duenoNombreObjeto(QString carpetaId, QString nombreObjeto, std::optional<qint64> excepto = std::nullopt);
+
+private:
+    QCoro::Task<ResultadoBackend<Nada>> aLaPapelera(nlohmann::ordered_json fila, QString ruta);
+
+    QPointer<ClienteBackend> _cliente;
+};

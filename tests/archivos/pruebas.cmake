@@ -1,0 +1,8 @@
+# La pestaña de archivos: las reglas puras (nombres de objeto, derechos, hora del cliente, el menú dentro de
+# la ventana), las reglas de fila del backend contra el servidor local con un técnico y un administrador, y la
+# pestaña y su formulario sin pantalla.
+velmora_test(pruebas_pestana_archivos
+  RegistrosArchivosTest.cpp
+  ReglasArchivosTest.cpp
+  ArchivosScreenTest.cpp)
+target_include_directories(pruebas_pestana_archivos PRIVATE "${PROJECT_SOURCE_DIR}/tests/backend")
