@@ -18,6 +18,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <utility>
 
 namespace VistaWebInterno {
@@ -110,6 +111,9 @@ const QString& scriptPuente()
     return script;
 }
 
+// La propiedad dinámica de los widgets que crean vistas web al pintarse (`VistaWeb::marcarAnfitrion`).
+constexpr const char* propiedadAnfitrion = "velmoraAnfitrionVistasWeb";
+
 } // namespace VistaWebInterno
 
 void PuenteWeb::enviar(const QString& json)
@@ -189,6 +193,24 @@ VistaWeb::~VistaWeb()
     // todavía es una VistaWeb (después, en el destructor de QWidget, el puntero aún no está vacío y ya
     // no apunta a una).
     delete _vista;
+}
+
+bool VistaWeb::hayDentro(const QWidget* widget)
+{
+    if (!widget)
+        return false;
+    if (qobject_cast<const QWebEngineView*>(widget) || widget->findChild<QWebEngineView*>() ||
+        widget->property(VistaWebInterno::propiedadAnfitrion).toBool())
+        return true;
+    const auto hijos = widget->findChildren<QWidget*>();
+    return std::any_of(hijos.begin(), hijos.end(), [](const QWidget* hijo) {
+        return hijo->property(VistaWebInterno::propiedadAnfitrion).toBool();
+    });
+}
+
+void VistaWeb::marcarAnfitrion(QWidget* widget)
+{
+    widget->setProperty(VistaWebInterno::propiedadAnfitrion, true);
 }
 
 void VistaWeb::fijarSinNavegar(bool sinNavegar)

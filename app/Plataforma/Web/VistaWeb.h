@@ -57,6 +57,14 @@ public:
     // Contenido ajeno (un HTML que subió un usuario): tras mostrarlo no se navega a ninguna otra parte.
     void fijarSinNavegar(bool sinNavegar);
     QWebEngineView* vista() const { return _vista; }
+    // Si `widget` es una vista web de Chromium o tiene alguna dentro. Un widget así no se pinta en una imagen
+    // (el efecto de una transición, grab()): Chromium compone su textura aparte con OpenGL, y pintarla en una
+    // imagen la crea a destiempo dentro del pintado de la ventana.
+    static bool hayDentro(const QWidget* widget);
+    // Marca un widget que crea vistas web mientras se pinta (el visor de un diagrama en vivo, que crea las de
+    // sus modelos 3D y páginas al pintarlos): para `hayDentro` cuenta como si ya las tuviera, así que una
+    // transición no lo pinta en una imagen antes de que las cree.
+    static void marcarAnfitrion(QWidget* widget);
     bool cargada() const { return _cargada; }
     // El puente de las páginas generadas: antes de cada documento se inyecta `chrome.webview.postMessage`
     // (el canal de mensajes de la página; también `DiagramaApp.postMessage` y `Velmora.postMessage`), que

@@ -9,10 +9,15 @@
 #include "Diagrama/Escena/Modelo3DDiagrama.h"
 #include "Diagrama/Escena/PantallaDiagramaWidget.h"
 #include "Diagrama/Escena/TarjetaDiagrama.h"
+#include "Kit/Efectos/FundidoCruzado.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Web/VistaWeb.h"
 
+#include <QApplication>
+#include <QGraphicsEffect>
+#include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -440,6 +445,56 @@ TEST(PerfilWeb, EndurecidoYSinNavegarAFicherosNiJavascript)
     for (const char* prohibida : {"file:///etc/passwd", "javascript:alert(1)", "ftp://x.test/a",
                                   "qrc:/x.html", "about:config", "http:relativo"})
         EXPECT_FALSE(PerfilWeb::navegacionPermitida(QUrl(QString::fromUtf8(prohibida)))) << prohibida;
+}
+
+// El cuerpo que se funde a un lienzo con un modelo 3D (la tarjeta que se abre): el lienzo crea la capa con su
+// vista web al pintarse a media animación, y desde el fotograma siguiente ya no pasa por el efecto; la foto
+// se sigue desvaneciendo encima. Un cambio desde un lienzo que ya la tiene no le pone efecto y toma la foto
+// de lo que enseña la ventana.
+TEST(Modelo3D, ElFundidoDeUnLienzoConVistaWebLaDejaFueraDelEfecto)
+{
+    Fuentes::registrar();
+    Movimiento::instancia().forzar(false);
+    RelojFalso reloj;
+    Valores v;
+    QWidget padre;
+    UtilWidgets::mostrar(&padre, QSize(500, 400));
+    auto* antes = new QLabel(u"Cargando"_s, &padre);
+    antes->setGeometry(padre.rect());
+    antes->show();
+    QApplication::processEvents();
+    QPointer<FundidoCruzado> f = FundidoCruzado::antesDeCambiar(antes, std::chrono::milliseconds(360), 0.96);
+    ASSERT_TRUE(f);
+    antes->hide();
+    antes->deleteLater();
+    auto* lienzo = new PantallaDiagramaWidget(ApoyoEscena::pantalla(modelo("https://x.test/planta.glb")),
+                                              v.contexto(), &padre, &reloj);
+    lienzo->setGeometry(padre.rect());
+    lienzo->show();
+    f->seguir(lienzo);
+    EXPECT_NE(lienzo->graphicsEffect(), nullptr);
+    lienzo->repaint();
+    QApplication::processEvents();
+    Modelo3DDiagrama* m = modeloDe(lienzo->escena());
+    ASSERT_NE(m, nullptr);
+    ASSERT_NE(m->capa(), nullptr);
+    EXPECT_TRUE(VistaWeb::hayDentro(lienzo));
+    reloj.avanzar(std::chrono::milliseconds(32));
+    EXPECT_EQ(lienzo->graphicsEffect(), nullptr);
+    ASSERT_TRUE(f);
+    EXPECT_GT(f->progreso(), 0.0);
+    EXPECT_LT(f->progreso(), 1.0);
+    reloj.avanzar(std::chrono::milliseconds(400));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(f.isNull());
+
+    QPointer<FundidoCruzado> otro = FundidoCruzado::antesDeCambiar(lienzo, std::chrono::milliseconds(250));
+    ASSERT_TRUE(otro);
+    EXPECT_EQ(lienzo->graphicsEffect(), nullptr);
+    reloj.avanzar(std::chrono::milliseconds(300));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(otro.isNull());
+    Movimiento::instancia().forzar(std::nullopt);
 }
 
 TEST(Visor3D, ConGeneradorLaPaginaCargaEnLaVistaWebSobreElLienzo)
