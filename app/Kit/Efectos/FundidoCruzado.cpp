@@ -12,9 +12,9 @@
 namespace FundidoCruzadoInterno {
 
 // La foto de un widget con una vista web dentro, sin pintarlo de nuevo: lo que la ventana enseña ahora en su
-// sitio, de la memoria de la ventana. Chromium compone sus vistas aparte, así que donde están queda el hueco
-// transparente que la ventana les deja (la foto que se desvanece no las lleva). Nula si la memoria de la
-// ventana no es una imagen.
+// sitio, de la memoria de la ventana. Con la ventana compuesta con GL, Chromium compone sus vistas aparte y
+// donde están queda el hueco transparente que la ventana les deja; sin GL (Qt Quick por software) lleva su
+// último fotograma. Nula si la memoria de la ventana no es una imagen.
 QPixmap fotoDeLaVentana(const QWidget* widget)
 {
     QBackingStore* memoria = widget->window()->backingStore();

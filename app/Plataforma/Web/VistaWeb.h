@@ -15,6 +15,30 @@ class QWebEngineView;
 // navegar a file: ni javascript:.
 namespace PerfilWeb {
 
+// Cómo dibujan las vistas web en este equipo. Donde solo hay GL de software (máquinas virtuales, escritorios
+// remotos, Xvfb: llvmpipe o softpipe de Mesa) Chromium dibuja el WebGL con ella en su hilo y la ventana se
+// compone sin GL (Qt Quick por software, Chromium compone por software): dos hilos que dibujan a la vez con
+// llvmpipe hacen caer a Mesa 22. Con una GPU, como viene.
+enum class ModoGraficos
+{
+    Ninguno,  // sin decidir, o sin contexto de GL que mirar (nada cambia)
+    Gpu,      // una GL de hardware
+    Software, // una GL de software: la configuración de arriba
+};
+struct Graficos
+{
+    ModoGraficos modo = ModoGraficos::Ninguno;
+    // La cadena GL_RENDERER del contexto de prueba (vacía sin él).
+    QString renderizador;
+};
+// Si la cadena GL_RENDERER es la de una GL de software de Mesa.
+APP_EXPORT bool esRenderizadorSoftware(const QString& renderizador);
+// Lo decide una vez, antes de que arranque Chromium (lo llama `perfil`, y el arranque de la aplicación): lee
+// el renderizador de un contexto de GL de prueba y, si es de software, pone las variables de Qt Quick y las
+// banderas de Chromium de arriba (junto a las que ya hubiera en QTWEBENGINE_CHROMIUM_FLAGS). Con
+// VELMORA_GL_WEB=sin-cambios no toca nada (para medir otras configuraciones).
+APP_EXPORT const Graficos& prepararGraficos();
+
 APP_EXPORT QWebEngineProfile* perfil();
 // Si una página de la aplicación puede ir a `url` (solo http, https, data, about:blank y las bibliotecas
 // del esquema propio).

@@ -447,6 +447,29 @@ TEST(PerfilWeb, EndurecidoYSinNavegarAFicherosNiJavascript)
         EXPECT_FALSE(PerfilWeb::navegacionPermitida(QUrl(QString::fromUtf8(prohibida)))) << prohibida;
 }
 
+TEST(PerfilWeb, LaGlDeSoftwareSeReconocePorSuRenderizador)
+{
+    struct Caso
+    {
+        const char* renderizador;
+        bool software;
+    };
+    const Caso casos[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Software Rasterizer", true},
+        {"Mesa DRI swrast", true},
+        // La de AMD también nombra LLVM (su compilador de sombreado): es una GPU.
+        {"AMD Radeon RX 580 Series (polaris10, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
+        {"", false},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(PerfilWeb::esRenderizadorSoftware(QString::fromUtf8(c.renderizador)), c.software)
+            << c.renderizador;
+}
+
 // El cuerpo que se funde a un lienzo con un modelo 3D (la tarjeta que se abre): el lienzo crea la capa con su
 // vista web al pintarse a media animación, y desde el fotograma siguiente ya no pasa por el efecto; la foto
 // se sigue desvaneciendo encima. Un cambio desde un lienzo que ya la tiene no le pone efecto y toma la foto
@@ -473,10 +496,13 @@ TEST(Modelo3D, ElFundidoDeUnLienzoConVistaWebLaDejaFueraDelEfecto)
     lienzo->show();
     f->seguir(lienzo);
     EXPECT_NE(lienzo->graphicsEffect(), nullptr);
-    lienzo->repaint();
-    QApplication::processEvents();
+    // Los primeros fotogramas del lienzo, bajo el fundido: el que pinta el modelo crea su capa.
     Modelo3DDiagrama* m = modeloDe(lienzo->escena());
     ASSERT_NE(m, nullptr);
+    for (int i = 0; i < 10 && !m->capa(); ++i) {
+        reloj.avanzar(std::chrono::milliseconds(16));
+        QApplication::processEvents();
+    }
     ASSERT_NE(m->capa(), nullptr);
     EXPECT_TRUE(VistaWeb::hayDentro(lienzo));
     reloj.avanzar(std::chrono::milliseconds(32));
