@@ -16,6 +16,7 @@
 #include "Plataforma/Serie/PuertoSerie.h"
 #include "Plataforma/Sistema/Carpetas.h"
 #include "Plataforma/Ventana/GestorVentana.h"
+#include "Plataforma/Web/VistaWeb.h"
 #include "Vivo/Elementos/VistasTipos.h"
 #include "Vivo/Tiempo/ServicioTiempo.h"
 
@@ -137,6 +138,8 @@ extern "C" QWidget* velmoraIniciar(QWidget* ventana)
     Fuentes::registrar();
     // Los controles de Qt que no se pintan solos, con los tokens del shell.
     EstiloShell::instalar();
+    // 2. Cómo dibujan las vistas web según la GL del equipo, antes de que nada arranque Chromium o Qt Quick.
+    PerfilWeb::prepararGraficos();
 
     // 3. Configuración de entorno: sin ella no arranca nada más.
     if (const auto cargado = Entorno::cargar(); !cargado) {

@@ -3,8 +3,9 @@
 // servido por HTTP local, en una vista de 1280x720 bajo Xvfb (WebGL sobre llvmpipe). Tres medidas por
 // página: el tiempo hasta "cargado", la mediana del tiempo entre fotogramas con el modelo girando y la CPU
 // por fotograma, que el vsync no redondea (bench/visor3d/medir.sh hace el modelo, arranca Xvfb y da las
-// medianas y las razones). El recorrido a pie, con su sombreado, andando por el edificio de prueba con un
-// suelo de 100 000 triángulos, frente a la página mínima con el mismo edificio.
+// medianas y las razones), con la configuración de la GL que elige la aplicación. El recorrido a pie, con su
+// sombreado, andando por el edificio de prueba con un suelo de 100 000 triángulos, frente a la página mínima
+// con el mismo edificio.
 
 #include "Diagrama/Visor3D/Visor3D.h"
 #include "Plataforma/Web/EsquemaWeb.h"
@@ -291,7 +292,8 @@ BENCHMARK(BM_EdificioThreeDesnudo)->UseManualTime()->Unit(benchmark::kMillisecon
 
 int main(int argc, char** argv)
 {
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--ignore-gpu-blocklist --no-sandbox");
+    // La GL la decide la aplicación (PerfilWeb::prepararGraficos); para medir otra configuración se dan sus
+    // banderas y VELMORA_GL_WEB=sin-cambios (bench/visor3d/medir.sh).
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     if (qEnvironmentVariableIsEmpty("VELMORA_BENCH_GLB")) {
         std::fprintf(stderr, "VELMORA_BENCH_GLB: el GLB a medir (bench/visor3d/medir.sh lo hace)\n");

@@ -91,9 +91,8 @@ class Modelo3DHtmlRecorrido : public RecorridoPropiedades
 protected:
     static void SetUpTestSuite()
     {
-        // WebGL sobre el Mesa de software, aunque Chromium lo tenga en su lista negra. Cada prueba de los
-        // recorridos corre en su proceso: Chromium arranca aquí con estas banderas.
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--ignore-gpu-blocklist --no-sandbox");
+        // WebGL sobre el Mesa de software con las banderas que pone la aplicación al ver que no hay GPU
+        // (PerfilWeb::prepararGraficos); aquí solo, sin la caja de arena de Chromium.
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     }
 

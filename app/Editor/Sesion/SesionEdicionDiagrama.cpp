@@ -7,6 +7,8 @@
 
 #include <QCoroSignal>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(registroDiagramaEditor, "DiagramaEditor")
@@ -256,7 +258,13 @@ void SesionEdicionDiagrama::_alCambiarDocumento()
         emit cambiado();
     }
     _cancelarTemporizador();
-    _temporizador = Reloj::actual().programar(esperaBorrador, this, [this] {
+    // 2 s tras el último cambio, pero no más tarde que la espera máxima desde el primero sin guardar.
+    const qint64 ahoraMs = Reloj::actual().monotonoMs().count();
+    if (!_sinBorradorDesdeMs)
+        _sinBorradorDesdeMs = ahoraMs;
+    const qint64 esperaMs = std::clamp<qint64>(*_sinBorradorDesdeMs + esperaMaximaBorrador.count() - ahoraMs,
+                                               0, esperaBorrador.count());
+    _temporizador = Reloj::actual().programar(std::chrono::milliseconds(esperaMs), this, [this] {
         _temporizador = 0;
         guardarBorrador();
     });
@@ -270,6 +278,7 @@ QCoro::Task<bool> SesionEdicionDiagrama::guardarBorrador()
         _controlador->diagrama() == _ultimoGuardado)
         co_return true;
     const auto documento = _controlador->diagrama();
+    _sinBorradorDesdeMs.reset();
     _estadoBorrador = EstadoBorrador::guardando;
     emit cambiado();
     // El turno se pide ya, antes de escribir el texto en otro hilo: las escrituras salen en el orden en

@@ -68,6 +68,9 @@ public:
     };
 
     static constexpr std::chrono::milliseconds esperaBorrador{2000};
+    // Con cambios seguidos, el borrador se escribe como muy tarde a este tiempo del primero sin guardar: una
+    // caída de la aplicación pierde, como mucho, lo de estos últimos segundos (y la escritura en curso).
+    static constexpr std::chrono::milliseconds esperaMaximaBorrador{10000};
     static constexpr int versionFormato = 1;
 
     SesionEdicionDiagrama(ClienteBackend* cliente, qint64 enlaceId, PreguntasSesionEdicion preguntas,
@@ -145,6 +148,8 @@ private:
     EstadoBorrador _estadoBorrador = EstadoBorrador::alDia;
     std::optional<QDateTime> _horaBorrador;
     bool _avisoBorrador = false;
+    // Cuándo (reloj monótono del proyecto, ms) empezó lo que aún no tiene borrador.
+    std::optional<qint64> _sinBorradorDesdeMs;
     std::optional<QDateTime> _borradorCargadoEn;
     EditorDiagramaController::Instantanea _ultimoGuardado;
     quint64 _temporizador = 0;

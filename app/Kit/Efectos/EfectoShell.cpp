@@ -1,9 +1,32 @@
 #include "EfectoShell.h"
 
+#include "Plataforma/Web/VistaWeb.h"
+
 #include <QPainter>
 #include <QPainterPath>
+#include <QWidget>
 
 #include <cmath>
+
+namespace EfectoShellInterno {
+
+// El widget que lleva el efecto: su padre, o uno de los hijos directos del padre (las envolturas que animan a
+// su hijo). Nulo si no se encuentra.
+QWidget* widgetDe(const QGraphicsEffect* efecto)
+{
+    auto* padre = qobject_cast<QWidget*>(efecto->parent());
+    if (!padre)
+        return nullptr;
+    if (padre->graphicsEffect() == efecto)
+        return padre;
+    const auto hijos = padre->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* hijo : hijos)
+        if (hijo->graphicsEffect() == efecto)
+            return hijo;
+    return nullptr;
+}
+
+} // namespace EfectoShellInterno
 
 EfectoShell::EfectoShell(QObject* padre) : QGraphicsEffect(padre) {}
 
@@ -97,6 +120,13 @@ void EfectoShell::pintarSombra(QPainter& p, const QRectF& rect, double radio, co
 
 void EfectoShell::draw(QPainter* p)
 {
+    // Con una vista web dentro, el widget se pinta tal cual, sin pasar por la imagen del efecto: pintar la
+    // vista de Chromium en una imagen la prepara dentro del pintado de la ventana, que cae (QPainter::save
+    // con el dispositivo ya cambiado).
+    if (VistaWeb::hayDentro(EfectoShellInterno::widgetDe(this))) {
+        drawSource(p);
+        return;
+    }
     if (_opacidad <= 0.001)
         return;
     QPoint origen;

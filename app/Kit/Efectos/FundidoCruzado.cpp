@@ -4,8 +4,31 @@
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"
 #include "Plataforma/Toolkit/Movimiento.h"
+#include "Plataforma/Web/VistaWeb.h"
 
+#include <QBackingStore>
 #include <QPainter>
+
+namespace FundidoCruzadoInterno {
+
+// La foto de un widget con una vista web dentro, sin pintarlo de nuevo: lo que la ventana enseña ahora en su
+// sitio, de la memoria de la ventana. Con la ventana compuesta con GL, Chromium compone sus vistas aparte y
+// donde están queda el hueco transparente que la ventana les deja; sin GL (Qt Quick por software) lleva su
+// último fotograma. Nula si la memoria de la ventana no es una imagen.
+QPixmap fotoDeLaVentana(const QWidget* widget)
+{
+    QBackingStore* memoria = widget->window()->backingStore();
+    if (!memoria || !memoria->paintDevice() || memoria->paintDevice()->devType() != QInternal::Image)
+        return {};
+    const QImage& imagen = *static_cast<const QImage*>(memoria->paintDevice());
+    const double dpr = imagen.devicePixelRatio();
+    const QRect zona(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+    QImage recorte = imagen.copy(QRectF(QPointF(zona.topLeft()) * dpr, QSizeF(zona.size()) * dpr).toRect());
+    recorte.setDevicePixelRatio(dpr);
+    return QPixmap::fromImage(std::move(recorte));
+}
+
+} // namespace FundidoCruzadoInterno
 
 FundidoCruzado* FundidoCruzado::antesDeCambiar(QWidget* widget, std::chrono::milliseconds duracion,
                                                double escalaDesde)
@@ -15,7 +38,11 @@ FundidoCruzado* FundidoCruzado::antesDeCambiar(QWidget* widget, std::chrono::mil
         return nullptr;
     if (FundidoCruzado* previo = de(widget))
         previo->terminar();
-    return new FundidoCruzado(widget->grab(), widget, duracion, escalaDesde);
+    QPixmap foto =
+        VistaWeb::hayDentro(widget) ? FundidoCruzadoInterno::fotoDeLaVentana(widget) : widget->grab();
+    if (foto.isNull())
+        return nullptr;
+    return new FundidoCruzado(std::move(foto), widget, duracion, escalaDesde);
 }
 
 FundidoCruzado::FundidoCruzado(QPixmap anterior, QWidget* widget, std::chrono::milliseconds duracion,
@@ -53,8 +80,11 @@ void FundidoCruzado::seguir(QWidget* nuevo)
         move(parentWidget()->mapFromGlobal(global));
         show();
     }
-    _efecto = new EfectoShell;
-    nuevo->setGraphicsEffect(_efecto);
+    // Una vista web no pasa por el efecto: la vista nueva se ve ya entera bajo la foto que se desvanece.
+    if (!VistaWeb::hayDentro(nuevo)) {
+        _efecto = new EfectoShell(nuevo);
+        nuevo->setGraphicsEffect(_efecto);
+    }
     // La foto sigue encima de la vista nueva, que se acaba de crear (y quedaría por encima de ella).
     raise();
     _aplicar();
@@ -91,6 +121,12 @@ void FundidoCruzado::terminar()
 
 void FundidoCruzado::_aplicar()
 {
+    // La vista nueva puede crear sus vistas web mientras se funde (el diagrama que termina de cargar): desde
+    // ese fotograma, sin efecto.
+    if (_widget && _efecto && _widget->graphicsEffect() == _efecto && VistaWeb::hayDentro(_widget)) {
+        _widget->setGraphicsEffect(nullptr);
+        _efecto = nullptr;
+    }
     const double e = Curva::salida()(progreso());
     if (_widget && _efecto && _widget->graphicsEffect() == _efecto) {
         _efecto->setOpacidad(e);

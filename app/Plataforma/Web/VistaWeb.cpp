@@ -7,6 +7,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QLoggingCategory>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QWebChannel>
@@ -18,6 +22,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <utility>
 
 namespace VistaWebInterno {
@@ -110,7 +115,78 @@ const QString& scriptPuente()
     return script;
 }
 
+Q_LOGGING_CATEGORY(lcPerfilWeb, "PerfilWeb")
+
+// La propiedad dinámica de los widgets que crean vistas web al pintarse (`VistaWeb::marcarAnfitrion`).
+constexpr const char* propiedadAnfitrion = "velmoraAnfitrionVistasWeb";
+
+// La cadena GL_RENDERER de un contexto de prueba de la GL por omisión (vacía si no se puede crear).
+QString renderizadorGl()
+{
+    QOpenGLContext contexto;
+    if (!contexto.create())
+        return {};
+    QOffscreenSurface superficie;
+    superficie.setFormat(contexto.format());
+    superficie.create();
+    if (!superficie.isValid() || !contexto.makeCurrent(&superficie))
+        return {};
+    const auto* texto = reinterpret_cast<const char*>(contexto.functions()->glGetString(GL_RENDERER));
+    QString renderizador = texto ? QString::fromLatin1(texto) : QString();
+    contexto.doneCurrent();
+    return renderizador;
+}
+
+// Añade `bandera` a QTWEBENGINE_CHROMIUM_FLAGS si no está.
+void anadirBanderaChromium(const QByteArray& bandera)
+{
+    QByteArray banderas = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (banderas.split(' ').contains(bandera))
+        return;
+    if (!banderas.isEmpty())
+        banderas += ' ';
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", banderas + bandera);
+}
+
 } // namespace VistaWebInterno
+
+bool PerfilWeb::esRenderizadorSoftware(const QString& renderizador)
+{
+    const QString r = renderizador.toLower();
+    return r.contains(u"llvmpipe") || r.contains(u"softpipe") || r.contains(u"swrast") ||
+           r.contains(u"software rasterizer");
+}
+
+const PerfilWeb::Graficos& PerfilWeb::prepararGraficos()
+{
+    static const Graficos graficos = [] {
+        Graficos g;
+        if (qEnvironmentVariable("VELMORA_GL_WEB") == u"sin-cambios")
+            return g;
+        g.renderizador = VistaWebInterno::renderizadorGl();
+        if (g.renderizador.isEmpty())
+            return g;
+        if (!esRenderizadorSoftware(g.renderizador)) {
+            g.modo = ModoGraficos::Gpu;
+            return g;
+        }
+        g.modo = ModoGraficos::Software;
+        // La ventana y las vistas web por el pintor de software de Qt Quick: la GL queda para Chromium.
+        if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+            qputenv("QT_QUICK_BACKEND", "software");
+        // WebGL con la GL de software aunque Chromium la tenga en su lista de bloqueo (Qt WebEngine la pide
+        // con esta bandera sin GL en Qt Quick), y los fotogramas compuestos por software: Qt Quick por
+        // software no sabe mostrar una textura de GL.
+        VistaWebInterno::anadirBanderaChromium("--enable-webgl-software-rendering");
+        VistaWebInterno::anadirBanderaChromium("--disable-gpu-compositing");
+        qCInfo(VistaWebInterno::lcPerfilWeb).noquote()
+            << QStringLiteral("GL de software (%1): la ventana se compone sin GL y Chromium dibuja el WebGL "
+                              "en su hilo")
+                   .arg(g.renderizador);
+        return g;
+    }();
+    return graficos;
+}
 
 void PuenteWeb::enviar(const QString& json)
 {
@@ -126,6 +202,8 @@ void PuenteWeb::enviar(const QString& json)
 
 QWebEngineProfile* PerfilWeb::perfil()
 {
+    // Antes de que arranque Chromium, que lee sus banderas al crear el primer perfil.
+    prepararGraficos();
     // Sin nombre de almacenamiento: perfil fuera de registro, nada va a disco.
     static QWebEngineProfile* unico = [] {
         auto* p = new QWebEngineProfile(QCoreApplication::instance());
@@ -189,6 +267,24 @@ VistaWeb::~VistaWeb()
     // todavía es una VistaWeb (después, en el destructor de QWidget, el puntero aún no está vacío y ya
     // no apunta a una).
     delete _vista;
+}
+
+bool VistaWeb::hayDentro(const QWidget* widget)
+{
+    if (!widget)
+        return false;
+    if (qobject_cast<const QWebEngineView*>(widget) || widget->findChild<QWebEngineView*>() ||
+        widget->property(VistaWebInterno::propiedadAnfitrion).toBool())
+        return true;
+    const auto hijos = widget->findChildren<QWidget*>();
+    return std::any_of(hijos.begin(), hijos.end(), [](const QWidget* hijo) {
+        return hijo->property(VistaWebInterno::propiedadAnfitrion).toBool();
+    });
+}
+
+void VistaWeb::marcarAnfitrion(QWidget* widget)
+{
+    widget->setProperty(VistaWebInterno::propiedadAnfitrion, true);
 }
 
 void VistaWeb::fijarSinNavegar(bool sinNavegar)

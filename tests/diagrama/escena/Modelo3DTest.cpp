@@ -9,10 +9,15 @@
 #include "Diagrama/Escena/Modelo3DDiagrama.h"
 #include "Diagrama/Escena/PantallaDiagramaWidget.h"
 #include "Diagrama/Escena/TarjetaDiagrama.h"
+#include "Kit/Efectos/FundidoCruzado.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Web/VistaWeb.h"
 
+#include <QApplication>
+#include <QGraphicsEffect>
+#include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -440,6 +445,82 @@ TEST(PerfilWeb, EndurecidoYSinNavegarAFicherosNiJavascript)
     for (const char* prohibida : {"file:///etc/passwd", "javascript:alert(1)", "ftp://x.test/a",
                                   "qrc:/x.html", "about:config", "http:relativo"})
         EXPECT_FALSE(PerfilWeb::navegacionPermitida(QUrl(QString::fromUtf8(prohibida)))) << prohibida;
+}
+
+TEST(PerfilWeb, LaGlDeSoftwareSeReconocePorSuRenderizador)
+{
+    struct Caso
+    {
+        const char* renderizador;
+        bool software;
+    };
+    const Caso casos[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Software Rasterizer", true},
+        {"Mesa DRI swrast", true},
+        // La de AMD también nombra LLVM (su compilador de sombreado): es una GPU.
+        {"AMD Radeon RX 580 Series (polaris10, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
+        {"", false},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(PerfilWeb::esRenderizadorSoftware(QString::fromUtf8(c.renderizador)), c.software)
+            << c.renderizador;
+}
+
+// El cuerpo que se funde a un lienzo con un modelo 3D (la tarjeta que se abre): el lienzo crea la capa con su
+// vista web al pintarse a media animación, y desde el fotograma siguiente ya no pasa por el efecto; la foto
+// se sigue desvaneciendo encima. Un cambio desde un lienzo que ya la tiene no le pone efecto y toma la foto
+// de lo que enseña la ventana.
+TEST(Modelo3D, ElFundidoDeUnLienzoConVistaWebLaDejaFueraDelEfecto)
+{
+    Fuentes::registrar();
+    Movimiento::instancia().forzar(false);
+    RelojFalso reloj;
+    Valores v;
+    QWidget padre;
+    UtilWidgets::mostrar(&padre, QSize(500, 400));
+    auto* antes = new QLabel(u"Cargando"_s, &padre);
+    antes->setGeometry(padre.rect());
+    antes->show();
+    QApplication::processEvents();
+    QPointer<FundidoCruzado> f = FundidoCruzado::antesDeCambiar(antes, std::chrono::milliseconds(360), 0.96);
+    ASSERT_TRUE(f);
+    antes->hide();
+    antes->deleteLater();
+    auto* lienzo = new PantallaDiagramaWidget(ApoyoEscena::pantalla(modelo("https://x.test/planta.glb")),
+                                              v.contexto(), &padre, &reloj);
+    lienzo->setGeometry(padre.rect());
+    lienzo->show();
+    f->seguir(lienzo);
+    EXPECT_NE(lienzo->graphicsEffect(), nullptr);
+    // Los primeros fotogramas del lienzo, bajo el fundido: el que pinta el modelo crea su capa.
+    Modelo3DDiagrama* m = modeloDe(lienzo->escena());
+    ASSERT_NE(m, nullptr);
+    for (int i = 0; i < 10 && !m->capa(); ++i) {
+        reloj.avanzar(std::chrono::milliseconds(16));
+        QApplication::processEvents();
+    }
+    ASSERT_NE(m->capa(), nullptr);
+    EXPECT_TRUE(VistaWeb::hayDentro(lienzo));
+    reloj.avanzar(std::chrono::milliseconds(32));
+    EXPECT_EQ(lienzo->graphicsEffect(), nullptr);
+    ASSERT_TRUE(f);
+    EXPECT_GT(f->progreso(), 0.0);
+    EXPECT_LT(f->progreso(), 1.0);
+    reloj.avanzar(std::chrono::milliseconds(400));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(f.isNull());
+
+    QPointer<FundidoCruzado> otro = FundidoCruzado::antesDeCambiar(lienzo, std::chrono::milliseconds(250));
+    ASSERT_TRUE(otro);
+    EXPECT_EQ(lienzo->graphicsEffect(), nullptr);
+    reloj.avanzar(std::chrono::milliseconds(300));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(otro.isNull());
+    Movimiento::instancia().forzar(std::nullopt);
 }
 
 TEST(Visor3D, ConGeneradorLaPaginaCargaEnLaVistaWebSobreElLienzo)

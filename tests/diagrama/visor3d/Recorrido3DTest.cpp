@@ -28,7 +28,7 @@ namespace {
 const bool banderasWebRecorrido = [] {
     if (!qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--ignore-gpu-blocklist --no-sandbox");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     return true;
 }();

@@ -74,7 +74,7 @@ QCoro::Task<> abrir(QWidget* pagina, QString dialogo, Elemento3D elemento)
 
 int main(int argc, char** argv)
 {
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--ignore-gpu-blocklist --no-sandbox");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
     QApplication app(argc, argv);
     if (argc < 3) {
         std::fprintf(stderr,

@@ -89,7 +89,7 @@ const bool banderasWeb = [] {
     if (!qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     qunsetenv("QT_XCB_GL_INTEGRATION");
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--ignore-gpu-blocklist --no-sandbox");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     return true;
 }();

@@ -1,7 +1,8 @@
 // La sesión de edición contra el servidor local: la carga (borrador antes que lo publicado, formato
-// nuevo rechazado, documento vacío), el borrador 2 s después del último cambio en el reloj falso, la
-// publicación con la pregunta de si otro publicó (con su margen de 1 s, la negativa del backend y la
-// publicación forzada), la nota cancelada, salir, descartar, restaurar y las escrituras que se solapan.
+// nuevo rechazado, documento vacío), el borrador 2 s después del último cambio en el reloj falso (o a los 10
+// s del primero sin guardar), la publicación con la pregunta de si otro publicó (con su margen de 1 s, la
+// negativa del backend y la publicación forzada), la nota cancelada, salir, descartar, restaurar y las
+// escrituras que se solapan.
 
 #include "SesionPrueba.h"
 
@@ -73,6 +74,28 @@ TEST_F(SesionEdicion, DosCambiosSeguidosEscribenUnBorradorDosSegundosDespuesDelS
     EXPECT_EQ(columna("to_char(borrador_en AT TIME ZONE 'UTC', 'HH24:MI:SS.MS')"), "10:00:03.500");
     EXPECT_EQ(_sesion->ultimoGuardado(), _sesion->controlador()->diagrama());
     EXPECT_FALSE(_sesion->autoguardadoPendiente());
+}
+
+// Quien no para de cambiar (un cambio cada segundo): el borrador no espera a una pausa de 2 s que no llega,
+// se escribe a los 10 s del primer cambio sin guardar y el siguiente, 10 s después del primero que le sigue.
+TEST_F(SesionEdicion, CambiosSinPausaEscribenSuBorradorALosDiezSegundosDelPrimero)
+{
+    cargar();
+    for (int i = 1; i <= 10; ++i) {
+        cambiar(u"cambio "_s + QString::number(i));
+        avanzar(i < 10 ? 1000 : 0);
+    }
+    EXPECT_EQ(RepositorioPrueba::sql("SELECT count(*) FROM public.diagramas WHERE enlace_id = " + e()), "0")
+        << "a los 9 s del primero, nada escrito";
+    avanzar(1000);
+    EXPECT_EQ(borrador(), "cambio 10");
+    EXPECT_EQ(columna("to_char(borrador_en AT TIME ZONE 'UTC', 'HH24:MI:SS.MS')"), "10:00:10.000");
+    for (int i = 11; i <= 21; ++i) {
+        cambiar(u"cambio "_s + QString::number(i));
+        avanzar(1000);
+    }
+    EXPECT_EQ(borrador(), "cambio 20") << "el segundo, a los 10 s del primero que no tenía borrador";
+    EXPECT_EQ(columna("to_char(borrador_en AT TIME ZONE 'UTC', 'HH24:MI:SS.MS')"), "10:00:20.000");
 }
 
 TEST_F(SesionEdicion, DeshacerHastaLoGuardadoNoEscribeNada)

@@ -174,6 +174,9 @@ public:
         : QWidget(padre), _estado(estado), _posicion(posicion), _enlace(estado->enlaces().value(posicion))
     {
         setObjectName(u"vistaDetalle"_s);
+        // El diagrama en vivo crea las vistas web de sus modelos 3D y páginas al pintarlas: el fundido de la
+        // apertura no lo pinta en una imagen (la foto de la rejilla se desvanece sobre él).
+        VistaWeb::marcarAnfitrion(this);
         auto* c = new QVBoxLayout(this);
         c->setContentsMargins(0, 0, 0, 0);
         c->setSpacing(0);
