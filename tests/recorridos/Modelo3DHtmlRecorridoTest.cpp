@@ -179,6 +179,19 @@ protected:
     }
     // Chromium compone la vista web por su cuenta, a su ritmo: antes de una captura, unos fotogramas suyos
     // en tiempo real, con el reloj del proyecto a la par (los velos de carga se funden con él).
+    // Como `hasta`, pero el reloj del proyecto no corre más que el de verdad: lo que se espera viene de la
+    // página (otro proceso) y llega en su tiempo real, mientras que el plazo de esa espera (3 s para la pose
+    // del caminante) corre en el reloj falso, que `hasta` adelanta 16 ms por vuelta por rápidas que sean.
+    bool hastaAlRitmoReal(const std::function<bool()>& condicion, int limiteMs = 10000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!condicion() && t.elapsed() < limiteMs) {
+            QTest::qWait(16);
+            avanzar(16ms);
+        }
+        return condicion();
+    }
     void dejarPintar()
     {
         for (int i = 0; i < 4; ++i) {
@@ -364,9 +377,9 @@ TEST_F(Modelo3DHtmlRecorrido, PuntosPiezaYParadasDelModeloYLaPaginaConSusDatos)
     };
     ASSERT_TRUE(hasta([&] { return !enVuelo(); }, 20000)) << "el caminante no llega al suelo";
     clic(paradas->boton());
-    ASSERT_TRUE(hasta([&] { return paradas->paradas().size() == 1; })) << "no guarda la parada";
+    ASSERT_TRUE(hastaAlRitmoReal([&] { return paradas->paradas().size() == 1; })) << "no guarda la parada";
     clic(paradas->boton());
-    ASSERT_TRUE(hasta([&] { return paradas->paradas().size() == 2; })) << "no guarda la segunda";
+    ASSERT_TRUE(hastaAlRitmoReal([&] { return paradas->paradas().size() == 2; })) << "no guarda la segunda";
     ASSERT_EQ(paradas->filas().size(), 2);
     EXPECT_EQ(paradas->filas()[0]->nombre()->text(), u"Parada 1"_s);
     EXPECT_EQ(paradas->filas()[1]->nombre()->text(), u"Parada 2"_s);

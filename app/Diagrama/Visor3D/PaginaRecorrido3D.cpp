@@ -514,8 +514,10 @@ window.salir = () => {
 // que el corte abre) salen como "corte" (verde) y las delanteras llevan su altura en el rojo. Las lecturas de
 // píxeles y los bucles ceden a la página cada 10 ms; una petición nueva abandona la anterior.
 const COL = { suelo: [247, 248, 250], bajo: [229, 232, 236], alto: [172, 179, 189], corte: [62, 67, 75], borde: [146, 153, 163] };
+// `ultimo` empieza en lo que el anfitrión supone sin mensaje alguno (sin plano): un plano que aún no se ve no
+// dice nada; sin eso, según lo que tarde en hacerse, se mandaba antes un «no se ve» que no cambiaba nada.
 const plano = {
-  querido: !!CFG.minimapa, existe: false, grande: false, visible: false, ultimo: '', paradas: [],
+  querido: !!CFG.minimapa, existe: false, grande: false, visible: false, ultimo: 'false 0.000 0.000', paradas: [],
   marco: null, corte: 0, piso: 0, clases: null, ancho: 0, alto: 0, pedido: 0, compilado: false,
   ultimoPiso: null, lejosDesde: null, w: 0, h: 0, escala: 1, rastro: [], giro: null, textoYo: '', textoMeta: '',
   raton: null, rebanadas: [], ocupado: false, hechos: 0, fotogramas: [],
