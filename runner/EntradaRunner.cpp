@@ -14,8 +14,10 @@ using namespace Qt::StringLiterals;
 
 namespace EntradaRunnerInterno {
 
-// Mira los eventos de la aplicación hasta que una ventana recibe su primer pintado y entonces pide
-// salir: la salida va en cola, así que antes se pintan sus hijos y el fotograma llega a la pantalla.
+// Mira los eventos de la aplicación hasta el primer pintado de un widget de una ventana a la vista y entonces
+// pide salir: la salida va en cola, así que antes se pinta el resto del fotograma y llega a la pantalla. No
+// espera al pintado de la ventana misma: cuando un hijo opaco la cubre entera (la pantalla de carga), Qt
+// no se lo pide y la salida no llegaría nunca.
 class SalidaTrasPrimerFotograma final : public QObject
 {
 public:
@@ -25,7 +27,7 @@ public:
     {
         if (evento->type() == QEvent::Paint) {
             const auto* widget = qobject_cast<QWidget*>(objeto);
-            if (widget != nullptr && widget->isWindow()) {
+            if (widget != nullptr && widget->window()->isVisible()) {
                 qApp->removeEventFilter(this);
                 QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
             }
