@@ -10,6 +10,7 @@
 #include "ApoyoGestor.h"
 
 #include "BaseDatosPrueba.h"
+#include "Esperar.h"
 #include "Fotogramas.h"
 
 #include "Diagrama/Escena/Modelo3DDiagrama.h"
@@ -43,15 +44,6 @@ const char* const paginaSala =
     R"(window.addEventListener('datosdiagrama',function(e){)"
     R"(document.getElementById('t').textContent=e.detail.textos.temperatura||'—';});)"
     R"(</script></body></html>)";
-
-template <typename T> T esperarTarea(QCoro::Task<T> tarea)
-{
-    std::optional<T> r;
-    QCoro::waitFor([](QCoro::Task<T> t, std::optional<T>* destino) -> QCoro::Task<> {
-        destino->emplace(co_await std::move(t));
-    }(std::move(tarea), &r));
-    return std::move(*r);
-}
 
 template <class N> void nodosDe(const NodoDiagrama& nodo, QList<const N*>& salida)
 {
@@ -98,7 +90,7 @@ protected:
         o.sobrescribir = true;
         const QString ruta =
             u"apertura-web/edificio-"_s + QString::number(QCoreApplication::applicationPid()) + u".glb"_s;
-        if (!AperturaWebRecorridoInterno::esperarTarea(cubo.subir(ruta, f.readAll(), o)).ok())
+        if (!esperar(cubo.subir(ruta, f.readAll(), o)).ok())
             return {};
         return cubo.urlPublica(ruta);
     }
@@ -147,7 +139,7 @@ TEST_F(AperturaWebRecorrido, LaTarjetaConModeloYPaginaSeAbreConAnimacionesYSeQue
     const QString modelo = subirEdificio();
     ASSERT_FALSE(modelo.isEmpty());
     BibliotecaHtmlRepositorio biblioteca(ClienteBackend::instancia());
-    auto subida = AperturaWebRecorridoInterno::esperarTarea(
+    auto subida = esperar(
         biblioteca.subir(QByteArray(AperturaWebRecorridoInterno::paginaSala), std::nullopt, u"Sala"_s));
     ASSERT_TRUE(subida.ok()) << subida.error().texto().toStdString();
     BibliotecaHtmlRepositorio::olvidarCaches();
