@@ -12,15 +12,32 @@
 #include "Kit/Asistente/ProgresoCompactoAsistente.h"
 #include "Kit/Asistente/RailAsistente.h"
 #include "Kit/Flotantes/MenuEmergenteShell.h"
+#include "Main/Navegacion/Pestanas/Instalaciones/Asistente/InstalacionFlotante.h"
+#include "Main/Navegacion/Pestanas/Instalaciones/Asistente/PasoPlanificacion.h"
+#include "Main/Navegacion/Pestanas/Instalaciones/Asistente/TarjetaFormScreen.h"
+#include "Main/Navegacion/Pestanas/Instalaciones/ControlesVisibles/ControlesVisiblesSelector.h"
+#include "Main/Navegacion/Pestanas/Instalaciones/ControlesVisibles/MenuParametrosDialog.h"
 
 #include "BaseDatosPrueba.h"
 
+#include <QAbstractItemView>
+#include <QCalendarWidget>
+#include <QLabel>
 #include <QLineEdit>
+
+#include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace AsistenteInstalacionRecorridoTest {
+
+// Abre la hoja de solo lectura y deja en `escrito` lo que responde al cerrarse.
+QCoro::Task<> abrirHoja(QWidget* contexto, Tarjeta tarjeta, std::shared_ptr<std::optional<bool>> escrito)
+{
+    *escrito = co_await mostrarInstalacionFlotante(contexto, std::move(tarjeta), false, true);
+}
 
 class AsistenteInstalacion : public RecorridoGestor
 {
@@ -56,6 +73,25 @@ protected:
     }
 
     QLineEdit* campo(const QString& nombre) const { return llamado<QLineEdit>(nombre); }
+
+    // Del paso en curso al resumen con el botón del paso siguiente.
+    void alResumen()
+    {
+        for (int i = 0; i < EstadoTarjetaForm::totalPasos && Recorrido::seVe(barra()->botonSiguiente());
+             ++i) {
+            clic(barra()->botonSiguiente());
+            asentar();
+        }
+        ASSERT_EQ(Recorrido::textoDe(principal()), u"Guardar cambios"_s);
+        ASSERT_TRUE(conTexto(u"Revisa todo antes de guardar"_s)) << "no se llega al resumen";
+    }
+
+    // El interruptor "Pendiente de asignar" del campo de fecha de ese nombre.
+    QWidget* interruptorPendiente(const QString& campoFecha) const
+    {
+        QWidget* c = llamado(campoFecha);
+        return c ? c->findChild<QWidget*>(u"interruptorPendiente"_s) : nullptr;
+    }
 
     static std::vector<std::vector<std::string>> fila(const std::string& nombre)
     {
@@ -171,11 +207,20 @@ TEST_F(AsistenteInstalacion, NuevaConErroresYMapaYDespuesEditadaYDeBaja)
     quieto(2s);
     Fotogramas::capturaVentana(ventana(), u"ubicacion_ancho"_s);
     EXPECT_FALSE(principal()) << "crear solo desde el resumen";
-    // Al resumen por la barra, paso a paso.
+    // Al resumen por la barra, paso a paso; en la planificación, las dos fechas quedan por asignar.
     for (int i = 0; i < 6; ++i) {
         ASSERT_TRUE(barra() && Recorrido::seVe(barra()->botonSiguiente()));
         clic(barra()->botonSiguiente());
         asentar();
+        if (i == 0) {
+            ASSERT_TRUE(conTexto(u"Elige la puesta en marcha para ver el estado"_s));
+            clic(interruptorPendiente(u"campoPuestaEnMarcha"_s));
+            clic(interruptorPendiente(u"campoRenovacion"_s));
+            asentar();
+            EXPECT_TRUE(conTexto(u"Puesta en marcha pendiente de asignar"_s));
+        }
+        if (i == 2)
+            EXPECT_TRUE(conTexto(u"Disponible tras crear la instalación"_s)) << "los controles, tras el alta";
     }
     EXPECT_FALSE(Recorrido::seVe(barra()->botonSiguiente())) << "en el resumen no hay paso siguiente";
     ASSERT_TRUE(principal());
