@@ -18,9 +18,10 @@
 
 using namespace Qt::StringLiterals;
 namespace TokensAI = TokensAsistenteInstalacion;
-using Paso = EstadoTarjetaForm::Paso;
 
 namespace ResumenTarjetaFormInterno {
+
+using Paso = EstadoTarjetaForm::Paso;
 
 constexpr IconoMaterial iconoPlanificacion{0xebcc};
 constexpr IconoMaterial iconoUbicacion{0xe55f};
