@@ -2,8 +2,10 @@
 // instalaciones contra el servidor de pruebas y el de teselas del devstack: una instalación nueva con el
 // riel y, con la ventana estrecha, la tira compacta; los errores del paso de datos; la ubicación con un
 // clic en el mapa de su diálogo; el alta; y después la misma instalación editada, guardada y dada de baja
-// desde "Más opciones". Con las animaciones puestas y la comprobación de que lo que enseña la ventana es
-// lo que pinta de nuevo el mismo estado.
+// desde "Más opciones". Después, una instalación de la demostración editada por sus pasos de planificación
+// (el calendario, los pendientes y la leyenda), de controles (un parámetro marcado en el selector) y de
+// resumen (con un "Ir a"), y su hoja de solo lectura. Con las animaciones puestas y la comprobación de que
+// lo que enseña la ventana es lo que pinta de nuevo el mismo estado.
 
 #include "ApoyoGestor.h"
 #include "Fotogramas.h"
@@ -12,15 +14,32 @@
 #include "Kit/Asistente/ProgresoCompactoAsistente.h"
 #include "Kit/Asistente/RailAsistente.h"
 #include "Kit/Flotantes/MenuEmergenteShell.h"
+#include "Main/Navegacion/Pestanas/Instalaciones/Asistente/InstalacionFlotante.h"
+#include "Main/Navegacion/Pestanas/Instalaciones/Asistente/PasoPlanificacion.h"
+#include "Main/Navegacion/Pestanas/Instalaciones/Asistente/TarjetaFormScreen.h"
+#include "Main/Navegacion/Pestanas/Instalaciones/ControlesVisibles/ControlesVisiblesSelector.h"
+#include "Main/Navegacion/Pestanas/Instalaciones/ControlesVisibles/MenuParametrosDialog.h"
 
 #include "BaseDatosPrueba.h"
 
+#include <QAbstractItemView>
+#include <QCalendarWidget>
+#include <QLabel>
 #include <QLineEdit>
+
+#include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace AsistenteInstalacionRecorridoTest {
+
+// Abre la hoja de solo lectura y deja en `escrito` lo que responde al cerrarse.
+QCoro::Task<> abrirHoja(QWidget* contexto, Tarjeta tarjeta, std::shared_ptr<std::optional<bool>> escrito)
+{
+    *escrito = co_await mostrarInstalacionFlotante(contexto, std::move(tarjeta), false, true);
+}
 
 class AsistenteInstalacion : public RecorridoGestor
 {
@@ -56,6 +75,25 @@ protected:
     }
 
     QLineEdit* campo(const QString& nombre) const { return llamado<QLineEdit>(nombre); }
+
+    // Del paso en curso al resumen con el botón del paso siguiente.
+    void alResumen()
+    {
+        for (int i = 0; i < EstadoTarjetaForm::totalPasos && Recorrido::seVe(barra()->botonSiguiente());
+             ++i) {
+            clic(barra()->botonSiguiente());
+            asentar();
+        }
+        ASSERT_EQ(Recorrido::textoDe(principal()), u"Guardar cambios"_s);
+        ASSERT_TRUE(conTexto(u"Revisa todo antes de guardar"_s)) << "no se llega al resumen";
+    }
+
+    // El interruptor "Pendiente de asignar" del campo de fecha de ese nombre.
+    QWidget* interruptorPendiente(const QString& campoFecha) const
+    {
+        QWidget* c = llamado(campoFecha);
+        return c ? c->findChild<QWidget*>(u"interruptorPendiente"_s) : nullptr;
+    }
 
     static std::vector<std::vector<std::string>> fila(const std::string& nombre)
     {
@@ -171,11 +209,20 @@ TEST_F(AsistenteInstalacion, NuevaConErroresYMapaYDespuesEditadaYDeBaja)
     quieto(2s);
     Fotogramas::capturaVentana(ventana(), u"ubicacion_ancho"_s);
     EXPECT_FALSE(principal()) << "crear solo desde el resumen";
-    // Al resumen por la barra, paso a paso.
+    // Al resumen por la barra, paso a paso; en la planificación, las dos fechas quedan por asignar.
     for (int i = 0; i < 6; ++i) {
         ASSERT_TRUE(barra() && Recorrido::seVe(barra()->botonSiguiente()));
         clic(barra()->botonSiguiente());
         asentar();
+        if (i == 0) {
+            ASSERT_TRUE(conTexto(u"Elige la puesta en marcha para ver el estado"_s));
+            clic(interruptorPendiente(u"campoPuestaEnMarcha"_s));
+            clic(interruptorPendiente(u"campoRenovacion"_s));
+            asentar();
+            EXPECT_TRUE(conTexto(u"Puesta en marcha pendiente de asignar"_s));
+        }
+        if (i == 2)
+            EXPECT_TRUE(conTexto(u"Disponible tras crear la instalación"_s)) << "los controles, tras el alta";
     }
     EXPECT_FALSE(Recorrido::seVe(barra()->botonSiguiente())) << "en el resumen no hay paso siguiente";
     ASSERT_TRUE(principal());
@@ -240,6 +287,194 @@ TEST_F(AsistenteInstalacion, NuevaConErroresYMapaYDespuesEditadaYDeBaja)
     ASSERT_TRUE(esperarQue([&] { return fila("Bodega del recorrido norte").at(0).at(4) == "true"; }));
     asentar();
     comprobarFotograma(u"lista_tras_baja"_s);
+}
+
+// Una instalación de la demostración editada: la planificación con el calendario y los pendientes, los
+// controles marcando un parámetro en el selector, el resumen con un "Ir a" y, sin guardar, su hoja de solo
+// lectura como la abre la pestaña de planificación.
+TEST_F(AsistenteInstalacion, PlanificacionControlesResumenYHojaDeUnaDeLaDemostracion)
+{
+    const QString camaras = u"c0a80001-0001-4000-8000-000000000102"_s;
+    ASSERT_NO_FATAL_FAILURE(cambiarTamano(QSize(1280, 800)));
+    ASSERT_NO_FATAL_FAILURE(abrirLista());
+    ASSERT_TRUE(filaDe("Supermercado Centro"));
+    clic(filaDe("Supermercado Centro"));
+    ASSERT_TRUE(esperarQue([&] { return conTexto(u"Editar instalación"_s) != nullptr; }));
+    asentar();
+
+    // Planificación: el estado que tendría, las dos fechas y el calendario.
+    ASSERT_NO_FATAL_FAILURE(clicEnRiel(u"Planificación"_s));
+    ASSERT_TRUE(conTexto(u"ESTADO PREVISTO"_s));
+    auto* puesta = qobject_cast<CampoFechaTarjetaForm*>(llamado(u"campoPuestaEnMarcha"_s));
+    ASSERT_TRUE(puesta);
+    EXPECT_EQ(puesta->textoValor(), u"12/04/2023"_s);
+    comprobarFotograma(u"planificacion"_s);
+    Fotogramas::capturaVentana(ventana(), u"planificacion"_s);
+    clic(puesta->zonaFecha());
+    SelectorFechaDialog* selectorFecha = nullptr;
+    ASSERT_TRUE(esperarQue([&] {
+        selectorFecha = qobject_cast<SelectorFechaDialog*>(llamado(u"selectorFecha"_s));
+        return selectorFecha != nullptr;
+    })) << "no se abre el calendario";
+    asentar();
+    EXPECT_EQ(selectorFecha->calendario()->selectedDate(), QDate(2023, 4, 12))
+        << "abre en la fecha del campo";
+    comprobarFotograma(u"calendario"_s);
+    Fotogramas::capturaVentana(ventana(), u"calendario"_s);
+    // Un clic en el día que ya está elegido le da el foco, la flecha pasa al siguiente y "Aceptar" lo toma.
+    auto* dias = selectorFecha->calendario()->findChild<QAbstractItemView*>();
+    ASSERT_TRUE(dias);
+    QModelIndex doce;
+    for (int f = 0; f < dias->model()->rowCount() && !doce.isValid(); ++f)
+        for (int c = 0; c < dias->model()->columnCount(); ++c)
+            if (const QModelIndex i = dias->model()->index(f, c); i.data().toString() == u"12"_s)
+                doce = i;
+    ASSERT_TRUE(doce.isValid());
+    clic(dias->viewport(), dias->visualRect(doce).center());
+    EXPECT_EQ(selectorFecha->calendario()->selectedDate(), QDate(2023, 4, 12));
+    tecla(Qt::Key_Right);
+    EXPECT_EQ(selectorFecha->calendario()->selectedDate(), QDate(2023, 4, 13));
+    clic(selectorFecha->botonAceptar());
+    ASSERT_TRUE(esperarQue([&] { return llamado(u"selectorFecha"_s) == nullptr; }));
+    asentar();
+    EXPECT_EQ(puesta->textoValor(), u"13/04/2023"_s);
+    EXPECT_TRUE(conTexto(u"Fin de garantía"_s));
+    // La renovación pendiente y de vuelta: la fecha no se pierde.
+    auto* renovacion = qobject_cast<CampoFechaTarjetaForm*>(llamado(u"campoRenovacion"_s));
+    ASSERT_TRUE(renovacion);
+    const QString fechaRenovacion = renovacion->textoValor();
+    clic(interruptorPendiente(u"campoRenovacion"_s));
+    asentar();
+    EXPECT_EQ(renovacion->textoValor(), u"Pendiente de asignar"_s);
+    EXPECT_FALSE(conTexto(u"Fin de mantenimiento"_s));
+    comprobarFotograma(u"renovacion_pendiente"_s);
+    clic(interruptorPendiente(u"campoRenovacion"_s));
+    asentar();
+    EXPECT_EQ(renovacion->textoValor(), fechaRenovacion);
+    // La leyenda de colores, desde el icono de la banda.
+    clic(llamado(u"botonLeyenda"_s));
+    ASSERT_TRUE(esperarQue([&] { return llamado(u"leyendaColores"_s) != nullptr; }));
+    asentar();
+    EXPECT_TRUE(conTexto(u"Garantía + Mantenimiento"_s));
+    comprobarFotograma(u"leyenda"_s);
+    clic(deClase("BotonCerrarFlotante", llamado(u"leyendaColores"_s)));
+    ASSERT_TRUE(esperarQue([&] { return llamado(u"leyendaColores"_s) == nullptr; }));
+    asentar();
+
+    // Controles, dos pasos más allá por la barra: el selector de la instalación; un parámetro de la cámara
+    // cambia en su menú y se guarda.
+    for (int i = 0; i < 2; ++i) {
+        clic(barra()->botonSiguiente());
+        asentar();
+    }
+    ASSERT_TRUE(conTexto(u"Qué parámetros del cloud se enseñan"_s));
+    ControlesVisiblesSelector* selector = nullptr;
+    ASSERT_TRUE(esperarQue([&] {
+        selector =
+            qobject_cast<ControlesVisiblesSelector*>(deClase("ControlesVisiblesSelector", asistente()));
+        return selector && selector->filas().size() == 2;
+    })) << "el selector no lista los equipos de la instalación";
+    asentar();
+    comprobarFotograma(u"controles"_s);
+    const auto antes = BaseDatosPrueba::instancia().consultar(
+        "SELECT count(*)::text FROM public.instalacion_controles_visibles WHERE instalacion_id = 1 AND "
+        "control_uuid = $1 AND parametro_id = 12",
+        {camaras.toStdString()});
+    clic(selector->filaDe(camaras), QPoint(120, 20));
+    MenuParametrosDialog* menu = nullptr;
+    ASSERT_TRUE(esperarQue([&] {
+        menu = qobject_cast<MenuParametrosDialog*>(deClase("MenuParametrosDialog"));
+        return menu && menu->lista()->filaDe(12);
+    })) << "no se abre el menú de parámetros";
+    asentar();
+    ListaMenuParametros* lista = menu->lista();
+    const int fila12 = *lista->filaDe(12);
+    const bool marcadaAntes = lista->marcada(fila12);
+    clic(lista->viewport(), lista->rectEntrada(fila12).center() - QPoint(60, 0));
+    EXPECT_NE(lista->marcada(fila12), marcadaAntes);
+    clic(menu->botonCerrar());
+    ASSERT_TRUE(esperarQue([&] { return deClase("MenuParametrosDialog") == nullptr; }));
+    const std::string esperado = antes.at(0).at(0) == "1" ? "0" : "1";
+    ASSERT_TRUE(esperarQue([&] {
+        return BaseDatosPrueba::instancia()
+                   .consultar("SELECT count(*)::text FROM public.instalacion_controles_visibles WHERE "
+                              "instalacion_id = 1 "
+                              "AND control_uuid = $1 AND parametro_id = 12",
+                              {camaras.toStdString()})
+                   .at(0)
+                   .at(0) == esperado;
+    })) << "el parámetro no se guardó";
+    asentar();
+
+    // Sin nombre, el resumen dice qué falta y su "Ir a" lleva al paso de datos.
+    ASSERT_NO_FATAL_FAILURE(clicEnRiel(u"Datos generales"_s));
+    clic(campo(u"campoNombreInstalacion"_s));
+    tecla(Qt::Key_A, Qt::ControlModifier);
+    tecla(Qt::Key_Delete);
+    ASSERT_NO_FATAL_FAILURE(alResumen());
+    ASSERT_TRUE(conTexto(u"Falta completar:"_s));
+    ASSERT_TRUE(conTexto(u"Ir a datos generales"_s));
+    comprobarFotograma(u"resumen_falta"_s);
+    clicEn(u"Ir a datos generales"_s);
+    ASSERT_TRUE(esperarQue([&] { return campo(u"campoNombreInstalacion"_s) != nullptr; }))
+        << "«Ir a» no lleva al paso de datos";
+    asentar();
+    clic(campo(u"campoNombreInstalacion"_s));
+    teclear(u"Supermercado Centro"_s);
+    ASSERT_NO_FATAL_FAILURE(alResumen());
+    ASSERT_TRUE(conTexto(u"Todo listo para guardar los cambios."_s));
+    quieto(1s);
+    comprobarFotograma(u"resumen"_s);
+    Fotogramas::capturaVentana(ventana(), u"resumen"_s);
+    // Más abajo, los enlaces de la instalación.
+    QStringList rotulos;
+    for (auto* l : asistente()->findChildren<QLabel*>())
+        rotulos << l->text();
+    EXPECT_TRUE(rotulos.contains(u"Sala de máquinas"_s) && rotulos.contains(u"Climatización"_s))
+        << "los enlaces de la instalación";
+
+    // Se cierra sin guardar: la puesta en marcha sigue como estaba.
+    clic(deClase("BotonCerrarFlotante", asistente()));
+    ASSERT_TRUE(esperarQue([&] { return asistente() == nullptr; }));
+    asentar();
+    EXPECT_EQ(BaseDatosPrueba::instancia().consultar(
+                  "SELECT to_char(puestaenmarcha, 'YYYY-MM-DD') FROM public.instalaciones WHERE id = 1"),
+              (std::vector<std::vector<std::string>>{{"2023-04-12"}}));
+
+    // La hoja de solo lectura, como la abre la pestaña de planificación: sin pasos ni accesos; un clic fuera
+    // la cierra.
+    Tarjeta::Campos c;
+    c.id = 1;
+    c.nombre = u"Supermercado Centro"_s;
+    c.cliente = u"Alimentación Centro"_s;
+    c.puestaenmarcha = QDateTime(QDate(2023, 4, 12), QTime(0, 0));
+    c.renovacion = QDateTime(QDate(2026, 4, 12), QTime(0, 0));
+    c.activaciondravium = c.puestaenmarcha;
+    c.latitud = 40.416775;
+    c.longitud = -3.703790;
+    c.cloudDraviumUuid = u"7c1e4a52-0001-4b8e-9a10-5f3c2d1e0001"_s;
+    auto escrito = std::make_shared<std::optional<bool>>();
+    abrirHoja(conTexto(u"Todas las instalaciones"_s), Tarjeta(c), escrito);
+    ASSERT_TRUE(esperarQue([&] { return llamado(u"fichaSoloLectura"_s) != nullptr; }));
+    ASSERT_TRUE(esperarQue([&] {
+        auto* hoja = qobject_cast<TarjetaFormScreen*>(asistente());
+        return hoja && hoja->estado().enlacesCargados;
+    })) << "la hoja no lee los enlaces";
+    quieto(2s);
+    EXPECT_FALSE(deClase("RailAsistente", asistente()));
+    QStringList textosHoja;
+    for (auto* l : asistente()->findChildren<QLabel*>())
+        textosHoja << l->text();
+    EXPECT_TRUE(textosHoja.contains(u"Sala de máquinas"_s)) << "la hoja enseña los enlaces";
+    EXPECT_FALSE(textosHoja.contains(u"Directos"_s)) << "ni accesos";
+    EXPECT_TRUE(textosHoja.contains(u"Para editar esta instalación, hazlo desde Mis Instalaciones."_s));
+    comprobarFotograma(u"hoja"_s);
+    Fotogramas::capturaVentana(ventana(), u"hoja"_s);
+    clicVentana(QPoint(8, ventana()->height() / 2));
+    ASSERT_TRUE(esperarQue([&] { return asistente() == nullptr; })) << "un clic fuera no cierra la hoja";
+    ASSERT_TRUE(esperarQue([&] { return escrito->has_value(); }));
+    EXPECT_EQ(*escrito, false) << "la hoja no escribe nada";
+    asentar();
 }
 
 } // namespace AsistenteInstalacionRecorridoTest

@@ -41,7 +41,7 @@ private:
 class FilaPendiente : public QWidget
 {
 public:
-    FilaPendiente(const QString& texto, std::function<void()> accion, QWidget* padre)
+    FilaPendiente(const QString& texto, const QString& enlace, std::function<void()> accion, QWidget* padre)
         : QWidget(padre), _accion(std::move(accion))
     {
         setCursor(Qt::PointingHandCursor);
@@ -56,7 +56,18 @@ public:
         etiqueta->setWordWrap(true);
         etiqueta->setAttribute(Qt::WA_TransparentForMouseEvents);
         fila->addWidget(etiqueta, 1);
-        fila->addWidget(new IconoFijo(Iconos::chevronDerecha, 18, Tokens::rojoAviso, this));
+        if (enlace.isEmpty()) {
+            fila->addWidget(new IconoFijo(Iconos::chevronDerecha, 18, Tokens::rojoAviso, this));
+            return;
+        }
+        auto* ir = new QLabel(enlace, this);
+        QFont f = Tokens::fuente(12, 600);
+        f.setUnderline(true);
+        ir->setFont(f);
+        ir->setTextFormat(Qt::PlainText);
+        ir->setStyleSheet(u"color: "_s + Tokens::css(Tokens::rojoAviso) + u";"_s);
+        ir->setAttribute(Qt::WA_TransparentForMouseEvents);
+        fila->addWidget(ir);
     }
     void pulsar()
     {
@@ -101,10 +112,12 @@ AvisoResumenAsistente::AvisoResumenAsistente(std::vector<Pendiente> pendientes, 
     construir();
 }
 
-void AvisoResumenAsistente::actualizar(std::vector<Pendiente> pendientes, QString textoCompleto)
+void AvisoResumenAsistente::actualizar(std::vector<Pendiente> pendientes, QString textoCompleto,
+                                       std::vector<QString> enlaces)
 {
     _altoDesde = height();
     _pendientes = std::move(pendientes);
+    _enlaces = std::move(enlaces);
     _textoCompleto = std::move(textoCompleto);
     construir();
     _alto->adelante(0.0);
@@ -142,8 +155,10 @@ void AvisoResumenAsistente::construir()
         titulo->setStyleSheet(u"color: "_s + Tokens::css(Tokens::rojoAviso) + u";"_s);
         columna->addWidget(titulo);
         columna->addSpacing(6);
-        for (const Pendiente& p : _pendientes)
-            columna->addWidget(new FilaPendiente(p.first, p.second, _interior));
+        for (size_t i = 0; i < _pendientes.size(); ++i)
+            columna->addWidget(new FilaPendiente(_pendientes[i].first,
+                                                 i < _enlaces.size() ? _enlaces[i] : QString(),
+                                                 _pendientes[i].second, _interior));
     }
     _interior->show();
     _altoHasta = altoNatural();

@@ -46,7 +46,10 @@ void ContenidoPasoAsistente::poner(QList<QWidget*> hijos)
     columna->addStretch(1);
     fila->addWidget(_columna, 1000);
     fila->addStretch(1);
-    delete _vista->takeWidget();
+    // Más tarde: el paso que se va puede ser el que pidió el cambio (un "Editar" o un "Ir a" del resumen) y
+    // sigue dentro de su propio evento.
+    if (QWidget* viejo = _vista->takeWidget())
+        viejo->deleteLater();
     _vista->setWidget(exterior);
 }
 

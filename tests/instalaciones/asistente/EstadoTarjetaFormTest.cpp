@@ -104,13 +104,113 @@ INSTANTIATE_TEST_SUITE_P(
         CasoPlanificacion{"TodoPendiente", false, true, false, true, true, {}}),
     [](const auto& i) { return std::string(i.param.nombre); });
 
-// Mientras el paso de planificación no se rellena, una nueva tiene sus dos fechas por asignar.
-TEST(EstadoTarjetaForm, UnaNuevaEmpiezaConLasFechasPorAsignar)
+// Una nueva empieza sin fechas ni pendientes, con el mantenimiento contratado y los avisos por leídos.
+TEST(EstadoTarjetaForm, UnaNuevaEmpiezaSinFechasNiPendientes)
 {
     EstadoTarjetaForm e;
-    EXPECT_TRUE(e.puestaEnMarchaPendiente);
-    EXPECT_TRUE(e.renovacionPendiente);
+    EXPECT_FALSE(e.puestaEnMarcha);
+    EXPECT_FALSE(e.renovacion);
+    EXPECT_FALSE(e.puestaEnMarchaPendiente);
+    EXPECT_FALSE(e.renovacionPendiente);
+    EXPECT_TRUE(e.mantenimientoActivado);
+    EXPECT_TRUE(e.avisosCargados);
+    EXPECT_EQ(e.erroresDe(Paso::planificacion), QStringList{u"Falta la fecha de puesta en marcha"_s});
+}
+
+// La renovación se pide aunque no haya mantenimiento contratado, y solo tras la puesta en marcha.
+TEST(EstadoTarjetaForm, LaRenovacionSePideAunqueNoHayaMantenimiento)
+{
+    EstadoTarjetaForm e;
+    e.mantenimientoActivado = false;
+    EXPECT_EQ(e.erroresDe(Paso::planificacion), QStringList{u"Falta la fecha de puesta en marcha"_s});
+    e.puestaEnMarcha = ahora;
+    EXPECT_EQ(e.erroresDe(Paso::planificacion),
+              QStringList{u"Falta la fecha de renovación del mantenimiento"_s});
+    e.renovacionPendiente = true;
     EXPECT_TRUE(e.erroresDe(Paso::planificacion).isEmpty());
+}
+
+// La línea de lo que falta: en una nueva, solo tras visitar un paso posterior a la planificación.
+TEST(EstadoTarjetaForm, LaFechaQueFaltaSeEnsenaTrasUnPasoPosterior)
+{
+    EstadoTarjetaForm e;
+    e.irA(Paso::ubicacion);
+    e.irA(Paso::planificacion);
+    EXPECT_FALSE(e.faltaFechaVisible()) << "solo los tres primeros pasos";
+    e.irA(Paso::enlaces);
+    e.irA(Paso::planificacion);
+    EXPECT_EQ(e.faltaFechaVisible(), u"Falta la fecha de puesta en marcha"_s);
+    Tarjeta::Campos c;
+    c.id = 7;
+    c.nombre = u"Vieja"_s;
+    c.puestaenmarcha = ahora;
+    c.renovacionpendiente = false;
+    EstadoTarjetaForm editada{Tarjeta(c)};
+    EXPECT_EQ(editada.faltaFechaVisible(), u"Falta la fecha de renovación del mantenimiento"_s)
+        << "al editar, siempre";
+}
+
+// Cambiar un pendiente no borra la fecha: se oculta y vuelve.
+TEST(EstadoTarjetaForm, UnaFechaPendienteNoCuentaPeroSeConserva)
+{
+    RelojFalso reloj(ahora);
+    EstadoTarjetaForm e;
+    e.puestaEnMarcha = ahora;
+    ASSERT_TRUE(e.finGarantia());
+    EXPECT_EQ(*e.finGarantia(), ahora.addDays(730));
+    e.puestaEnMarchaPendiente = true;
+    EXPECT_FALSE(e.finGarantia());
+    EXPECT_FALSE(e.estadoPreview());
+    e.puestaEnMarchaPendiente = false;
+    EXPECT_EQ(e.puestaUsable(), ahora);
+    e.renovacion = ahora;
+    EXPECT_EQ(*e.finMantenimiento(), ahora.addDays(365));
+    e.mantenimientoActivado = false;
+    EXPECT_FALSE(e.finMantenimiento()) << "sin contrato no hay fin de mantenimiento";
+}
+
+struct CasoPlazo
+{
+    const char* nombre;
+    qint64 msHastaFin;
+    QString texto;
+    bool vencido;
+};
+
+class Plazos : public ::testing::TestWithParam<CasoPlazo>
+{
+};
+
+// Días enteros truncados hacia el cero y recortados a 0..99.999; "1 días" para lo que queda, "1 día" para
+// lo vencido.
+TEST_P(Plazos, DiasEnterosEnLosBordes)
+{
+    const auto& c = GetParam();
+    const auto p = EstadoTarjetaForm::plazo(ahora.addMSecs(c.msHastaFin), ahora);
+    EXPECT_EQ(p.vencido, c.vencido);
+    EXPECT_EQ(p.textoDias(), c.texto);
+}
+
+constexpr qint64 msDia = 86'400'000;
+INSTANTIATE_TEST_SUITE_P(
+    EstadoTarjetaForm, Plazos,
+    ::testing::Values(CasoPlazo{"HaceUnasHoras", -3 * 3'600'000, u"hace 0 días"_s, true},
+                      CasoPlazo{"HaceUnDia", -msDia - 1, u"hace 1 día"_s, true},
+                      CasoPlazo{"HaceDosDias", -2 * msDia, u"hace 2 días"_s, true},
+                      CasoPlazo{"JustoAhora", 0, u"0 días"_s, false},
+                      CasoPlazo{"MenosDeUnDia", msDia - 1, u"0 días"_s, false},
+                      CasoPlazo{"UnDia", msDia, u"1 días"_s, false},
+                      CasoPlazo{"EntreUnoYDos", 2 * msDia - 1, u"1 días"_s, false},
+                      CasoPlazo{"HoyMasGarantia", 730 * msDia - 12 * 3'600'000, u"729 días"_s, false},
+                      CasoPlazo{"ElMaximo", 99'999 * msDia, u"99999 días"_s, false},
+                      CasoPlazo{"MasAllaDelMaximo", 300'000 * msDia, u"99999 días"_s, false},
+                      CasoPlazo{"VencidoHaceSiglos", -300'000 * msDia, u"hace 99999 días"_s, true}),
+    [](const auto& i) { return std::string(i.param.nombre); });
+
+TEST(EstadoTarjetaForm, LaFechaSeEscribeDiaMesAnio)
+{
+    EXPECT_EQ(EstadoTarjetaForm::mostrarFecha(std::nullopt), u"Seleccionar fecha"_s);
+    EXPECT_EQ(EstadoTarjetaForm::mostrarFecha(QDateTime(QDate(2026, 3, 7), QTime(0, 0))), u"07/03/2026"_s);
 }
 
 TEST(EstadoTarjetaForm, LosErroresSeMarcanFueraDelPasoActualYTrasVisitarlo)
@@ -153,7 +253,7 @@ TEST(EstadoTarjetaForm, SiguienteYAnteriorSeParanEnLosExtremos)
 TEST(EstadoTarjetaForm, ElResumenNoCuentaEntreLosCompletos)
 {
     EstadoTarjetaForm e;
-    EXPECT_EQ(e.pasosCompletos(), 1) << "la planificación, con las dos fechas por asignar";
+    EXPECT_EQ(e.pasosCompletos(), 0) << "una nueva, sin nada";
     e.nombre = u"Bodega"_s;
     e.puestaEnMarcha = ahora;
     e.renovacion = ahora;

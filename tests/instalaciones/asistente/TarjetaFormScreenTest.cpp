@@ -1,20 +1,29 @@
 // El asistente de instalaciones dibujado (offscreen): la navegación por la barra, el riel y la tira
 // compacta; cuándo salen los errores del nombre y del identificador; el guardado con errores; los botones
-// de crear y guardar; y "Más opciones". Contra el servidor de pruebas del backend: una instalación creada y
+// de crear y guardar; "Más opciones"; la planificación con su calendario, sus pendientes y sus
+// vencimientos; los controles de una nueva y de una editada; el resumen con sus "Ir a"; y la hoja de solo
+// lectura de una de baja. Contra el servidor de pruebas del backend: una instalación creada y
 // leída de vuelta, la editada que conserva sus enlaces, un guardado que falla, la baja y el borrado tras la
 // pregunta, y la puesta en marcha pendiente que guarda la hora del reloj del proyecto.
 
 #include "Main/Navegacion/Pestanas/Instalaciones/Asistente/TarjetaFormScreen.h"
+#include "Kit/Asistente/AvisoResumenAsistente.h"
 #include "Kit/Asistente/BarraInferiorAsistente.h"
+#include "Kit/Asistente/CabeceraAsistente.h"
 #include "Kit/Asistente/CuerpoAsistente.h"
 #include "Kit/Asistente/MenuAccionesAsistente.h"
+#include "Kit/Asistente/PastillaAsistente.h"
 #include "Kit/Asistente/ProgresoCompactoAsistente.h"
 #include "Kit/Asistente/RailAsistente.h"
+#include "Kit/Efectos/TextoFundido.h"
 #include "Kit/Flotantes/MenuEmergenteShell.h"
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/Asistente/BotonTarjetaForm.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/Asistente/DialogosTarjetaForm.h"
+#include "Main/Navegacion/Pestanas/Instalaciones/Asistente/PasoPlanificacion.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/Asistente/PasosTarjetaForm.h"
+#include "Main/Navegacion/Pestanas/Instalaciones/Asistente/ResumenTarjetaForm.h"
+#include "Main/Navegacion/Pestanas/Instalaciones/ControlesVisibles/ControlesVisiblesSelector.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Mapa/VistaMapa.h"
@@ -30,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCalendarWidget>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,7 +70,8 @@ protected:
     }
 
     TarjetaFormScreen* abrir(std::optional<Tarjeta> editar = std::nullopt, QSize tamano = QSize(1100, 800),
-                             ClienteBackend* cliente = nullptr)
+                             ClienteBackend* cliente = nullptr, bool soloLectura = false,
+                             TarjetaFormScreen::Opciones opciones = {})
     {
         // Sin backend, con el reloj del proyecto en la mano: las transiciones acaban cuando la prueba quiere.
         if (!cliente && !reloj)
@@ -68,8 +79,8 @@ protected:
         navegador = std::make_unique<Navegador>();
         cerrado.reset();
         asistente = new TarjetaFormScreen(
-            new TarjetaFormController(std::move(editar), false, cliente), [this] { cerrado = false; },
-            [this] { cerrado = true; });
+            new TarjetaFormController(std::move(editar), soloLectura, cliente), [this] { cerrado = false; },
+            [this] { cerrado = true; }, {}, std::move(opciones));
         navegador->empujar(asistente, Transicion::ninguna());
         UtilWidgets::mostrar(navegador.get(), tamano);
         return asistente;
@@ -105,6 +116,19 @@ protected:
                     textos << l->text();
         }
         return textos;
+    }
+
+    // Los textos que se ven dentro de `w`: rótulos y títulos de tarjeta.
+    QStringList textosDe(QWidget* w) const
+    {
+        QStringList r;
+        for (auto* l : w->findChildren<QLabel*>())
+            if (l->isVisibleTo(asistente))
+                r << l->text();
+        for (auto* t : w->findChildren<TextoFundido*>())
+            if (t->isVisibleTo(asistente))
+                r << t->texto();
+        return r;
     }
 
     bool principalVisible() const { return asistente->barra()->botonPrincipal()->isVisibleTo(asistente); }
@@ -281,6 +305,251 @@ TEST_F(AsistenteInstalacionPantalla, ElDialogoDelMapaNoConfirmaSinPuntoYSoloCuen
     EXPECT_NEAR(donde.y(), p.y(), 1);
 }
 
+// ── Planificación, controles, resumen y hoja ──────────────────────────────────────────────────────────
+
+// El calendario de la prueba: da siempre el día que se le diga y cuenta las veces que se abre.
+struct CalendarioPrueba
+{
+    QDate dia;
+    int abierto = 0;
+    TarjetaFormScreen::Opciones opciones()
+    {
+        TarjetaFormScreen::Opciones o;
+        o.elegirFecha = [this](QWidget*, QDate) -> QCoro::Task<std::optional<QDate>> {
+            return responder(this);
+        };
+        return o;
+    }
+    static QCoro::Task<std::optional<QDate>> responder(CalendarioPrueba* c)
+    {
+        ++c->abierto;
+        co_return c->dia;
+    }
+};
+
+TEST_F(AsistenteInstalacionPantalla, PlanificacionDeUnaNuevaConElCalendarioYLosPendientes)
+{
+    // 10:00 del 15 de enero de 2025: elegir hoy da la medianoche, así que ya ha pasado parte del día.
+    reloj.emplace(QDateTime(QDate(2025, 1, 15), QTime(10, 0)));
+    CalendarioPrueba calendario{QDate(2025, 1, 15)};
+    auto* a = abrir(std::nullopt, QSize(1100, 800), nullptr, false, calendario.opciones());
+    a->irA(Paso::planificacion);
+    asentar();
+    auto* paso = qobject_cast<PasoPlanificacion*>(a->pasoWidget());
+    ASSERT_TRUE(paso);
+    EXPECT_EQ(paso->banner()->texto(), u"Elige la puesta en marcha para ver el estado"_s);
+    EXPECT_FALSE(paso->banner()->conEstado()) << "bandera hueca, en gris";
+    EXPECT_TRUE(paso->textoFalta().isEmpty()) << "una nueva que no ha pasado de la planificación";
+    EXPECT_TRUE(paso->plazos().isEmpty());
+    EXPECT_TRUE(paso->enFila()) << "con más de 560 px, una junto a la otra";
+
+    // Visitar un paso posterior hace salir la línea, primero con la puesta en marcha.
+    a->irA(Paso::enlaces);
+    a->irA(Paso::planificacion);
+    asentar();
+    paso = qobject_cast<PasoPlanificacion*>(a->pasoWidget());
+    EXPECT_EQ(paso->textoFalta(), u"Falta la fecha de puesta en marcha — elige una fecha o márcala como "
+                                  u"pendiente de asignar."_s);
+
+    UtilWidgets::clic(paso->campoPuesta()->zonaFecha());
+    UtilWidgets::procesar();
+    EXPECT_EQ(calendario.abierto, 1);
+    EXPECT_EQ(a->estado().puestaEnMarcha, QDateTime(QDate(2025, 1, 15), QTime(0, 0)));
+    EXPECT_EQ(paso->campoPuesta()->textoValor(), u"15/01/2025"_s);
+    EXPECT_EQ(paso->banner()->texto(), u"Solo garantía activa"_s);
+    EXPECT_EQ(paso->banner()->colorFuerte(), BannerEstadoTarjetaForm::coloresClave(u"Amarillo"_s).first);
+    ASSERT_EQ(paso->plazos().size(), 1);
+    EXPECT_EQ(paso->plazos()[0]->etiqueta(), u"Fin de garantía"_s);
+    EXPECT_EQ(EstadoTarjetaForm::mostrarFecha(paso->plazos()[0]->plazo().fin), u"15/01/2027"_s);
+    EXPECT_EQ(paso->plazos()[0]->plazo().textoDias(), u"729 días"_s);
+    // La renovación se pide también sin mantenimiento contratado.
+    UtilWidgets::clic(paso->interruptorMantenimiento());
+    EXPECT_FALSE(a->estado().mantenimientoActivado);
+    EXPECT_EQ(paso->textoFalta(),
+              u"Falta la fecha de renovación del mantenimiento — elige una fecha o márcala "
+              u"como pendiente de asignar."_s);
+    UtilWidgets::clic(paso->campoRenovacion()->interruptorPendiente());
+    EXPECT_TRUE(a->estado().renovacionPendiente);
+    EXPECT_TRUE(paso->textoFalta().isEmpty());
+
+    // La puesta en marcha pendiente oculta la fecha sin borrarla, y la zona no abre el calendario.
+    UtilWidgets::clic(paso->campoPuesta()->interruptorPendiente());
+    EXPECT_EQ(paso->campoPuesta()->textoValor(), u"Pendiente de asignar"_s);
+    EXPECT_FALSE(paso->campoPuesta()->pistaVisible());
+    EXPECT_FALSE(paso->campoPuesta()->calendarioVisible());
+    EXPECT_EQ(paso->banner()->texto(), u"Puesta en marcha pendiente de asignar"_s);
+    EXPECT_TRUE(paso->plazos().isEmpty());
+    UtilWidgets::clic(paso->campoPuesta()->zonaFecha());
+    UtilWidgets::procesar();
+    EXPECT_EQ(calendario.abierto, 1) << "pendiente, la zona no responde";
+    UtilWidgets::clic(paso->campoPuesta()->interruptorPendiente());
+    EXPECT_EQ(paso->campoPuesta()->textoValor(), u"15/01/2025"_s) << "la fecha vuelve";
+
+    // Mantenimiento contratado con hoy como renovación: 364 días.
+    UtilWidgets::clic(paso->campoRenovacion()->interruptorPendiente());
+    UtilWidgets::clic(paso->interruptorMantenimiento());
+    UtilWidgets::clic(paso->campoRenovacion()->zonaFecha());
+    UtilWidgets::procesar();
+    EXPECT_EQ(paso->banner()->texto(), u"Garantía y mantenimiento activos"_s);
+    ASSERT_EQ(paso->plazos().size(), 2);
+    EXPECT_EQ(paso->plazos()[1]->etiqueta(), u"Fin de mantenimiento"_s);
+    EXPECT_EQ(paso->plazos()[1]->plazo().textoDias(), u"364 días"_s);
+    captura(u"planificacion"_s);
+
+    // Estrecho: los dos campos apilados.
+    navegador->resize(560, 800);
+    UtilWidgets::procesar();
+    asentar();
+    EXPECT_FALSE(paso->enFila());
+}
+
+TEST_F(AsistenteInstalacionPantalla, UnaPuestaEnMarchaDeHaceTresAniosEstaVencida)
+{
+    reloj.emplace(QDateTime(QDate(2025, 1, 15), QTime(10, 0)));
+    Tarjeta::Campos c;
+    c.id = 42;
+    c.nombre = u"Cámara de frío"_s;
+    c.puestaenmarcha = QDateTime(QDate(2022, 1, 10), QTime(0, 0));
+    c.renovacion = c.puestaenmarcha;
+    c.activaciondravium = c.puestaenmarcha;
+    c.renovacionpendiente = true;
+    auto* a = abrir(Tarjeta(c));
+    a->irA(Paso::planificacion);
+    asentar();
+    auto* paso = qobject_cast<PasoPlanificacion*>(a->pasoWidget());
+    ASSERT_TRUE(paso);
+    EXPECT_EQ(paso->banner()->texto(), u"Sin garantía ni mantenimiento"_s);
+    ASSERT_EQ(paso->plazos().size(), 1);
+    EXPECT_TRUE(paso->plazos()[0]->plazo().vencido);
+    // Fin el 10/01/2024: 371 días y 10 horas antes de ahora.
+    EXPECT_EQ(paso->plazos()[0]->plazo().textoDias(), u"hace 371 días"_s);
+    EXPECT_TRUE(paso->plazos()[0]->findChild<PastillaAsistente*>());
+    EXPECT_EQ(paso->plazos()[0]->findChild<PastillaAsistente*>()->texto(), u"Vencido"_s);
+}
+
+TEST_F(AsistenteInstalacionPantalla, ElCalendarioVaDeDosMilADosMilCien)
+{
+    SelectorFechaDialog d(QDate(1990, 5, 1));
+    UtilWidgets::mostrar(&d);
+    EXPECT_EQ(d.calendario()->minimumDate(), QDate(2000, 1, 1));
+    EXPECT_EQ(d.calendario()->maximumDate(), QDate(2100, 1, 1));
+    EXPECT_EQ(d.calendario()->selectedDate(), QDate(2000, 1, 1)) << "lo de antes, al primer día";
+    d.calendario()->setSelectedDate(QDate(2150, 1, 1));
+    EXPECT_EQ(d.calendario()->selectedDate(), QDate(2100, 1, 1));
+    EXPECT_EQ(d.calendario()->locale().language(), QLocale::Spanish);
+    SelectorFechaDialog hoy(QDate(2026, 12, 28));
+    EXPECT_EQ(hoy.calendario()->selectedDate(), QDate(2026, 12, 28));
+}
+
+TEST_F(AsistenteInstalacionPantalla, LosControlesDeUnaNuevaEsperanASuAlta)
+{
+    auto* a = abrir();
+    a->irA(Paso::controles);
+    asentar();
+    auto* paso = qobject_cast<PasoControles*>(a->pasoWidget());
+    ASSERT_TRUE(paso);
+    EXPECT_FALSE(paso->selector());
+    EXPECT_FALSE(a->findChild<ControlesVisiblesSelector*>());
+    EXPECT_TRUE(a->findChild<QWidget*>(u"controlesTrasCrear"_s));
+    bool hayTitulo = false;
+    for (auto* l : a->findChildren<QLabel*>())
+        hayTitulo = hayTitulo || l->text() == u"Disponible tras crear la instalación"_s;
+    EXPECT_TRUE(hayTitulo);
+}
+
+TEST_F(AsistenteInstalacionPantalla, LosControlesDeUnaEditadaLlevanElIdentificadorTecleado)
+{
+    auto* a = abrir(instalacion(42, false));
+    a->estado().cloud = u"  7c41e2d9-3b6a-4f08-a5d2-9e17c0b84f36 "_s;
+    a->irA(Paso::controles);
+    asentar();
+    auto* selector = a->findChild<ControlesVisiblesSelector*>();
+    ASSERT_TRUE(selector);
+    EXPECT_EQ(selector->controlador()->instalacionId(), 42);
+    EXPECT_EQ(selector->controlador()->idCloud(), u"7c41e2d9-3b6a-4f08-a5d2-9e17c0b84f36"_s);
+    EXPECT_FALSE(selector->botonPlantillas()) << "sin plantillas, sin su botón";
+    // El identificador vaciado en el paso de datos llega vacío: el selector lo pide.
+    a->irA(Paso::datos);
+    asentar();
+    campo(u"campoCloudInstalacion"_s)->clear();
+    a->irA(Paso::controles);
+    asentar();
+    selector = a->findChild<ControlesVisiblesSelector*>();
+    ASSERT_TRUE(selector);
+    EXPECT_EQ(selector->controlador()->idCloud(), QString());
+    EXPECT_EQ(selector->aviso()->text(),
+              u"Rellena el identificador en cloud para poder leer los controles de esta instalación."_s);
+}
+
+TEST_F(AsistenteInstalacionPantalla, ElResumenLlevaConIrAAlPasoQueFalla)
+{
+    auto* a = abrir();
+    a->irA(Paso::resumen);
+    asentar();
+    auto* aviso = a->findChild<AvisoResumenAsistente*>();
+    ASSERT_TRUE(aviso);
+    EXPECT_FALSE(aviso->completo());
+    QStringList enlaces;
+    QLabel* irPlanificacion = nullptr;
+    for (auto* l : aviso->findChildren<QLabel*>()) {
+        if (!l->text().startsWith(u"Ir a "_s))
+            continue;
+        enlaces << l->text();
+        if (l->text() == u"Ir a planificación"_s)
+            irPlanificacion = l;
+    }
+    EXPECT_EQ(enlaces, (QStringList{u"Ir a datos generales"_s, u"Ir a planificación"_s}));
+    ASSERT_TRUE(irPlanificacion);
+    // Un clic de verdad en la fila: el resumen que la lleva se va en el mismo clic.
+    QWidget* fila = irPlanificacion->parentWidget();
+    UtilWidgets::clic(fila, irPlanificacion->geometry().center());
+    asentar();
+    EXPECT_EQ(a->estado().paso(), Paso::planificacion);
+
+    // Lo que dice el resumen de lo que hay.
+    a->estado().nombre = u"Bodega Sur"_s;
+    a->estado().puestaEnMarchaPendiente = true;
+    a->estado().renovacionPendiente = true;
+    a->estado().mantenimientoActivado = false;
+    a->irA(Paso::resumen);
+    asentar();
+    aviso = a->findChild<AvisoResumenAsistente*>();
+    ASSERT_TRUE(aviso);
+    EXPECT_TRUE(aviso->completo());
+    const QStringList textos = textosDe(a->pasoWidget());
+    for (const QString& t : {u"Todo listo para crear la instalación."_s, u"Sin cliente"_s, u"Sin vincular"_s,
+                             u"Pendiente de asignar"_s, u"No contratado"_s, u"Sin ubicación asignada"_s,
+                             u"Sin enlaces creados"_s, u"Ninguno"_s, u"Ninguna"_s, u"Avisos por correo"_s})
+        EXPECT_TRUE(textos.contains(t)) << t.toStdString();
+    captura(u"resumen"_s);
+}
+
+TEST_F(AsistenteInstalacionPantalla, LaHojaDeUnaDeBajaEnGrisSinAccesosNiAvisos)
+{
+    auto t = instalacion(42, true);
+    auto* a = abrir(t, QSize(820, 800), nullptr, true);
+    asentar();
+    EXPECT_EQ(a->titulo(), u"Cámara de frío"_s);
+    EXPECT_EQ(a->subtitulo(), u"Ficha de la instalación"_s);
+    EXPECT_EQ(a->colorInsignia(), QColor::fromRgba(Tokens::textoVacio)) << "la insignia de una de baja, gris";
+    auto* pastilla = a->cabecera()->findChild<PastillaAsistente*>();
+    ASSERT_TRUE(pastilla);
+    EXPECT_EQ(pastilla->texto(), u"De baja"_s);
+    EXPECT_FALSE(a->rail());
+    EXPECT_FALSE(a->barra());
+    ASSERT_TRUE(a->findChild<FichaSoloLectura*>());
+    const QStringList textos = textosDe(a);
+    EXPECT_TRUE(textos.contains(u"Datos generales"_s));
+    EXPECT_TRUE(textos.contains(u"Planificación"_s));
+    EXPECT_TRUE(textos.contains(u"Ubicación"_s));
+    EXPECT_TRUE(textos.contains(u"Enlaces"_s));
+    EXPECT_FALSE(textos.contains(u"Accesos"_s));
+    EXPECT_FALSE(textos.contains(u"Avisos por correo"_s));
+    EXPECT_FALSE(textos.contains(u"Editar"_s)) << "sin acciones de editar";
+    EXPECT_TRUE(textos.contains(u"Para editar esta instalación, hazlo desde Mis Instalaciones."_s));
+    captura(u"hoja_baja"_s);
+}
+
 // ── Contra el servidor de pruebas ─────────────────────────────────────────────────────────────────────
 
 class AsistenteInstalacionServidor : public AsistenteInstalacionPantalla
@@ -396,6 +665,30 @@ TEST_F(AsistenteInstalacionServidor, LaCreadaSeLeeDeVuelta)
     EXPECT_EQ(t.latitud(), 39.5);
     EXPECT_EQ(t.longitud(), -4.25);
     EXPECT_FALSE(t.baja());
+}
+
+TEST_F(AsistenteInstalacionServidor, SalirDeLosControlesLosVuelveALeerYEntrarNo)
+{
+    const std::string id = insertar("Asistente Controles");
+    sql("INSERT INTO public.instalacion_controles_visibles (instalacion_id, control_uuid, parametro_id) "
+        "VALUES ($1, 'c0a80001-0001-4000-8000-000000000101', 11) RETURNING id",
+        {id});
+    auto* a = abrir(leida(id), QSize(1100, 800), backend.get());
+    ASSERT_TRUE(esperarQue([&] { return a->estado().hayControlesVisibles; })) << "la carga al abrir";
+    ASSERT_TRUE(cargado());
+    sql("DELETE FROM public.instalacion_controles_visibles WHERE instalacion_id = $1 RETURNING id", {id});
+    // Con identificador, el selector carga al llegar.
+    a->estado().cloud = u"7c1e4a52-0001-4b8e-9a10-5f3c2d1e0001"_s;
+    a->irA(Paso::controles);
+    auto* selector = a->findChild<ControlesVisiblesSelector*>();
+    ASSERT_TRUE(selector);
+    // Lo que lee el selector al llegar pasa por el mismo servidor: cuando acaba, una lectura que se hubiera
+    // pedido al entrar ya habría vuelto.
+    ASSERT_TRUE(esperarQue([&] { return !selector->controlador()->cargando(); }));
+    UtilWidgets::procesar();
+    EXPECT_TRUE(a->estado().hayControlesVisibles) << "entrar no vuelve a leer";
+    a->irA(Paso::accesos);
+    ASSERT_TRUE(esperarQue([&] { return !a->estado().hayControlesVisibles; })) << "salir vuelve a leer";
 }
 
 TEST_F(AsistenteInstalacionServidor, LaEditadaConservaSusEnlacesYSusCarpetas)

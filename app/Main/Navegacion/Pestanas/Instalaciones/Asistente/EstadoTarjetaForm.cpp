@@ -2,8 +2,10 @@
 
 #include "Plataforma/Toolkit/Reloj.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -20,6 +22,9 @@ QString recortado(const QString& texto)
 {
     return texto.trimmed();
 }
+
+constexpr qint64 msDia = 86'400'000LL;
+constexpr qint64 diasMaximos = 99'999;
 
 } // namespace EstadoTarjetaFormInterno
 
@@ -65,10 +70,7 @@ EstadoTarjetaForm::EstadoTarjetaForm(std::optional<Tarjeta> editar, bool soloLec
         // Nada que cargar: lo que se elija se escribe entero.
         enlacesCargados = true;
         accesosCargados = true;
-        // Las fechas se eligen en el paso de planificación, que aún no se rellena desde el asistente: hasta
-        // entonces una instalación nueva las tiene por asignar (se guardan con la fecha de hoy).
-        puestaEnMarchaPendiente = true;
-        renovacionPendiente = true;
+        avisosCargados = true;
         return;
     }
     const Tarjeta& t = *_editar;
@@ -218,18 +220,23 @@ int EstadoTarjetaForm::pasosCompletos() const
     return n;
 }
 
-std::optional<EstadoTarjetaForm::Preview> EstadoTarjetaForm::estadoPreview() const
+Tarjeta EstadoTarjetaForm::_tarjetaFormulario() const
 {
-    if (!puestaEnMarcha || puestaEnMarchaPendiente)
-        return std::nullopt;
-    // Las cuentas de la cobertura son las de la tarjeta: se le dan las fechas del formulario.
     Tarjeta::Campos c;
-    c.puestaenmarcha = *puestaEnMarcha;
+    c.puestaenmarcha = puestaEnMarcha.value_or(QDateTime());
     c.renovacion = renovacion.value_or(QDateTime());
     c.mantenimientoactivado = mantenimientoActivado;
-    c.puestaenmarchapendiente = false;
+    c.puestaenmarchapendiente = puestaEnMarchaPendiente;
     c.renovacionpendiente = renovacionPendiente;
-    const Tarjeta t(c);
+    return Tarjeta(c);
+}
+
+std::optional<EstadoTarjetaForm::Preview> EstadoTarjetaForm::estadoPreview() const
+{
+    if (!puestaUsable())
+        return std::nullopt;
+    // Las cuentas de la cobertura son las de la tarjeta: se le dan las fechas del formulario.
+    const Tarjeta t = _tarjetaFormulario();
     const bool garantia = t.garantiaActiva();
     const bool mantenimiento = renovacion.has_value() && t.mantenimientoActivo();
     if (garantia && mantenimiento)
@@ -239,6 +246,83 @@ std::optional<EstadoTarjetaForm::Preview> EstadoTarjetaForm::estadoPreview() con
     if (mantenimiento)
         return Preview{u"Azul"_s, u"Solo mantenimiento activo"_s};
     return Preview{u"Rojo"_s, u"Sin garantía ni mantenimiento"_s};
+}
+
+std::optional<QDateTime> EstadoTarjetaForm::puestaUsable() const
+{
+    if (puestaEnMarchaPendiente || !puestaEnMarcha)
+        return std::nullopt;
+    return puestaEnMarcha;
+}
+
+std::optional<QDateTime> EstadoTarjetaForm::renovacionUsable() const
+{
+    if (renovacionPendiente || !renovacion)
+        return std::nullopt;
+    return renovacion;
+}
+
+std::optional<QDateTime> EstadoTarjetaForm::finGarantia() const
+{
+    if (!puestaUsable())
+        return std::nullopt;
+    return _tarjetaFormulario().finGarantia();
+}
+
+std::optional<QDateTime> EstadoTarjetaForm::finMantenimiento() const
+{
+    if (!mantenimientoActivado || !renovacionUsable())
+        return std::nullopt;
+    return _tarjetaFormulario().finMantenimiento();
+}
+
+std::optional<QString> EstadoTarjetaForm::faltaFechaVisible() const
+{
+    bool seEnsena = editando();
+    for (const Paso p : _visitados)
+        if (static_cast<int>(p) > static_cast<int>(Paso::planificacion))
+            seEnsena = true;
+    const QStringList errores = erroresDe(Paso::planificacion);
+    if (!seEnsena || errores.isEmpty())
+        return std::nullopt;
+    return errores.front();
+}
+
+QList<CarpetaEnlaces> EstadoTarjetaForm::carpetas() const
+{
+    QList<CarpetaEnlaces> r;
+    for (const CarpetaEnlaces& c : todasCarpetas)
+        if (carpetasElegidas.contains(c.id))
+            r.append(c);
+    return r;
+}
+
+EstadoTarjetaForm::Plazo EstadoTarjetaForm::plazo(const QDateTime& fin, const QDateTime& ahora)
+{
+    using namespace EstadoTarjetaFormInterno;
+    Plazo p;
+    p.fin = fin;
+    const qint64 ms = ahora.msecsTo(fin);
+    p.vencido = ms < 0;
+    // La división de enteros trunca hacia el cero: un fin que pasó hace unas horas da "hace 0 días".
+    p.dias = std::clamp<qint64>((p.vencido ? -ms : ms) / msDia, 0, diasMaximos);
+    return p;
+}
+
+QString EstadoTarjetaForm::Plazo::textoDias() const
+{
+    const QString n = QString::number(dias);
+    if (vencido)
+        return u"hace "_s + n + (dias == 1 ? u" día"_s : u" días"_s);
+    return n + u" días"_s;
+}
+
+QString EstadoTarjetaForm::mostrarFecha(const std::optional<QDateTime>& fecha)
+{
+    if (!fecha)
+        return u"Seleccionar fecha"_s;
+    static const QLocale es(QLocale::Spanish, QLocale::Spain);
+    return es.toString(fecha->toLocalTime().date(), u"dd/MM/yyyy"_s);
 }
 
 void EstadoTarjetaForm::aplicarAccesos(const AccesosGuardados& guardados)

@@ -66,7 +66,6 @@ public:
     std::optional<QDateTime> renovacion;
     std::optional<QDateTime> activacionCloud;
     bool mantenimientoActivado = true;
-    // Una nueva empieza con las dos por asignar (ver el constructor).
     bool puestaEnMarchaPendiente = false;
     bool renovacionPendiente = false;
     std::optional<PosicionGeo> ubicacion;
@@ -88,6 +87,8 @@ public:
     bool cargandoAccesos = false;
 
     bool hayControlesVisibles = false;
+    // Los avisos por correo: los de una nueva cuentan como cargados (no hay nada que leer).
+    bool avisosCargados = false;
 
     const std::optional<Tarjeta>& editar() const { return _editar; }
     bool editando() const { return _editar.has_value(); }
@@ -117,6 +118,34 @@ public:
     int pasosCompletos() const;
     std::optional<Preview> estadoPreview() const;
 
+    // ── Planificación ──
+    // Una fecha se usa si está puesta y no está pendiente.
+    std::optional<QDateTime> puestaUsable() const;
+    std::optional<QDateTime> renovacionUsable() const;
+    // Fin de la garantía (con la puesta usable) y del mantenimiento (contratado y con la renovación usable),
+    // con las cuentas de la tarjeta.
+    std::optional<QDateTime> finGarantia() const;
+    std::optional<QDateTime> finMantenimiento() const;
+    // El primer error del paso de planificación, solo cuando el paso lo enseña: al editar, o en una nueva
+    // una vez visitado un paso posterior.
+    std::optional<QString> faltaFechaVisible() const;
+    // Las carpetas elegidas, en el orden de todas.
+    QList<CarpetaEnlaces> carpetas() const;
+
+    // Un vencimiento visto en un instante: días enteros que quedan (truncados y entre 0 y 99.999) o, ya
+    // pasado, días enteros desde el fin.
+    struct Plazo
+    {
+        QDateTime fin;
+        bool vencido = false;
+        qint64 dias = 0;
+        // "729 días" (también "1 días"), o "hace 3 días" / "hace 1 día" si venció.
+        QString textoDias() const;
+    };
+    static Plazo plazo(const QDateTime& fin, const QDateTime& ahora);
+    // "dd/MM/yyyy" en es_ES; sin fecha, "Seleccionar fecha".
+    static QString mostrarFecha(const std::optional<QDateTime>& fecha);
+
     // ── Carga y guardado ──
     void aplicarAccesos(const AccesosGuardados& guardados);
     // La instalación tal como se guarda, con "ahora" del reloj del proyecto donde falta una fecha.
@@ -125,6 +154,9 @@ public:
     Instalaciones::Guardado guardado() const;
 
 private:
+    // La tarjeta con las fechas y los indicadores del formulario, para sus cuentas.
+    Tarjeta _tarjetaFormulario() const;
+
     std::optional<Tarjeta> _editar;
     bool _soloLectura;
     Paso _paso = Paso::datos;

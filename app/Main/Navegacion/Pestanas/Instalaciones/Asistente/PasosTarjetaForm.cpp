@@ -1,6 +1,8 @@
 #include "PasosTarjetaForm.h"
 
 #include "BotonTarjetaForm.h"
+#include "PasoPlanificacion.h"
+#include "ResumenTarjetaForm.h"
 #include "TarjetaFormScreen.h"
 #include "TokensAsistenteInstalacion.h"
 
@@ -350,6 +352,12 @@ PasoTarjetaWidget* PasoTarjetaWidget::crear(TarjetaFormScreen* asistente, Paso p
         return new PasoDatos(asistente);
     case Paso::ubicacion:
         return new PasoUbicacion(asistente);
+    case Paso::planificacion:
+        return new PasoPlanificacion(asistente);
+    case Paso::controles:
+        return new PasoControles(asistente);
+    case Paso::resumen:
+        return new PasoResumen(asistente);
     default:
         break;
     }
@@ -524,6 +532,9 @@ MiniMapa::MiniMapa(PosicionGeo punto, double zoom, double radio, std::function<v
     _vista->moverA(punto, zoom);
     // Sin gestos: la vista no recibe el puntero, y la rueda sigue hacia la columna que se desplaza.
     _vista->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Dentro de la aparición suave de un bloque (un efecto gráfico) una vista opaca a medio recortar por el
+    // borde de la columna dejaba sin pintar su trozo visible: se pinta con lo de debajo.
+    _vista->setAttribute(Qt::WA_OpaquePaintEvent, false);
     _vista->installEventFilter(this);
     auto* pin = chinchetaAsistente(40, 36, _vista);
     _vista->setMarcadores({VistaMapa::Marcador{pin, punto, QPointF(20, 37)}});

@@ -22,11 +22,17 @@ TarjetaFormController::TarjetaFormController(std::optional<Tarjeta> editar, bool
     : QObject(padre), _estado(std::move(editar), soloLectura)
 {
     ClienteBackend* c = cliente ? cliente : ClienteBackend::instancia();
+    _cliente = c;
     _instalaciones = new Instalaciones(c, this);
     _visibles = new ControlesVisiblesRepositorio(c, this);
 }
 
 TarjetaFormController::~TarjetaFormController() = default;
+
+ClienteBackend* TarjetaFormController::cliente() const
+{
+    return _cliente.data();
+}
 
 void TarjetaFormController::cargar()
 {

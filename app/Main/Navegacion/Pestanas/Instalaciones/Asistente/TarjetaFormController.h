@@ -34,6 +34,8 @@ public:
     EstadoTarjetaForm& estado() { return _estado; }
     const EstadoTarjetaForm& estado() const { return _estado; }
     Instalaciones* instalaciones() const { return _instalaciones; }
+    // El cliente del backend con que habla (el selector de controles del asistente usa el mismo).
+    ClienteBackend* cliente() const;
 
     // Arranca, sin esperar unas a otras, las cargas que tocan: la hoja de solo lectura, solo los enlaces.
     void cargar();
@@ -55,6 +57,7 @@ signals:
 
 private:
     EstadoTarjetaForm _estado;
+    QPointer<ClienteBackend> _cliente;
     Instalaciones* _instalaciones;
     ControlesVisiblesRepositorio* _visibles;
 };

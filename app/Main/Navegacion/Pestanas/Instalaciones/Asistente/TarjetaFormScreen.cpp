@@ -1,7 +1,9 @@
 #include "TarjetaFormScreen.h"
 
 #include "DialogosTarjetaForm.h"
+#include "PasoPlanificacion.h"
 #include "PasosTarjetaForm.h"
+#include "ResumenTarjetaForm.h"
 #include "TokensAsistenteInstalacion.h"
 
 #include "Kit/Asistente/BarraInferiorAsistente.h"
@@ -15,6 +17,8 @@
 #include "Kit/Asistente/RailAsistente.h"
 #include "Kit/Asistente/TarjetaAsistente.h"
 #include "Kit/Marco/SnackBarUtils.h"
+
+#include "Plataforma/Toolkit/Reloj.h"
 
 #include <QApplication>
 #include <QVBoxLayout>
@@ -167,17 +171,8 @@ void TarjetaFormScreen::_construir()
     col->addWidget(_cabecera);
 
     if (e.soloLectura()) {
-        // La hoja de solo lectura llega con el resumen del asistente.
-        auto* hoja = new QWidget;
-        auto* h = new QVBoxLayout(hoja);
-        h->setContentsMargins(24, 24, 24, 24);
-        auto* bloque = bloqueVacioAsistente(
-            IconoMaterial(0xe889), u"La ficha de la instalación todavía no se puede ver desde aquí."_s,
-            u"Aún no disponible"_s);
-        bloque->setObjectName(u"pasoPendiente"_s);
-        h->addWidget(new TarjetaAsistente(std::nullopt, std::nullopt, std::nullopt, {}, {bloque}));
-        h->addStretch(1);
-        col->addWidget(hoja, 1);
+        _ficha = new FichaSoloLectura(this);
+        col->addWidget(_ficha, 1);
         refrescar();
         return;
     }
@@ -213,6 +208,8 @@ void TarjetaFormScreen::refrescar()
     if (e.soloLectura()) {
         const QString nombre = e.editar() ? e.editar()->nombre().trimmed() : QString();
         _insignia->actualizar(nombre, colorInsignia(), 1.0, TarjetaFormScreenInterno::iconoInsignia);
+        if (_ficha)
+            _ficha->refrescar();
         return;
     }
     _insignia->actualizar(e.nombre.trimmed(), colorInsignia(),
@@ -386,4 +383,25 @@ void TarjetaFormScreen::quitarUbicacion()
 {
     estado().ubicacion.reset();
     refrescar();
+}
+
+QCoro::Task<> TarjetaFormScreen::seleccionarFecha(std::function<void(QDateTime)> accion,
+                                                  std::optional<QDateTime> actual)
+{
+    const auto vivo = _vivo;
+    if (estado().soloLectura())
+        co_return;
+    const QDate inicial =
+        actual ? actual->toLocalTime().date() : Reloj::actual().ahora().toLocalTime().date();
+    const auto dia = _opciones.elegirFecha ? co_await _opciones.elegirFecha(this, inicial)
+                                           : co_await SelectorFechaDialog::elegirEn(this, inicial);
+    if (!*vivo || !dia || !dia->isValid())
+        co_return;
+    accion(QDateTime(*dia, QTime(0, 0)));
+    refrescar();
+}
+
+QCoro::Task<> TarjetaFormScreen::mostrarLeyenda()
+{
+    co_await mostrarLeyendaColores(this);
 }

@@ -5,6 +5,8 @@
 #include "EstadoTarjetaForm.h"
 #include "TarjetaFormController.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QPointer>
 #include <QWidget>
 
@@ -18,6 +20,7 @@ class BarraInferiorAsistente;
 class CabeceraAsistente;
 class ContenidoPasoAsistente;
 class CuerpoAsistente;
+class FichaSoloLectura;
 class InsigniaAsistente;
 class MenuAccionesAsistente;
 class PasoTarjetaWidget;
@@ -54,6 +57,8 @@ public:
         std::function<QCoro::Task<std::optional<PosicionGeo>>(QWidget*, PosicionGeo,
                                                               std::optional<PosicionGeo>)>
             elegirUbicacion;
+        // Elige un día a partir del dado; sin ella, el calendario.
+        std::function<QCoro::Task<std::optional<QDate>>(QWidget*, QDate)> elegirFecha;
     };
 
     // Centro del mapa para una instalación sin ubicación.
@@ -68,6 +73,7 @@ public:
     const EstadoTarjetaForm& estado() const { return _controlador->estado(); }
     TarjetaFormController* controlador() const { return _controlador; }
     bool conPlantillas() const { return static_cast<bool>(_abrirPlantillas); }
+    const std::function<void()>& abrirPlantillas() const { return _abrirPlantillas; }
 
     // Operaciones del asistente (también para las pruebas).
     void irA(Paso paso);
@@ -78,6 +84,10 @@ public:
     QCoro::Task<> alternarBaja();
     QCoro::Task<> abrirSelectorUbicacion();
     void quitarUbicacion();
+    // Abre el calendario en `actual` (o en hoy) y, si se elige un día, da a `accion` su medianoche local y
+    // redibuja; al cancelar no cambia nada. Acaba al cerrarse el calendario.
+    QCoro::Task<> seleccionarFecha(std::function<void(QDateTime)> accion, std::optional<QDateTime> actual);
+    QCoro::Task<> mostrarLeyenda();
     // Verdadero solo si se pulsó el botón que confirma.
     QCoro::Task<bool> confirmar(Pregunta pregunta);
     // Redibuja cabecera, riel, progreso, barra y el paso en curso a partir del estado.
@@ -121,4 +131,5 @@ private:
     BarraInferiorAsistente* _barra = nullptr;
     CuerpoAsistente* _cuerpo = nullptr;
     QPointer<PasoTarjetaWidget> _paso;
+    QPointer<FichaSoloLectura> _ficha;
 };

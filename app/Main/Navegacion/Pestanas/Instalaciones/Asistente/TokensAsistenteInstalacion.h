@@ -57,4 +57,22 @@ inline constexpr QRgb textoPregunta = Tokens::textoFuerte;
 inline constexpr QRgb cancelarPregunta = Tokens::textoMedio;
 inline constexpr QRgb accionDestructiva = Tokens::rojoAviso;
 inline constexpr QRgb accionNormal = Tokens::rojoMarca;
+
+// Paso de planificación: los claros de la cobertura, lo que aún no tiene estado y los campos de fecha.
+inline constexpr QRgb verdeClaro = Tokens::fondoExito;
+inline constexpr QRgb amarilloClaro = Tokens::ambarSuave;
+inline constexpr QRgb azulClaro = Tokens::fondoCambio;
+inline constexpr QRgb rojoClaro = Tokens::fondoError;
+inline constexpr QRgb otroClaro = Tokens::fondoPagina;
+inline constexpr QRgb sinEstado = Tokens::textoTenue;
+inline constexpr QRgb sinEstadoClaro = Tokens::rellenoCalido;
+inline constexpr QRgb fechaSinElegir = Tokens::iconoDeshabilitado;
+inline constexpr QRgb divisorFecha = Tokens::lineaSuave;
+inline constexpr QRgb interruptorApagado = Tokens::textoTenue;
+inline constexpr QRgb bordeApagado = Tokens::negro;
+inline constexpr QRgb fondoPlazo = Tokens::superficieSuave;
+inline constexpr QRgb descripcionLeyenda = Tokens::textoMedio;
+
+// Resumen: la fila que lleva a un paso y el aviso de la hoja de solo lectura.
+inline constexpr QRgb barraCarga = Tokens::rojoMarca;
 } // namespace TokensAsistenteInstalacion
