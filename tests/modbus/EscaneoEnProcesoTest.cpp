@@ -361,6 +361,29 @@ TEST_F(EscaneoEnProceso, ElVigilanteDeLaAutodeteccionSeMuestraYNoSeGuarda)
     EXPECT_TRUE(infos.empty());
 }
 
+TEST_F(EscaneoEnProceso, DesecharDuranteUnEscaneoLeDejaLaGraciaYLuegoSueltaAlTrabajador)
+{
+    usarBus(busTres);
+    bus->colgarCon = trama({3, 3});
+    campos(u"1"_s, u"5"_s, u"300"_s);
+    controlador->iniciarEscaneo();
+    ASSERT_TRUE(esperarQue([this] { return bus->colgada && controlador->direccionActual() == 3; }));
+    controlador->dispose();
+    // El trabajador colgado sigue con su puerto durante la gracia (300 + 1500 ms) y después se le suelta.
+    reloj.avanzar(milliseconds(1799));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bus->puertosVivos.load(), 1);
+    reloj.avanzar(milliseconds(1));
+    EXPECT_TRUE(esperarQue([this] { return bus->puertosVivos == 0; }));
+    // Desechado, nada se muestra ni vuelve a arrancar.
+    const int probadas = controlador->direccionesProbadas();
+    controlador->iniciarEscaneo();
+    EXPECT_EQ(controlador->direccionesProbadas(), probadas);
+    EXPECT_EQ(bus->puertosVivos.load(), 0);
+    EXPECT_TRUE(infos.empty());
+    EXPECT_TRUE(errores.empty());
+}
+
 TEST_F(EscaneoEnProceso, SinPuertoOConCamposMalNoArrancaNada)
 {
     usarBus(busTres);
