@@ -3,14 +3,19 @@
 #include "RelojFalso.h"
 
 #include <algorithm>
+#include <deque>
 #include <stdexcept>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
 class PuertoEnProceso final : public PuertoSerie
 {
 public:
-    explicit PuertoEnProceso(BusEnProceso& bus) : _bus(bus) {}
+    explicit PuertoEnProceso(BusEnProceso& bus) : _bus(bus) { ++_bus.puertosVivos; }
+    ~PuertoEnProceso() override { --_bus.puertosVivos; }
+    PuertoEnProceso(const PuertoEnProceso&) = delete;
+    PuertoEnProceso& operator=(const PuertoEnProceso&) = delete;
 
     bool abrir(int baudios, Paridad paridad) override
     {
@@ -49,8 +54,20 @@ public:
             n = std::min(n, *_bus.aceptaBytes - _aceptados);
             _aceptados += n;
         }
-        if (n > 0)
-            _bus._linea->recibir(QByteArray(origen, n), _bus._reloj.monotonoUs(), _ajustes);
+        if (n > 0) {
+            const QByteArray bytes(origen, n);
+            _bus._linea->recibir(bytes, _bus._reloj.monotonoUs(), _ajustes);
+            const AjustesLinea& delBus = _bus._bus->ajustes();
+            // El ruido llega cuando la trama acabaría de pasar por la línea y su silencio, como una
+            // respuesta.
+            if (_bus.ruido && (_ajustes.baudios != delBus.baudios || _ajustes.paridad != delBus.paridad)) {
+                const auto llega = _bus._reloj.monotonoUs() + n * LineaModbus::duracionCaracter(_ajustes) +
+                                   LineaModbus::silencioTrama(_ajustes);
+                _ruido.emplace_back(llega, _bus.ruido(bytes));
+            }
+            if (_bus.colgarCon && bytes.startsWith(*_bus.colgarCon) && !_bus.soltarLinea)
+                _bus.colgada = true;
+        }
         return n;
     }
     void vaciar() override
@@ -63,16 +80,34 @@ public:
     QString error() const override { return _error; }
 
 private:
-    void recoger() { _entrada.append(_bus._linea->entregar(_bus._reloj.monotonoUs())); }
+    void recoger()
+    {
+        const auto ahora = _bus._reloj.monotonoUs();
+        _entrada.append(_bus._linea->entregar(ahora));
+        while (!_ruido.empty() && _ruido.front().first <= ahora) {
+            _entrada.append(_ruido.front().second);
+            _ruido.pop_front();
+        }
+    }
     // El tiempo avanza lo que se espera, o menos si antes llega un carácter (redondeado al milisegundo).
     void avanzar(int ms, bool despiertaConDatos)
     {
+        if (_bus.colgada) {
+            if (_bus.soltarLinea)
+                _bus.colgada = false;
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return;
+        }
         recoger();
         if (despiertaConDatos && !_entrada.isEmpty())
             return;
         std::chrono::milliseconds paso(std::max(ms, 1));
         if (despiertaConDatos) {
-            if (const auto proximo = _bus._linea->proximoInstante()) {
+            auto proximo = _bus._linea->proximoInstante();
+            if (!_ruido.empty() && (!proximo || _ruido.front().first < *proximo))
+                proximo = _ruido.front().first;
+            if (proximo) {
                 const auto falta = *proximo - _bus._reloj.monotonoUs();
                 const auto hasta = std::chrono::ceil<std::chrono::milliseconds>(falta);
                 paso = std::clamp(hasta, std::chrono::milliseconds(1), paso);
@@ -87,6 +122,7 @@ private:
     bool _abierto = false;
     int _aceptados = 0;
     QByteArray _entrada;
+    std::deque<std::pair<std::chrono::microseconds, QByteArray>> _ruido;
     QString _error;
 };
 

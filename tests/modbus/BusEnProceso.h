@@ -7,6 +7,8 @@
 
 #include <QByteArray>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -31,6 +33,21 @@ public:
     std::optional<int> aceptaBytes;
     bool fallaEscritura = false;
     bool fallaApertura = false;
+
+    // Ruido de la línea: lo que el maestro recibe cuando escribe una trama con otra velocidad o paridad que
+    // las del bus (vacío: nada, como un bus que no entiende la trama).
+    std::function<QByteArray(const QByteArray& trama)> ruido;
+
+    // Una línea que se cuelga: al escribir una trama que empieza por `colgarCon`, el tiempo deja de avanzar
+    // (el puerto duerme de verdad en cada espera) hasta `soltarLinea`; la primera espera tras soltarla aún no
+    // avanza, así que el trabajador atiende antes las órdenes que le llegaron mientras estaba colgado.
+    // Con varios trabajadores a la vez (uno abandonado que acaba y otro nuevo) vale para el primero que la
+    // cuelgue.
+    std::optional<QByteArray> colgarCon;
+    std::atomic<bool> colgada{false};
+    std::atomic<bool> soltarLinea{false};
+    // Puertos de este bus aún vivos: a cero, ningún trabajador lo usa ya.
+    std::atomic<int> puertosVivos{0};
 
 private:
     friend class PuertoEnProceso;

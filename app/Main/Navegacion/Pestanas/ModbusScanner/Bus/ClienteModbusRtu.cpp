@@ -158,6 +158,7 @@ CodigoRespuestaModbus ClienteModbusRtu::enviar(PeticionModbus& peticion)
 {
     using C = CodigoRespuestaModbus;
     const std::lock_guard bloqueo(_cerrojo);
+    _cabecera.clear();
     if (!conectar())
         return C::conexionFallida;
     guardarSilencio();
@@ -186,6 +187,7 @@ CodigoRespuestaModbus ClienteModbusRtu::enviar(PeticionModbus& peticion)
     LecturaPuerto cabecera = _puerto.read(3, falta);
     if (cabecera.error)
         return C::recepcionFallida;
+    _cabecera = cabecera.bytes;
     if (cabecera.bytes.size() < 3)
         return C::tiempoAgotado;
     QByteArray& respuesta = cabecera.bytes;

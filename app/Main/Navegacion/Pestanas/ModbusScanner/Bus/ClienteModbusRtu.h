@@ -100,8 +100,14 @@ public:
     // Espera el silencio entre tramas desde el último tráfico del adaptador.
     void guardarSilencio();
 
+    // Los primeros bytes (hasta 3) de la respuesta a la última petición: unidad, función y, en una
+    // excepción, su código; vacío si no llegó nada. De una excepción no se lee el CRC: quien necesite saber
+    // si la trama entera es buena lo lee aparte (la autodetección).
+    const QByteArray& cabeceraUltimaRespuesta() const { return _cabecera; }
+
 private:
     PuertoModbus& _puerto;
     const int _timeoutMs;
     std::mutex _cerrojo;
+    QByteArray _cabecera;
 };

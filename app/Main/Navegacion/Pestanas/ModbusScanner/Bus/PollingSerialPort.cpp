@@ -92,12 +92,30 @@ LecturaPuerto PollingSerialPort::read(int cantidad, int timeoutMs)
         const microseconds t = ahora();
         if (recibidos.size() >= cantidad || t >= limite)
             break;
-        const auto falta = duration_cast<milliseconds>(limite - t + microseconds(999));
-        _puerto->esperarLectura(int(std::clamp<qint64>(falta.count(), 1, pasoEsperaMs)));
+        esperarLecturaHasta(limite, t);
         if (!atenderTrabajador())
             break;
     }
     return lectura;
+}
+
+void PollingSerialPort::esperarLecturaHasta(microseconds limite, microseconds t)
+{
+    const microseconds resta = limite - t;
+    if (_reloj != &Reloj::real()) {
+        const auto falta = duration_cast<milliseconds>(resta + microseconds(999));
+        _puerto->esperarLectura(int(std::clamp<qint64>(falta.count(), 1, pasoEsperaMs)));
+        return;
+    }
+    // Con el reloj real la espera del puerto es de milisegundos enteros: redondeada hacia arriba se pasaba
+    // del plazo hasta 1 ms en cada lectura que lo agota (un escaneo de direcciones calladas lo pagaba en cada
+    // una). Se espera lo entero hacia abajo y el resto de menos de 1 ms, dormido.
+    if (resta < milliseconds(1)) {
+        std::this_thread::sleep_for(resta);
+        return;
+    }
+    const auto falta = duration_cast<milliseconds>(resta);
+    _puerto->esperarLectura(int(std::clamp<qint64>(falta.count(), 1, pasoEsperaMs)));
 }
 
 EscrituraPuerto PollingSerialPort::write(const QByteArray& bytes, int timeoutMs)

@@ -54,6 +54,8 @@ public:
 private:
     // Un paso de espera: atiende las órdenes del trabajador; false (y el puerto cerrado) si lo abandonaron.
     bool atenderTrabajador();
+    // Una espera de lectura, de un paso como mucho, que no se pasa de `limite` (ahora es `t`).
+    void esperarLecturaHasta(std::chrono::microseconds limite, std::chrono::microseconds t);
 
     const QString _nombre;
     const int _baudios;
