@@ -244,6 +244,7 @@ TEST_F(ControlesVisiblesRecorrido, PlantillasDesdeElMenuDeUnEquipo)
     avanzar(300ms);
     auto* campo = dialogo()->findChild<QLineEdit*>(u"campoPedirTexto"_s);
     EXPECT_EQ(campo->text(), u"Central frigorífica"_s);
+    guardar(u"nombre_plantilla"_s);
     comprobarFotograma(u"nombre_plantilla"_s);
     teclear(u"Centrales XR75"_s);
     EXPECT_EQ(campo->text(), u"Centrales XR75"_s);
@@ -276,6 +277,7 @@ TEST_F(ControlesVisiblesRecorrido, PlantillasDesdeElMenuDeUnEquipo)
     avanzar(300ms);
     EXPECT_EQ(dialogo()->findChild<MarcoDialogoEditor*>()->etiquetaTitulo()->text(),
               u"Se aplicará a todos sus equipos"_s);
+    guardar(u"confirmar_plantilla"_s);
     comprobarFotograma(u"confirmar_plantilla"_s);
     ASSERT_NO_FATAL_FAILURE(pulsarEnDialogo(u"aceptarConfirmar"_s));
     ASSERT_TRUE(hasta([] { return parametrosDePlantilla("Centrales XR75") == 7; }));

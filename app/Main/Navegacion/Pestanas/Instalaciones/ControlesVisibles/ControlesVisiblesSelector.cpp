@@ -630,8 +630,9 @@ QMenu* ControlesVisiblesSelector::abrirMenuPlantillas(const QString& uuid)
         if (yo)
             yo->elegirEnMenuPlantillas(uuid, accion->data().toString());
     });
+    // Bajo el botón, con su borde derecho en el del botón: el botón va casi al borde de la fila.
     const QAbstractButton* boton = fila->menuPlantillas();
-    menu->popup(boton->mapToGlobal(QPoint(0, boton->height() + 2)));
+    menu->popup(boton->mapToGlobal(QPoint(boton->width() - menu->sizeHint().width(), boton->height() + 2)));
     return menu;
 }
 
