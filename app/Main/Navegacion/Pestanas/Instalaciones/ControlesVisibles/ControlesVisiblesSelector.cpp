@@ -269,13 +269,17 @@ BarraOcupadoSelector::BarraOcupadoSelector(QWidget* padre)
     : QWidget(padre), _alto(new Animacion(220ms, this)), _recorrido(new Animacion(1333ms, this))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Recogida, fuera de la capa: no deja el hueco del espaciado sobre la lista.
+    setVisible(false);
     connect(_alto, &Animacion::cambiado, this, [this] {
         updateGeometry();
         update();
     });
     connect(_alto, &Animacion::terminada, this, [this] {
-        if (!_ocupado)
-            _recorrido->detener();
+        if (_ocupado)
+            return;
+        _recorrido->detener();
+        setVisible(false);
     });
     connect(_recorrido, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
 }
@@ -286,6 +290,7 @@ void BarraOcupadoSelector::setOcupado(bool ocupado)
         return;
     _ocupado = ocupado;
     if (ocupado) {
+        setVisible(true);
         _alto->adelante();
         if (!Movimiento::instancia().animacionesDesactivadas() && !_recorrido->animando())
             _recorrido->repetir(false);
@@ -499,8 +504,7 @@ void ControlesVisiblesSelector::_refrescarLista()
     _sinEquipos->setVisible(ninguno);
     _caja->setVisible(!ninguno);
     _pie->setVisible(!ninguno);
-    _barraOcupado->setVisible(!ninguno);
-    _barraOcupado->setOcupado(c.ocupado());
+    _barraOcupado->setOcupado(!ninguno && c.ocupado());
     const qsizetype candidatos = c.candidatosAplicarTodos().size();
     _banner->setVisible(!ninguno && candidatos > 0);
     if (candidatos > 0)
