@@ -257,6 +257,35 @@ TEST_F(PlantillasSelector, ElMenuDeCadaEquipoSegunSuModeloYSuPlantilla)
     EXPECT_TRUE(controlador->entradasMenuPlantillas(u"eq-c"_s).value(3).habilitada);
 }
 
+TEST_F(PlantillasSelector, DosPlantillasDelModeloSeEligenEnUnDialogoYLaElegidaSeAplica)
+{
+    const qint64 a = plantilla("XR60 A", "XR60", {"201:Presión"});
+    const qint64 b = plantilla("XR60 B", "XR60", {"201:Presión*"});
+    seguir("eq-e", a);
+    ASSERT_NO_FATAL_FAILURE(cargar());
+    vista->elegirEnMenuPlantillas(u"eq-e"_s, u"aplicar"_s);
+    ASSERT_NO_FATAL_FAILURE(esperarDialogo());
+    EXPECT_EQ(marco()->etiquetaTitulo()->text(), u"Aplicar plantilla a «Condensadora»"_s);
+    const QList<QAbstractButton*> opciones = dialogo()->findChildren<QAbstractButton*>(u"opcionPlantilla"_s);
+    // En el orden de la lista de plantillas, de la Z a la A.
+    ASSERT_EQ(opciones.size(), 2);
+    EXPECT_EQ(opciones[0]->text(), u"XR60 B"_s);
+    EXPECT_EQ(opciones[1]->text(), u"XR60 A"_s);
+    EXPECT_EQ(opciones[0]->accessibleDescription(), u"1 parámetro · en 0 equipos"_s);
+    EXPECT_EQ(opciones[1]->accessibleDescription(), u"1 parámetro · en 1 equipo"_s);
+    const QString carpeta = qEnvironmentVariable("VELMORA_CAPTURAS_SELECTOR");
+    if (!carpeta.isEmpty())
+        UtilWidgets::guardarCaptura(&navegador, carpeta + u"/elegir_plantilla.png"_s);
+    UtilWidgets::clic(opciones[0]);
+    ASSERT_TRUE(hastaQue([this] { return seguidores() == std::vector<std::string>{"eq-e=XR60 B"}; }));
+    ASSERT_TRUE(hastaQue([this] { return !controlador->ocupado(); }));
+    EXPECT_EQ(controlador->plantillaDe(u"eq-e"_s)->id, b);
+    EXPECT_TRUE(mensajes().contains(u"Plantilla «XR60 B» aplicada"_s))
+        << mensajes().join(u" | "_s).toStdString();
+    // Dos plantillas del modelo: la condensadora no es candidata aunque quede suelta.
+    EXPECT_TRUE(controlador->candidatosAplicarTodos().isEmpty());
+}
+
 TEST_F(PlantillasSelector, GuardarComoPlantillaSinNumerosDeBibliotecaCreaUnaVaciaYLaAplica)
 {
     visible("eq-d", 9);

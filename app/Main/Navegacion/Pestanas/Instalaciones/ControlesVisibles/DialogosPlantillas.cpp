@@ -98,6 +98,7 @@ public:
     {
         setText(nombre);
         setAccessibleName(nombre);
+        setAccessibleDescription(_detalle);
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
     }
@@ -159,8 +160,9 @@ QWidget* construirEleccion(ContextoDialogoEditor d, const QString& nombreEquipo,
     capa->addWidget(nota);
     capa->addSpacing(8);
     for (const PlantillaControles& p : plantillas) {
-        const QString detalle = QString::number(p.parametros.size()) + u" parámetros · en "_s +
-                                QString::number(p.usos) + (p.usos == 1 ? u" equipo"_s : u" equipos"_s);
+        const qsizetype n = p.parametros.size();
+        const QString detalle = QString::number(n) + (n == 1 ? u" parámetro"_s : u" parámetros"_s) +
+                                u" · en "_s + DialogosPlantillas::equipos(p.usos);
         auto* opcion = new OpcionPlantilla(p.nombre, detalle, actual == p.id);
         opcion->setObjectName(u"opcionPlantilla"_s);
         const qint64 id = p.id;
