@@ -135,6 +135,9 @@ protected:
 
 TEST_F(AperturaWebRecorrido, LaTarjetaConModeloYPaginaSeAbreConAnimacionesYSeQuedaEnEllaSinCaer)
 {
+    // La ejecución con sanitizadores quita OpenGL (scripts/test): sin él no hay modelo ni página que abrir.
+    if (qEnvironmentVariable("QT_XCB_GL_INTEGRATION") == u"none"_s)
+        GTEST_SKIP() << "sin OpenGL no hay modelo 3D que mirar";
     ASSERT_NO_FATAL_FAILURE(iniciarSesion(Recorrido::administrador()));
     const QString modelo = subirEdificio();
     ASSERT_FALSE(modelo.isEmpty());
