@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -588,6 +589,9 @@ TEST_P(DisposicionSubcarpeta, SeAjustaAlAnchoDeLaVentana)
     for (auto* fila : {f->muestrasIcono(), f->muestrasFondo()})
         for (int i = 0; i < fila->cuantas(); ++i)
             EXPECT_TRUE(fila->rect().contains(fila->muestra(i))) << i;
+    // El cuerpo cabe entero si la ventana deja sitio: sin barra de desplazamiento.
+    if (p.ventana.height() >= 700)
+        EXPECT_FALSE(f->findChild<QScrollArea*>(u"cuerpoSubcarpeta"_s)->verticalScrollBar()->isVisible());
     auto* s = abrirSelector(f);
     ASSERT_TRUE(s);
     EXPECT_EQ(s->rejilla()->columnas(), p.columnas);

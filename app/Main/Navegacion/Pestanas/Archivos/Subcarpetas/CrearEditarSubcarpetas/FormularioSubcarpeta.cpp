@@ -218,8 +218,9 @@ QSize FilaMuestras::sizeHint() const
 
 QSize FilaMuestras::minimumSizeHint() const
 {
-    const int ancho = 3 * (_diametro + separacion) - separacion + 6;
-    return {ancho, heightForWidth(ancho)};
+    // El alto lo da heightForWidth al ancho que toque; como mínimo, una línea (si no, un área que se
+    // desplaza tomaría el alto de las muestras a su ancho mínimo y sobraría sitio).
+    return {3 * (_diametro + separacion) - separacion + 6, _diametro + 6};
 }
 
 void FilaMuestras::paintEvent(QPaintEvent*)
@@ -440,7 +441,7 @@ QSize FormularioSubcarpeta::tamanoDialogo(QSize ventana) const
         if (!w)
             continue;
         natural += qobject_cast<const QScrollArea*>(w) ? _cuerpo->layout()->totalHeightForWidth(ancho)
-                                                       : w->sizeHint().height();
+                                                       : std::max(w->sizeHint().height(), w->minimumHeight());
     }
     return {ancho, std::max(0, std::min(tope, natural))};
 }
