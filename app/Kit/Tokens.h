@@ -294,6 +294,27 @@ inline constexpr QRgb muestraNaranja = 0xFFFB8C00;
 inline constexpr QRgb muestraTurquesa = 0xFF00897B;
 inline constexpr QRgb muestraCeleste = 0xFF039BE5;
 inline constexpr QRgb muestraIndigo = 0xFF3949AB;
+// Muestras de un icono sobre su tesela: los tonos del icono y los fondos claros de la tesela.
+inline constexpr QRgb muestraIconoNaranja = 0xFFE8820C;
+inline constexpr QRgb muestraIconoRojo = 0xFFDC2626;
+inline constexpr QRgb muestraIconoRosa = 0xFFDB2777;
+inline constexpr QRgb muestraIconoVioleta = 0xFF7C3AED;
+inline constexpr QRgb muestraIconoAzul = 0xFF2563EB;
+inline constexpr QRgb muestraIconoCian = 0xFF0891B2;
+inline constexpr QRgb muestraIconoVerde = 0xFF059669;
+inline constexpr QRgb muestraIconoLima = 0xFF65A30D;
+inline constexpr QRgb muestraIconoOcre = 0xFFCA8A04;
+inline constexpr QRgb muestraIconoPiedra = 0xFF78716C;
+inline constexpr QRgb muestraTeselaCrema = 0xFFFFF4E6;
+inline constexpr QRgb muestraTeselaRojo = 0xFFFEF2F2;
+inline constexpr QRgb muestraTeselaRosa = 0xFFFDF2F8;
+inline constexpr QRgb muestraTeselaVioleta = 0xFFF5F3FF;
+inline constexpr QRgb muestraTeselaAzul = 0xFFEFF6FF;
+inline constexpr QRgb muestraTeselaCian = 0xFFECFEFF;
+inline constexpr QRgb muestraTeselaVerde = 0xFFF0FDF4;
+inline constexpr QRgb muestraTeselaLima = 0xFFF7FEE7;
+inline constexpr QRgb muestraTeselaAmarillo = 0xFFFEFCE8;
+inline constexpr QRgb muestraTeselaPiedra = 0xFFF1EFE8;
 
 // Sombras y velos.
 inline constexpr QRgb sombraTarjetaLeve = 0x09000000; // tarjeta de un asistente

@@ -11,24 +11,29 @@ using namespace Qt::StringLiterals;
 
 namespace IconoMaterialInterno {
 
-const QString& familia()
+QString familiaDisponible(const char16_t* propia)
 {
-    // La familia de iconos de la aplicación (registrada con sus fuentes); sin ella, la del sistema.
-    static const QString nombre = [] {
-        Fuentes::registrar();
-        const QString propia = QString::fromUtf16(Fuentes::familiaIconos);
-        if (QFontDatabase::families().contains(propia))
-            return propia;
-        return u"Material Icons"_s;
-    }();
-    return nombre;
+    Fuentes::registrar();
+    const QString nombre = QString::fromUtf16(propia);
+    if (QFontDatabase::families().contains(nombre))
+        return nombre;
+    return u"Material Icons"_s;
+}
+
+// La familia de iconos de la variante (registrada con las fuentes de la aplicación); sin ella, la del
+// sistema.
+const QString& familia(IconoMaterial::Variante variante)
+{
+    static const QString redondeada = familiaDisponible(Fuentes::familiaIconos);
+    static const QString contorno = familiaDisponible(Fuentes::familiaIconosContorno);
+    return variante == IconoMaterial::Variante::contorno ? contorno : redondeada;
 }
 
 } // namespace IconoMaterialInterno
 
-QFont IconoMaterial::fuente(double tamanoPx)
+QFont IconoMaterial::fuente(double tamanoPx, Variante variante)
 {
-    QFont f(IconoMaterialInterno::familia());
+    QFont f(IconoMaterialInterno::familia(variante));
     f.setPixelSize(qMax(1, qRound(tamanoPx)));
     f.setStyleStrategy(QFont::PreferAntialias);
     return f;
@@ -41,7 +46,7 @@ void IconoMaterial::pintar(QPainter& pintor, const QRectF& rect, double tamanoPx
         return;
     const QString glifo{QChar(_codigo)};
     // El glifo ocupa un cuadrado de tamanoPx; se dibuja como trazado para poder escalarlo sin saltos.
-    const QFont f = fuente(100);
+    const QFont f = fuente(100, _variante);
     QPainterPath trazado;
     trazado.addText(0, 0, f, glifo);
     const QFontMetricsF metricas(f);

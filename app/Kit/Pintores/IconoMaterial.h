@@ -5,18 +5,48 @@
 #include <QColor>
 #include <QFont>
 #include <QRectF>
+#include <QtGlobal>
+
+#include <cstdint>
 
 class QPainter;
 
-// Un glifo de la fuente de iconos Material (redondeada). La forma seleccionada es el glifo relleno;
-// la forma en reposo es su contorno trazado, de modo que cada icono tiene las dos formas.
+// Un glifo de las fuentes de iconos Material, en su variante: la redondeada ("Material Icons Round") o la
+// de contorno ("Material Icons Outlined"). Las dos caras dan el mismo punto de código a un icono; lo que
+// se guarda de un icono (carpetas, formularios) es `codigoGuardado`, que las distingue: el punto de
+// código en la redondeada y el mismo más `desplazamientoContorno` en la de contorno.
+// `pintar` con `relleno` falso traza el contorno del glifo (la forma en reposo de los iconos del shell).
 class APP_EXPORT IconoMaterial
 {
 public:
-    constexpr IconoMaterial() = default;
-    constexpr explicit IconoMaterial(char16_t codigo) : _codigo(codigo) {}
+    enum class Variante : std::uint8_t
+    {
+        redondeada,
+        contorno
+    };
+    static constexpr int desplazamientoContorno = 0x10000;
 
+    constexpr IconoMaterial() = default;
+    constexpr explicit IconoMaterial(char16_t codigo, Variante variante = Variante::redondeada)
+        : _codigo(codigo), _variante(variante)
+    {}
+
+    // El punto de código del glifo en su fuente.
     constexpr char16_t codigo() const { return _codigo; }
+    constexpr Variante variante() const { return _variante; }
+    constexpr int codigoGuardado() const
+    {
+        return _codigo + (_variante == Variante::contorno ? desplazamientoContorno : 0);
+    }
+    // El icono de un código guardado: el glifo y la variante (nada fuera de los dos planos de las fuentes).
+    static constexpr IconoMaterial desdeCodigoGuardado(qint64 codigo)
+    {
+        if (codigo > 0 && codigo <= 0xFFFF)
+            return IconoMaterial(static_cast<char16_t>(codigo));
+        if (codigo > desplazamientoContorno && codigo <= desplazamientoContorno + 0xFFFF)
+            return IconoMaterial(static_cast<char16_t>(codigo - desplazamientoContorno), Variante::contorno);
+        return {};
+    }
     constexpr bool valido() const { return _codigo != 0; }
     constexpr bool operator==(const IconoMaterial&) const = default;
 
@@ -24,11 +54,14 @@ public:
     void pintar(QPainter& pintor, const QRectF& rect, double tamanoPx, const QColor& color,
                 bool relleno = true) const;
 
-    // Fuente de iconos al tamaño en píxeles dado.
-    static QFont fuente(double tamanoPx);
+    // Fuente de iconos de la variante al tamaño en píxeles dado.
+    static QFont fuente(double tamanoPx, Variante variante = Variante::redondeada);
+    // La del icono.
+    QFont fuenteIcono(double tamanoPx) const { return fuente(tamanoPx, _variante); }
 
 private:
     char16_t _codigo = 0;
+    Variante _variante = Variante::redondeada;
 };
 
 // Los iconos que usa el shell.

@@ -55,7 +55,8 @@ QStringList registrar()
                    (familia == u"Montserrat"_s && QFontDatabase::hasFamily(u"Montserrat Thin"_s));
         };
         QStringList lista;
-        QStringList buscadas = {QString::fromUtf16(familiaIconos), QString::fromUtf16(familiaBoogaloo)};
+        QStringList buscadas = {QString::fromUtf16(familiaIconos), QString::fromUtf16(familiaIconosContorno),
+                                QString::fromUtf16(familiaBoogaloo)};
         // Futura no se busca: se dibuja siempre con su sustituta, que sí está en la lista.
         for (const QString& familia : familiasDiagrama())
             if (familia != QString::fromUtf16(familiaFutura))

@@ -12,8 +12,8 @@
 // - Montserrat, Poppins, Oswald, Orbitron, Share Tech Mono y Roboto Mono (los textos del diagrama): sus
 //   caras normal, negrita y cursiva, las que existen, de los paquetes @fontsource (OFL) del registro npm
 //   que baja scripts/instalar-fuentes a data/assets/fuentes/.
-// - Iconos "Material Icons Round": del paquete de fuentes del registro npm que baja
-//   scripts/instalar-fuentes a data/assets/fuentes/.
+// - Iconos "Material Icons Round" y "Material Icons Outlined": de los paquetes de fuentes, con su licencia,
+//   del registro npm que baja scripts/instalar-fuentes a data/assets/fuentes/.
 // - "Boogaloo" (títulos de las tarjetas de enlaces): del paquete @fontsource/boogaloo (OFL) del
 //   registro npm, por el mismo camino; si falta, Qt la sustituye por Roboto.
 // - "Futura Bold Condensed BT" es comercial: se dibuja con Roboto Condensed en negrita, la
@@ -23,6 +23,7 @@ namespace Fuentes {
 inline constexpr char16_t familiaRoboto[] = u"Roboto";
 inline constexpr char16_t familiaInter[] = u"Inter";
 inline constexpr char16_t familiaIconos[] = u"Material Icons Round";
+inline constexpr char16_t familiaIconosContorno[] = u"Material Icons Outlined";
 inline constexpr char16_t familiaBoogaloo[] = u"Boogaloo";
 inline constexpr char16_t familiaFutura[] = u"Futura Bold Condensed BT";
 inline constexpr char16_t familiaSustitutaFutura[] = u"Roboto Condensed";

@@ -214,6 +214,90 @@ QCoro::Task<ResultadoBackend<Nada>> AlmacenArchivos::actualizarCarpetaRaiz(QStri
     co_return Nada{};
 }
 
+QCoro::Task<ResultadoBackend<json>> AlmacenArchivos::crearSubcarpeta(QString padreId, DatosSubcarpeta datos,
+                                                                     QUuid clave)
+{
+    if (!_cliente)
+        co_return AlmacenArchivosInterno::cerrado();
+    json p = json::object();
+    p["p_nombre"] = datos.nombre.trimmed().toStdString();
+    p["p_descripcion"] = "";
+    p["p_ver_por_defecto"] = datos.verPorDefecto;
+    p["p_created_at"] = textoAhora().toStdString();
+    p["p_parent_id"] = padreId.trimmed().isEmpty() ? json(nullptr) : json(padreId.toStdString());
+    p["p_icono_codepoint"] = datos.icono;
+    p["p_color_icono"] = datos.colorIcono;
+    p["p_color_fondo_icono"] = datos.colorFondo;
+    p["p_clave"] = clave.toString(QUuid::WithoutBraces).toStdString();
+    const auto r = co_await _cliente->rpc(u"crear_carpeta"_s, p, true);
+    if (!r.ok())
+        co_return r.error();
+    if (!r->datos.is_object() || texto(r->datos, "id").isEmpty())
+        co_return ErrorBackend::deRed(u"Respuesta no válida al crear la carpeta"_s);
+    co_return r->datos;
+}
+
+QCoro::Task<ResultadoBackend<Nada>> AlmacenArchivos::actualizarSubcarpeta(QString id, DatosSubcarpeta datos)
+{
+    if (!_cliente)
+        co_return AlmacenArchivosInterno::cerrado();
+    json cambios = json::object();
+    cambios["nombre"] = datos.nombre.trimmed().toStdString();
+    cambios["icono_codepoint"] = datos.icono;
+    cambios["color_icono"] = datos.colorIcono;
+    cambios["color_fondo_icono"] = datos.colorFondo;
+    cambios["ver_por_defecto"] = datos.verPorDefecto;
+    const auto r = co_await _cliente->desde(u"carpetas"_s)
+                       .actualizar(cambios)
+                       .eq(u"id"_s, id)
+                       .devolver(u"id"_s)
+                       .ejecutar();
+    if (!r.ok())
+        co_return r.error();
+    if (!r->datos.is_array() || r->datos.empty())
+        co_return AlmacenArchivosInterno::sinCambio(u"No se pudo actualizar la carpeta"_s);
+    co_return Nada{};
+}
+
+QCoro::Task<ResultadoBackend<QList<int>>> AlmacenArchivos::leerIconosFavoritos()
+{
+    if (!_cliente)
+        co_return AlmacenArchivosInterno::cerrado();
+    const auto r = co_await _cliente->desde(u"iconos_favoritos"_s).select(u"icono_codepoint"_s).ejecutar();
+    if (!r.ok())
+        co_return r.error();
+    QList<int> codigos;
+    if (r->datos.is_array())
+        for (const auto& fila : r->datos) {
+            const auto it = fila.find("icono_codepoint");
+            if (it != fila.end() && it->is_number_integer())
+                codigos.append(it->get<int>());
+        }
+    co_return codigos;
+}
+
+QCoro::Task<ResultadoBackend<Nada>> AlmacenArchivos::marcarIconoFavorito(int codigo)
+{
+    if (!_cliente)
+        co_return AlmacenArchivosInterno::cerrado();
+    const json fila = {{"icono_codepoint", codigo}};
+    const auto r = co_await _cliente->desde(u"iconos_favoritos"_s).insertar(fila).ejecutar();
+    if (!r.ok())
+        co_return r.error();
+    co_return Nada{};
+}
+
+QCoro::Task<ResultadoBackend<Nada>> AlmacenArchivos::quitarIconoFavorito(int codigo)
+{
+    if (!_cliente)
+        co_return AlmacenArchivosInterno::cerrado();
+    const auto r =
+        co_await _cliente->desde(u"iconos_favoritos"_s).borrar().eq(u"icono_codepoint"_s, codigo).ejecutar();
+    if (!r.ok())
+        co_return r.error();
+    co_return Nada{};
+}
+
 QCoro::Task<ResultadoBackend<QString>> AlmacenArchivos::subirPortada(QByteArray jpeg)
 {
     if (!_cliente)

@@ -34,6 +34,16 @@ struct APP_EXPORT DatosCarpetaRaiz
     bool verPorDefecto = true;
 };
 
+// Lo que el formulario de una subcarpeta guarda: el icono por su código guardado y los colores en ARGB.
+struct APP_EXPORT DatosSubcarpeta
+{
+    QString nombre;
+    int icono = 0;
+    quint32 colorIcono = 0;
+    quint32 colorFondo = 0;
+    bool verPorDefecto = true;
+};
+
 // El almacén de archivos en el backend: carpetas, archivos, derechos y los cubos "archivos" y "carpetas".
 // Las pantallas del almacén hablan con el backend solo a través de él. Cada corrutina comprueba tras cada
 // espera que el almacén sigue vivo y, si no, devuelve un error sin tocar nada más.
@@ -89,6 +99,21 @@ public:
     QCoro::Task<ResultadoBackend<nlohmann::ordered_json>> crearCarpetaRaiz(DatosCarpetaRaiz datos,
                                                                            QUuid clave);
     QCoro::Task<ResultadoBackend<Nada>> actualizarCarpetaRaiz(QString id, DatosCarpetaRaiz datos);
+
+    // Crea una subcarpeta de `padreId` (sin padre si está vacío o en blanco: una raíz, solo para un
+    // administrador) con el derecho de ver y editar de quien la crea, en una transacción; otra llamada con
+    // la misma `clave` devuelve la misma. Da la fila creada (con su "id").
+    QCoro::Task<ResultadoBackend<nlohmann::ordered_json>> crearSubcarpeta(QString padreId,
+                                                                          DatosSubcarpeta datos, QUuid clave);
+    // Cambia nombre, icono, colores y visibilidad de una subcarpeta (su padre, descripción y creación
+    // quedan).
+    QCoro::Task<ResultadoBackend<Nada>> actualizarSubcarpeta(QString id, DatosSubcarpeta datos);
+
+    // Los iconos favoritos (códigos guardados), los mismos para todos los usuarios.
+    QCoro::Task<ResultadoBackend<QList<int>>> leerIconosFavoritos();
+    QCoro::Task<ResultadoBackend<Nada>> marcarIconoFavorito(int codigo);
+    // Quita todas las filas de ese icono.
+    QCoro::Task<ResultadoBackend<Nada>> quitarIconoFavorito(int codigo);
 
     // Sube una portada (JPEG) a "carpetas/<ms>.jpg" y da su URL pública.
     QCoro::Task<ResultadoBackend<QString>> subirPortada(QByteArray jpeg);

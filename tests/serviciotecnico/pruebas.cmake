@@ -1,0 +1,4 @@
+# Servicio técnico: el catálogo de iconos nombrados (búsqueda, códigos guardados, glifos en sus fuentes y
+# los códigos ya entregados), sin red ni widgets.
+velmora_test(pruebas_iconos_nombrados
+  IconosMaterialNombradosTest.cpp)
