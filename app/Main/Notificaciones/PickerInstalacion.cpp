@@ -107,9 +107,16 @@ PickerInstalacion::PickerInstalacion(PreferenciasAvisosRepositorio* repositorio,
     _area->setFrameShape(QFrame::NoFrame);
     _area->setWidgetResizable(true);
     _area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _area->viewport()->setAutoFillBackground(false);
+    // La lista sobre el blanco del diálogo, no sobre el gris de la paleta.
+    QPalette blanco = _area->palette();
+    blanco.setColor(QPalette::Window, QColor::fromRgba(TokensAvisos::blanco));
+    blanco.setColor(QPalette::Base, QColor::fromRgba(TokensAvisos::blanco));
+    _area->setPalette(blanco);
+    _area->viewport()->setPalette(blanco);
+    _area->viewport()->setAutoFillBackground(true);
     auto* contenido = new QWidget;
-    contenido->setAutoFillBackground(false);
+    contenido->setPalette(blanco);
+    contenido->setAutoFillBackground(true);
     _lista = new QVBoxLayout(contenido);
     _lista->setContentsMargins(0, 0, 0, 0);
     _lista->setSpacing(0);

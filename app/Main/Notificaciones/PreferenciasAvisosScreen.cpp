@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -360,6 +361,9 @@ void PreferenciasAvisosScreen::construir()
     }
     columna->addStretch(1);
     area->setWidget(contenido);
+    // Las tarjetas se pintan a través de su efecto de entrada, que sigue puesto: al desplazar la lista se
+    // pinta entera de nuevo, o la ventana se quedaba con parte de lo de antes.
+    connect(area->verticalScrollBar(), &QScrollBar::valueChanged, contenido, qOverload<>(&QWidget::update));
     _lista = area;
     _cuerpo->addWidget(area);
     _cuerpo->setCurrentWidget(area);
