@@ -19,6 +19,7 @@
 #include "Main/Notificaciones/PreferenciasAvisosController.h"
 #include "Main/Notificaciones/PreferenciasAvisosRepositorio.h"
 #include "Main/Notificaciones/PreferenciasAvisosScreen.h"
+#include "Main/Notificaciones/TarjetaAjustesNotificaciones.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Sistema/NotificadorEscritorio.h"
@@ -31,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimeEdit>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -398,6 +400,36 @@ TEST_F(PantallaPreferencias, ElSelectorOfreceAlAdministradorTodasLasActivasSalvo
         EXPECT_NE(i.id, std::stoll(sinCloud));
     }
     _navegador.reset();
+}
+
+TEST(TarjetaAjustesNotificaciones, ConElPunteroEncimaSeRealzaYUnClicAbreLasPreferencias)
+{
+    RelojFalso reloj(QDateTime::currentDateTimeUtc());
+    Navegador navegador;
+    auto* pagina = new QWidget;
+    auto* columna = new QVBoxLayout(pagina);
+    auto* tarjeta = new TarjetaAjustesNotificaciones;
+    columna->addWidget(tarjeta);
+    columna->addStretch(1);
+    navegador.empujar(pagina, Transicion::ninguna());
+    UtilWidgets::mostrar(&navegador, QSize(900, 900));
+    EXPECT_EQ(tarjeta->cursor().shape(), Qt::PointingHandCursor);
+    QEnterEvent entra(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QCoreApplication::sendEvent(tarjeta, &entra);
+    reloj.avanzar(300ms);
+    EXPECT_DOUBLE_EQ(tarjeta->encima(), 1.0);
+    QEvent sale(QEvent::Leave);
+    QCoreApplication::sendEvent(tarjeta, &sale);
+    reloj.avanzar(300ms);
+    EXPECT_DOUBLE_EQ(tarjeta->encima(), 0.0);
+
+    UtilWidgets::clic(tarjeta);
+    reloj.avanzar(600ms);
+    auto* preferencias = navegador.findChild<PreferenciasAvisosScreen*>();
+    ASSERT_TRUE(preferencias) << "el clic no abre las preferencias";
+    EXPECT_TRUE(preferencias->isVisible());
+    // Sin sesión en el cliente de la aplicación no hay qué cargar: lo dice.
+    ASSERT_TRUE(esperarQue([&] { return preferencias->controlador()->errorCarga(); }));
 }
 
 } // namespace PreferenciasAvisosScreenTest

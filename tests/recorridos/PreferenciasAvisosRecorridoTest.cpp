@@ -280,6 +280,24 @@ TEST_F(PreferenciasAvisos, DesdeElCentroEligeSilenciaPruebaYCierraEnElActoConTod
     tecla(Qt::Key_Escape);
     ASSERT_TRUE(esperarQue([&] { return preferencias() == nullptr; }));
     asentar();
+
+    // Desde los ajustes de la cuenta, su tarjeta "Notificaciones" las abre también.
+    ASSERT_NO_FATAL_FAILURE(irAPestana(u"Ajustes"_s));
+    QWidget* tarjeta = nullptr;
+    ASSERT_TRUE(esperarQue([&] { return (tarjeta = llamado(u"tarjetaNotificaciones"_s)) != nullptr; }));
+    asentar();
+    moverA(tarjeta);
+    asentar();
+    comprobarFotograma(u"ajustes"_s);
+    captura(u"ajustes"_s);
+    clic(tarjeta);
+    ASSERT_TRUE(esperarQue([&] { return preferencias() && preferencias()->controlador()->registro(); }))
+        << "la tarjeta de los ajustes no abre las preferencias";
+    asentar();
+    EXPECT_TRUE(preferencias()->interruptor(u"resueltas"_s)->valor());
+    tecla(Qt::Key_Escape);
+    ASSERT_TRUE(esperarQue([&] { return preferencias() == nullptr; }));
+    asentar();
 }
 
 } // namespace PreferenciasAvisosRecorridoTest
