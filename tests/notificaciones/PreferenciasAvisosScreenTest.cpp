@@ -321,6 +321,35 @@ TEST_F(PantallaPreferencias, ConLosAvisosApagadosLasTarjetasDelMedioSeAtenuanYLa
     UtilWidgets::clic(resueltas->interruptor());
     EXPECT_FALSE(resueltas->valor());
     EXPECT_TRUE(conEtiqueta(p, u"No recibirás avisos de alarmas."_s));
+
+    // La prueba sí responde: un fallo se dice bajo el botón, que vuelve a estar activo; después, la frase.
+    ServidorBackendPrueba::instancia().forzarRespuesta("/functions/v1/notificacion-prueba", 400);
+    pulsar(p->botonPrueba());
+    ASSERT_TRUE(esperarQue([&] { return p->controlador()->resultadoPrueba().has_value(); }));
+    _reloj->avanzar(400ms);
+    EXPECT_EQ(p->resultadoPrueba()->text(), u"No se pudo enviar la prueba."_s);
+    EXPECT_TRUE(p->resultadoPrueba()->isVisible());
+    pulsar(p->botonPrueba());
+    ASSERT_TRUE(esperarQue([&] {
+        return p->controlador()->resultadoPrueba() &&
+               p->controlador()->resultadoPrueba() != u"No se pudo enviar la prueba."_s;
+    }));
+    EXPECT_TRUE(p->controlador()->resultadoPrueba()->startsWith(u"Aviso creado."_s));
+}
+
+TEST_F(PantallaPreferencias, UnaSilenciadaCuyoNombreNoSeLeeSeLlamaPorSuId)
+{
+    // Guardada por el backend (sin pasar por las reglas del usuario) y de una instalación que él no ve.
+    const std::string ajena = BaseDatosPrueba::instancia().consultar(
+        "INSERT INTO public.instalaciones (nombre) VALUES ('Pref Ajena') RETURNING id")[0][0];
+    BaseDatosPrueba::instancia().consultar("INSERT INTO public.preferencias_notificaciones (usuario_id, "
+                                           "instalaciones_silenciadas) VALUES ($1::uuid, "
+                                           "ARRAY[$2::bigint]) RETURNING usuario_id",
+                                           {_id, ajena});
+    PreferenciasAvisosScreen* p = abrir();
+    auto* fila = p->findChild<QWidget*>(u"silenciada-"_s + QString::fromStdString(ajena));
+    ASSERT_TRUE(fila);
+    EXPECT_TRUE(conEtiqueta(fila, u"Instalación "_s + QString::fromStdString(ajena)));
 }
 
 TEST_F(PantallaPreferencias, ElSelectorOfreceAlTecnicoSoloLasSuyasConAlarmasYBuscaSinMayusculas)
