@@ -109,6 +109,20 @@ protected:
         _navegador.reset();
         EXPECT_TRUE(pantalla.isNull());
     }
+    // Las etiquetas de una línea que se ven caben enteras en su sitio (las que se parten, en su alto).
+    static void sinTextoCortado(QWidget* dentro)
+    {
+        for (QLabel* l : dentro->findChildren<QLabel*>()) {
+            if (!l->isVisibleTo(dentro) || l->text().isEmpty())
+                continue;
+            const QRect sitio = l->contentsRect();
+            if (l->wordWrap())
+                EXPECT_LE(l->heightForWidth(sitio.width()), sitio.height() + 1) << l->text().toStdString();
+            else
+                EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), sitio.width())
+                    << l->text().toStdString();
+        }
+    }
     static bool conEtiqueta(QWidget* dentro, const QString& texto)
     {
         for (QLabel* l : dentro->findChildren<QLabel*>())
@@ -159,6 +173,7 @@ TEST_F(PantallaPreferencias, UnaRafagaDeCambiosDaUnSoloGuardadoTrasElUltimo)
 {
     PreferenciasAvisosScreen* p = abrir();
     EXPECT_EQ(p->subtituloActual(), u"Qué avisos recibes y cuándo"_s);
+    sinTextoCortado(p);
     ServidorBackendPrueba::instancia().peticiones(true);
     pulsar(p->interruptor(u"resueltas"_s)->interruptor());
     _reloj->avanzar(200ms);
