@@ -1,5 +1,6 @@
 # Los avisos del usuario: el registro y sus textos sin red; el servicio contra el backend de pruebas con su
-# tiempo real; las notificaciones del escritorio en un bus de D-Bus propio (un dbus-daemon que arranca la
+# tiempo real; las preferencias de avisos (su registro sin red, su tabla y la pantalla con el reloj falso
+# contra el backend de pruebas); las notificaciones del escritorio en un bus de D-Bus propio (un dbus-daemon que arranca la
 # prueba) con un servidor de notificaciones de la prueba; la campana y el centro de avisos en offscreen.
 # Cada caso en su proceso: los que hablan con el backend arrancan su servidor y los de D-Bus su demonio, y
 # los de las insignias cambian XDG_CACHE_HOME.
@@ -9,6 +10,8 @@ velmora_test(pruebas_notificaciones
   BusNotificaciones.h
   CampanaCentroTest.cpp
   NotificacionesEscritorioTest.cpp
+  PreferenciasAvisosScreenTest.cpp
+  PreferenciasNotificacionesTest.cpp
   ServicioAvisosTest.cpp)
 target_link_libraries(pruebas_notificaciones PRIVATE Qt6::DBus)
 # Un aviso que enseña un servidor de notificaciones de verdad (dunst) en la pantalla de las pruebas, en una

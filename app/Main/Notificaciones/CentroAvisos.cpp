@@ -2,6 +2,7 @@
 
 #include "FilaAviso.h"
 #include "NotificacionesServicio.h"
+#include "PreferenciasAvisosScreen.h"
 #include "TokensAvisos.h"
 
 #include "Kit/Asistente/CabeceraAsistente.h"
@@ -300,7 +301,8 @@ QList<FilaAviso*> ListaAvisos::filas() const
 
 // ─── Centro ───────────────────────────────────────────────────────────────────────────────────────
 
-CentroAvisos::CentroAvisos(NotificacionesServicio* servicio, std::function<void()> cerrar, QWidget* padre)
+CentroAvisos::CentroAvisos(NotificacionesServicio* servicio, std::function<void()> cerrar,
+                           std::function<void()> abrirPreferencias, QWidget* padre)
     : QWidget(padre), _servicio(servicio)
 {
     using namespace CentroAvisosInterno;
@@ -326,8 +328,16 @@ CentroAvisos::CentroAvisos(NotificacionesServicio* servicio, std::function<void(
         else
             MenuFlotante::cerrar(this);
     };
+    _preferencias = new BotonIcono(Iconos::ajustes, u"Preferencias de avisos"_s);
+    _preferencias->setObjectName(u"preferenciasAvisos"_s);
+    connect(_preferencias, &QAbstractButton::clicked, this, [this, abrir = std::move(abrirPreferencias)] {
+        if (abrir)
+            abrir();
+        else
+            MenuFlotante::cerrar(this, QVariant(valorPreferencias));
+    });
     _cabecera = new CabeceraAsistente(new InsigniaIcono(Iconos::campana), u"Avisos"_s, subtitulo(0),
-                                      {_marcarTodo}, cerrarCentro, std::nullopt);
+                                      {_marcarTodo, _preferencias}, cerrarCentro, std::nullopt);
     columna->addWidget(_cabecera);
     auto* cuerpo = new QWidget;
     _cuerpo = new QStackedLayout(cuerpo);
@@ -374,8 +384,13 @@ QCoro::Task<> mostrarCentroAvisos(QWidget* contexto, NotificacionesServicio* ser
 {
     NotificacionesServicio* s = servicio ? servicio : &NotificacionesServicio::instancia();
     QPointer<NotificacionesServicio> vivo(s);
+    QPointer<QWidget> desde(contexto);
     MenuFlotante::Constructor constructor = [vivo](QWidget*) -> QWidget* {
         return new CentroAvisos(vivo, {});
     };
-    co_await MenuFlotante::mostrar(contexto, std::move(constructor), true, false, QSizeF(560, 760));
+    const auto valor =
+        co_await MenuFlotante::mostrar(contexto, std::move(constructor), true, false, QSizeF(560, 760));
+    // Cerrado para ir a las preferencias: se abren desde donde se abrió el centro, si sigue ahí.
+    if (desde && valor && valor->toString() == CentroAvisos::valorPreferencias)
+        co_await mostrarPreferenciasAvisos(desde, nullptr, vivo);
 }

@@ -74,17 +74,21 @@ private:
     bool _primera = true;
 };
 
-// Contenido del centro de avisos: cabecera con "Avisos", lo pendiente y marcar todo, y la lista (o el aviso
-// de que no hay nada).
+// Contenido del centro de avisos: cabecera con "Avisos", lo pendiente, marcar todo y las preferencias, y la
+// lista (o el aviso de que no hay nada). Sin acción de preferencias, cierra su ventana flotante con el valor
+// `valorPreferencias`, con el que `mostrarCentroAvisos` abre después las preferencias.
 class APP_EXPORT CentroAvisos : public QWidget
 {
     Q_OBJECT
 public:
-    CentroAvisos(NotificacionesServicio* servicio, std::function<void()> cerrar, QWidget* padre = nullptr);
+    CentroAvisos(NotificacionesServicio* servicio, std::function<void()> cerrar,
+                 std::function<void()> abrirPreferencias = {}, QWidget* padre = nullptr);
 
+    static inline const QString valorPreferencias = QStringLiteral("preferencias");
     static QString subtitulo(int pendientes);
     const QString& subtituloActual() const { return _subtitulo; }
     QAbstractButton* botonMarcarTodo() const { return _marcarTodo; }
+    QAbstractButton* botonPreferencias() const { return _preferencias; }
     ListaAvisos* lista() const { return _lista; }
     bool vacio() const;
 
@@ -95,6 +99,7 @@ private:
     CabeceraAsistente* _cabecera;
     QString _subtitulo;
     QAbstractButton* _marcarTodo;
+    QAbstractButton* _preferencias;
     QStackedLayout* _cuerpo;
     QWidget* _sinAvisos;
     ListaAvisos* _lista;

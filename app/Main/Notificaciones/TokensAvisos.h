@@ -15,4 +15,11 @@ inline constexpr QRgb textoGris = Tokens::textoTenue;
 inline constexpr QRgb textoFuerte = Tokens::textoFuerte;
 inline constexpr QRgb bordeLeido = Tokens::bordeTarjeta;
 inline constexpr QRgb error = Tokens::rojoError;
+// Preferencias de avisos.
+inline constexpr QRgb fondoPreferencias = Tokens::fondoPagina;
+inline constexpr QRgb iconoApagado = Tokens::textoVacio;
+inline constexpr QRgb pistaApagada = Tokens::grisDeshabilitado;
+inline constexpr QRgb rellenoChip = Tokens::rellenoSuave;
+inline constexpr QRgb bordeControl = Tokens::bordeClaro;
+inline constexpr QRgb pistaSegmentos = Tokens::rellenoSuave;
 } // namespace TokensAvisos

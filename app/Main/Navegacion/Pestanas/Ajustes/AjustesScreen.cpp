@@ -9,6 +9,7 @@
 #include "Kit/Pintores/PulsatingLogo.h"
 #include "Kit/Tokens.h"
 #include "Main/InicioSesion/LoginScreen.h"
+#include "Main/Notificaciones/TarjetaAjustesNotificaciones.h"
 #include "TokensAjustes.h"
 
 #include "Plataforma/Activos.h"
@@ -765,9 +766,7 @@ AjustesScreen::AjustesScreen(bool personificando, std::function<void()> onSalirP
     _tarjeta = new TarjetaUsuario([this] { _cambiarImagenUsuario(); },
                                   [this] { _editarCampo(u"nombre"_s, _controlador->nombre()); }, _contenido);
     _panel = new PanelLogo(_contenido);
-    _huecoNotificaciones = new QWidget(_contenido);
-    _huecoNotificaciones->setObjectName(u"huecoTarjetaNotificaciones"_s);
-    _huecoNotificaciones->setFixedHeight(0);
+    _huecoNotificaciones = new TarjetaAjustesNotificaciones(_contenido);
     _botones = new BotonesContenedor(
         _personificando, [this] { _toggleEliminar(); }, [this] { _gestionarBotonSesion(); },
         [this] { _eliminarCuenta(); }, _contenido);

@@ -89,6 +89,7 @@ private:
     AjustesScreenInterno::TarjetaUsuario* _tarjeta;
     AjustesScreenInterno::PanelLogo* _panel;
     AjustesScreenInterno::BotonesContenedor* _botones;
+    // La tarjeta que abre las preferencias de avisos, entre el panel del logo y los botones de la cuenta.
     QWidget* _huecoNotificaciones;
     QWidget* _cargandoAncha;
     QWidget* _cargandoEstrecha;
