@@ -282,6 +282,9 @@ TEST_F(ServicioAvisos, TrasPerderElCanalSeUneDeNuevoYCargaLoQueNoLlego)
     const qint64 despues = insertar(_a.id, "Después", "0");
     ASSERT_TRUE(reloj.esperarAcompasado([&] { return lista(despues); }));
     EXPECT_EQ(cargas.count(), 1);
+    // La notificación del escritorio del último aviso aún espera su respuesta de D-Bus: que acabe antes de
+    // cerrar el caso (si no, su corrutina sigue suspendida al salir del proceso).
+    esperarQue([] { return false; }, 300);
 }
 
 TEST_F(ServicioAvisos, LaPruebaEscribeUnAvisoDelUsuarioYDiceADondeLlega)
