@@ -11,7 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
+#include <QThread>
+
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -38,15 +43,32 @@ Q_DECLARE_METATYPE(AbiertoPrueba)
 
 namespace TrabajoBusTestInterno {
 
+// Los trabajadores arrancados que no han acabado su cómputo: se cuenta al arrancarlo, no cuando su hilo llega
+// a correr, que en una máquina cargada puede ser después de que el caso mire si queda alguno.
 std::atomic<int> vivos{0};
 std::atomic<bool> soltar{false};
 std::atomic<int> cancelaciones{0};
 
+// Los hilos de los trabajadores que llegaron a correr: el caso no acaba hasta que cada uno ha terminado del
+// todo (su hilo se borra solo al acabar), para que ninguno siga dentro de Qt mientras el proceso sale.
+std::mutex cerrojoHilos;
+std::vector<QPointer<QThread>> hilos;
+
 struct Vivo
 {
-    Vivo() { ++vivos; }
+    Vivo()
+    {
+        const std::lock_guard bloqueo(cerrojoHilos);
+        hilos.emplace_back(QThread::currentThread());
+    }
     ~Vivo() { --vivos; }
 };
+
+bool hilosAcabados()
+{
+    const std::lock_guard bloqueo(cerrojoHilos);
+    return std::all_of(hilos.begin(), hilos.end(), [](const QPointer<QThread>& h) { return h.isNull(); });
+}
 
 // No dice nada nunca; acaba cuando lo abandonan.
 void callado(const PeticionPrueba&)
@@ -158,17 +180,23 @@ protected:
         soltar = true;
         // Ningún trabajador queda vivo al acabar el caso.
         EXPECT_TRUE(esperarQue([] { return vivos == 0; }, 10000));
+        EXPECT_TRUE(esperarQue(hilosAcabados, 10000));
         QCoreApplication::processEvents();
     }
 
     bool iniciar(void (*entrada)(const PeticionPrueba&), const QString& puerto = {})
     {
-        return trabajo->iniciar<PeticionPrueba>(300, entrada, [puerto](EmisorRespuesta emisor) {
-            PeticionPrueba p;
-            p.puertoRespuesta = std::move(emisor);
-            p.puerto = puerto;
-            return p;
-        });
+        ++vivos;
+        const bool arrancado =
+            trabajo->iniciar<PeticionPrueba>(300, entrada, [puerto](EmisorRespuesta emisor) {
+                PeticionPrueba p;
+                p.puertoRespuesta = std::move(emisor);
+                p.puerto = puerto;
+                return p;
+            });
+        if (!arrancado)
+            --vivos;
+        return arrancado;
     }
 
     RelojFalso reloj;
