@@ -181,7 +181,9 @@ void BotonTextoSelector::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QColor tinta = colorSelector(TSP::acento);
-    if (_relleno) {
+    if (!isEnabled() && !_relleno) {
+        tinta = colorSelector(TSP::botonApagado);
+    } else if (_relleno) {
         p.setPen(Qt::NoPen);
         p.setBrush(_encima ? Tokens::mezclar(TSP::acento, Tokens::negro, 0.1) : colorSelector(TSP::acento));
         p.drawRoundedRect(r, 10, 10);

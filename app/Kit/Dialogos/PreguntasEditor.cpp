@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -48,8 +49,9 @@ QWidget* construirPedirTexto(ContextoDialogoEditor d, const QString& titulo,
 {
     auto* campo = new CampoNombre(opciones.inicial);
     QPointer<QLineEdit> vivo(campo);
-    const auto aceptar = [d, vivo] {
-        if (vivo)
+    const auto aceptable = opciones.aceptable;
+    const auto aceptar = [d, vivo, aceptable] {
+        if (vivo && (!aceptable || aceptable(vivo->text())))
             d.cerrar(vivo->text());
     };
     campo->alAceptar = aceptar;
@@ -58,12 +60,32 @@ QWidget* construirPedirTexto(ContextoDialogoEditor d, const QString& titulo,
         d.widget()->setFocusProxy(campo);
     auto* cancelar = new BotonDialogoSecundario(u"Cancelar"_s, [d] { d.cerrar(); });
     cancelar->setObjectName(u"cancelarPedirTexto"_s);
-    auto* aceptarBoton = new BotonDialogoPrincipal(u"Aceptar"_s, aceptar);
+    auto* aceptarBoton = new BotonDialogoPrincipal(
+        opciones.etiquetaAceptar.isEmpty() ? u"Aceptar"_s : opciones.etiquetaAceptar, aceptar);
     aceptarBoton->setObjectName(u"aceptarPedirTexto"_s);
+    QWidget* contenido = decoracionCampoEditor(campo, u"Nombre"_s);
+    if (opciones.explicacion) {
+        // La explicación, 12,5 en gris, sobre el campo.
+        auto* caja = new QWidget;
+        auto* capa = new QVBoxLayout(caja);
+        capa->setContentsMargins(0, 0, 0, 0);
+        capa->setSpacing(12);
+        auto* explicacion = new QLabel(*opciones.explicacion);
+        explicacion->setObjectName(u"explicacionPedirTexto"_s);
+        explicacion->setWordWrap(true);
+        explicacion->setTextFormat(Qt::PlainText);
+        explicacion->setFont(Tokens::fuente(12.5));
+        QPalette paleta = explicacion->palette();
+        paleta.setColor(QPalette::WindowText, QColor::fromRgba(TokensPantallasEditor::mensaje));
+        explicacion->setPalette(paleta);
+        capa->addWidget(explicacion);
+        capa->addWidget(contenido);
+        contenido = caja;
+    }
     return new MarcoDialogoEditor({.icono = opciones.icono,
                                    .titulo = titulo,
                                    .subtitulo = std::nullopt,
-                                   .contenido = decoracionCampoEditor(campo, u"Nombre"_s),
+                                   .contenido = contenido,
                                    .acciones = {cancelar, aceptarBoton},
                                    .anchoMaximo = PreguntasEditor::anchoDialogo,
                                    .peligro = false});
@@ -72,8 +94,8 @@ QWidget* construirPedirTexto(ContextoDialogoEditor d, const QString& titulo,
 QWidget* construirConfirmar(ContextoDialogoEditor d, const TextosConfirmar& textos)
 {
     // 14 px, gris, interlineado 1,4.
-    auto* mensaje =
-        new QLabel(u"<div style=\"line-height:140%\">"_s + textos.mensaje.toHtmlEscaped() + u"</div>"_s);
+    auto* mensaje = new QLabel(u"<div style=\"line-height:140%\">"_s +
+                               textos.mensaje.toHtmlEscaped().replace(u'\n', u"<br>"_s) + u"</div>"_s);
     mensaje->setObjectName(u"mensajeConfirmar"_s);
     mensaje->setTextFormat(Qt::RichText);
     mensaje->setWordWrap(true);
@@ -85,13 +107,13 @@ QWidget* construirConfirmar(ContextoDialogoEditor d, const TextosConfirmar& text
     cancelar->setObjectName(u"cancelarConfirmar"_s);
     auto* si = new BotonDialogoPrincipal(textos.boton, [d] { d.cerrar(true); });
     si->setObjectName(u"aceptarConfirmar"_s);
-    return new MarcoDialogoEditor({.icono = Iconos::borrar,
+    return new MarcoDialogoEditor({.icono = textos.icono,
                                    .titulo = textos.titulo,
                                    .subtitulo = std::nullopt,
                                    .contenido = mensaje,
                                    .acciones = {cancelar, si},
                                    .anchoMaximo = PreguntasEditor::anchoDialogo,
-                                   .peligro = true});
+                                   .peligro = textos.peligro});
 }
 
 } // namespace PreguntasEditorInterno

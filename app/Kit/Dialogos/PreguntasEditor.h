@@ -8,6 +8,7 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -20,6 +21,13 @@ struct OpcionesPedirTexto
     // Texto con que se abre el campo, entero seleccionado: lo que se teclea lo sustituye.
     QString inicial;
     IconoMaterial icono = Iconos::editar;
+    // El botón que acepta; vacío, "Aceptar".
+    QString etiquetaAceptar;
+    // Un texto pequeño y gris sobre el campo.
+    std::optional<QString> explicacion;
+    // Con ella, aceptar (el botón o Intro) con un texto que no la cumple no hace nada y el diálogo sigue
+    // abierto.
+    std::function<bool(const QString&)> aceptable;
 };
 
 // El texto aceptado tal como se tecleó (sin recortar), o nada si se canceló o se cerró. Reanuda en el
@@ -30,11 +38,15 @@ APP_EXPORT QCoro::Task<std::optional<QString>> pedirTexto(QWidget* contexto, QSt
 // Los textos de una confirmación, por nombre y en el orden de siempre (botón, mensaje, título), para que
 // quien llama no pueda cambiar uno por otro sin verlo:
 //   confirmar(this, {.boton = u"Eliminar"_s, .mensaje = ..., .titulo = u"Eliminar pantalla"_s})
+// Tras ellos, el icono y si la pregunta destruye algo (por omisión, la papelera en una pregunta
+// destructiva); una línea en blanco del mensaje separa párrafos.
 struct TextosConfirmar
 {
     QString boton;
     QString mensaje;
     QString titulo;
+    IconoMaterial icono = Iconos::borrar;
+    bool peligro = true;
 };
 
 // Verdadero solo si se pulsó el botón que confirma; cancelar o cerrar el diálogo da falso. Reanuda en el

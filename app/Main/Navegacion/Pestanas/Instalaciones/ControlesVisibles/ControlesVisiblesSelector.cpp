@@ -1,11 +1,13 @@
 #include "ControlesVisiblesSelector.h"
 
+#include "DialogosPlantillas.h"
 #include "MenuParametrosDialog.h"
 #include "TokensControlesVisibles.h"
 
 #include "Editor/Comun/PiezasPanelEditor.h"
 #include "Editor/Selectores/PiezasSelector.h"
 #include "Editor/Selectores/PintorFilaParametro.h"
+#include "Kit/Dialogos/MenuEditor.h"
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
@@ -17,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -35,8 +38,12 @@ constexpr IconoMaterial sinEnlace{0xe16f};           // link_off
 constexpr IconoMaterial masVertical{0xe5d4};         // more_vert
 constexpr IconoMaterial menos{0xe15b};               // remove
 constexpr IconoMaterial refrescar{0xe5d5};           // refresh
+constexpr IconoMaterial bloqueo{0xe14b};             // block
+constexpr IconoMaterial guardar{0xe161};             // save
+constexpr IconoMaterial restablecer{0xe8b3};         // restore
 const QString iconoBloqueo = QString(QChar(0xe14b)); // block
 const QString iconoError = QString(QChar(0xe000));   // error
+const QString iconoCheck = QString(QChar(0xe86c));   // check_circle
 constexpr int altoNombre = 40;
 constexpr int altoPlantilla = 18;
 constexpr int xTexto = 46;
@@ -60,7 +67,23 @@ QLabel* etiqueta(const QString& texto, double px, int peso, QRgb tinta, QWidget*
     return l;
 }
 
-// El menú de plantillas de una fila: tres puntos en vertical; las acciones de plantillas aún no están.
+// El icono de cada entrada del menú de plantillas, por su valor.
+IconoMaterial iconoEntrada(const QString& valor)
+{
+    if (valor == u"guardar"_s)
+        return guardar;
+    if (valor == u"aplicar"_s)
+        return iconoPlantillas;
+    if (valor == u"editar"_s)
+        return Iconos::editar;
+    if (valor == u"restablecer"_s)
+        return restablecer;
+    if (valor == u"quitar"_s)
+        return sinEnlace;
+    return bloqueo;
+}
+
+// El menú de plantillas de una fila: tres puntos en vertical, apagado mientras corre una operación.
 class BotonMenuPlantillas final : public QAbstractButton
 {
 public:
@@ -69,7 +92,7 @@ public:
         setToolTip(u"Plantillas"_s);
         setAccessibleName(u"Plantillas"_s);
         setFixedSize(32, 32);
-        setEnabled(false);
+        setCursor(Qt::PointingHandCursor);
     }
 
 protected:
@@ -98,6 +121,10 @@ FilaEquipoSelector::FilaEquipoSelector(Datos datos, std::function<void()> alMarc
         update();
     });
     connect(_giro, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
+    connect(_menu, &QAbstractButton::clicked, this, [this] {
+        if (_alMenu)
+            _alMenu();
+    });
     setDatos(std::move(datos));
     _etiqueta->setValor(_datos.plantilla.isEmpty() ? 0 : 1);
 }
@@ -118,7 +145,13 @@ void FilaEquipoSelector::setDatos(Datos datos)
         _giro->detener();
     }
     setAccessibleName(_datos.equipo.nombre);
+    _menu->setEnabled(_datos.menuHabilitado);
     update();
+}
+
+void FilaEquipoSelector::setAlMenu(std::function<void()> alMenu)
+{
+    _alMenu = std::move(alMenu);
 }
 
 QSize FilaEquipoSelector::sizeHint() const
@@ -150,7 +183,7 @@ void FilaEquipoSelector::mousePressEvent(QMouseEvent* evento)
 
 void FilaEquipoSelector::mouseReleaseEvent(QMouseEvent* evento)
 {
-    // El menú de plantillas, también apagado, no abre el menú de parámetros.
+    // El menú de plantillas (también apagado) no abre el menú de parámetros.
     if (evento->button() != Qt::LeftButton || !rect().contains(evento->position().toPoint()) ||
         _menu->geometry().contains(evento->position().toPoint()))
         return;
@@ -230,6 +263,94 @@ void FilaEquipoSelector::paintEvent(QPaintEvent*)
     }
 }
 
+// ─── BarraOcupadoSelector ───────────────────────────────────────────────────────────────────────
+
+BarraOcupadoSelector::BarraOcupadoSelector(QWidget* padre)
+    : QWidget(padre), _alto(new Animacion(220ms, this)), _recorrido(new Animacion(1333ms, this))
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Recogida, fuera de la capa: no deja el hueco del espaciado sobre la lista.
+    setVisible(false);
+    connect(_alto, &Animacion::cambiado, this, [this] {
+        updateGeometry();
+        update();
+    });
+    connect(_alto, &Animacion::terminada, this, [this] {
+        if (_ocupado)
+            return;
+        _recorrido->detener();
+        setVisible(false);
+    });
+    connect(_recorrido, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
+}
+
+void BarraOcupadoSelector::setOcupado(bool ocupado)
+{
+    if (ocupado == _ocupado)
+        return;
+    _ocupado = ocupado;
+    if (ocupado) {
+        setVisible(true);
+        _alto->adelante();
+        if (!Movimiento::instancia().animacionesDesactivadas() && !_recorrido->animando())
+            _recorrido->repetir(false);
+    } else {
+        _alto->atras();
+    }
+}
+
+QSize BarraOcupadoSelector::sizeHint() const
+{
+    return {120, static_cast<int>(std::lround(alto * _alto->valorCurvado()))};
+}
+
+void BarraOcupadoSelector::paintEvent(QPaintEvent*)
+{
+    if (height() <= 0)
+        return;
+    QPainter p(this);
+    p.fillRect(rect(), Tokens::conAlfa(TCV::acento, 0.18));
+    // Un tramo del 40 % del ancho que cruza de izquierda a derecha.
+    const double w = width();
+    const double inicio = (_recorrido->valor() * 1.4 - 0.4) * w;
+    p.fillRect(QRectF(inicio, 0, 0.4 * w, height()).intersected(QRectF(rect())),
+               ControlesVisiblesSelectorInterno::color(TCV::acento));
+}
+
+// ─── BannerAplicarTodos ─────────────────────────────────────────────────────────────────────────
+
+BannerAplicarTodos::BannerAplicarTodos(std::function<void()> alAplicar, QWidget* padre) : QWidget(padre)
+{
+    using namespace ControlesVisiblesSelectorInterno;
+    auto* capa = new QHBoxLayout(this);
+    capa->setContentsMargins(44, 8, 8, 8);
+    capa->setSpacing(8);
+    _texto = etiqueta({}, 13, 600, TCV::texto, this);
+    capa->addWidget(_texto, 1);
+    _boton = new SelectorParametros::BotonTextoSelector(u"Aplicar"_s, {}, false, std::move(alAplicar), this);
+    _boton->setObjectName(u"aplicarTodas"_s);
+    capa->addWidget(_boton);
+}
+
+void BannerAplicarTodos::setCandidatos(qsizetype n, bool ocupado)
+{
+    _texto->setText(n == 1
+                        ? u"Hay una plantilla para 1 equipo de esta instalación."_s
+                        : u"Hay plantilla para "_s + QString::number(n) + u" equipos de esta instalación."_s);
+    _boton->setEnabled(!ocupado);
+}
+
+void BannerAplicarTodos::paintEvent(QPaintEvent*)
+{
+    using namespace ControlesVisiblesSelectorInterno;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Tokens::conAlfa(TCV::acento, 0.07));
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    iconoPlantillas.pintar(p, QRectF(14, 0, 20, height()), 20, color(TCV::acento));
+}
+
 // ─── ControlesVisiblesSelector ──────────────────────────────────────────────────────────────────
 
 ControlesVisiblesSelector::ControlesVisiblesSelector(ControlesVisiblesSelectorController* controlador,
@@ -294,6 +415,11 @@ ControlesVisiblesSelector::ControlesVisiblesSelector(ControlesVisiblesSelectorCo
     _sinEquipos->setMargin(18);
     _sinEquipos->setStyleSheet(_aviso->styleSheet());
     capaContenido->addWidget(_sinEquipos);
+    _barraOcupado = new BarraOcupadoSelector(_contenido);
+    capaContenido->addWidget(_barraOcupado);
+    _banner = new BannerAplicarTodos([this] { QCoro::connect(_aplicarATodos(), this, [] {}); }, _contenido);
+    _banner->setObjectName(u"bannerAplicarTodos"_s);
+    capaContenido->addWidget(_banner);
     _caja = new QWidget(_contenido);
     _caja->setObjectName(u"cajaEquipos"_s);
     _caja->setAttribute(Qt::WA_StyledBackground);
@@ -378,6 +504,11 @@ void ControlesVisiblesSelector::_refrescarLista()
     _sinEquipos->setVisible(ninguno);
     _caja->setVisible(!ninguno);
     _pie->setVisible(!ninguno);
+    _barraOcupado->setOcupado(!ninguno && c.ocupado());
+    const qsizetype candidatos = c.candidatosAplicarTodos().size();
+    _banner->setVisible(!ninguno && candidatos > 0);
+    if (candidatos > 0)
+        _banner->setCandidatos(candidatos, c.ocupado());
     if (ninguno)
         _sinEquipos->setText(!c.busqueda().isEmpty() ? u"Ningún dispositivo coincide con la búsqueda."_s
                                                      : u"Esta instalación no tiene equipos en el cloud."_s);
@@ -410,6 +541,7 @@ void ControlesVisiblesSelector::_refrescarLista()
             if (n > 0)
                 d.plantilla += u" · "_s + QString::number(n) + (n == 1 ? u" retocado"_s : u" retocados"_s);
         }
+        d.menuHabilitado = !c.ocupado();
         if (mismas) {
             _filas[i]->setDatos(std::move(d));
             continue;
@@ -418,6 +550,7 @@ void ControlesVisiblesSelector::_refrescarLista()
         auto* fila = new FilaEquipoSelector(
             std::move(d), [this, uuid] { QCoro::connect(_controlador->alternarControl(uuid), this, [] {}); },
             [this, uuid] { QCoro::connect(abrirParametros(uuid), this, [] {}); }, _caja);
+        fila->setAlMenu([this, uuid] { abrirMenuPlantillas(uuid); });
         _capaFilas->addWidget(fila);
         _filas.append(fila);
     }
@@ -475,4 +608,171 @@ QCoro::Task<> ControlesVisiblesSelector::_abrirGestion()
     if (!yo || !_controlador || !_controlador->configurable())
         co_return;
     (void)co_await _controlador->recargarTrasPlantilla();
+}
+
+// ─── Acciones de plantillas ─────────────────────────────────────────────────────────────────────
+
+QMenu* ControlesVisiblesSelector::abrirMenuPlantillas(const QString& uuid)
+{
+    using namespace ControlesVisiblesSelectorInterno;
+    FilaEquipoSelector* fila = filaDe(uuid);
+    if (!fila || !_controlador)
+        return nullptr;
+    auto* menu = new QMenu(fila);
+    menu->setObjectName(u"menuPlantillasEquipo"_s);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    aplicarTemaMenuEditor(menu);
+    for (const auto& e : _controlador->entradasMenuPlantillas(uuid)) {
+        if (e.separadorAntes)
+            menu->addSeparator();
+        QAction* a = itemMenuEditor(e.valor, iconoEntrada(e.valor), e.texto, e.peligro, menu);
+        a->setEnabled(e.habilitada);
+        menu->addAction(a);
+    }
+    QPointer<ControlesVisiblesSelector> yo(this);
+    connect(menu, &QMenu::triggered, this, [yo, uuid](QAction* accion) {
+        if (yo)
+            yo->elegirEnMenuPlantillas(uuid, accion->data().toString());
+    });
+    // Bajo el botón, con su borde derecho en el del botón: el botón va casi al borde de la fila.
+    const QAbstractButton* boton = fila->menuPlantillas();
+    menu->popup(boton->mapToGlobal(QPoint(boton->width() - menu->sizeHint().width(), boton->height() + 2)));
+    return menu;
+}
+
+void ControlesVisiblesSelector::elegirEnMenuPlantillas(const QString& uuid, const QString& valor)
+{
+    if (valor == u"guardar"_s)
+        QCoro::connect(_guardarComoPlantilla(uuid), this, [] {});
+    else if (valor == u"aplicar"_s)
+        QCoro::connect(_elegirYAplicar(uuid), this, [] {});
+    else if (valor == u"editar"_s)
+        QCoro::connect(_editarPlantilla(uuid), this, [] {});
+    else if (valor == u"restablecer"_s)
+        QCoro::connect(_restablecer(uuid), this, [] {});
+    else if (valor == u"quitar"_s)
+        QCoro::connect(_quitar(uuid), this, [] {});
+}
+
+void ControlesVisiblesSelector::_avisarResultado(
+    const ControlesVisiblesSelectorController::ResultadoOperacion& resultado, const QString& textoError,
+    const QString& textoExito)
+{
+    using namespace ControlesVisiblesSelectorInterno;
+    using Estado = ControlesVisiblesSelectorController::ResultadoOperacion::Estado;
+    if (resultado.estado == Estado::fallida)
+        SnackBarUtils::mostrar(this, textoError, iconoError, color(TokensMensaje::error));
+    else if (resultado.estado == Estado::hecha)
+        SnackBarUtils::mostrar(this, textoExito, iconoCheck, color(TokensMensaje::exito));
+}
+
+// Reanuda al cerrarse el diálogo y al acabar la operación; solo enseña algo si el selector sigue a la vista.
+QCoro::Task<> ControlesVisiblesSelector::_elegirYAplicar(QString uuid)
+{
+    QPointer<ControlesVisiblesSelector> yo(this);
+    QPointer<ControlesVisiblesSelectorController> c = _controlador;
+    const auto equipo = c ? c->controlDe(uuid) : std::nullopt;
+    if (!equipo)
+        co_return;
+    const QList<PlantillaControles> delModelo = c->plantillasDelModelo(*equipo);
+    if (delModelo.isEmpty())
+        co_return;
+    const auto actual = c->plantillaDe(uuid);
+    const auto elegida = co_await elegirPlantilla(this, equipo->nombre, delModelo,
+                                                  actual ? std::optional<qint64>(actual->id) : std::nullopt);
+    if (!elegida || !yo || !c)
+        co_return;
+    QString nombre;
+    for (const PlantillaControles& p : delModelo)
+        if (p.id == *elegida)
+            nombre = p.nombre;
+    const QString error = u"No se pudo aplicar la plantilla"_s;
+    const auto r = co_await c->aplicarPlantilla(uuid, *elegida, error);
+    if (yo)
+        _avisarResultado(r, error, u"Plantilla «"_s + nombre + u"» aplicada"_s);
+}
+
+QCoro::Task<> ControlesVisiblesSelector::_guardarComoPlantilla(QString uuid)
+{
+    QPointer<ControlesVisiblesSelector> yo(this);
+    QPointer<ControlesVisiblesSelectorController> c = _controlador;
+    const auto equipo = c ? c->controlDe(uuid) : std::nullopt;
+    if (!equipo)
+        co_return;
+    const auto nombre = co_await pedirNombrePlantilla(
+        this, equipo->nombre, u"Crear"_s, u"Guardar como plantilla"_s,
+        u"Se guarda lo que tiene marcado este equipo ahora. Podrás aplicarla a cualquier equipo del mismo "
+        u"modelo, en cualquier instalación, y este equipo quedará siguiéndola."_s);
+    if (!nombre || !yo || !c)
+        co_return;
+    const QString error = u"No se pudo crear la plantilla"_s;
+    const auto r = co_await c->guardarComoPlantilla(uuid, *nombre, error);
+    if (yo)
+        _avisarResultado(r, error, u"Plantilla «"_s + *nombre + u"» creada y aplicada a este equipo"_s);
+}
+
+// Sin marcar el selector ocupado ni enseñar nada suyo: el editor enseña sus mensajes.
+QCoro::Task<> ControlesVisiblesSelector::_editarPlantilla(QString uuid)
+{
+    QPointer<ControlesVisiblesSelector> yo(this);
+    QPointer<ControlesVisiblesSelectorController> c = _controlador;
+    const auto plantilla = c ? c->plantillaDe(uuid) : std::nullopt;
+    if (!plantilla)
+        co_return;
+    co_await c->vaciarGuardadosPendientes();
+    if (!yo || !c)
+        co_return;
+    co_await c->cargarParametros(uuid);
+    if (!yo || !c)
+        co_return;
+    std::optional<QList<ParametroControl>> catalogo;
+    if (const QList<ParametroControl>* lista = c->parametrosDe(uuid))
+        catalogo = *lista;
+    const bool guardada = co_await editarParametrosPlantilla(this, *plantilla, c->plantillasRepositorio(),
+                                                             catalogo, c->controlDe(uuid));
+    if (guardada && yo && c)
+        (void)co_await c->recargarTrasPlantilla();
+}
+
+QCoro::Task<> ControlesVisiblesSelector::_quitar(QString uuid)
+{
+    QPointer<ControlesVisiblesSelector> yo(this);
+    QPointer<ControlesVisiblesSelectorController> c = _controlador;
+    const QString error = u"No se pudo quitar la plantilla"_s;
+    const auto r = co_await c->quitarPlantilla(uuid, error);
+    if (yo)
+        _avisarResultado(r, error, u"Plantilla quitada: el equipo conserva lo que tenía"_s);
+}
+
+QCoro::Task<> ControlesVisiblesSelector::_restablecer(QString uuid)
+{
+    QPointer<ControlesVisiblesSelector> yo(this);
+    QPointer<ControlesVisiblesSelectorController> c = _controlador;
+    const QString error = u"No se pudo restablecer el equipo"_s;
+    const auto r = co_await c->restablecerPlantilla(uuid, error);
+    if (yo)
+        _avisarResultado(r, error, u"Equipo restablecido a su plantilla"_s);
+}
+
+// Un fallo de algunos equipos no es un éxito callado: el mensaje dice cuántos quedaron sin aplicar.
+QCoro::Task<> ControlesVisiblesSelector::_aplicarATodos()
+{
+    QPointer<ControlesVisiblesSelector> yo(this);
+    QPointer<ControlesVisiblesSelectorController> c = _controlador;
+    if (!c || c->ocupado())
+        co_return;
+    const QList<CandidatoPlantilla> candidatos = c->candidatosAplicarTodos();
+    if (candidatos.isEmpty())
+        co_return;
+    const bool si = co_await confirmarAplicarTodas(this, candidatos);
+    if (!si || !yo || !c)
+        co_return;
+    const QString error = u"No se pudieron aplicar las plantillas"_s;
+    const auto r = co_await c->aplicarATodos(candidatos, error);
+    if (!yo)
+        co_return;
+    _avisarResultado(r, error,
+                     r.sinAplicar == 0
+                         ? u"Plantillas aplicadas"_s
+                         : u"Plantillas aplicadas · "_s + QString::number(r.sinAplicar) + u" sin aplicar"_s);
 }

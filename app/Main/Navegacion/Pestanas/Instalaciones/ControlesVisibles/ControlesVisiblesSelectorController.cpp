@@ -514,3 +514,245 @@ void ControlesVisiblesSelectorController::_terminarSiLibre()
     _cerrarCliente();
     deleteLater();
 }
+
+// ─── Operaciones de plantillas ──────────────────────────────────────────────────────────────────
+
+QList<PlantillaControles>
+ControlesVisiblesSelectorController::plantillasDelModelo(const ControlDravium& equipo) const
+{
+    QList<PlantillaControles> delModelo;
+    if (!equipo.library)
+        return delModelo;
+    for (const PlantillaControles& p : _plantillas)
+        if (p.library == *equipo.library)
+            delModelo.append(p);
+    return delModelo;
+}
+
+QList<CandidatoPlantilla> ControlesVisiblesSelectorController::candidatosAplicarTodos() const
+{
+    QList<CandidatoPlantilla> candidatos;
+    for (const ControlDravium& e : _equipos) {
+        if (_plantillaPorControl.contains(e.uuid))
+            continue;
+        const QList<PlantillaControles> delModelo = plantillasDelModelo(e);
+        if (delModelo.size() == 1)
+            candidatos.append({e, delModelo.first()});
+    }
+    return candidatos;
+}
+
+QList<ControlesVisiblesSelectorController::EntradaMenuPlantillas>
+ControlesVisiblesSelectorController::entradasMenuPlantillas(const QString& uuid) const
+{
+    const auto equipo = controlDe(uuid);
+    if (!equipo || !equipo->library)
+        return {{.valor = u"nada"_s,
+                 .texto = u"Este equipo no admite plantillas (no viene de la biblioteca del cloud)"_s,
+                 .habilitada = false}};
+    const bool marcados = marcadosDe(uuid) > 0;
+    const bool hayDelModelo = !plantillasDelModelo(*equipo).isEmpty();
+    QList<EntradaMenuPlantillas> entradas{
+        {.valor = u"guardar"_s,
+         .texto = marcados ? u"Guardar como plantilla…"_s : u"Guardar como plantilla (marca algo primero)"_s,
+         .habilitada = marcados},
+        {.valor = u"aplicar"_s,
+         .texto = hayDelModelo ? u"Aplicar plantilla…"_s : u"Aplicar plantilla (no hay de este modelo)"_s,
+         .habilitada = hayDelModelo},
+    };
+    if (const auto plantilla = plantillaDe(uuid)) {
+        entradas.append({.valor = u"editar"_s,
+                         .texto = u"Editar plantilla «"_s + plantilla->nombre + u"»"_s,
+                         .separadorAntes = true});
+        entradas.append({.valor = u"restablecer"_s,
+                         .texto = u"Restablecer a la plantilla"_s,
+                         .habilitada = !excepcionesDe(uuid).isEmpty()});
+        entradas.append({.valor = u"quitar"_s, .texto = u"Quitar plantilla"_s, .peligro = true});
+    }
+    return entradas;
+}
+
+QCoro::Task<Resultado<QList<ParametroControl>, QString>>
+ControlesVisiblesSelectorController::prepararEquipo(QString uuid)
+{
+    QPointer<ControlesVisiblesSelectorController> yo(this);
+    const bool leida = co_await cargarParametros(uuid);
+    if (!yo)
+        co_return u"El selector se cerró"_s;
+    if (!leida || !_instalacionId)
+        co_return u"Sin catálogo del equipo"_s;
+    const QList<ParametroControl> lista = _parametros.value(uuid);
+    const auto r = co_await _plantillasRepo->guardarMapa(*_instalacionId, uuid, lista);
+    if (!yo)
+        co_return u"El selector se cerró"_s;
+    if (!r)
+        co_return r.error().texto();
+    co_return lista;
+}
+
+QCoro::Task<ControlesVisiblesSelectorController::ResultadoOperacion>
+ControlesVisiblesSelectorController::aplicarPlantilla(QString uuid, qint64 plantillaId, QString textoError)
+{
+    return _operar({.tipo = Operacion::Tipo::aplicar, .uuid = std::move(uuid), .plantillaId = plantillaId},
+                   std::move(textoError));
+}
+
+QCoro::Task<ControlesVisiblesSelectorController::ResultadoOperacion>
+ControlesVisiblesSelectorController::guardarComoPlantilla(QString uuid, QString nombre, QString textoError)
+{
+    return _operar({.tipo = Operacion::Tipo::crear, .uuid = std::move(uuid), .nombre = std::move(nombre)},
+                   std::move(textoError));
+}
+
+QCoro::Task<ControlesVisiblesSelectorController::ResultadoOperacion>
+ControlesVisiblesSelectorController::quitarPlantilla(QString uuid, QString textoError)
+{
+    return _operar({.tipo = Operacion::Tipo::quitar, .uuid = std::move(uuid)}, std::move(textoError));
+}
+
+QCoro::Task<ControlesVisiblesSelectorController::ResultadoOperacion>
+ControlesVisiblesSelectorController::restablecerPlantilla(QString uuid, QString textoError)
+{
+    return _operar({.tipo = Operacion::Tipo::restablecer, .uuid = std::move(uuid)}, std::move(textoError));
+}
+
+QCoro::Task<ControlesVisiblesSelectorController::ResultadoOperacion>
+ControlesVisiblesSelectorController::aplicarATodos(QList<CandidatoPlantilla> candidatos, QString textoError)
+{
+    return _operar({.tipo = Operacion::Tipo::aplicarTodos, .candidatos = std::move(candidatos)},
+                   std::move(textoError));
+}
+
+// Reanuda tras vaciar los guardados, tras la acción y tras releer; si el controlador se fue, acaba como
+// fallida sin tocar nada.
+QCoro::Task<ControlesVisiblesSelectorController::ResultadoOperacion>
+ControlesVisiblesSelectorController::_operar(Operacion operacion, QString textoError)
+{
+    using namespace ControlesVisiblesSelectorControllerInterno;
+    using Estado = ResultadoOperacion::Estado;
+    if (_ocupado)
+        co_return ResultadoOperacion{};
+    _ocupado = true;
+    _avisar();
+    QPointer<ControlesVisiblesSelectorController> yo(this);
+    co_await vaciarGuardadosPendientes();
+    if (!yo)
+        co_return ResultadoOperacion{.estado = Estado::fallida, .error = u"El selector se cerró"_s};
+    int sinAplicar = 0;
+    std::optional<QString> error = co_await _accion(std::move(operacion), &sinAplicar);
+    if (!yo)
+        co_return ResultadoOperacion{.estado = Estado::fallida, .error = u"El selector se cerró"_s};
+    if (!error) {
+        const auto recarga = co_await recargarTrasPlantilla();
+        if (!yo)
+            co_return ResultadoOperacion{.estado = Estado::fallida, .error = u"El selector se cerró"_s};
+        if (!recarga)
+            error = recarga.error().texto();
+    }
+    if (error)
+        registrar(textoError + u": "_s + *error);
+    _ocupado = false;
+    _avisar();
+    co_return ResultadoOperacion{.estado = error ? Estado::fallida : Estado::hecha,
+                                 .sinAplicar = sinAplicar,
+                                 .error = error.value_or(QString())};
+}
+
+QCoro::Task<std::optional<QString>> ControlesVisiblesSelectorController::_accion(Operacion operacion,
+                                                                                 int* sinAplicar)
+{
+    using namespace ControlesVisiblesSelectorControllerInterno;
+    using Tipo = Operacion::Tipo;
+    if (!_instalacionId)
+        co_return u"Sin instalación"_s;
+    const qint64 instalacion = *_instalacionId;
+    QPointer<ControlesVisiblesSelectorController> yo(this);
+    switch (operacion.tipo) {
+    case Tipo::ninguna:
+        co_return std::nullopt;
+    case Tipo::aplicar:
+        co_return co_await _aplicarEn(operacion.uuid, operacion.plantillaId);
+    case Tipo::crear:
+        co_return co_await _crearYAplicar(operacion.uuid, operacion.nombre);
+    case Tipo::quitar:
+    case Tipo::restablecer: {
+        auto tarea = operacion.tipo == Tipo::quitar
+                         ? _plantillasRepo->quitar(instalacion, operacion.uuid)
+                         : _plantillasRepo->restablecer(instalacion, operacion.uuid);
+        const auto r = co_await std::move(tarea);
+        if (!r)
+            co_return r.error().texto();
+        co_return std::nullopt;
+    }
+    case Tipo::aplicarTodos: {
+        for (const CandidatoPlantilla& c : std::as_const(operacion.candidatos)) {
+            const auto error = co_await _aplicarEn(c.equipo.uuid, c.plantilla.id);
+            if (!yo)
+                co_return u"El selector se cerró"_s;
+            if (error) {
+                registrar(u"Error aplicando a "_s + c.equipo.uuid + u": "_s + *error);
+                ++*sinAplicar;
+            }
+        }
+        if (!operacion.candidatos.isEmpty() && *sinAplicar == operacion.candidatos.size())
+            co_return u"Ninguno aplicado"_s;
+        co_return std::nullopt;
+    }
+    }
+    co_return std::nullopt;
+}
+
+// El catálogo del equipo primero y luego la plantilla; tras cada espera solo sigue si el controlador vive.
+QCoro::Task<std::optional<QString>> ControlesVisiblesSelectorController::_aplicarEn(QString uuid,
+                                                                                    qint64 plantillaId)
+{
+    QPointer<ControlesVisiblesSelectorController> yo(this);
+    const auto lista = co_await prepararEquipo(uuid);
+    if (!yo)
+        co_return u"El selector se cerró"_s;
+    if (!lista)
+        co_return lista.error();
+    if (!_instalacionId)
+        co_return u"Sin instalación"_s;
+    const auto equipo = controlDe(uuid);
+    const auto r = co_await _plantillasRepo->aplicar(*_instalacionId, uuid, plantillaId,
+                                                     equipo ? equipo->nombre : u"Equipo"_s);
+    if (!r)
+        co_return r.error().texto();
+    co_return std::nullopt;
+}
+
+// Lo visible del equipo con número de biblioteca pasa a la plantilla nueva, que luego se le aplica.
+QCoro::Task<std::optional<QString>> ControlesVisiblesSelectorController::_crearYAplicar(QString uuid,
+                                                                                        QString nombre)
+{
+    QPointer<ControlesVisiblesSelectorController> yo(this);
+    const auto lista = co_await prepararEquipo(uuid);
+    if (!yo)
+        co_return u"El selector se cerró"_s;
+    if (!lista)
+        co_return lista.error();
+    const auto equipo = controlDe(uuid);
+    if (!equipo || !equipo->library || !_instalacionId)
+        co_return u"El equipo no es de ningún modelo de la biblioteca"_s;
+    QList<ParametroPlantilla> parametros;
+    for (const ParametroControl& p : lista.valor()) {
+        if (!p.parametroLibreria || !_visibles.contains({uuid, p.id}))
+            continue;
+        parametros.append({.libraryParameter = *p.parametroLibreria,
+                           .nombre = p.descripcion.isEmpty() ? p.nombre : p.descripcion,
+                           .modoGrafica = _graficados.contains({uuid, p.id})});
+    }
+    const qint64 instalacion = *_instalacionId;
+    const QString nombreEquipo = equipo->nombre;
+    const auto id = co_await _plantillasRepo->crear(nombre, *equipo->library, nombreEquipo,
+                                                    _idCloud.trimmed(), uuid, std::move(parametros));
+    if (!yo)
+        co_return u"El selector se cerró"_s;
+    if (!id)
+        co_return id.error().texto();
+    const auto r = co_await _plantillasRepo->aplicar(instalacion, uuid, id.valor(), nombreEquipo);
+    if (!r)
+        co_return r.error().texto();
+    co_return std::nullopt;
+}

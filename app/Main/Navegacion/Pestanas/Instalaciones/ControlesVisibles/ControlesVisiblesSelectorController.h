@@ -96,6 +96,59 @@ public:
     // parámetro ya leído.
     bool coincide(const ControlDravium& equipo) const;
 
+    // Las plantillas del modelo del equipo (su `library`, tal cual), en el orden de la lista; ninguna sin
+    // biblioteca.
+    QList<PlantillaControles> plantillasDelModelo(const ControlDravium& equipo) const;
+    // Los equipos, en el orden de la lista, que no siguen plantilla y cuyo modelo tiene exactamente una,
+    // con ella.
+    QList<CandidatoPlantilla> candidatosAplicarTodos() const;
+    // Corre una operación de plantillas.
+    bool ocupado() const { return _ocupado; }
+    PlantillasControlesRepositorio* plantillasRepositorio() const { return _plantillasRepo; }
+
+    // Cómo acabó una operación de plantillas: no corrió (había otra), hecha (con cuántos equipos quedaron
+    // sin aplicar, en "aplicar a todos") o fallida, con el motivo ya registrado.
+    struct ResultadoOperacion
+    {
+        enum class Estado
+        {
+            ignorada,
+            hecha,
+            fallida,
+        };
+        Estado estado = Estado::ignorada;
+        int sinAplicar = 0;
+        QString error;
+    };
+    // Cada operación marca el selector ocupado, corre antes los guardados pendientes, hace lo suyo con las
+    // funciones de las plantillas y, si salió bien, relee lo guardado y las plantillas. `textoError` va al
+    // registro delante del motivo de un fallo.
+    QCoro::Task<ResultadoOperacion> aplicarPlantilla(QString uuid, qint64 plantillaId, QString textoError);
+    // Crea la plantilla con lo que tiene visible el equipo (los parámetros con número de biblioteca) y se la
+    // aplica.
+    QCoro::Task<ResultadoOperacion> guardarComoPlantilla(QString uuid, QString nombre, QString textoError);
+    QCoro::Task<ResultadoOperacion> quitarPlantilla(QString uuid, QString textoError);
+    QCoro::Task<ResultadoOperacion> restablecerPlantilla(QString uuid, QString textoError);
+    // Uno tras otro; un equipo que falla se registra y se sigue con el siguiente. Falla solo si fallan
+    // todos.
+    QCoro::Task<ResultadoOperacion> aplicarATodos(QList<CandidatoPlantilla> candidatos, QString textoError);
+    // Lee los parámetros del equipo y manda su catálogo al backend (antes de crear o aplicar una
+    // plantilla): la lista, o el motivo.
+    QCoro::Task<Resultado<QList<ParametroControl>, QString>> prepararEquipo(QString uuid);
+
+    // Una entrada del menú de plantillas de un equipo: su valor ("nada", "guardar", "aplicar", "editar",
+    // "restablecer" o "quitar"), su texto, si se puede elegir, si va en rojo y si lleva una raya delante.
+    struct EntradaMenuPlantillas
+    {
+        QString valor;
+        QString texto;
+        bool habilitada = true;
+        bool peligro = false;
+        bool separadorAntes = false;
+        bool operator==(const EntradaMenuPlantillas&) const = default;
+    };
+    QList<EntradaMenuPlantillas> entradasMenuPlantillas(const QString& uuid) const;
+
     bool guardadoPendiente(const QString& uuid) const { return _pendientes.contains(uuid); }
     int guardadosEnCurso() const { return _enCurso; }
 
@@ -126,6 +179,28 @@ signals:
     void guardadoTerminado(const QString& uuid, bool bien);
 
 private:
+    struct Operacion
+    {
+        enum class Tipo
+        {
+            ninguna,
+            aplicar,
+            crear,
+            quitar,
+            restablecer,
+            aplicarTodos,
+        };
+        Tipo tipo = Tipo::ninguna;
+        QString uuid;
+        qint64 plantillaId = 0;
+        QString nombre;
+        QList<CandidatoPlantilla> candidatos;
+    };
+    QCoro::Task<ResultadoOperacion> _operar(Operacion operacion, QString textoError);
+    // Lo propio de la operación: nada, o el motivo del fallo; `sinAplicar` cuenta los equipos que fallan.
+    QCoro::Task<std::optional<QString>> _accion(Operacion operacion, int* sinAplicar);
+    QCoro::Task<std::optional<QString>> _aplicarEn(QString uuid, qint64 plantillaId);
+    QCoro::Task<std::optional<QString>> _crearYAplicar(QString uuid, QString nombre);
     QCoro::Task<> _cargarPlantillas();
     QCoro::Task<> _guardar(QString uuid);
     QCoro::Task<> _cerrarTrasVaciar();
@@ -168,6 +243,7 @@ private:
     QHash<QString, quint64> _pendientes;
     QStringList _ordenPendientes;
     int _enCurso = 0;
+    bool _ocupado = false;
     bool _cerrado = false;
     bool _vaciado = false;
 };

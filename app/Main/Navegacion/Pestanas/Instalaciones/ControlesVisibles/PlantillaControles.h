@@ -2,6 +2,7 @@
 
 #include "app_export.h"
 
+#include "Dravium/ControlDravium.h"
 #include "Plataforma/Resultado.h"
 
 #include <QHash>
@@ -91,4 +92,11 @@ struct APP_EXPORT UsoPlantilla
     // Una fila de `instalacion_control_plantilla` con su instalación embebida; `excepciones` lo pone quien
     // la lee.
     static Resultado<UsoPlantilla, QString> desdeFila(const nlohmann::ordered_json& fila);
+};
+
+// Un equipo y la única plantilla de su modelo, para aplicarla con las demás de una vez.
+struct APP_EXPORT CandidatoPlantilla
+{
+    ControlDravium equipo;
+    PlantillaControles plantilla;
 };

@@ -1,8 +1,10 @@
 #include "PlantillasControlesRepositorio.h"
 
+#include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Backend/ConsultaTabla.h"
 #include "Plataforma/Backend/FilasBackend.h"
+#include "Plataforma/Backend/SesionBackend.h"
 
 #include <algorithm>
 #include <vector>
@@ -467,4 +469,23 @@ PlantillasControlesRepositorio::guardarMapa(qint64 instalacionId, QString contro
     Json argumentos = delEquipo(instalacionId, controlUuid);
     argumentos["p_filas"] = std::move(filasMapa);
     co_return co_await llamar(_cliente, u"guardar_mapa_parametros"_s, std::move(argumentos));
+}
+
+QCoro::Task<ResultadoBackend<std::optional<QString>>> PlantillasControlesRepositorio::tokenCloudUsuario()
+{
+    using namespace PlantillasControlesRepositorioInterno;
+    QPointer<ClienteBackend> cliente = _cliente;
+    if (!cliente)
+        co_return sinCliente();
+    const auto sesion = cliente->auth()->sesionActual();
+    if (!sesion || sesion->usuarioId().isEmpty())
+        co_return std::optional<QString>{};
+    const auto fila = co_await cliente->desde(u"usuarios"_s)
+                          .select(u"cloud_dravium_token"_s)
+                          .eq(u"id"_s, sesion->usuarioId())
+                          .quizaUnico()
+                          .ejecutar();
+    if (!fila)
+        co_return fila.error();
+    co_return FilasBackend::textoDe(fila->datos, "cloud_dravium_token");
 }

@@ -80,6 +80,10 @@ public:
     QCoro::Task<ResultadoBackend<Nada>> guardarMapa(qint64 instalacionId, QString controlUuid,
                                                     QList<ParametroControl> parametros);
 
+    // El token del cloud del usuario con sesión (su fila de `usuarios`), con el que se lee el catálogo del
+    // equipo de referencia de una plantilla; sin sesión, sin fila o con la columna nula, ninguno.
+    QCoro::Task<ResultadoBackend<std::optional<QString>>> tokenCloudUsuario();
+
 private:
     QPointer<ClienteBackend> _cliente;
 };
