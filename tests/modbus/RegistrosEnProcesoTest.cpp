@@ -374,6 +374,13 @@ TEST_F(RegistrosEnProceso, SinPuertoSoloAvisaDeLaConexionFallida)
     EXPECT_TRUE(esMensaje<VivoConexionFallida>(mensajes[1]));
 }
 
+TEST_F(RegistrosEnProceso, SinDireccionesAcabaEnLugarDeDarVueltasSinFin)
+{
+    usarBus(busUnEsclavo(R"("mantenimiento": {"0": 1})"));
+    ASSERT_TRUE(correr(&Modbus::_ejecutarLecturaEnVivo, vivo({}, false)));
+    EXPECT_TRUE(de<VivoValor>().empty());
+}
+
 // --- Escritura ---
 
 struct CasoEscritura

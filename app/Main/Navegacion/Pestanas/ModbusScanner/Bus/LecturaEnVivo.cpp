@@ -37,6 +37,10 @@ public:
     void vueltas()
     {
         const std::vector<GrupoLecturaVivo> grupos = Modbus::_agruparConsecutivas(_p.direcciones);
+        // Sin direcciones no hay vueltas: darían vueltas sin una espera del puerto, la única en la que se
+        // atiende un "cancelar".
+        if (grupos.empty())
+            return;
         std::vector<bool> fallidos(grupos.size(), false);
         int vuelta = 0;
         while (true) {
