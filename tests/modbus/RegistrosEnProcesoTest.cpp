@@ -166,6 +166,30 @@ TEST_F(RegistrosEnProceso, ConSoloDiezRegistrosParteElBloqueHastaSueltasYAbandon
     EXPECT_TRUE(esMensaje<SweepCompletado>(mensajes.back()));
 }
 
+TEST_F(RegistrosEnProceso, TrasUnaDireccionCalladaElBloqueSeDoblaCadaVeinteBloquesBuenos)
+{
+    // Sin el registro 0: el primer bloque se parte hasta él solo y después se lee desde 1 en bloques de 1, 2,
+    // 4, 8 y 16, veinte de cada uno, con el último recortado a lo que queda del rango (397 a 400).
+    std::string registros = "{";
+    for (int a = 1; a <= 400; ++a)
+        registros += (a > 1 ? ", \"" : "\"") + std::to_string(a) + "\": " + std::to_string(a);
+    usarBus(busUnEsclavo("\"mantenimiento\": " + registros + "}"));
+    ASSERT_TRUE(correr(&Modbus::_ejecutarSweepRegistros, sweep({3}, 0, 401)));
+
+    std::vector<int> esperado(8, 0);
+    int a = 1;
+    for (const int bloque : {1, 2, 4, 8, 16}) {
+        for (int i = 0; i < 20 && a <= 400; ++i, a += bloque)
+            esperado.push_back(a);
+    }
+    EXPECT_EQ(direccionesDe(de<SweepProgreso>(), 3), esperado);
+    const auto registrosLeidos = de<SweepRegistro>();
+    ASSERT_EQ(registrosLeidos.size(), 401U);
+    EXPECT_EQ(registrosLeidos.front().valor, ValorModbus());
+    for (std::size_t i = 1; i < registrosLeidos.size(); ++i)
+        EXPECT_EQ(registrosLeidos[i].valor, ValorModbus(int(i)));
+}
+
 TEST_F(RegistrosEnProceso, UnaFuncionIlegalEnElPrimerBloqueMarcaElTipoSinSoporteYSigueConLosDemas)
 {
     usarBus(busUnEsclavo("\"bobinas\": " + tabla(10, [](int) { return 1; }) +
