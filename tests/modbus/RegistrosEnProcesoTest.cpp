@@ -207,6 +207,31 @@ TEST_F(RegistrosEnProceso, UnaFuncionIlegalEnElPrimerBloqueMarcaElTipoSinSoporte
     EXPECT_EQ(direccionesDe(de<SweepProgreso>(), 1), (std::vector<int>{0}));
 }
 
+TEST_F(RegistrosEnProceso, LaFuncionIlegalEnUnaMitadDelPrimerBloqueTambienMarcaElTipo)
+{
+    // El bloque 0 a 9 da fallo del dispositivo (por 5 a 9); su mitad 0 a 4, función ilegal (por 0 a 2).
+    usarBus(busUnEsclavo("\"bobinas\": " + tabla(10, [](int) { return 1; }) +
+                         R"(, "excepciones": [{"funcion": 1, "desde": 5, "hasta": 9, "codigo": 4},
+                                              {"funcion": 1, "desde": 0, "hasta": 2, "codigo": 1}])"));
+    ASSERT_TRUE(correr(&Modbus::_ejecutarSweepRegistros, sweep({1}, 0, 10)));
+    ASSERT_EQ(de<SweepTipoNoSoportado>().size(), 1U);
+    EXPECT_TRUE(de<SweepRegistro>().empty());
+    EXPECT_EQ(direccionesDe(de<SweepProgreso>(), 1), (std::vector<int>{0, 0}));
+}
+
+TEST_F(RegistrosEnProceso, DespuesDelPrimerBloqueLaFuncionIlegalEsUnaDireccionCallada)
+{
+    // El primer bloque (0 a 1999) sale bien; el segundo se parte hasta dejar sola la 2005.
+    usarBus(busUnEsclavo("\"bobinas\": " + tabla(2010, [](int) { return 1; }) +
+                         R"(, "excepciones": [{"funcion": 1, "desde": 2005, "hasta": 2005, "codigo": 1}])"));
+    ASSERT_TRUE(correr(&Modbus::_ejecutarSweepRegistros, sweep({1}, 0, 2010)));
+    EXPECT_TRUE(de<SweepTipoNoSoportado>().empty());
+    const auto registros = de<SweepRegistro>();
+    ASSERT_EQ(registros.size(), 2010U);
+    for (const SweepRegistro& r : registros)
+        EXPECT_EQ(r.valor, r.direccion == 2005 ? ValorModbus() : ValorModbus(true)) << r.direccion;
+}
+
 TEST_F(RegistrosEnProceso, CancelarDuranteElPrimerTipoNoEmpiezaOtroYAunAsiSeCompleta)
 {
     usarBus(busUnEsclavo("\"bobinas\": " + tabla(6000, [](int) { return 1; }) +
