@@ -1,14 +1,19 @@
 # El bus Modbus de la pestaña del escáner: la trama sin línea, el cliente contra el bus simulado dentro del
 # proceso (en el reloj falso), contra el del devstack sobre pseudoterminales (con libmodbus como
 # comprobación), el protocolo de los trabajos, y el escaneo y la autodetección desde el controlador del
-# escáner por los dos buses.
+# escáner por los dos buses; los trabajos de los registros de un esclavo (barrido, lectura en vivo, escritura)
+# por los dos buses y la interpretación de sus valores.
 pkg_check_modules(LIBMODBUS REQUIRED IMPORTED_TARGET libmodbus)
 velmora_test(pruebas_modbus
   BusEnProceso.cpp
   BusEnProceso.h
   ClienteEnProcesoTest.cpp
+  EjecucionTrabajador.h
   EscaneoEnProcesoTest.cpp
   EscaneoPtyTest.cpp
+  InterpretacionModbusTest.cpp
+  RegistrosEnProcesoTest.cpp
+  RegistrosPtyTest.cpp
   SimuladorModbusPrueba.cpp
   SimuladorModbusPrueba.h
   SimuladorPtyTest.cpp
