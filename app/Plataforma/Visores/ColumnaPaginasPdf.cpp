@@ -34,7 +34,8 @@ QPointF aLetra(const QList<QRectF>& letras, QPointF punto)
                              r.center().y());
         const double dx = punto.x() - dentro.x();
         // Lo vertical pesa más: se queda en la línea que está a su altura.
-        const double dy = (punto.y() < r.top() || punto.y() > r.bottom()) ? (punto.y() - r.center().y()) * 4 : 0.0;
+        const double dy =
+            (punto.y() < r.top() || punto.y() > r.bottom()) ? (punto.y() - r.center().y()) * 4 : 0.0;
         const double d = dx * dx + dy * dy;
         if (d < mejor) {
             mejor = d;
@@ -288,7 +289,7 @@ void ColumnaPaginasPdf::paintEvent(QPaintEvent*)
 {
     using namespace TokensVisores;
     QPainter p(viewport());
-    p.fillRect(viewport()->rect(), QColor::fromRgba(blanco));
+    p.fillRect(viewport()->rect(), QColor::fromRgba(fondoNeutro));
     if (!_mensaje.isEmpty()) {
         p.setPen(QColor::fromRgba(textoGris));
         QFont letra = font();
@@ -316,13 +317,13 @@ void ColumnaPaginasPdf::paintEvent(QPaintEvent*)
             pedir(i, tamano);
         if (!visible)
             continue;
+        // El dibujante deja transparente lo que la página no pinta: debajo va el blanco del papel.
         p.fillRect(r.adjusted(-1, -1, 1, 1), QColor::fromRgba(bordePagina));
+        p.fillRect(r, QColor::fromRgba(exacta != nullptr || aproximada != nullptr ? blanco : paginaVacia));
         if (exacta != nullptr)
             p.drawImage(r, *exacta);
         else if (aproximada != nullptr)
             p.drawImage(r, *aproximada);
-        else
-            p.fillRect(r, QColor::fromRgba(paginaVacia));
         const double e = escala();
         p.save();
         p.translate(r.topLeft());
@@ -395,7 +396,8 @@ void ColumnaPaginasPdf::mouseMoveEvent(QMouseEvent* evento)
     fin.setY(std::clamp(fin.y(), 0.0, puntos.height()));
     // Qt solo selecciona si los dos puntos caen sobre letras: empezar antes de una línea o soltar pasado su
     // final no daría nada. Los dos se llevan a la letra más cercana de la página.
-    QPdfSelection s = _documento->getSelection(_paginaSeleccion, ColumnaPaginasPdfInterno::aLetra(_letras, _inicioSeleccion),
+    QPdfSelection s = _documento->getSelection(_paginaSeleccion,
+                                               ColumnaPaginasPdfInterno::aLetra(_letras, _inicioSeleccion),
                                                ColumnaPaginasPdfInterno::aLetra(_letras, fin));
     _seleccion = std::move(s);
     emit seleccionCambiada();
