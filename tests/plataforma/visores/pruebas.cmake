@@ -2,5 +2,6 @@
 velmora_test(pruebas_visores
   DocumentosPrueba.cpp
   DocumentosPrueba.h
+  VisorImagenTest.cpp
   VisorPDFTest.cpp)
 target_link_libraries(pruebas_visores PRIVATE Qt6::Pdf)
