@@ -72,6 +72,11 @@ void ColumnaPaginasPdf::setDocumento(QPdfDocument* documento)
 {
     _documento = documento;
     _dibujante->setDocument(documento);
+    // Los tamaños, leídos una vez: cada lectura toma el cerrojo de la biblioteca de PDF, que el dibujante
+    // tiene mientras dibuja, y pintar la columna esperaría a cada página que se dibuja.
+    _tamanos.clear();
+    for (int i = 0; documento != nullptr && i < documento->pageCount(); ++i)
+        _tamanos.push_back(documento->pagePointSize(i));
     _cache.clear();
     _pedidas.clear();
     _seleccion.reset();
@@ -98,14 +103,14 @@ void ColumnaPaginasPdf::recalcular()
 {
     _arriba.clear();
     _altoTotal = margen;
-    const int n = _documento ? _documento->pageCount() : 0;
+    const int n = static_cast<int>(_tamanos.size());
     _anchoMaxPuntos = 1;
     for (int i = 0; i < n; ++i)
-        _anchoMaxPuntos = std::max(_anchoMaxPuntos, _documento->pagePointSize(i).width());
+        _anchoMaxPuntos = std::max(_anchoMaxPuntos, _tamanos[i].width());
     const double e = escala();
     for (int i = 0; i < n; ++i) {
         _arriba.push_back(_altoTotal);
-        _altoTotal += _documento->pagePointSize(i).height() * e + hueco;
+        _altoTotal += _tamanos[i].height() * e + hueco;
     }
     _altoTotal += margen - (n > 0 ? hueco : 0);
     const double anchoTotal = _anchoMaxPuntos * e + 2 * margen;
@@ -124,7 +129,7 @@ QRectF ColumnaPaginasPdf::rectPagina(int indice) const
     if (!_documento || indice < 0 || indice >= static_cast<int>(_arriba.size()))
         return {};
     const double e = escala();
-    const QSizeF puntos = _documento->pagePointSize(indice);
+    const QSizeF puntos = _tamanos[indice];
     const double ancho = puntos.width() * e;
     const double anchoColumna = _anchoMaxPuntos * e + 2 * margen;
     double x = (std::max<double>(anchoColumna, viewport()->width()) - ancho) / 2;
@@ -391,7 +396,7 @@ void ColumnaPaginasPdf::mouseMoveEvent(QMouseEvent* evento)
     const QRectF r = rectPagina(_paginaSeleccion);
     const double e = escala();
     QPointF fin = (evento->position() - r.topLeft()) / e;
-    const QSizeF puntos = _documento->pagePointSize(_paginaSeleccion);
+    const QSizeF puntos = _tamanos[_paginaSeleccion];
     fin.setX(std::clamp(fin.x(), 0.0, puntos.width()));
     fin.setY(std::clamp(fin.y(), 0.0, puntos.height()));
     // Qt solo selecciona si los dos puntos caen sobre letras: empezar antes de una línea o soltar pasado su

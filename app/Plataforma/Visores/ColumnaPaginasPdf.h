@@ -108,6 +108,8 @@ private:
     QString _mensaje;
     double _zoom = 1.0;
     double _anchoMaxPuntos = 1;
+    // Tamaño de cada página en puntos.
+    std::vector<QSizeF> _tamanos;
     // Alto de cada página y su posición vertical, en píxeles a la ampliación en curso.
     std::vector<double> _arriba;
     double _altoTotal = 0;
