@@ -3,5 +3,6 @@ velmora_test(pruebas_visores
   DocumentosPrueba.cpp
   DocumentosPrueba.h
   VisorImagenTest.cpp
-  VisorPDFTest.cpp)
+  VisorPDFTest.cpp
+  VisorVideoTest.cpp)
 target_link_libraries(pruebas_visores PRIVATE Qt6::Pdf)
