@@ -2,6 +2,7 @@
 
 #include "Diagrama/Mapa/CapaTeselasMapa.h"
 #include "Dravium/DraviumCliente.h"
+#include "Kit/Marco/AvisosPlataforma.h"
 #include "Kit/Marco/EstiloShell.h"
 #include "Main/Arranque/EnlacesApp.h"
 #include "Main/Arranque/Entorno.h"
@@ -163,6 +164,8 @@ extern "C" QWidget* velmoraIniciar(QWidget* ventana)
     fijarPuertosSerieExtra(Entorno::puertosSerieExtra().valorO(QStringList()));
     // Las vistas de los tipos que la escena del diagrama no conoce, en la fila de su tipo.
     registrarVistasTipos();
+    // Los mensajes cortos de los visores de documentos, que viven por debajo del kit.
+    registrarAvisosPlataforma();
 
     // 4. Reproducción de vídeo (Qt Multimedia, cargado al primer uso): su registro, solo avisos.
     QLoggingCategory::setFilterRules(u"qt.multimedia*.debug=false\nqt.multimedia*.info=false"_s);

@@ -6,5 +6,6 @@ velmora_test(pruebas_pestana_archivos
   RegistrosArchivosTest.cpp
   ReglasArchivosTest.cpp
   ArchivosScreenTest.cpp
-  SubcarpetaTest.cpp)
+  SubcarpetaTest.cpp
+  GaleriaArchivosTest.cpp)
 target_include_directories(pruebas_pestana_archivos PRIVATE "${PROJECT_SOURCE_DIR}/tests/backend")

@@ -52,10 +52,12 @@ add_executable(pruebas_recorridos
   ${CMAKE_CURRENT_LIST_DIR}/PropiedadesPantallaRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TuberiasContenedoresRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VinculosCarruselTarjetaRecorridoTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/GraficasLeyendaRecorridoTest.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/GraficasLeyendaRecorridoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VisoresRecorridoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../plataforma/visores/DocumentosPrueba.cpp)
 target_include_directories(pruebas_recorridos PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../editor/insertar
   ${CMAKE_CURRENT_LIST_DIR}/../diagrama/edicion ${CMAKE_CURRENT_LIST_DIR}/../diagrama/almacen)
-target_link_libraries(pruebas_recorridos PRIVATE app soporte runner_nucleo GTest::gtest Qt6::WebEngineWidgets)
+target_link_libraries(pruebas_recorridos PRIVATE app soporte runner_nucleo GTest::gtest Qt6::WebEngineWidgets Qt6::Pdf)
 velmora_opciones(pruebas_recorridos)
 # El edificio de prueba del visor 3D, hecho con los paquetes de node que instala scripts/instalar-libs-web.
 target_compile_definitions(pruebas_recorridos PRIVATE

@@ -9,6 +9,7 @@
 // con este manejador.
 
 #ifdef VELMORA_PRUEBAS_CON_APP
+#include "Kit/Marco/AvisosPlataforma.h"
 #include "Vivo/Elementos/VistasTipos.h"
 #endif
 
@@ -227,6 +228,7 @@ int main(int argc, char** argv)
 #ifdef VELMORA_PRUEBAS_CON_APP
     // Como al arrancar la aplicación: las vistas que la escena no conoce, en la fila de su tipo.
     registrarVistasTipos();
+    registrarAvisosPlataforma();
 #endif
     {
         QApplication aplicacion(argc, argv);

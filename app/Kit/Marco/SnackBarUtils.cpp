@@ -1,10 +1,13 @@
 #include "SnackBarUtils.h"
 
+#include "AvisosPlataforma.h"
+
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Overlay.h"
 #include "Plataforma/Toolkit/Temporizador.h"
+#include "Plataforma/Visores/AvisosVisor.h"
 #include "TokensMensaje.h"
 
 #include <QBoxLayout>
@@ -150,4 +153,11 @@ void SnackBarUtils::mostrar(QWidget* contexto, const QString& mensaje, const QSt
     auto* tarjeta = new SnackBarUtilsInterno::Tarjeta(overlay, mensaje, icono, std::move(fondo));
     overlay->insertar(tarjeta, Overlay::Ajuste::Libre);
     tarjeta->entrar(duracion);
+}
+
+void registrarAvisosPlataforma()
+{
+    AvisosVisor::registrar([](QWidget* contexto, const QString& mensaje, const QString& icono, QColor fondo) {
+        SnackBarUtils::mostrar(contexto, mensaje, icono, fondo);
+    });
 }

@@ -151,6 +151,47 @@ CuboAlmacenamiento::crearUrlFirmada(QString ruta, qint64 expiraEnS, std::optiona
     co_return url;
 }
 
+QCoro::Task<ResultadoBackend<QHash<QString, QString>>>
+CuboAlmacenamiento::crearUrlsFirmadas(QStringList rutas, qint64 expiraEnS) const
+{
+    using namespace CuboAlmacenamientoInterno;
+    QPointer<ClienteBackend> cliente = _cliente;
+    const QString cubo = _cubo;
+    if (!cliente)
+        co_return ErrorBackend::deRed(u"cliente destruido"_s);
+    QHash<QString, QString> urls;
+    if (rutas.isEmpty())
+        co_return urls;
+    nlohmann::ordered_json cuerpo = nlohmann::ordered_json::object();
+    cuerpo["expiresIn"] = expiraEnS;
+    cuerpo["paths"] = nlohmann::ordered_json::array();
+    for (const QString& ruta : std::as_const(rutas))
+        cuerpo["paths"].push_back(ruta.toStdString());
+    auto p = peticionJson(u"/storage/v1/object/sign/"_s + cubo, cuerpo);
+    auto r = co_await cliente->enviar(std::move(p));
+    auto j = jsonDe(r);
+    if (!j)
+        co_return j.error();
+    if (!cliente || !j.valor().is_array()) {
+        ErrorBackend e;
+        e.estado = r.estado;
+        e.mensaje = u"El almacenamiento no devolvió las URL firmadas"_s;
+        co_return e;
+    }
+    for (const auto& e : j.valor()) {
+        if (!e.is_object() || !e.contains("path") || !e["path"].is_string() || !e.contains("signedURL") ||
+            !e["signedURL"].is_string())
+            continue;
+        // Como la de una sola: la ruta del servicio se codifica aquí por segmentos y el token va tal cual.
+        const QString firmada = QString::fromStdString(e["signedURL"].get<std::string>());
+        const auto interrogacion = firmada.indexOf(u'?');
+        urls.insert(QString::fromStdString(e["path"].get<std::string>()),
+                    cliente->url() + u"/storage/v1"_s + rutaCodificada(firmada.left(interrogacion)) +
+                        (interrogacion < 0 ? QString() : firmada.mid(interrogacion)));
+    }
+    co_return urls;
+}
+
 QCoro::Task<ResultadoBackend<nlohmann::ordered_json>>
 CuboAlmacenamiento::listar(QString prefijo, OpcionesListado opciones) const
 {

@@ -5,6 +5,7 @@
 #include "RespuestaBackend.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -60,6 +61,10 @@ public:
     // URL firmada completa; `descarga` añade "&download=<nombre>".
     QCoro::Task<ResultadoBackend<QString>>
     crearUrlFirmada(QString ruta, qint64 expiraEnS, std::optional<QString> descarga = std::nullopt) const;
+    // URLs firmadas de varias rutas en una sola petición: de cada ruta con URL, la URL completa; una ruta que
+    // el servicio no firma (no existe o no se ve) no está en la respuesta.
+    QCoro::Task<ResultadoBackend<QHash<QString, QString>>> crearUrlsFirmadas(QStringList rutas,
+                                                                             qint64 expiraEnS) const;
     // Un nivel bajo la carpeta `prefijo`: carpetas (id null) y objetos con sus metadatos.
     QCoro::Task<ResultadoBackend<nlohmann::ordered_json>> listar(QString prefijo,
                                                                  OpcionesListado opciones) const;

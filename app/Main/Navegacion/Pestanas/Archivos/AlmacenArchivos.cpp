@@ -483,3 +483,64 @@ AlmacenArchivos::duenoNombreObjeto(QString carpetaId, QString nombreObjeto, std:
     }
     co_return dueno;
 }
+
+QList<std::pair<EntradaGaleria, QString>> AlmacenArchivos::imagenesDe(const nlohmann::ordered_json& filas)
+{
+    static const QStringList extensiones = {u"jpg"_s, u"jpeg"_s, u"png"_s, u"gif"_s};
+    QList<std::pair<EntradaGaleria, QString>> imagenes;
+    if (!filas.is_array())
+        return imagenes;
+    for (const auto& fila : filas) {
+        const QString nombre = texto(fila, "nombre");
+        const auto punto = nombre.lastIndexOf(u'.');
+        if (punto < 0 || !extensiones.contains(nombre.mid(punto + 1).toLower()))
+            continue;
+        EntradaGaleria entrada;
+        entrada.nombre = nombre;
+        imagenes.append({entrada, rutaObjeto(texto(fila, "carpeta_id"), nombreObjetoDe(fila))});
+    }
+    return imagenes;
+}
+
+QCoro::Task<ResultadoBackend<QList<EntradaGaleria>>> AlmacenArchivos::imagenesCarpeta(QString carpetaId)
+{
+    if (!_cliente)
+        co_return AlmacenArchivosInterno::cerrado();
+    QPointer<AlmacenArchivos> vivo(this);
+    const auto filas = co_await _cliente->desde(u"archivos"_s)
+                           .select(u"nombre, safe_name, carpeta_id"_s)
+                           .eq(u"carpeta_id"_s, carpetaId)
+                           .eq(u"activo"_s, true)
+                           .ordenar(u"id"_s)
+                           .ejecutar();
+    if (!vivo || !_cliente)
+        co_return AlmacenArchivosInterno::cerrado();
+    if (!filas.ok())
+        co_return filas.error();
+    const auto imagenes = imagenesDe(filas->datos);
+    QList<EntradaGaleria> galeria;
+    if (imagenes.isEmpty())
+        co_return galeria;
+    QStringList rutas;
+    for (const auto& [entrada, ruta] : imagenes)
+        rutas.append(ruta);
+    const auto urls = co_await CuboAlmacenamiento(_cliente, cuboArchivos).crearUrlsFirmadas(rutas, 3600);
+    if (!vivo || !_cliente)
+        co_return AlmacenArchivosInterno::cerrado();
+    if (!urls.ok())
+        co_return urls.error();
+    for (const auto& [entrada, ruta] : imagenes) {
+        EntradaGaleria e = entrada;
+        e.url = urls->value(ruta);
+        galeria.append(std::move(e));
+    }
+    co_return galeria;
+}
+
+QCoro::Task<Resultado<QList<EntradaGaleria>, QString>> AlmacenArchivos::galeria(QString carpetaId)
+{
+    auto r = co_await imagenesCarpeta(std::move(carpetaId));
+    if (!r.ok())
+        co_return Resultado<QList<EntradaGaleria>, QString>::fallo(descripcion(r.error()));
+    co_return std::move(r).valor();
+}

@@ -5,6 +5,7 @@
 #include "RegistrosArchivos.h"
 
 #include "Plataforma/Backend/RespuestaBackend.h"
+#include "Plataforma/Visores/EntradaGaleria.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -131,6 +132,16 @@ public:
     // La fila viva de la carpeta que ya tiene ese nombre de objeto (fuera de `excepto`), si hay.
     QCoro::Task<ResultadoBackend<std::optional<qint64>>>
     duenoNombreObjeto(QString carpetaId, QString nombreObjeto, std::optional<qint64> excepto = std::nullopt);
+
+    // --- Galería de imágenes ---
+    // Las filas de una carpeta que la galería enseña, en su orden: las de nombre acabado en jpg, jpeg, png o
+    // gif (sin distinguir mayúsculas), cada una con su ruta de objeto.
+    static QList<std::pair<EntradaGaleria, QString>> imagenesDe(const nlohmann::ordered_json& filas);
+    // Las imágenes vivas de la carpeta por orden de id, con sus URL firmadas por una hora pedidas en una sola
+    // petición (vacía la de una que el almacenamiento no firmó).
+    QCoro::Task<ResultadoBackend<QList<EntradaGaleria>>> imagenesCarpeta(QString carpetaId);
+    // Lo mismo para la galería: un fallo, con su descripción para el usuario.
+    QCoro::Task<Resultado<QList<EntradaGaleria>, QString>> galeria(QString carpetaId);
 
 private:
     QCoro::Task<ResultadoBackend<Nada>> aLaPapelera(nlohmann::ordered_json fila, QString ruta);
