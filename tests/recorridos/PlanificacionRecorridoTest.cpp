@@ -10,6 +10,7 @@
 #include "Fotogramas.h"
 
 #include "Main/Navegacion/Pestanas/Instalaciones/Asistente/SugerenciasClienteDropdown.h"
+#include "Main/Navegacion/Pestanas/Instalaciones/Asistente/TarjetaFormScreen.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/InstalacionesScreen.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/Planificacion/CalendarioScreen.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/Planificacion/PiezasPlanificacion.h"
@@ -38,7 +39,7 @@ protected:
 
     void entrar(const Recorrido::Cuenta& cuenta)
     {
-        ASSERT_NO_FATAL_FAILURE(cambiarTamano(QSize(1280, 860)));
+        ASSERT_NO_FATAL_FAILURE(cambiarTamano(QSize(1280, 800)));
         ASSERT_NO_FATAL_FAILURE(iniciarSesion(cuenta));
         ASSERT_NO_FATAL_FAILURE(irAPestana(u"Planificación"_s));
         ASSERT_TRUE(esperarQue([&] { return pestana() && !pestana()->controlador()->cargando(); }))
@@ -114,14 +115,14 @@ TEST_F(Planificacion, AdministradorBuscaFiltraCambiaDeVistaYAbreSusCapas)
     comprobarFotograma(u"todas"_s);
 
     // Por debajo de 600 px, la lista y sin botones de vista; de vuelta a lo ancho, la rejilla.
-    ASSERT_NO_FATAL_FAILURE(cambiarTamano(QSize(590, 860)));
+    ASSERT_NO_FATAL_FAILURE(cambiarTamano(QSize(590, 800)));
     asentar();
     EXPECT_TRUE(p->estrecha());
     EXPECT_FALSE(p->enRejilla());
     EXPECT_FALSE(Recorrido::seVe(p->botonRejilla()));
     comprobarFotograma(u"lista_estrecha"_s);
     guardar(u"lista_estrecha"_s);
-    ASSERT_NO_FATAL_FAILURE(cambiarTamano(QSize(1280, 860)));
+    ASSERT_NO_FATAL_FAILURE(cambiarTamano(QSize(1280, 800)));
     asentar();
     EXPECT_TRUE(p->enRejilla());
     clic(p->botonLista());
@@ -141,7 +142,11 @@ TEST_F(Planificacion, AdministradorBuscaFiltraCambiaDeVistaYAbreSusCapas)
     clic(tarjeta);
     ASSERT_TRUE(esperarQue([&] { return deClase("TarjetaFormScreen") != nullptr; })) << "no se abre la hoja";
     asentar();
-    EXPECT_TRUE(conTexto(u"Para editar esta instalación, hazlo desde Mis Instalaciones."_s));
+    auto* hoja = qobject_cast<TarjetaFormScreen*>(deClase("TarjetaFormScreen"));
+    ASSERT_TRUE(hoja);
+    EXPECT_TRUE(hoja->estado().soloLectura());
+    EXPECT_EQ(hoja->estado().editar()->id(), tarjeta->tarjeta().id());
+    comprobarFotograma(u"hoja"_s);
     clicVentana(QPoint(8, ventana()->height() / 2));
     ASSERT_TRUE(esperarQue([&] { return deClase("TarjetaFormScreen") == nullptr; }));
     asentar();
@@ -214,7 +219,7 @@ TEST_F(Planificacion, TecnicoSoloVeLasSuyasYSinPlantillas)
 
 TEST_F(Planificacion, ClienteDeUnaNuevaConSugerencias)
 {
-    ASSERT_NO_FATAL_FAILURE(cambiarTamano(QSize(1280, 860)));
+    ASSERT_NO_FATAL_FAILURE(cambiarTamano(QSize(1280, 800)));
     ASSERT_NO_FATAL_FAILURE(entrarEnGestor());
     clic(llamado(u"botonInstalaciones"_s));
     ASSERT_TRUE(esperarQue([&] { return conTexto(u"Todas las instalaciones"_s) != nullptr; }));
@@ -225,6 +230,10 @@ TEST_F(Planificacion, ClienteDeUnaNuevaConSugerencias)
     asentar();
     auto* campo = llamado<QLineEdit>(u"campoClienteInstalacion"_s);
     ASSERT_TRUE(campo);
+    // Los nombres llegan con las demás cargas del asistente; una pulsación antes no encontraría ninguno.
+    auto* asistente = qobject_cast<TarjetaFormScreen*>(deClase("TarjetaFormScreen"));
+    ASSERT_TRUE(asistente);
+    ASSERT_TRUE(esperarQue([&] { return !asistente->controlador()->clientesPrevios().isEmpty(); }));
     // Teclear con la lista cerrada no la abre; pulsar el campo sí, con todos los nombres.
     auto lista = [&]() -> SugerenciasClienteDropdown* {
         auto* l = ventana()->findChild<SugerenciasClienteDropdown*>();

@@ -164,6 +164,9 @@ TEST_F(PlanificacionPestana, AtajosSoloSinCapaYConLaPestanaActiva)
 {
     ASSERT_NO_FATAL_FAILURE(abrir());
     QApplication::setActiveWindow(ventana.get());
+    // Al activarse la ventana el foco cae en la búsqueda (lo primero que lo toma): se pone en otro sitio.
+    pestana->botonCalendario()->setFocus(Qt::OtherFocusReason);
+    ASSERT_FALSE(pestana->campoBusqueda()->hasFocus());
     // Otra pestaña activa: nada.
     AtajosBus::setPestanaActiva(u"Archivos"_s);
     AtajosBus::pedirBuscar();
@@ -174,7 +177,7 @@ TEST_F(PlanificacionPestana, AtajosSoloSinCapaYConLaPestanaActiva)
     AtajosBus::setPestanaActiva(pestana->clave());
     AtajosBus::pedirBuscar();
     EXPECT_TRUE(pestana->campoBusqueda()->hasFocus());
-    pestana->campoBusqueda()->clearFocus();
+    pestana->botonCalendario()->setFocus(Qt::OtherFocusReason);
     AtajosBus::pedirRefrescar();
     EXPECT_TRUE(pestana->controlador()->cargando());
     ASSERT_TRUE(esperarQue([&] { return !pestana->controlador()->cargando(); }));

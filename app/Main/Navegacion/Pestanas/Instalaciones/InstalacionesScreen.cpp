@@ -353,8 +353,11 @@ void InstalacionesScreen::refrescar()
     if (tipo != _contenido->currentIndex() && isVisible())
         FundidoCruzado::antesDeCambiar(_contenido, 250ms);
     _contenido->setCurrentIndex(tipo);
+    // Sin ninguna a la vista, la vista suelta las suyas (no se quedan widgets de un resultado viejo).
     if (tipo == 2)
         _vista->setTarjetas(_controlador->mostradas(), _controlador->conEnlace(), enRejilla());
+    else if (tipo == 1)
+        _vista->setTarjetas({}, {}, enRejilla());
     colocarInsignia();
 }
 
@@ -398,6 +401,8 @@ void InstalacionesScreen::abrirOverlay(OverlayPantalla overlay, QWidget* pantall
     _capa->show();
     _capa->raise();
     // Lo de debajo queda tapado: el foco no se queda en la búsqueda.
+    if (_busqueda->hasFocus())
+        _busqueda->clearFocus();
     _capa->setFocus(Qt::OtherFocusReason);
     _deslizar->adelante();
 }
