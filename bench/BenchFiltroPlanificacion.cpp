@@ -69,7 +69,7 @@ QList<Tarjeta> filtroIngenuo(const QList<Tarjeta>& tarjetas, const QSet<qint64>&
 {
     QList<Tarjeta> mostradas;
     for (const Tarjeta& t : tarjetas) {
-        const auto b = FiltrosPlanificacion::parsearFiltrosBusqueda(texto);
+        const auto b = FiltrosPlanificacion::_parsearFiltrosBusqueda(texto);
         if (t.baja())
             continue;
         if (b.enlace && *b.enlace != (t.id() && conEnlace.contains(*t.id())))
@@ -91,7 +91,7 @@ void FiltroIndexado(benchmark::State& estado)
     const auto entradas = FiltrosPlanificacion::indexar(datos().tarjetas, datos().conEnlace);
     qsizetype n = 0;
     for (auto _ : estado) {
-        const auto r = FiltrosPlanificacion::aplicarFiltros(entradas, u"Todos"_s, busqueda);
+        const auto r = FiltrosPlanificacion::_aplicarFiltros(entradas, u"Todos"_s, busqueda);
         n = r.size();
         benchmark::DoNotOptimize(r.constData());
     }

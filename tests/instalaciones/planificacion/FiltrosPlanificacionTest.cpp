@@ -103,7 +103,7 @@ TEST(FiltrosPlanificacion, BusquedaConMarcas)
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(QString::fromUtf16(caso.busqueda).toStdString());
-        EXPECT_EQ(parsearFiltrosBusqueda(QString::fromUtf16(caso.busqueda)), caso.esperado);
+        EXPECT_EQ(_parsearFiltrosBusqueda(QString::fromUtf16(caso.busqueda)), caso.esperado);
     }
 }
 
@@ -160,7 +160,7 @@ protected:
 
     QStringList mostradas(const QString& filtro, const QString& busqueda = {}) const
     {
-        return nombres(aplicarFiltros(entradas, filtro, busqueda));
+        return nombres(_aplicarFiltros(entradas, filtro, busqueda));
     }
 };
 

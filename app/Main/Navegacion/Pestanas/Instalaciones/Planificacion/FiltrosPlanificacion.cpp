@@ -43,7 +43,7 @@ QString normalizar(const QString& texto)
     return resultado;
 }
 
-FiltrosBusqueda parsearFiltrosBusqueda(const QString& busqueda)
+FiltrosBusqueda _parsearFiltrosBusqueda(const QString& busqueda)
 {
     using FiltrosPlanificacionInterno::patron;
     FiltrosBusqueda f;
@@ -105,10 +105,10 @@ bool pasa(const Entrada& e, const QString& filtroEstado, const FiltrosBusqueda& 
            (e.clienteNormalizado && e.clienteNormalizado->contains(b.texto));
 }
 
-QList<Tarjeta> aplicarFiltros(const QList<Entrada>& entradas, const QString& filtroEstado,
-                              const QString& busqueda)
+QList<Tarjeta> _aplicarFiltros(const QList<Entrada>& entradas, const QString& filtroEstado,
+                               const QString& busqueda)
 {
-    FiltrosBusqueda b = parsearFiltrosBusqueda(busqueda);
+    FiltrosBusqueda b = _parsearFiltrosBusqueda(busqueda);
     b.texto = normalizar(b.texto);
     QList<Tarjeta> mostradas;
     for (const Entrada& e : entradas)

@@ -52,7 +52,7 @@ APP_EXPORT QString normalizar(const QString& texto);
 
 // La búsqueda recortada: la primera coincidencia de cada marca decide; todas se quitan del texto, en el
 // orden enlace, ubicacion, pendiente, identificador, y el resto recortado es el texto libre.
-APP_EXPORT FiltrosBusqueda parsearFiltrosBusqueda(const QString& busqueda);
+APP_EXPORT FiltrosBusqueda _parsearFiltrosBusqueda(const QString& busqueda);
 
 // Las entradas de las tarjetas, ordenadas por nombre normalizado (comparación carácter a carácter).
 APP_EXPORT QList<Entrada> indexar(const QList<Tarjeta>& tarjetas, const QSet<qint64>& conEnlace);
@@ -61,8 +61,8 @@ APP_EXPORT QList<Entrada> indexar(const QList<Tarjeta>& tarjetas, const QSet<qin
 APP_EXPORT bool pasa(const Entrada& entrada, const QString& filtroEstado, const FiltrosBusqueda& busqueda);
 
 // Las tarjetas que pasan, en el orden de las entradas.
-APP_EXPORT QList<Tarjeta> aplicarFiltros(const QList<Entrada>& entradas, const QString& filtroEstado,
-                                         const QString& busqueda);
+APP_EXPORT QList<Tarjeta> _aplicarFiltros(const QList<Entrada>& entradas, const QString& filtroEstado,
+                                          const QString& busqueda);
 
 struct Derivados
 {

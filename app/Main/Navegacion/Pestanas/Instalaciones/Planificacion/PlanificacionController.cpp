@@ -33,7 +33,7 @@ QCoro::Task<> PlanificacionController::cargarTarjetas()
         _conEnlace = carga.conEnlace;
         _entradas = FiltrosPlanificacion::indexar(carga.tarjetas, _conEnlace);
         _derivados = FiltrosPlanificacion::recalcularDerivados(_entradas);
-        _mostradas = FiltrosPlanificacion::aplicarFiltros(_entradas, _filtroEstado, _busqueda);
+        _mostradas = FiltrosPlanificacion::_aplicarFiltros(_entradas, _filtroEstado, _busqueda);
     } else {
         Registro::depurar(lcPlanificacion, u"ERROR cargando instalaciones: "_s + r.error());
     }
@@ -44,7 +44,7 @@ QCoro::Task<> PlanificacionController::cargarTarjetas()
 void PlanificacionController::filtrarTarjetas(const QString& texto)
 {
     _busqueda = texto;
-    aplicarFiltros();
+    _aplicarFiltros();
 }
 
 void PlanificacionController::seleccionarFiltroColor(const QString& valor)
@@ -52,12 +52,12 @@ void PlanificacionController::seleccionarFiltroColor(const QString& valor)
     if (valor == _filtroEstado)
         return;
     _filtroEstado = valor;
-    aplicarFiltros();
+    _aplicarFiltros();
 }
 
-void PlanificacionController::aplicarFiltros()
+void PlanificacionController::_aplicarFiltros()
 {
-    _mostradas = FiltrosPlanificacion::aplicarFiltros(_entradas, _filtroEstado, _busqueda);
+    _mostradas = FiltrosPlanificacion::_aplicarFiltros(_entradas, _filtroEstado, _busqueda);
     emit cambiado();
 }
 

@@ -47,7 +47,7 @@ signals:
     void cambiado();
 
 private:
-    void aplicarFiltros();
+    void _aplicarFiltros();
 
     PlanificacionRepositorio* _repositorio;
     QList<FiltrosPlanificacion::Entrada> _entradas;
