@@ -48,6 +48,7 @@ add_executable(pruebas_recorridos
   ${CMAKE_CURRENT_LIST_DIR}/AnimacionesRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReasignarRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlantillasRecorridoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PlanificacionRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PreferenciasAvisosRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PropiedadesPantallaRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TuberiasContenedoresRecorridoTest.cpp

@@ -3,6 +3,7 @@
 #include "BotonTarjetaForm.h"
 #include "PasoPlanificacion.h"
 #include "ResumenTarjetaForm.h"
+#include "SugerenciasClienteDropdown.h"
 #include "TarjetaFormScreen.h"
 #include "TokensAsistenteInstalacion.h"
 
@@ -124,6 +125,12 @@ public:
         connect(_cliente->editor(), &QLineEdit::textChanged, this,
                 [a](const QString& t) { a->estado().cliente = t; });
         col->addWidget(_cliente);
+        if (!e.soloLectura()) {
+            QPointer<TarjetaFormController> controlador(a->controlador());
+            new SugerenciasCliente(
+                _cliente->editor(),
+                [controlador] { return controlador ? controlador->clientesPrevios() : QStringList{}; }, this);
+        }
         columna()->addWidget(new TarjetaAsistente(std::nullopt, std::nullopt, std::nullopt, {}, {campos}));
 
         auto* vinculo = new QWidget;

@@ -1,5 +1,7 @@
 #include "TarjetaFormController.h"
 
+#include "Main/Navegacion/Pestanas/Instalaciones/Planificacion/PlanificacionRepositorio.h"
+
 #include "Main/Navegacion/Pestanas/GestorEnlaces/GuardadoInstalaciones/Instalaciones.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Vivo/ControlesVisibles/ControlesVisiblesRepositorio.h"
@@ -36,6 +38,8 @@ ClienteBackend* TarjetaFormController::cliente() const
 
 void TarjetaFormController::cargar()
 {
+    if (!_estado.soloLectura())
+        cargarClientesPrevios();
     if (!_estado.editando()) {
         if (!_estado.soloLectura())
             cargarCarpetas();
@@ -46,6 +50,17 @@ void TarjetaFormController::cargar()
         return;
     cargarAccesos();
     comprobarControlesVisibles();
+}
+
+QCoro::Task<> TarjetaFormController::cargarClientesPrevios()
+{
+    QPointer<TarjetaFormController> vivo(this);
+    PlanificacionRepositorio repositorio(cliente());
+    auto r = co_await repositorio.clientesPrevios();
+    if (!vivo || !r.ok())
+        co_return;
+    _clientesPrevios = r.valor();
+    emit cambiado();
 }
 
 QCoro::Task<> TarjetaFormController::cargarEnlaces()

@@ -42,6 +42,10 @@ public:
     QCoro::Task<> cargarEnlaces();
     QCoro::Task<> cargarAccesos();
     QCoro::Task<> cargarCarpetas();
+    // Los clientes ya usados por las instalaciones, para las sugerencias del campo del cliente (salvo en la
+    // hoja de solo lectura). Un fallo se ignora: no hay sugerencias.
+    QCoro::Task<> cargarClientesPrevios();
+    const QStringList& clientesPrevios() const { return _clientesPrevios; }
     // Solo con id: si la instalación enseña algún parámetro del cloud. Un fallo no cambia nada.
     QCoro::Task<> comprobarControlesVisibles();
 
@@ -60,4 +64,5 @@ private:
     QPointer<ClienteBackend> _cliente;
     Instalaciones* _instalaciones;
     ControlesVisiblesRepositorio* _visibles;
+    QStringList _clientesPrevios;
 };
