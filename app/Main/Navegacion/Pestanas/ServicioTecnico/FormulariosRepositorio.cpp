@@ -44,8 +44,8 @@ FormulariosRepositorio::formulariosVisibles(QString usuarioId)
     if (!_cliente)
         co_return cerrado();
     QPointer<FormulariosRepositorio> vivo(this);
-    const auto r = co_await _cliente->rpc(u"formularios_visibles_usuario"_s,
-                                          json{{"p_usuario_id", usuarioId.toStdString()}});
+    json parametros = {{"p_usuario_id", usuarioId.toStdString()}};
+    const auto r = co_await _cliente->rpc(u"formularios_visibles_usuario"_s, std::move(parametros));
     if (!vivo)
         co_return cerrado();
     if (!r.ok())

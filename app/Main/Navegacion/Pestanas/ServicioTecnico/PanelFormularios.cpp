@@ -191,7 +191,7 @@ void TileFormulario::paintEvent(QPaintEvent*)
     QColor fondo = color(T::acentoSuave);
     if (!_actual) {
         fondo = color(T::fondoEncima);
-        fondo.setAlphaF(_encima->valor());
+        fondo.setAlphaF(static_cast<float>(_encima->valor()));
     }
     p.setPen(Qt::NoPen);
     p.setBrush(fondo);
@@ -211,7 +211,7 @@ void TileFormulario::paintEvent(QPaintEvent*)
         std::max(40, width() - xTexto - margenTile - (_conBorrador ? 24 : 0) - (_chip ? 34 : 0));
     const QFont fNombre = Tokens::fuente(14, _actual ? 700 : 500);
     const auto lineas = lineasNombre(_nombre, fNombre, anchoTexto);
-    const double altoBloque = lineas.size() * 19 + 18;
+    const double altoBloque = static_cast<double>(lineas.size()) * 19 + 18;
     double y = (height() - altoBloque) / 2.0;
     p.setFont(fNombre);
     p.setPen(color(T::titulo));
@@ -263,9 +263,9 @@ PanelFormularios::PanelFormularios(QWidget* padre)
     connect(_refrescar, &QToolButton::clicked, this, &PanelFormularios::recargar);
     connect(_fundidoTotal, &Animacion::cambiado, this, [this](double) {
         QColor c = QColor::fromRgba(TokensServicioTecnico::contador);
-        c.setAlphaF(_fundidoTotal->valorCurvado());
+        c.setAlphaF(static_cast<float>(_fundidoTotal->valorCurvado()));
         QColor f = QColor::fromRgba(TokensServicioTecnico::contadorFondo);
-        f.setAlphaF(_fundidoTotal->valorCurvado());
+        f.setAlphaF(static_cast<float>(_fundidoTotal->valorCurvado()));
         _total->setStyleSheet(u"color: "_s + c.name(QColor::HexArgb) + u"; background: "_s +
                               f.name(QColor::HexArgb) + u"; border-radius: 10px; padding: 1px 8px;"_s);
     });

@@ -254,7 +254,7 @@ void EsqueletoLista::paintEvent(QPaintEvent*)
     namespace T = TokensServicioTecnico;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const double t = _latido->valorCurvado();
+    const float t = static_cast<float>(_latido->valorCurvado());
     const QColor a = QColor::fromRgba(T::esqueletoClaro);
     const QColor b = QColor::fromRgba(T::esqueletoOscuro);
     const QColor c =

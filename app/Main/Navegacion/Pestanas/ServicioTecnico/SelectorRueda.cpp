@@ -196,7 +196,8 @@ void SelectorRueda::paintEvent(QPaintEvent*)
         QFont f = Tokens::fuente(16 * escala, esCentro ? 600 : 400);
         p.setFont(f);
         QColor c = QColor::fromRgba(esCentro ? T::acento : T::textoRueda);
-        c.setAlphaF(std::clamp(1.0 - std::abs(y - centro) / (altoRueda * 0.9), 0.25, 1.0));
+        c.setAlphaF(
+            static_cast<float>(std::clamp(1.0 - std::abs(y - centro) / (altoRueda * 0.9), 0.25, 1.0)));
         p.setPen(c);
         const QRectF caja(16, y - altoElemento / 2.0, viewport()->width() - 32, altoElemento);
         p.drawText(caja, Qt::AlignCenter,

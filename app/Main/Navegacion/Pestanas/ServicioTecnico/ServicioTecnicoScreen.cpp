@@ -74,7 +74,7 @@ protected:
         p.setBrush(QColor::fromRgba(T::sombraTarjeta));
         p.drawRoundedRect(r.translated(0, 1.5), 16, 16);
         QColor fondo = QColor::fromRgba(T::fondoTarjeta);
-        fondo.setAlphaF(_opacidad);
+        fondo.setAlphaF(static_cast<float>(_opacidad));
         p.setBrush(fondo);
         p.setPen(QPen(QColor::fromRgba(T::bordeTarjeta), 1));
         p.drawRoundedRect(r, 16, 16);
