@@ -326,6 +326,9 @@ PanelFormularios::PanelFormularios(QWidget* padre)
     _desplazable->setWidgetResizable(true);
     _desplazable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _desplazable->viewport()->setAutoFillBackground(false);
+    _desplazable->setStyleSheet(
+        u"QScrollArea { background: transparent; } #contenidoFormularios { background: transparent; }"_s);
+    _contenido->setObjectName(u"contenidoFormularios"_s);
     _contenido->setAutoFillBackground(false);
     _columna->setContentsMargins(0, 0, 0, 0);
     _columna->setSpacing(4);

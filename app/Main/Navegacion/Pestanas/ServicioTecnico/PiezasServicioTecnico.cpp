@@ -60,6 +60,8 @@ ChipColaborativo::ChipColaborativo(bool compacto, QWidget* padre) : QWidget(padr
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     if (compacto)
         setToolTip(u"Flujo colaborativo"_s);
+    else
+        setAccessibleName(u"Colaborativo"_s);
 }
 
 QSize ChipColaborativo::sizeHint() const

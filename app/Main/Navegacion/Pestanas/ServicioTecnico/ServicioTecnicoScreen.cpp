@@ -146,6 +146,8 @@ public:
                 desplazable->setFrameShape(QFrame::NoFrame);
                 desplazable->setWidgetResizable(true);
                 desplazable->viewport()->setAutoFillBackground(false);
+                desplazable->setStyleSheet(
+                    u"QScrollArea { background: transparent; } #formularioDinamico { background: transparent; }"_s);
                 auto* sitio = new QWidget;
                 sitio->setObjectName(u"formularioDinamico"_s);
                 sitio->setProperty("idFormulario", formulario->id);
