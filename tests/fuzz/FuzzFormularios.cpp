@@ -25,6 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t n)
         const json escrito = SistemaDeEnviosFormato::_toJson(*constructor);
         const json otraFila = {{"id", constructor->id.toStdString()},
                                {"nombre", constructor->nombre.toStdString()},
+                               {"generar_pdf_al_enviar", constructor->generarPdfAlEnviar},
+                               {"flujo_colaborativo", constructor->flujoColaborativo},
                                {"estructura", json::parse(escrito.dump())}};
         const auto releido = SistemaDeEnviosFormato::_formularioFromRow(otraFila);
         FUZZ_COMPROBAR(releido.has_value());
