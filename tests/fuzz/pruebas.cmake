@@ -14,6 +14,7 @@ set(VELMORA_FUZZ_OBJETIVOS
   fuzz_entorno
   fuzz_filas_gestor
   fuzz_formula
+  fuzz_formularios
   fuzz_iconos
   fuzz_instancia_unica
   fuzz_json_backend

@@ -32,6 +32,7 @@ add_executable(pruebas_recorridos
   ${CMAKE_CURRENT_LIST_DIR}/SelectorColorRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SelectorParametroRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SelectorIconosRecorridoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ServicioTecnicoRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SubcarpetaRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MenuInsertarRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Modelo3DHtmlRecorridoTest.cpp

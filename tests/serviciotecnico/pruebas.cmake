@@ -2,3 +2,14 @@
 # los códigos ya entregados), sin red ni widgets.
 velmora_test(pruebas_iconos_nombrados
   IconosMaterialNombradosTest.cpp)
+
+# El formato de los formularios: sus dos lectores, el escritor y los ids del constructor, sin red ni widgets.
+velmora_test(pruebas_formato_formularios
+  FormatoFormularioTest.cpp)
+
+# La pestaña de servicio técnico sin pantalla y las reglas de los formularios en el backend, contra el
+# servidor local.
+velmora_test(pruebas_servicio_tecnico
+  ReglasFormulariosTest.cpp
+  ServicioTecnicoScreenTest.cpp)
+target_include_directories(pruebas_servicio_tecnico PRIVATE "${PROJECT_SOURCE_DIR}/tests/backend")
