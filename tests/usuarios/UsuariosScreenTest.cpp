@@ -106,6 +106,11 @@ protected:
 TEST_F(PestanaUsuarios, LosOverlaysDeslizanConSuBarra)
 {
     UsuariosScreen* p = montar();
+    // La lista ocupa el marco entero bajo la barra: la búsqueda arriba del todo.
+    auto* marco = p->findChild<QWidget*>(u"marcoUsuarios"_s);
+    ASSERT_TRUE(marco);
+    EXPECT_LT(p->campoBusqueda()->mapTo(marco, QPoint()).y(), 20);
+    EXPECT_GT(marco->height(), 600);
     EXPECT_EQ(p->barra()->etiquetaTitulo()->text(), u"Usuarios y Configuración"_s);
     EXPECT_FALSE(p->barra()->botonAtras() && p->barra()->botonAtras()->isVisible());
     pulsar(p->botonSolicitudes());

@@ -315,6 +315,7 @@ void BotonSolicitudes::leaveEvent(QEvent* evento)
 CabeceraSeccion::CabeceraSeccion(QString titulo, int cuenta, QWidget* padre)
     : QWidget(padre), _titulo(std::move(titulo)), _cuenta(cuenta)
 {
+    setAccessibleName(_titulo);
     setFixedHeight(sizeHint().height());
 }
 

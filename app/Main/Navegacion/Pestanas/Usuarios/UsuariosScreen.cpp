@@ -64,6 +64,22 @@ private:
     QRgb _color;
 };
 
+// El marco de la lista y del overlay: coloca los dos cada vez que cambia de tamaño.
+class Marco final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    std::function<void()> alCambiarTamano;
+
+protected:
+    void resizeEvent(QResizeEvent* evento) override
+    {
+        QWidget::resizeEvent(evento);
+        if (alCambiarTamano)
+            alCambiarTamano();
+    }
+};
+
 // La barra blanca de la búsqueda, con su línea de abajo.
 class BarraBusqueda final : public QWidget
 {
@@ -142,7 +158,13 @@ UsuariosScreen::~UsuariosScreen() = default;
 void UsuariosScreen::_construir()
 {
     using namespace UsuariosScreenInterno;
-    _marco = new QWidget(this);
+    while (QLayoutItem* i = cuerpo()->takeAt(0))
+        delete i;
+    cuerpo()->setContentsMargins(0, 0, 0, 0);
+    auto* marco = new Marco(this);
+    marco->setObjectName(u"marcoUsuarios"_s);
+    marco->alCambiarTamano = [this] { _colocarDeslizado(); };
+    _marco = marco;
     cuerpo()->addWidget(_marco, 1);
     _vistaLista = new Fondo(T::fondoPagina, _marco);
     auto* capa = new QVBoxLayout(_vistaLista);
@@ -415,6 +437,8 @@ void UsuariosScreen::toggleAppBar(bool oculta)
 
 void UsuariosScreen::_colocarDeslizado()
 {
+    if (!_vistaLista)
+        return;
     const int w = _marco->width();
     const int h = _marco->height();
     _vistaLista->setGeometry(0, 0, w, h);
