@@ -413,6 +413,11 @@ void CrearUsuarioScreen::_construir()
     _password = campo(u"Contraseña"_s, u"campoPassword"_s);
     _password->setTextMargins(0, 0, 36, 0);
     auto* botonOjo = new BotonIconoAlta(ojo, T::subtitulo, u"Mostrar contraseña"_s, _password);
+    // El ojo, al final del campo, sigue su ancho.
+    auto* capaOjo = new QHBoxLayout(_password);
+    capaOjo->setContentsMargins(0, 0, 6, 0);
+    capaOjo->addStretch(1);
+    capaOjo->addWidget(botonOjo, 0, Qt::AlignVCenter);
     _ojo = botonOjo;
     connect(botonOjo, &QAbstractButton::clicked, this, [this, botonOjo] {
         _ocultarPassword = !_ocultarPassword;
@@ -480,7 +485,6 @@ void CrearUsuarioScreen::_actualizar()
 {
     using namespace CrearUsuarioScreenInterno;
     _password->setEchoMode(_ocultarPassword ? QLineEdit::Password : QLineEdit::Normal);
-    _ojo->move(_password->width() - _ojo->width() - 6, (_password->height() - _ojo->height()) / 2);
     _cancelar->setEnabled(!_guardando);
     _crear->setEnabled(!_guardando);
     auto* boton = static_cast<QPushButton*>(_crear);
