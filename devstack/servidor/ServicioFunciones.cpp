@@ -9,6 +9,7 @@
 #include <QNetworkRequest>
 #include <QRandomGenerator>
 #include <QUrl>
+#include <QUuid>
 
 #include <cstdio>
 
@@ -63,6 +64,21 @@ ServicioFunciones::ServicioFunciones(ContextoServidor& contexto, ServicioAuth& a
     };
     _manejadores["notificacion-prueba"] = [this](const Json&, const Json& claims) {
         return notificacionPrueba(claims);
+    };
+    // Los dos nombres de cada función de cuentas: el cliente llama a los primeros.
+    for (const char* nombre : {"admin-create-user", "crear-usuario"})
+        _manejadores[nombre] = [this](const Json& c, const Json& claims) {
+            return crearUsuarioAdmin(c, claims);
+        };
+    for (const char* nombre : {"admin-delete-user", "eliminar-usuario"})
+        _manejadores[nombre] = [this](const Json& c, const Json& claims) {
+            return eliminarUsuarioAdmin(c, claims);
+        };
+    _manejadores["aprobar-solicitud"] = [this](const Json& c, const Json& claims) {
+        return aprobarSolicitud(c, claims);
+    };
+    _manejadores["enviar-email-verificacion"] = [this](const Json& c, const Json& claims) {
+        return enviarEmailVerificacion(c, claims);
     };
     _diferidos["historico-graficas"] = [this](const Json& c, const Json& claims,
                                               const EntregaHttp& entregar) {
@@ -300,6 +316,161 @@ RespuestaHttp ServicioFunciones::notificacionPrueba(const Json& claims)
                      {"notificacion_id", std::stoll(fila.texto(0, 0))},
                      {"dispositivos", numero(0)},
                      {"enviados", numero(1)}});
+}
+
+namespace ServicioFuncionesInterno {
+
+// Correo con una sola "@", algo antes, y un dominio con punto; sin blancos.
+bool correoValido(const std::string& email)
+{
+    const auto arroba = email.find('@');
+    if (arroba == std::string::npos || arroba == 0 || email.find('@', arroba + 1) != std::string::npos)
+        return false;
+    if (email.find_first_of(" \t\r\n") != std::string::npos)
+        return false;
+    const auto punto = email.find('.', arroba + 2);
+    return punto != std::string::npos && punto + 1 < email.size();
+}
+
+bool esUuid(const std::string& texto)
+{
+    return !QUuid::fromString(QString::fromStdString(texto)).isNull() && texto.size() == 36;
+}
+
+} // namespace ServicioFuncionesInterno
+
+std::optional<RespuestaHttp> ServicioFunciones::exigirAdmin(TransaccionPg& tx, const Json& claims)
+{
+    using namespace ServicioFuncionesInterno;
+    if (claims.value("role", "") != "authenticated" || !claims.contains("sub") || !claims["sub"].is_string())
+        return fallo(401, "Se necesita la sesión de un administrador");
+    // El rol sale de la fila del llamante en `usuarios`, nunca del cuerpo ni del JWT.
+    auto rol = tx.ejecutar("SELECT rol FROM public.usuarios WHERE id = $1::uuid",
+                           {claims["sub"].get<std::string>()});
+    if (!rol.ok())
+        return fallo(500, "Error de base de datos");
+    if (rol.filas() == 0 || rol.opcional(0, 0).value_or("") != "admin")
+        return fallo(403, "Solo un administrador puede hacerlo");
+    return std::nullopt;
+}
+
+RespuestaHttp ServicioFunciones::crearUsuarioAdmin(const Json& cuerpo, const Json& claims)
+{
+    using namespace ServicioFuncionesInterno;
+    TransaccionPg tx(_ctx.conexion, "service_role", _ctx.claimsServicio(), false);
+    if (auto rechazo = exigirAdmin(tx, claims))
+        return *rechazo;
+    const auto email = texto(cuerpo, "email");
+    const auto nombre = texto(cuerpo, "nombre");
+    const auto rol = texto(cuerpo, "rol");
+    auto clave = cuerpo.find("password");
+    if (!correoValido(email))
+        return fallo(400, "Correo no válido");
+    // La misma regla que el alta de una cuenta.
+    if (clave == cuerpo.end() || !clave->is_string() || clave->get<std::string>().size() < 6)
+        return fallo(422, "La contraseña debe tener al menos 6 caracteres");
+    if (rol != "admin" && rol != "usuario")
+        return fallo(400, "Rol no válido");
+    const std::string hash = ServicioAuth::hashContrasena(clave->get<std::string>());
+    if (hash.empty())
+        return fallo(500, "No se pudo crear la cuenta");
+    auto r = tx.ejecutar("INSERT INTO auth.users (email, encrypted_password, email_confirmed_at, "
+                         "raw_user_meta_data) VALUES ($1, $2, now(), $3::jsonb) "
+                         "ON CONFLICT DO NOTHING RETURNING id",
+                         {email, hash, volcar(Json{{"nombre", nombre}, {"rol", rol}})});
+    if (!r.ok())
+        return fallo(500, "No se pudo crear la cuenta");
+    if (r.filas() == 0)
+        return fallo(422, "Ya existe una cuenta con ese correo");
+    const std::string id = r.texto(0, 0);
+    if (tx.confirmar())
+        return fallo(500, "No se pudo crear la cuenta");
+    return bien(Json{{"id", id}});
+}
+
+RespuestaHttp ServicioFunciones::eliminarUsuarioAdmin(const Json& cuerpo, const Json& claims)
+{
+    using namespace ServicioFuncionesInterno;
+    TransaccionPg tx(_ctx.conexion, "service_role", _ctx.claimsServicio(), false);
+    if (auto rechazo = exigirAdmin(tx, claims))
+        return *rechazo;
+    const auto usuario = texto(cuerpo, "usuario_id");
+    if (!esUuid(usuario))
+        return fallo(400, "Falta el usuario");
+    // Fila y cuenta juntas: un borrado de la fila a la vez desde el cliente no encuentra nada más.
+    auto fila = tx.ejecutar("DELETE FROM public.usuarios WHERE id = $1::uuid", {usuario});
+    auto cuenta = tx.ejecutar("DELETE FROM auth.users WHERE id = $1::uuid", {usuario});
+    if (!fila.ok() || !cuenta.ok())
+        return fallo(500, "No se pudo eliminar la cuenta");
+    if (cuenta.afectadas() == 0)
+        return fallo(404, "La cuenta no existe");
+    if (tx.confirmar())
+        return fallo(500, "No se pudo eliminar la cuenta");
+    return bien();
+}
+
+RespuestaHttp ServicioFunciones::aprobarSolicitud(const Json& cuerpo, const Json& claims)
+{
+    using namespace ServicioFuncionesInterno;
+    TransaccionPg tx(_ctx.conexion, "service_role", _ctx.claimsServicio(), false);
+    if (auto rechazo = exigirAdmin(tx, claims))
+        return *rechazo;
+    const Json* campo = CamposJson::campo(cuerpo, "id");
+    std::string id;
+    if (campo != nullptr && campo->is_number_integer())
+        id = std::to_string(campo->get<qint64>());
+    else if (campo != nullptr && campo->is_string())
+        id = campo->get<std::string>();
+    if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos)
+        return fallo(400, "Falta la solicitud");
+    auto peticion = tx.ejecutar("SELECT email, nombre, password FROM public.usuarios_peticion "
+                                "WHERE id = $1::bigint FOR UPDATE",
+                                {id});
+    if (!peticion.ok())
+        return fallo(500, "Error de base de datos");
+    if (peticion.filas() == 0)
+        return fallo(404, "La solicitud no existe");
+    const std::string email = peticion.texto(0, 0);
+    auto existente = tx.ejecutar("SELECT id FROM auth.users WHERE lower(email) = lower($1)", {email});
+    if (!existente.ok())
+        return fallo(500, "Error de base de datos");
+    if (existente.filas() > 0) {
+        (void)tx.confirmar();
+        return bien(Json{{"id", existente.texto(0, 0)}, {"existente", true}});
+    }
+    const std::string hash = peticion.opcional(0, 2).value_or("");
+    if (hash.rfind("$2", 0) != 0)
+        return fallo(422, "La solicitud no guarda una contraseña válida");
+    auto r = tx.ejecutar(
+        "INSERT INTO auth.users (email, encrypted_password, email_confirmed_at, "
+        "raw_user_meta_data) VALUES ($1, $2, now(), $3::jsonb) RETURNING id",
+        {email, hash, volcar(Json{{"nombre", peticion.opcional(0, 1).value_or("")}, {"rol", "usuario"}})});
+    if (!r.ok())
+        return fallo(500, "No se pudo crear la cuenta");
+    const std::string nuevo = r.texto(0, 0);
+    if (tx.confirmar())
+        return fallo(500, "No se pudo crear la cuenta");
+    return bien(Json{{"id", nuevo}, {"existente", false}});
+}
+
+RespuestaHttp ServicioFunciones::enviarEmailVerificacion(const Json& cuerpo, const Json& claims)
+{
+    using namespace ServicioFuncionesInterno;
+    TransaccionPg tx(_ctx.conexion, "service_role", _ctx.claimsServicio(), false);
+    if (auto rechazo = exigirAdmin(tx, claims))
+        return *rechazo;
+    const auto email = texto(cuerpo, "email");
+    const auto nombre = texto(cuerpo, "nombre");
+    if (!correoValido(email))
+        return fallo(400, "Correo no válido");
+    if (!escribirCorreo(tx, email, "Tu cuenta de Velmora está lista",
+                        "Hola " + nombre +
+                            ", un administrador ha aprobado tu solicitud de alta. Ya puedes "
+                            "iniciar sesión en Velmora con tu correo y tu contraseña.",
+                        Json{{"tipo", "verificacion"}, {"nombre", nombre}}) ||
+        tx.confirmar())
+        return fallo(500, "No se pudo enviar el correo");
+    return bien();
 }
 
 namespace ServicioFuncionesInterno {

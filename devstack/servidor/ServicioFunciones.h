@@ -37,6 +37,19 @@ private:
     RespuestaHttp personificarUsuario(const Json& cuerpo, const Json& claims);
     // Aviso de prueba para quien llama: una fila "prueba" suya y los dispositivos a los que llegaría.
     RespuestaHttp notificacionPrueba(const Json& claims);
+    // Funciones de administración de cuentas: cada una comprueba antes que la fila `usuarios` del
+    // llamante tiene el rol "admin".
+    // Cuenta confirmada con el correo y la contraseña dados, y el nombre y el rol en sus metadatos.
+    RespuestaHttp crearUsuarioAdmin(const Json& cuerpo, const Json& claims);
+    // La cuenta y su fila `usuarios`, en una transacción.
+    RespuestaHttp eliminarUsuarioAdmin(const Json& cuerpo, const Json& claims);
+    // Cuenta confirmada de una solicitud de alta con el hash que guardó; si su correo ya tiene cuenta,
+    // contesta esa (aprobar otra vez tras un fallo a medias sigue adelante).
+    RespuestaHttp aprobarSolicitud(const Json& cuerpo, const Json& claims);
+    // Correo de bienvenida al usuario aprobado (al buzón de salida).
+    RespuestaHttp enviarEmailVerificacion(const Json& cuerpo, const Json& claims);
+    // Un fallo si quien llama no es administrador; nada si lo es.
+    std::optional<RespuestaHttp> exigirAdmin(TransaccionPg& tx, const Json& claims);
     // Serie histórica de un parámetro: la pide al cloud con el token del cloud del llamante.
     std::optional<RespuestaHttp> historicoGraficas(const Json& cuerpo, const Json& claims,
                                                    const EntregaHttp& entregar);

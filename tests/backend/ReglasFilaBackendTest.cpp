@@ -90,7 +90,14 @@ const CasoTabla casosTabla[] = {
      R"({"nombre": "Nueva {n}", "email": "nueva{n}@velmora.test", "password": "$2a$06$y", "estado": "pendiente"})",
      "email = 'nueva{n}@velmora.test'",
      R"({"estado": "aprobada"})", "estado = 'aprobada'",
-     {"x+xx", "0+00", "++++", "0+00"}},
+     // Leer con todas las columnas se niega a todos: el hash de la contraseña no lo lee ningún cliente (las
+     // columnas sin él las lee el administrador: pruebas de la pestaña de usuarios).
+     {"x+xx", "x+00", "x+++", "x+00"}},
+    {"emails_notificaciones", "emails_notificaciones", "id",
+     "INSERT INTO public.emails_notificaciones (email) VALUES ('aviso{n}@velmora.test') RETURNING id::text, ''",
+     R"({"email": "nuevo{n}@velmora.test"})", "email = 'nuevo{n}@velmora.test'",
+     R"({"email": "cambiado{n}@velmora.test"})", "email = 'cambiado{n}@velmora.test'",
+     {"xxxx", "0x00", "++++", "0x00"}},
     {"app_versiones", "app_versiones", "canal",
      "INSERT INTO public.app_versiones (canal, version) VALUES ('canal{n}', '1.0.0') RETURNING canal, ''",
      R"({"canal": "nuevo{n}", "version": "1.0.0"})", "canal = 'nuevo{n}'",

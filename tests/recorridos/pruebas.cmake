@@ -15,6 +15,7 @@ add_executable(pruebas_recorridos
   ${CMAKE_CURRENT_LIST_DIR}/AperturaWebRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AvisosRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ArchivosRecorridoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UsuariosRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BibliotecaDiagnosticosRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CalculadoRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CaminoPrincipalTest.cpp
