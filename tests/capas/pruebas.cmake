@@ -1,11 +1,11 @@
-# Las capas de abajo solas: este ejecutable enlaza los objetos de plataforma, dravium, kit y diagrama y nada de
-# app, así que no enlaza si alguna llama a algo de una capa de encima (una dependencia que ninguna
+# Las capas de abajo solas: este ejecutable enlaza los objetos de plataforma (con sus visores, a los que el kit
+# da sus mensajes cortos), dravium, kit y diagrama y nada de app, así que no enlaza si alguna llama a algo de una capa de encima (una dependencia que ninguna
 # comprobación de inclusiones ve). Sin `soporte`, que enlaza app.
 add_executable(pruebas_capas
   ${CMAKE_CURRENT_LIST_DIR}/CapasInferioresTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../soporte/main.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../soporte/AvisoCaida.cpp)
-target_link_libraries(pruebas_capas PRIVATE plataforma dravium kit diagrama GTest::gtest)
+target_link_libraries(pruebas_capas PRIVATE plataforma visores dravium kit diagrama GTest::gtest)
 velmora_opciones(pruebas_capas)
 gtest_discover_tests(pruebas_capas
   DISCOVERY_MODE PRE_TEST
