@@ -52,7 +52,8 @@ add_executable(pruebas_recorridos
   ${CMAKE_CURRENT_LIST_DIR}/PropiedadesPantallaRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TuberiasContenedoresRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VinculosCarruselTarjetaRecorridoTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/GraficasLeyendaRecorridoTest.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/GraficasLeyendaRecorridoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PlantillasControlesRecorridoTest.cpp)
 target_include_directories(pruebas_recorridos PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../editor/insertar
   ${CMAKE_CURRENT_LIST_DIR}/../diagrama/edicion ${CMAKE_CURRENT_LIST_DIR}/../diagrama/almacen)
 target_link_libraries(pruebas_recorridos PRIVATE app soporte runner_nucleo GTest::gtest Qt6::WebEngineWidgets)

@@ -715,8 +715,8 @@ QCoro::Task<std::optional<QString>> ControlesVisiblesSelectorController::_aplica
     if (!_instalacionId)
         co_return u"Sin instalación"_s;
     // El nombre en una variable y no como una expresión condicional dentro del co_await: GCC 12 destruye dos
-    // veces el temporal de esa expresión, y el texto, compartido con el del equipo en la lista, se liberaba de
-    // más.
+    // veces el temporal de esa expresión, y el texto, compartido con el del equipo en la lista, se liberaba
+    // de más.
     const auto equipo = controlDe(uuid);
     const QString nombreEquipo = equipo ? equipo->nombre : u"Equipo"_s;
     const auto r = co_await _plantillasRepo->aplicar(*_instalacionId, uuid, plantillaId, nombreEquipo);
