@@ -313,9 +313,9 @@ TEST_F(PlantillasControlesRecorrido, DesdeElSelectorBuscarPlegarArrastrarUsosYGr
 
     // La flecha de la barra cierra la página y vuelve al selector.
     ventana()->sacar();
-    avanzar(500ms);
-    EXPECT_EQ(pantalla(), nullptr);
-    EXPECT_TRUE(_selector);
+    ASSERT_TRUE(hasta([this] { return !pantalla() || !pantalla()->isVisible(); }));
+    avanzar(300ms);
+    EXPECT_TRUE(_selector && _selector->isVisible());
 }
 
 } // namespace PlantillasControlesRecorridoTest

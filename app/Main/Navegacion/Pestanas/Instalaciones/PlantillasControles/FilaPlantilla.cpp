@@ -83,8 +83,10 @@ EtiquetaPlantilla::EtiquetaPlantilla(IconoMaterial icono, QString texto, bool ap
 
 QSize EtiquetaPlantilla::sizeHint() const
 {
-    const QFontMetrics fm(Tokens::fuente(12, 500));
-    const int ancho = 8 + 14 + 4 + fm.horizontalAdvance(_texto) + (_alTocar ? 16 : 0) + 8;
+    // Con holgura: el pintor de la ventana mide el texto algo más ancho que las métricas sin dispositivo.
+    const QFontMetricsF fm(Tokens::fuente(12, 500), this);
+    const int ancho =
+        8 + 14 + 4 + int(std::ceil(fm.horizontalAdvance(_texto))) + 14 + (_alTocar ? 16 : 0) + 8;
     return {ancho, 22};
 }
 

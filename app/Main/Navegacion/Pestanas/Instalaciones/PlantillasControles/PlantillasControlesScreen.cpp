@@ -333,7 +333,7 @@ void pintarHueco(QPainter& p, const QRectF& caja, bool encima)
     QPen borde(encima ? QColor::fromRgba(TPC::acento) : QColor::fromRgba(TPC::borde), 1.2);
     borde.setStyle(Qt::DashLine);
     p.setPen(borde);
-    p.setBrush(encima ? QColor::fromRgba(TPC::acentoSuave) : Qt::NoBrush);
+    p.setBrush(encima ? QBrush(QColor::fromRgba(TPC::acentoSuave)) : QBrush(Qt::NoBrush));
     p.drawRoundedRect(caja, 12, 12);
     const QString t = encima ? u"Suelta aquí"_s : u"Grupo vacío: arrastra aquí una plantilla"_s;
     const QFont f = Tokens::fuente(13);

@@ -322,7 +322,9 @@ void UsosPlantillaDialog::_reconstruirLista()
             scroll->setFrameShape(QFrame::NoFrame);
             scroll->setWidgetResizable(true);
             scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            scroll->viewport()->setAutoFillBackground(false);
             auto* contenido = new QWidget;
+            contenido->setAutoFillBackground(false);
             auto* c = new QVBoxLayout(contenido);
             c->setContentsMargins(0, 0, 0, 0);
             c->setSpacing(2);
