@@ -843,7 +843,8 @@ SeccionPlantillas* PlantillasControlesScreen::seccion(std::optional<qint64> grup
 FilaPlantilla* PlantillasControlesScreen::fila(qint64 plantilla) const
 {
     FilaPlantilla* f = _filas.value(plantilla);
-    return f && f->parentWidget() != _reserva ? f : nullptr;
+    auto* s = f ? qobject_cast<SeccionPlantillas*>(f->parentWidget()) : nullptr;
+    return s && s->filas().contains(f) ? f : nullptr;
 }
 
 QWidget* PlantillasControlesScreen::tarjetaArrastre() const
@@ -1032,9 +1033,9 @@ void PlantillasControlesScreen::_refrescarSecciones()
             ++it;
             continue;
         }
-        for (FilaPlantilla* f : it.value()->filas())
-            if (f->parentWidget() == it.value())
-                f->setParent(_reserva);
+        // También las que tiene ocultas: se irían con ella.
+        for (FilaPlantilla* f : it.value()->findChildren<FilaPlantilla*>(Qt::FindDirectChildrenOnly))
+            f->setParent(_reserva);
         delete it.value();
         it = _secciones.erase(it);
     }
@@ -1048,7 +1049,9 @@ void PlantillasControlesScreen::_refrescarSecciones()
             it = _filas.erase(it);
             continue;
         }
-        if (it.value()->parentWidget() != _reserva)
+        // Una fila que la búsqueda deja fuera se queda oculta en su sección (la oculta `setFilas`): cambiarla
+        // de padre en cada tecla costaría más que todo lo demás.
+        if (!qobject_cast<SeccionPlantillas*>(it.value()->parentWidget()))
             it.value()->setParent(_reserva);
         ++it;
     }
