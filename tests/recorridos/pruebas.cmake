@@ -57,6 +57,7 @@ add_executable(pruebas_recorridos
   ${CMAKE_CURRENT_LIST_DIR}/VinculosCarruselTarjetaRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GraficasLeyendaRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VisoresRecorridoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PlantillasControlesRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../plataforma/visores/DocumentosPrueba.cpp)
 target_include_directories(pruebas_recorridos PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../editor/insertar
   ${CMAKE_CURRENT_LIST_DIR}/../diagrama/edicion ${CMAKE_CURRENT_LIST_DIR}/../diagrama/almacen)
