@@ -8,6 +8,7 @@
 #include "Planificacion/PlanificacionController.h"
 #include "Planificacion/TarjetaWidget.h"
 #include "Planificacion/TokensPlanificacion.h"
+#include "PlantillasControles/PaginaPlantillasControles.h"
 
 #include "Kit/Efectos/FundidoCruzado.h"
 #include "Plataforma/Toolkit/Animacion.h"
@@ -385,7 +386,8 @@ void InstalacionesScreen::abrirNotificaciones()
 void InstalacionesScreen::abrirPlantillas()
 {
     const auto& fabrica = InstalacionesScreenInterno::fabricaPlantillas();
-    abrirOverlay(OverlayPantalla::plantillas, fabrica ? fabrica(_controlador->todas()) : new QWidget);
+    abrirOverlay(OverlayPantalla::plantillas, fabrica ? fabrica(_controlador->todas())
+                                                      : crearPantallaPlantillasControles(_opciones.cliente));
 }
 
 void InstalacionesScreen::abrirOverlay(OverlayPantalla overlay, QWidget* pantalla)

@@ -36,6 +36,14 @@ QWidget* crearPaginaPlantillasControles(bool conAtras, ClienteBackend* cliente, 
     return pagina;
 }
 
+QWidget* crearPantallaPlantillasControles(ClienteBackend* cliente)
+{
+    auto* repositorio = new PlantillasControlesRepositorio(cliente);
+    auto* pantalla = new PlantillasControlesScreen(new PlantillasControlesController(repositorio));
+    repositorio->setParent(pantalla);
+    return pantalla;
+}
+
 QCoro::Task<> abrirPaginaPlantillasControles(QWidget* contexto, ClienteBackend* cliente)
 {
     Navegador* navegador = Navegador::raizDe(contexto);

@@ -16,5 +16,9 @@ class QWidget;
 APP_EXPORT QWidget* crearPaginaPlantillasControles(bool conAtras, ClienteBackend* cliente = nullptr,
                                                    bool compacta = false);
 
+// Solo la pantalla, sin barra, para ponerla bajo la barra de otra (la capa de la pestaña de planificación):
+// su repositorio sobre `cliente` es hijo suyo.
+APP_EXPORT QWidget* crearPantallaPlantillasControles(ClienteBackend* cliente = nullptr);
+
 // La empuja en el navegador de la ventana de `contexto` y acaba cuando se cierra.
 APP_EXPORT QCoro::Task<> abrirPaginaPlantillasControles(QWidget* contexto, ClienteBackend* cliente = nullptr);
