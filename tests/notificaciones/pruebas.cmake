@@ -5,6 +5,7 @@
 # Cada caso en su proceso: los que hablan con el backend arrancan su servidor y los de D-Bus su demonio, y
 # los de las insignias cambian XDG_CACHE_HOME.
 velmora_test(pruebas_notificaciones
+  AlarmaVelmoraTest.cpp
   AvisoTest.cpp
   BusNotificaciones.cpp
   BusNotificaciones.h
@@ -12,6 +13,7 @@ velmora_test(pruebas_notificaciones
   NotificacionesEscritorioTest.cpp
   PreferenciasAvisosScreenTest.cpp
   PreferenciasNotificacionesTest.cpp
+  ServicioAlarmasVelmoraTest.cpp
   ServicioAvisosTest.cpp)
 target_link_libraries(pruebas_notificaciones PRIVATE Qt6::DBus)
 # Un aviso que enseña un servidor de notificaciones de verdad (dunst) en la pantalla de las pruebas, en una
