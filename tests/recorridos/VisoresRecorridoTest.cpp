@@ -234,7 +234,7 @@ TEST_F(VisoresRecorrido, UnPdfDeLasCopiasConSuNumeroSuAmpliacionSuBusquedaYUnaSe
     asentar();
 
     // Volver deja la lista de copias.
-    clic(llamado(u"volverPdf"_s));
+    clic(llamado(u"cerrarVisor"_s));
     asentar();
     EXPECT_TRUE(esperarQue([&] { return llamado<VisorPDFScreen>(u"visorPdf"_s) == nullptr; }));
     EXPECT_TRUE(llamado(u"tarjetaArchivo"_s));

@@ -143,7 +143,7 @@ VisorPDFScreen::VisorPDFScreen(QByteArray bytes, const QString& nombre, std::fun
     auto* fila = new QHBoxLayout(_barra);
     fila->setContentsMargins(8, 0, 12, 0);
     fila->setSpacing(4);
-    QToolButton* atras = botonBarra(glifoVolver, u"Volver"_s, u"volverPdf"_s, _barra);
+    QToolButton* atras = botonBarra(glifoVolver, u"Volver"_s, u"cerrarVisor"_s, _barra);
     connect(atras, &QToolButton::clicked, this, &VisorPDFScreen::volver);
     fila->addWidget(atras);
     auto* textos = new QVBoxLayout;

@@ -370,7 +370,7 @@ TEST_F(VisorPdf, SinAccionDeCerrarVolverSacaSuRuta)
     _navegador->empujar(visor, Transicion::ninguna());
     UtilWidgets::procesar();
     ASSERT_EQ(_navegador->profundidad(), 2);
-    UtilWidgets::clic(hijo<QToolButton>(visor, u"volverPdf"_s));
+    UtilWidgets::clic(hijo<QToolButton>(visor, u"cerrarVisor"_s));
     _reloj.esperarAcompasado([&] { return _navegador->profundidad() == 1; });
     EXPECT_EQ(_navegador->profundidad(), 1);
 }
