@@ -388,6 +388,8 @@ QWidget* NotificacionesConfigDialog::_construirContenido()
     filaCuenta->addWidget(icono(iconoTemporizador, 13, T::textoGris));
     _cuentaAtras = texto(QString(), 11.5, T::textoGris);
     _cuentaAtras->setObjectName(u"cuentaAtras"_s);
+    // En un diálogo estrecho la cuenta atrás pasa a dos líneas en lugar de ensanchar el contenido.
+    _cuentaAtras->setWordWrap(true);
     filaCuenta->addWidget(_cuentaAtras, 1);
     v->addLayout(filaCuenta);
 
