@@ -80,6 +80,9 @@ ServicioFunciones::ServicioFunciones(ContextoServidor& contexto, ServicioAuth& a
     _manejadores["enviar-email-verificacion"] = [this](const Json& c, const Json& claims) {
         return enviarEmailVerificacion(c, claims);
     };
+    _manejadores["notificar-planificacion"] = [this](const Json&, const Json& claims) {
+        return notificarPlanificacion(claims);
+    };
     _diferidos["historico-graficas"] = [this](const Json& c, const Json& claims,
                                               const EntregaHttp& entregar) {
         return historicoGraficas(c, claims, entregar);
@@ -316,6 +319,67 @@ RespuestaHttp ServicioFunciones::notificacionPrueba(const Json& claims)
                      {"notificacion_id", std::stoll(fila.texto(0, 0))},
                      {"dispositivos", numero(0)},
                      {"enviados", numero(1)}});
+}
+
+RespuestaHttp ServicioFunciones::notificarPlanificacion(const Json& claims)
+{
+    using namespace ServicioFuncionesInterno;
+    const auto noEnviado = [](const std::string& error) {
+        return bien(Json{{"ok", false}, {"sent", false}, {"pendientes", 0}, {"error", error}});
+    };
+    if (claims.value("role", "") != "authenticated" || !claims.contains("sub") || !claims["sub"].is_string())
+        return fallo(401, "Se necesita la sesión de un administrador");
+    TransaccionPg tx(_ctx.conexion, "service_role", _ctx.claimsServicio(), false);
+    // El rol sale de la fila del llamante, nunca del cuerpo.
+    auto rol = tx.ejecutar("SELECT rol FROM public.usuarios WHERE id = $1::uuid",
+                           {claims["sub"].get<std::string>()});
+    if (!rol.ok())
+        return fallo(500, "Error de base de datos");
+    if (rol.filas() == 0 || rol.opcional(0, 0).value_or("") != "admin")
+        return fallo(403, "Solo un administrador envía el resumen de planificación");
+    // Bloquea la fila: dos envíos a la vez no mandan dos resúmenes con el mismo último envío.
+    auto config = tx.ejecutar("SELECT intervalo_horas FROM public.planificacion_notif_config WHERE id = 1 "
+                              "FOR UPDATE");
+    if (!config.ok())
+        return fallo(500, "Error de base de datos");
+    const std::string intervalo = config.filas() > 0 ? config.opcional(0, 0).value_or("24") : "24";
+    const std::string ahora = std::to_string(_ctx.ahora());
+    auto pendientes = tx.ejecutar("SELECT id, nombre, motivo FROM public.planificacion_pendientes("
+                                  "to_timestamp($1::bigint), $2::integer)",
+                                  {ahora, intervalo});
+    auto destinatarios = tx.ejecutar("SELECT email FROM public.planificacion_notif_emails ORDER BY id", {});
+    if (!pendientes.ok() || !destinatarios.ok())
+        return fallo(500, "Error de base de datos");
+    const int cuantas = pendientes.filas();
+    if (cuantas == 0 || destinatarios.filas() == 0) {
+        (void)tx.confirmar();
+        return bien(Json{{"ok", true}, {"sent", false}, {"pendientes", cuantas}});
+    }
+    Json lista = Json::array();
+    std::string cuerpo = "Instalaciones de la planificación pendientes de revisar:\n";
+    for (int f = 0; f < cuantas; ++f) {
+        const std::string motivo = pendientes.texto(f, 2);
+        lista.push_back(Json{{"id", std::stoll(pendientes.texto(f, 0))},
+                             {"nombre", pendientes.texto(f, 1)},
+                             {"motivo", motivo}});
+        cuerpo += "- " + pendientes.texto(f, 1) +
+                  (motivo == "cambio" ? std::string(": cambio de cobertura sin revisar")
+                                      : std::string(": cobertura que vence pronto")) +
+                  "\n";
+    }
+    const std::string asunto = "Planificación: " + std::to_string(cuantas) +
+                               (cuantas == 1 ? " instalación pendiente" : " instalaciones pendientes");
+    for (int f = 0; f < destinatarios.filas(); ++f)
+        if (!escribirCorreo(tx, destinatarios.texto(f, 0), asunto, cuerpo,
+                            Json{{"tipo", "planificacion"}, {"instalaciones", lista}}))
+            return noEnviado("No se pudo escribir el correo");
+    auto sello =
+        tx.ejecutar("UPDATE public.planificacion_notif_config SET ultimo_envio = to_timestamp($1::bigint) "
+                    "WHERE id = 1",
+                    {ahora});
+    if (!sello.ok() || tx.confirmar())
+        return noEnviado("No se pudo guardar el envío");
+    return bien(Json{{"ok", true}, {"sent", true}, {"pendientes", cuantas}});
 }
 
 namespace ServicioFuncionesInterno {

@@ -14,7 +14,7 @@ class ServicioAuth;
 // Funciones del borde (/functions/v1/<nombre>): manejadores en C++ registrados por nombre. Antes de
 // cada uno se comprueba el JWT, como hace la pasarela alojada; el correo que enviarían va al buzón.
 // "notificacion-prueba" escribe un aviso del llamante y "historico-graficas" pide la serie al cloud de
-// dispositivos y contesta cuando este responde.
+// dispositivos y contesta cuando este responde. "notificar-planificacion" manda el resumen de planificación.
 class ServicioFunciones
 {
 public:
@@ -50,6 +50,9 @@ private:
     RespuestaHttp enviarEmailVerificacion(const Json& cuerpo, const Json& claims);
     // Un fallo si quien llama no es administrador; nada si lo es.
     std::optional<RespuestaHttp> exigirAdmin(TransaccionPg& tx, const Json& claims);
+    // Resumen de planificación (solo administradores): un correo por destinatario con las instalaciones
+    // pendientes; sin pendientes o sin destinatarios no sale nada. Guarda `ultimo_envio` si sale.
+    RespuestaHttp notificarPlanificacion(const Json& claims);
     // Serie histórica de un parámetro: la pide al cloud con el token del cloud del llamante.
     std::optional<RespuestaHttp> historicoGraficas(const Json& cuerpo, const Json& claims,
                                                    const EntregaHttp& entregar);

@@ -14,6 +14,7 @@ add_executable(pruebas_recorridos
   ${CMAKE_CURRENT_LIST_DIR}/AsistenteInstalacionRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AperturaWebRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AvisosRecorridoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AvisosCoberturaRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ArchivosRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UsuariosRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BibliotecaDiagnosticosRecorridoTest.cpp
