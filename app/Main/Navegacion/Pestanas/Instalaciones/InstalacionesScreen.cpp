@@ -2,6 +2,8 @@
 
 #include "Asistente/InstalacionFlotante.h"
 #include "Asistente/PasoPlanificacion.h"
+#include "Notificaciones/NotificacionesRepositorio.h"
+#include "Notificaciones/NotificationScreen.h"
 #include "Planificacion/CalendarioScreen.h"
 #include "Planificacion/FiltrosPlanificacion.h"
 #include "Planificacion/PiezasPlanificacion.h"
@@ -380,7 +382,14 @@ void InstalacionesScreen::abrirCalendario()
 void InstalacionesScreen::abrirNotificaciones()
 {
     const auto& fabrica = InstalacionesScreenInterno::fabricaNotificaciones();
-    abrirOverlay(OverlayPantalla::notificaciones, fabrica ? fabrica(_controlador->todas()) : new QWidget);
+    if (fabrica) {
+        abrirOverlay(OverlayPantalla::notificaciones, fabrica(_controlador->todas()));
+        return;
+    }
+    auto* repositorio = new NotificacionesRepositorio(_opciones.cliente);
+    auto* pantalla = new NotificationScreen(_controlador->todas(), repositorio, _esAdmin);
+    repositorio->setParent(pantalla);
+    abrirOverlay(OverlayPantalla::notificaciones, pantalla);
 }
 
 void InstalacionesScreen::abrirPlantillas()
@@ -420,8 +429,12 @@ void InstalacionesScreen::volverTarjeta()
         if (_pantallaOverlay)
             delete _pantallaOverlay.data();
         _capa->hide();
+        const bool deAvisos = _overlay == OverlayPantalla::notificaciones;
         _overlay = OverlayPantalla::ninguna;
         actualizarBarra();
+        // Lo visto allí ya está guardado: las cuentas y la campana se leen otra vez.
+        if (deAvisos)
+            QCoro::connect(_controlador->cargarTarjetas(), this, [] {});
     });
 }
 
