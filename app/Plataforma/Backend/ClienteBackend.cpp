@@ -9,6 +9,8 @@
 
 #include "Plataforma/Toolkit/ConLimite.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -78,10 +80,16 @@ ClienteBackend::~ClienteBackend()
 {
     // Lo que aún espera una respuesta acaba ahora con un error de red: destruir el gestor sin más borraría
     // las respuestas sin acabarlas y quien las espera no volvería nunca.
+    // Una que ya tiene su error puesto (un 404 leído) y cuyo final aún no se ha atendido acaba con ese final,
+    // que ya espera en la cola: cortarla encima le daría a Qt un segundo error. Solo si aún no acaba, se
+    // corta.
     _cerrando = true;
-    for (auto* respuesta : _red->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly))
+    for (auto* respuesta : _red->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly)) {
+        if (!respuesta->isFinished() && respuesta->error() != QNetworkReply::NoError)
+            QCoreApplication::sendPostedEvents(respuesta, QEvent::MetaCall);
         if (!respuesta->isFinished())
             respuesta->abort();
+    }
 }
 
 ClienteBackend* ClienteBackend::instancia()

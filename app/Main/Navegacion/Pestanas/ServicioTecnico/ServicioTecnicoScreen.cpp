@@ -277,6 +277,9 @@ ServicioTecnicoScreen::ServicioTecnicoScreen(FormulariosRepositorio* repositorio
     auto* columnaPanel = new QVBoxLayout(tarjetaPanel);
     columnaPanel->setContentsMargins(0, 0, 0, 0);
     columnaPanel->addWidget(_panel);
+    // La tarjeta mide lo que la lista; lo que sobra a la derecha del formulario, a su ancho máximo, queda
+    // vacío.
+    tarjetaPanel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     filaPaneles->addWidget(tarjetaPanel);
     _columnaDerecha = new QWidget;
     _columnaDerecha->setMaximumWidth(anchoMaximoFormulario);
@@ -286,6 +289,7 @@ ServicioTecnicoScreen::ServicioTecnicoScreen(FormulariosRepositorio* repositorio
     _cabecera = new CabeceraFormulario;
     columnaDerecha->addWidget(_cabecera);
     filaPaneles->addWidget(_columnaDerecha, 1, Qt::AlignTop);
+    filaPaneles->addStretch(0);
     connect(_panel, &PanelFormularios::seleccionar, this, &ServicioTecnicoScreen::_seleccionar);
     connect(_panel, &PanelFormularios::recargar, _controlador, &ServicioTecnicoController::cargarFormularios);
 
