@@ -774,6 +774,10 @@ PlantillasControlesScreen::PlantillasControlesScreen(PlantillasControlesControll
 
     _reserva = new QWidget(this);
     _reserva->hide();
+    // Las tres vistas del cuerpo esperan en la reserva hasta que se ponen: una que nunca se pone (la del
+    // error, en una carga que va bien) se va igualmente con la pantalla.
+    for (QWidget* vista : {_espera, _error, static_cast<QWidget*>(_scroll)})
+        vista->setParent(_reserva);
     _entradas = {_resumen, barra, _pista};
 
     connect(_controlador, &PlantillasControlesController::cambiado, this,
