@@ -3,6 +3,7 @@
 #include "AdaptadoresBus.h"
 #include "ClienteModbusRtu.h"
 #include "DiagnosticoModbus.h"
+#include "SesionTrabajoBus.h"
 #include "TrabajadorBus.h"
 
 #include <exception>
@@ -70,67 +71,37 @@ void Modbus::_ejecutarEscaneoModbus(const PeticionEscaneo& p)
     _logDiag(u"escaneo INICIO puerto="_s % p.puerto % u" baud="_s % QString::number(p.baudRate) %
              u" paridad="_s % _nombreParidad(p.paridad) % u" timeout="_s % QString::number(p.timeoutMs) %
              u" rango="_s % QString::number(p.desde) % u"-"_s % QString::number(p.hasta));
-    bool cancelarRecibido = false;
-    CanalComandos comandos([&cancelarRecibido] {
-        _logDiag(u"escaneo cancelar recibido"_s);
-        cancelarRecibido = true;
-    });
-    p.puertoRespuesta.enviarRegistro(comandos.emisor());
-    // Un trabajador abandonado por su dueño tampoco sigue: nadie lee ya lo que envíe.
-    const std::function<bool()> cancelado = [&cancelarRecibido] {
-        return cancelarRecibido || TrabajadorBus::abandonadoActual();
-    };
-
-    const std::unique_ptr<PollingSerialPort> adaptador = crearAdaptador(p.puerto, p.baudRate, p.paridad);
-    ClienteModbusRtu cliente(*adaptador, p.timeoutMs);
-    bool conectado = false;
-    try {
-        conectado = cliente.conectar();
-    } catch (const std::exception& e) {
-        _logDiag(u"escaneo EXCEPCIÓN en connect(): "_s % QString::fromUtf8(e.what()));
-    }
-    _logDiag(u"escaneo connect() => "_s % textoBool(conectado));
-    if (!conectado) {
-        comandos.cerrar();
+    SesionTrabajoBus sesion(u"escaneo"_s, u"escaneo cancelar recibido"_s, p.puertoRespuesta, p.puerto,
+                            p.baudRate, p.paridad, p.timeoutMs);
+    if (!sesion.conectar()) {
         p.puertoRespuesta.enviarRegistro(EscaneoConexionFallida{});
         _logDiag(u"escaneo FIN (conexión fallida)"_s);
         return;
     }
-
-    const auto cerrar = [&] {
-        _logDiag(u"escaneo FINALLY: llamando a client.disconnect()..."_s);
-        cliente.desconectar();
-        _logDiag(u"escaneo FINALLY: disconnect() completado, isConnected="_s %
-                 textoBool(cliente.conectado()));
-        comandos.cerrar();
-    };
-    try {
-        for (int a = p.desde; a <= p.hasta && !cancelado(); ++a) {
-            p.puertoRespuesta.enviarRegistro(EscaneoProbando{a});
-            const microseconds inicio = adaptador->ahora();
-            const CodigoRespuestaModbus codigo = enviarSonda(cliente, a);
-            const microseconds tiempo = adaptador->ahora() - inicio;
-            EscaneoResultado resultado{a, codigo, tiempo, {}, std::nullopt};
-            if (!nadieContesto(codigo)) {
-                if (codigo != CodigoRespuestaModbus::funcionIlegal)
-                    resultado.funciones.push_back(3);
-                if (!cancelado()) {
-                    for (const int f : _probarFuncionesSoportadas(p.puertoRespuesta, a, cliente, cancelado))
-                        resultado.funciones.push_back(f);
-                }
-                if (!cancelado()) {
-                    p.puertoRespuesta.enviarRegistro(EscaneoProbando{a});
-                    resultado.identificacion = _leerIdentificacionDispositivo(cliente, a, p.timeoutMs);
-                }
+    const std::function<bool()>& cancelado = sesion.cancelado();
+    ClienteModbusRtu& cliente = sesion.cliente();
+    for (int a = p.desde; a <= p.hasta && !cancelado(); ++a) {
+        p.puertoRespuesta.enviarRegistro(EscaneoProbando{a});
+        const microseconds inicio = sesion.adaptador().ahora();
+        const CodigoRespuestaModbus codigo = enviarSonda(cliente, a);
+        const microseconds tiempo = sesion.adaptador().ahora() - inicio;
+        EscaneoResultado resultado{a, codigo, tiempo, {}, std::nullopt};
+        if (!nadieContesto(codigo)) {
+            if (codigo != CodigoRespuestaModbus::funcionIlegal)
+                resultado.funciones.push_back(3);
+            if (!cancelado()) {
+                for (const int f : _probarFuncionesSoportadas(p.puertoRespuesta, a, cliente, cancelado))
+                    resultado.funciones.push_back(f);
             }
-            p.puertoRespuesta.enviarRegistro(std::move(resultado));
+            if (!cancelado()) {
+                p.puertoRespuesta.enviarRegistro(EscaneoProbando{a});
+                resultado.identificacion = _leerIdentificacionDispositivo(cliente, a, p.timeoutMs);
+            }
         }
-        _logDiag(u"escaneo bucle terminado (cancelado="_s % textoBool(cancelado()) % u")"_s);
-    } catch (...) {
-        cerrar();
-        throw;
+        p.puertoRespuesta.enviarRegistro(std::move(resultado));
     }
-    cerrar();
+    _logDiag(u"escaneo bucle terminado (cancelado="_s % textoBool(cancelado()) % u")"_s);
+    sesion.cerrar();
     _logDiag(u"escaneo FIN: enviando _EscaneoCompletado"_s);
     p.puertoRespuesta.enviarRegistro(EscaneoCompletado{});
 }

@@ -3,6 +3,7 @@
 #include "AdaptadoresBus.h"
 #include "ClienteModbusRtu.h"
 #include "DiagnosticoModbus.h"
+#include "SesionTrabajoBus.h"
 #include "TrabajadorBus.h"
 
 #include <algorithm>
@@ -169,45 +170,16 @@ void Modbus::_ejecutarLecturaEnVivo(const PeticionVivo& p)
     _logDiag(u"vivo INICIO puerto="_s % p.puerto % u" unitId="_s % QString::number(p.unitId) %
              u" direcciones="_s % QString::number(p.direcciones.size()) % u" soloUnaVez="_s %
              textoBool(p.soloUnaVez));
-    bool cancelarRecibido = false;
-    CanalComandos comandos([&cancelarRecibido] {
-        _logDiag(u"vivo CANCELAR recibido (comandoPort)"_s);
-        cancelarRecibido = true;
-    });
-    p.puertoRespuesta.enviarRegistro(comandos.emisor());
-    const std::function<bool()> cancelado = [&cancelarRecibido] {
-        return cancelarRecibido || TrabajadorBus::abandonadoActual();
-    };
-
-    const std::unique_ptr<PollingSerialPort> adaptador = crearAdaptador(p.puerto, p.baudRate, p.paridad);
-    ClienteModbusRtu cliente(*adaptador, p.timeoutMs);
-    bool conectado = false;
-    try {
-        conectado = cliente.conectar();
-    } catch (const std::exception& e) {
-        _logDiag(u"vivo EXCEPCIÓN en connect(): "_s % QString::fromUtf8(e.what()));
-    }
-    _logDiag(u"vivo connect() => "_s % textoBool(conectado));
-    if (!conectado) {
-        comandos.cerrar();
+    SesionTrabajoBus sesion(u"vivo"_s, u"vivo CANCELAR recibido (comandoPort)"_s, p.puertoRespuesta, p.puerto,
+                            p.baudRate, p.paridad, p.timeoutMs);
+    if (!sesion.conectar()) {
         p.puertoRespuesta.enviarRegistro(VivoConexionFallida{});
         _logDiag(u"vivo FIN (conexión fallida)"_s);
         return;
     }
-
-    const auto cerrar = [&] {
-        _logDiag(u"vivo FINALLY: llamando a client.disconnect()..."_s);
-        cliente.desconectar();
-        _logDiag(u"vivo FINALLY: disconnect() completado, isConnected="_s % textoBool(cliente.conectado()));
-        comandos.cerrar();
-    };
-    try {
-        LecturaEnVivoInterno::Lectura lectura(p, cliente, cancelado);
-        lectura.vueltas();
-        _logDiag(u"vivo bucle terminado (cancelado="_s % textoBool(cancelado()) % u")"_s);
-    } catch (...) {
-        cerrar();
-        throw;
-    }
-    cerrar();
+    const std::function<bool()>& cancelado = sesion.cancelado();
+    LecturaEnVivoInterno::Lectura lectura(p, sesion.cliente(), cancelado);
+    lectura.vueltas();
+    _logDiag(u"vivo bucle terminado (cancelado="_s % textoBool(cancelado()) % u")"_s);
+    sesion.cerrar();
 }

@@ -3,6 +3,7 @@
 #include "AdaptadoresBus.h"
 #include "ClienteModbusRtu.h"
 #include "DiagnosticoModbus.h"
+#include "SesionTrabajoBus.h"
 #include "TrabajadorBus.h"
 
 #include <QStringList>
@@ -107,53 +108,23 @@ void Modbus::_ejecutarSweepRegistros(const PeticionSweep& p)
     _logDiag(u"sweep INICIO puerto="_s % p.puerto % u" unitId="_s % QString::number(p.unitId) % u" tipos="_s %
              textoTipos(p.tipos) % u" rango="_s % QString::number(p.inicio) % u"+"_s %
              QString::number(p.cantidad));
-    bool cancelarRecibido = false;
-    CanalComandos comandos([&cancelarRecibido] {
-        _logDiag(u"sweep CANCELAR recibido (comandoPort)"_s);
-        cancelarRecibido = true;
-    });
-    p.puertoRespuesta.enviarRegistro(comandos.emisor());
-    // Un trabajador abandonado por su dueño tampoco sigue: nadie lee ya lo que envíe.
-    const std::function<bool()> cancelado = [&cancelarRecibido] {
-        return cancelarRecibido || TrabajadorBus::abandonadoActual();
-    };
-
-    const std::unique_ptr<PollingSerialPort> adaptador = crearAdaptador(p.puerto, p.baudRate, p.paridad);
-    ClienteModbusRtu cliente(*adaptador, p.timeoutMs);
-    bool conectado = false;
-    try {
-        conectado = cliente.conectar();
-    } catch (const std::exception& e) {
-        _logDiag(u"sweep EXCEPCIÓN en connect(): "_s % QString::fromUtf8(e.what()));
-    }
-    _logDiag(u"sweep connect() => "_s % textoBool(conectado));
-    if (!conectado) {
-        comandos.cerrar();
+    SesionTrabajoBus sesion(u"sweep"_s, u"sweep CANCELAR recibido (comandoPort)"_s, p.puertoRespuesta,
+                            p.puerto, p.baudRate, p.paridad, p.timeoutMs);
+    if (!sesion.conectar()) {
         p.puertoRespuesta.enviarRegistro(SweepConexionFallida{});
         _logDiag(u"sweep FIN (conexión fallida)"_s);
         return;
     }
-
-    const auto cerrar = [&] {
-        _logDiag(u"sweep FINALLY: llamando a client.disconnect()..."_s);
-        cliente.desconectar();
-        _logDiag(u"sweep FINALLY: disconnect() completado, isConnected="_s % textoBool(cliente.conectado()));
-        comandos.cerrar();
-    };
-    try {
-        for (const int tipo : {1, 2, 3, 4}) {
-            if (p.tipos.count(tipo) == 0)
-                continue;
-            if (cancelado())
-                break;
-            _barrerTipo(p, cliente, tipo, cancelado);
-        }
-        _logDiag(u"sweep bucle terminado (cancelado="_s % textoBool(cancelado()) % u")"_s);
-    } catch (...) {
-        cerrar();
-        throw;
+    const std::function<bool()>& cancelado = sesion.cancelado();
+    for (const int tipo : {1, 2, 3, 4}) {
+        if (p.tipos.count(tipo) == 0)
+            continue;
+        if (cancelado())
+            break;
+        _barrerTipo(p, sesion.cliente(), tipo, cancelado);
     }
-    cerrar();
+    _logDiag(u"sweep bucle terminado (cancelado="_s % textoBool(cancelado()) % u")"_s);
+    sesion.cerrar();
     _logDiag(u"sweep FIN: enviando _SweepCompletado"_s);
     p.puertoRespuesta.enviarRegistro(SweepCompletado{});
 }
