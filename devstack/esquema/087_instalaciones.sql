@@ -37,9 +37,13 @@ REVOKE ALL ON FUNCTION public.ids_de_json(jsonb) FROM PUBLIC;
 --   `p_accesos`: {"accesos": [{usuario_id, ver_alarmas, ver_controles, modificar_controles, ver_actividad,
 --     politica?}], "al_cargar": [ids de usuario]}; los quitados quedan con `acceso_directo` false y sus
 --     permisos; `politica` ({alarmas_severidades, alarmas_dias_max, graficas_minutos_max}) solo si cambió.
+--   `p_avisos`: la lista entera de avisos por correo (claves como las columnas de `avisos_correo_config`,
+--     094_avisos_correo.sql); reemplaza los de la instalación. Los que no tienen destinatarios no se
+--     guardan, los de reglas del producto que ya no la vigilan tampoco, y uno no válido lo deshace todo.
 -- Devuelve el id de la instalación.
 CREATE FUNCTION public.guardar_instalacion(p_clave uuid, p_id bigint, p_instalacion jsonb, p_enlaces jsonb,
-                                           p_carpetas jsonb, p_accesos jsonb) RETURNS bigint
+                                           p_carpetas jsonb, p_accesos jsonb, p_avisos jsonb DEFAULT NULL)
+    RETURNS bigint
     LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp
     AS $$
 DECLARE
@@ -93,7 +97,7 @@ BEGIN
     -- Dos guardados con la misma clave, uno tras otro: el segundo ve lo que dejó el primero.
     IF p_clave IS NOT NULL THEN
         PERFORM pg_advisory_xact_lock(hashtextextended(p_clave::text, 0));
-        v_huella := md5(jsonb_build_array(p_id, p_instalacion, p_enlaces, p_carpetas, p_accesos)::text);
+        v_huella := md5(jsonb_build_array(p_id, p_instalacion, p_enlaces, p_carpetas, p_accesos, p_avisos)::text);
         SELECT g.instalacion_id INTO v_hecho FROM public.instalaciones_guardados g
         WHERE g.clave = p_clave AND g.huella = v_huella;
         IF FOUND THEN
@@ -233,6 +237,12 @@ BEGIN
         v_afectados := v_afectados || v_antes || v_actuales;
     END IF;
 
+    -- Los avisos por correo: la lista es entera.
+    IF p_avisos IS NOT NULL THEN
+        DELETE FROM public.avisos_correo_config a WHERE a.instalacion_id = v_id;
+        INSERT INTO public.avisos_correo_config SELECT * FROM public.filas_avisos_correo(v_id, p_avisos);
+    END IF;
+
     IF cardinality(v_afectados) > 0 THEN
         PERFORM public.sincronizar_instalaciones_visibles(v_afectados);
     END IF;
@@ -243,6 +253,6 @@ BEGIN
 END
 $$;
 
-REVOKE ALL ON FUNCTION public.guardar_instalacion(uuid, bigint, jsonb, jsonb, jsonb, jsonb) FROM PUBLIC;
-GRANT EXECUTE ON FUNCTION public.guardar_instalacion(uuid, bigint, jsonb, jsonb, jsonb, jsonb)
+REVOKE ALL ON FUNCTION public.guardar_instalacion(uuid, bigint, jsonb, jsonb, jsonb, jsonb, jsonb) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION public.guardar_instalacion(uuid, bigint, jsonb, jsonb, jsonb, jsonb, jsonb)
     TO authenticated, service_role;

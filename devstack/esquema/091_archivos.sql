@@ -369,10 +369,69 @@ $$;
 REVOKE ALL ON FUNCTION public.enviar_a_papelera(bigint, text, text) FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION public.enviar_a_papelera(bigint, text, text) TO authenticated, service_role;
 
+-- Escribe las filas de un archivo recién subido a "<p_carpeta_id>/<p_safe_name>", en una transacción: con
+-- duplicados (los ids de las filas vivas de la carpeta con el mismo nombre, en el orden en que los leyó
+-- quien sube), el primero que sigue vivo toma el nombre, el nombre de objeto, la URL, quien sube y la hora
+-- (así conserva su id) y los demás se borran; sin ninguno, una fila nueva. Quien llama necesita "editar" en
+-- el árbol de la carpeta, y las reglas de fila de `archivos` se aplican también (la función corre con sus
+-- derechos). Da la fila escrita. Los objetos viejos los quita quien sube después, cuando esto ya está hecho.
+CREATE FUNCTION public.reemplazar_archivo(p_carpeta_id text, p_nombre text, p_safe_name text, p_url text,
+                                          p_created_at text, p_duplicados bigint[] DEFAULT '{}')
+    RETURNS public.archivos
+    LANGUAGE plpgsql SECURITY INVOKER SET search_path = public, pg_temp
+    AS $$
+DECLARE
+    v_primero bigint;
+    v_fila public.archivos;
+BEGIN
+    IF auth.uid() IS NULL THEN
+        RAISE EXCEPTION 'Se necesita una sesión' USING ERRCODE = '42501';
+    END IF;
+    IF NOT public.carpeta_editable(p_carpeta_id) THEN
+        RAISE EXCEPTION 'Sin derecho a subir archivos a esta carpeta' USING ERRCODE = '42501';
+    END IF;
+    IF coalesce(p_nombre, '') = '' OR coalesce(p_safe_name, '') = '' THEN
+        RAISE EXCEPTION 'El archivo necesita un nombre' USING ERRCODE = '22023';
+    END IF;
+    PERFORM 1 FROM public.archivos a
+    WHERE a.id = ANY (coalesce(p_duplicados, '{}')) AND a.carpeta_id = p_carpeta_id AND a.activo
+    FOR UPDATE;
+    SELECT a.id INTO v_primero FROM public.archivos a
+    WHERE a.id = ANY (coalesce(p_duplicados, '{}')) AND a.carpeta_id = p_carpeta_id AND a.activo
+    ORDER BY array_position(p_duplicados, a.id)
+    LIMIT 1;
+    -- Antes los demás: uno de ellos puede tener ya el nombre de objeto que toma el primero.
+    DELETE FROM public.archivos a
+    WHERE a.id = ANY (coalesce(p_duplicados, '{}')) AND a.carpeta_id = p_carpeta_id AND a.activo
+      AND a.id IS DISTINCT FROM v_primero;
+    IF v_primero IS NOT NULL THEN
+        UPDATE public.archivos
+        SET nombre = p_nombre, safe_name = p_safe_name, url = p_url, usuario_id = auth.uid()::text,
+            created_at = p_created_at
+        WHERE id = v_primero
+        RETURNING * INTO v_fila;
+        IF NOT FOUND THEN
+            RAISE EXCEPTION 'Sin derecho a cambiar este archivo' USING ERRCODE = '42501';
+        END IF;
+    ELSE
+        INSERT INTO public.archivos (carpeta_id, nombre, safe_name, url, usuario_id, created_at)
+        VALUES (p_carpeta_id, p_nombre, p_safe_name, p_url, auth.uid()::text, p_created_at)
+        RETURNING * INTO v_fila;
+    END IF;
+    RETURN v_fila;
+END
+$$;
+REVOKE ALL ON FUNCTION public.reemplazar_archivo(text, text, text, text, text, bigint[]) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION public.reemplazar_archivo(text, text, text, text, text, bigint[])
+    TO authenticated, service_role;
+
 -- Cubos. "archivos": "<carpeta_id>/<nombre de objeto>" (vivos) y "papelera/<id>/<nombre de objeto>".
 -- "carpetas": las portadas ("carpetas/<ms>.jpg") y la portada por defecto "CarpetaDefecto.png", que el
 -- servidor siembra al arrancar.
-INSERT INTO storage.buckets (id, name, public) VALUES ('archivos', 'archivos', false), ('carpetas', 'carpetas', true);
+-- "archivos" tiene un tamaño máximo por objeto (5 GiB, como el del servicio alojado); el almacenamiento
+-- rechaza lo que lo pase sin escribir nada.
+INSERT INTO storage.buckets (id, name, public, file_size_limit) VALUES ('archivos', 'archivos', false, 5368709120),
+    ('carpetas', 'carpetas', true, NULL);
 
 CREATE POLICY archivos_objetos_leer ON storage.objects FOR SELECT TO authenticated
     USING (bucket_id = 'archivos' AND CASE

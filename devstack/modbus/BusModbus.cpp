@@ -18,9 +18,9 @@ template <typename T> void leerTabla(const Json& objeto, const char* clave, std:
         const int inicio = std::stoi(direccion);
         if (valor.is_array()) {
             for (std::size_t i = 0; i < valor.size(); ++i)
-                tabla[inicio + int(i)] = static_cast<T>(valor[i].get<int>());
+                tabla[inicio + int(i)] = static_cast<T>(valor[i].template get<int>());
         } else {
-            tabla[inicio] = static_cast<T>(valor.get<int>());
+            tabla[inicio] = static_cast<T>(valor.template get<int>());
         }
     }
 }

@@ -12,6 +12,8 @@
 #include <QUuid>
 
 #include <cstdio>
+#include <regex>
+#include <set>
 
 using namespace Qt::StringLiterals;
 
@@ -80,8 +82,23 @@ ServicioFunciones::ServicioFunciones(ContextoServidor& contexto, ServicioAuth& a
     _manejadores["enviar-email-verificacion"] = [this](const Json& c, const Json& claims) {
         return enviarEmailVerificacion(c, claims);
     };
+    _manejadores["enviar-instalador"] = [this](const Json& c, const Json& claims) {
+        return enviarInstalador(c, claims);
+    };
     _manejadores["notificar-planificacion"] = [this](const Json&, const Json& claims) {
         return notificarPlanificacion(claims);
+    };
+    _manejadores["probar-avisos-correo"] = [this](const Json& c, const Json& claims) {
+        return probarAvisosCorreo(c, claims);
+    };
+    _manejadores["procesar-formulario"] = [this](const Json& c, const Json& claims) {
+        return procesarFormulario(c, claims);
+    };
+    _manejadores["notificar-receptor"] = [this](const Json& c, const Json& claims) {
+        return notificarParte(c, claims, true);
+    };
+    _manejadores["notificar-emisor"] = [this](const Json& c, const Json& claims) {
+        return notificarParte(c, claims, false);
     };
     _diferidos["historico-graficas"] = [this](const Json& c, const Json& claims,
                                               const EntregaHttp& entregar) {
@@ -537,6 +554,34 @@ RespuestaHttp ServicioFunciones::enviarEmailVerificacion(const Json& cuerpo, con
     return bien();
 }
 
+RespuestaHttp ServicioFunciones::enviarInstalador(const Json& cuerpo, const Json& claims)
+{
+    using namespace ServicioFuncionesInterno;
+    TransaccionPg tx(_ctx.conexion, "service_role", _ctx.claimsServicio(), false);
+    if (auto rechazo = exigirAdmin(tx, claims))
+        return *rechazo;
+    const auto email = texto(cuerpo, "email");
+    const auto canal = texto(cuerpo, "canal");
+    if (!correoValido(email))
+        return fallo(400, "Correo no válido");
+    if (canal != "estable" && canal != "beta")
+        return fallo(400, "Canal desconocido");
+    // La dirección sale de la fila publicada del canal, nunca del cuerpo.
+    auto fila = tx.ejecutar("SELECT url, version FROM public.app_versiones WHERE canal = $1", {canal});
+    if (!fila.ok())
+        return fallo(500, "Error de base de datos");
+    const std::string url = fila.filas() > 0 ? fila.opcional(0, 0).value_or("") : std::string();
+    if (url.empty())
+        return fallo(404, "El canal no tiene ningún instalador publicado");
+    const std::string version = fila.opcional(0, 1).value_or("");
+    if (!escribirCorreo(tx, email, "Instalador de Velmora Technology",
+                        "Descarga el instalador de Velmora Technology (versión " + version + ") desde " + url,
+                        Json{{"tipo", "instalador"}, {"canal", canal}, {"url", url}, {"version", version}}) ||
+        tx.confirmar())
+        return fallo(500, "No se pudo enviar el correo");
+    return bien();
+}
+
 namespace ServicioFuncionesInterno {
 
 // Segmento de ruta con todo lo reservado codificado: un id no puede cambiar la petición al cloud.
@@ -642,4 +687,166 @@ std::optional<RespuestaHttp> ServicioFunciones::historicoGraficas(const Json& cu
         entregar(desdeNube(respuesta));
     });
     return std::nullopt;
+}
+
+namespace ServicioFuncionesInterno {
+
+// La misma regla que el cliente y la tabla de avisos: sin blancos ni arrobas, una arroba y un punto tras
+// ella; los blancos de los extremos no cuentan.
+bool correoAvisoValido(const std::string& correo)
+{
+    static const std::regex patron(R"(^[^\s@]+@[^\s@]+\.[^\s@]+$)");
+    const auto inicio = correo.find_first_not_of(" \t\r\n");
+    if (inicio == std::string::npos)
+        return false;
+    const auto fin = correo.find_last_not_of(" \t\r\n");
+    return std::regex_match(correo.substr(inicio, fin - inicio + 1), patron);
+}
+
+std::string minusculas(std::string texto)
+{
+    for (char& c : texto)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return texto;
+}
+
+const char* etiquetaTipoAviso(const std::string& tipo)
+{
+    static const std::map<std::string, const char*> etiquetas{
+        {"critical", "Alarmas críticas"}, {"high", "Alarmas altas"},         {"medium", "Alarmas medias"},
+        {"low", "Alarmas bajas"},         {"none", "Alarmas sin severidad"}, {"sin_conexion", "Desconexión"}};
+    const auto it = etiquetas.find(tipo);
+    return it == etiquetas.end() ? nullptr : it->second;
+}
+
+} // namespace ServicioFuncionesInterno
+
+RespuestaHttp ServicioFunciones::probarAvisosCorreo(const Json& cuerpo, const Json& claims)
+{
+    using namespace ServicioFuncionesInterno;
+    TransaccionPg tx(_ctx.conexion, "service_role", _ctx.claimsServicio(), false);
+    if (auto rechazo = exigirAdmin(tx, claims))
+        return *rechazo;
+    const auto avisos = cuerpo.find("avisos");
+    if (avisos == cuerpo.end() || !avisos->is_array() || avisos->empty())
+        return fallo(400, "Faltan los avisos que probar");
+    const auto id = cuerpo.find("instalacion_id");
+    if (id != cuerpo.end() && !id->is_null() && !id->is_number_integer())
+        return fallo(400, "instalacion_id no válido");
+    const std::string instalacion = texto(cuerpo, "instalacion");
+    const bool conId = id != cuerpo.end() && id->is_number_integer();
+
+    // Cada destinatario distinto (un usuario por su id, una dirección en minúsculas) con los tipos que lo
+    // nombran, en el orden en que aparecen.
+    struct Linea
+    {
+        std::string titulo;
+        int espera = 0;
+        bool resuelta = false;
+    };
+    std::vector<std::string> orden;
+    std::map<std::string, std::vector<Linea>> lineas;
+    auto anotar = [&](const std::string& quien, const Linea& l) {
+        auto [it, nuevo] = lineas.try_emplace(quien);
+        if (nuevo)
+            orden.push_back(quien);
+        it->second.push_back(l);
+    };
+    for (const Json& a : *avisos) {
+        if (!a.is_object() || !a.contains("tipo") || !a["tipo"].is_string())
+            return fallo(400, "Cada aviso necesita su tipo");
+        const std::string tipo = a["tipo"].get<std::string>();
+        const char* etiqueta = etiquetaTipoAviso(tipo);
+        if (!etiqueta && tipo != "velmora")
+            return fallo(400, "Tipo de aviso desconocido: " + tipo);
+        Linea l;
+        l.titulo = texto(a, "titulo");
+        if (l.titulo.empty())
+            l.titulo = etiqueta ? etiqueta : "Alarma de Velmora";
+        l.espera = a.value("espera_min", Json(0)).is_number_integer() ? a.value("espera_min", 0) : 0;
+        l.resuelta = a.value("avisar_resuelta", Json(false)).is_boolean() && a["avisar_resuelta"].get<bool>();
+        for (const char* lista : {"usuarios", "correos"}) {
+            const auto it = a.find(lista);
+            if (it == a.end() || it->is_null())
+                continue;
+            if (!it->is_array())
+                return fallo(400, std::string(lista) + " debe ser una lista");
+            for (const Json& e : *it) {
+                if (!e.is_string())
+                    return fallo(400, std::string(lista) + " debe tener textos");
+                const std::string valor = e.get<std::string>();
+                anotar(std::string(lista[0] == 'u' ? "u:" : "c:") +
+                           (lista[0] == 'u' ? valor : minusculas(valor)),
+                       l);
+            }
+        }
+    }
+    if (orden.empty())
+        return fallo(400, "Ningún aviso tiene destinatarios");
+    if (static_cast<int>(orden.size()) > maximoDestinatariosPrueba)
+        return fallo(400, "Demasiados destinatarios para una prueba (máximo " +
+                              std::to_string(maximoDestinatariosPrueba) + ")");
+
+    // Una prueba por instalación (su id o, sin crear, su nombre) y llamante cada minuto.
+    const std::string clave = (conId ? std::to_string(id->get<qint64>()) : "nueva:" + instalacion) + "|" +
+                              claims["sub"].get<std::string>();
+    const qint64 ahora = _ctx.ahora();
+    if (const auto it = _ultimasPruebasAvisos.find(clave);
+        it != _ultimasPruebasAvisos.end() && ahora - it->second < 60)
+        return fallo(429, "Espera un minuto antes de otra prueba de esta instalación");
+
+    // Los correos de los usuarios nombrados.
+    Json ids = Json::array();
+    for (const std::string& q : orden)
+        if (q.rfind("u:", 0) == 0)
+            ids.push_back(q.substr(2));
+    auto usuarios = tx.ejecutar("SELECT u.id::text, coalesce(u.email, '') FROM public.usuarios u "
+                                "WHERE u.id::text IN (SELECT jsonb_array_elements_text($1::jsonb))",
+                                {volcar(ids)});
+    if (!usuarios.ok())
+        return fallo(500, "Error de base de datos");
+    std::map<std::string, std::string> correoDe;
+    for (int f = 0; f < usuarios.filas(); ++f)
+        correoDe[usuarios.texto(f, 0)] = minusculas(usuarios.texto(f, 1));
+
+    const std::string nombre = instalacion.empty() ? std::string("Instalación sin nombre") : instalacion;
+    const std::string asunto = "[PRUEBA] Avisos de " + nombre;
+    std::set<std::string> enviados;
+    int correos = 0;
+    int fallidos = 0;
+    for (const std::string& q : orden) {
+        std::string destino = q.substr(2);
+        if (q[0] == 'u') {
+            const auto it = correoDe.find(destino);
+            destino = it == correoDe.end() ? std::string() : it->second;
+        }
+        if (!correoAvisoValido(destino)) {
+            ++fallidos;
+            continue;
+        }
+        // Un usuario cuya dirección también está escrita aparte recibe uno solo.
+        if (!enviados.insert(destino).second)
+            continue;
+        std::string cuerpoCorreo = "Esto es un correo de prueba de los avisos de " + nombre +
+                                   ". No ha saltado ninguna alarma.\nAsí te llegarían:\n";
+        Json tipos = Json::array();
+        for (const Linea& l : lineas[q]) {
+            cuerpoCorreo += "- " + l.titulo + " (espera " + std::to_string(l.espera) + " min)" +
+                            (l.resuelta ? ", y otro cuando se resuelva" : "") + "\n";
+            tipos.push_back(l.titulo);
+        }
+        if (!escribirCorreo(tx, destino, asunto, cuerpoCorreo,
+                            Json{{"tipo", "prueba-avisos"},
+                                 {"prueba", true},
+                                 {"instalacion", nombre},
+                                 {"instalacion_id", conId ? *id : Json(nullptr)},
+                                 {"avisos", tipos}}))
+            return fallo(500, "No se pudo escribir el correo");
+        ++correos;
+    }
+    if (tx.confirmar())
+        return fallo(500, "No se pudieron guardar los correos");
+    _ultimasPruebasAvisos[clave] = ahora;
+    return bien(Json{{"correos", correos}, {"fallidos", fallidos}});
 }

@@ -158,6 +158,17 @@ std::optional<bool> ServicioStorage::cubo(const std::string& nombre)
     return r.texto(0, 0) == "t";
 }
 
+std::optional<long long> ServicioStorage::limiteCubo(const std::string& nombre)
+{
+    TransaccionPg tx(_ctx.conexion, "service_role", _ctx.claimsServicio(), true);
+    auto r = tx.ejecutar(
+        "SELECT file_size_limit FROM storage.buckets WHERE id = $1 AND file_size_limit IS NOT NULL",
+        {nombre});
+    if (!r.ok() || r.filas() == 0)
+        return std::nullopt;
+    return std::stoll(r.texto(0, 0));
+}
+
 std::string ServicioStorage::rutaFichero(const std::string& cubo, const std::string& nombre) const
 {
     // Nombre y cubo ya validados; aun así se comprueba que la ruta queda dentro de la carpeta.
@@ -337,6 +348,9 @@ RespuestaHttp ServicioStorage::guardar(const Identidad& id, const std::string& c
     if (ruta.empty())
         return claveNoValida(nombre);
     const QByteArray& bytes = contenido.datos;
+    // El tamaño máximo del cubo (`file_size_limit`, sin él no hay), antes de escribir nada.
+    if (const auto limite = limiteCubo(c); limite && bytes.size() > *limite)
+        return error("413", "Payload too large", "The object exceeded the maximum allowed size");
     const std::string etag =
         "\"" + QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toStdString() + "\"";
     const Json metadatos = {{"eTag", etag},

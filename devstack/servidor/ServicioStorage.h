@@ -67,6 +67,8 @@ private:
     std::optional<RespuestaHttp> identificar(const PeticionHttp& p, Identidad* id);
     // Cubo existente: su "public", o nullopt si no existe.
     std::optional<bool> cubo(const std::string& nombre);
+    // `file_size_limit` del cubo, si tiene.
+    std::optional<long long> limiteCubo(const std::string& nombre);
     std::string rutaFichero(const std::string& cubo, const std::string& nombre) const;
     RespuestaHttp servirFichero(const PeticionHttp& p, const std::string& cubo, const std::string& nombre,
                                 const Json& metadatos);

@@ -4,8 +4,10 @@
 #include "ErrorRest.h"
 #include "ServicioRealtime.h"
 
+#include <QDateTime>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -90,10 +92,18 @@ void escribir(QHttpServerResponder& responder, const RespuestaHttp& respuesta, b
 {
     responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(respuesta.estado));
     bool conTipo = false;
+    bool conFecha = false;
     for (const auto& [nombre, valor] : respuesta.cabeceras) {
         responder.writeHeader(QByteArray::fromStdString(nombre), QByteArray::fromStdString(valor));
         conTipo = conTipo || nombre == "Content-Type";
+        conFecha = conFecha || nombre == "Date";
     }
+    // La hora del servidor, como la manda el servicio alojado (HTTP-date en GMT).
+    if (!conFecha)
+        responder.writeHeader("Date", QLocale::c()
+                                          .toString(QDateTime::currentDateTimeUtc(),
+                                                    QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'"))
+                                          .toLatin1());
     if (!conTipo && !respuesta.cuerpo.isEmpty())
         responder.writeHeader("Content-Type", "application/json; charset=utf-8");
     responder.writeHeader("Content-Length", QByteArray::number(respuesta.cuerpo.size()));

@@ -7,5 +7,6 @@ velmora_test(pruebas_pestana_archivos
   ReglasArchivosTest.cpp
   ArchivosScreenTest.cpp
   SubcarpetaTest.cpp
-  GaleriaArchivosTest.cpp)
+  GaleriaArchivosTest.cpp
+  CarpetaScreenTest.cpp)
 target_include_directories(pruebas_pestana_archivos PRIVATE "${PROJECT_SOURCE_DIR}/tests/backend")

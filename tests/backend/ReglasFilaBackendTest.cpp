@@ -167,7 +167,7 @@ const CasoTabla casosTabla[] = {
      "INSERT INTO public.registro_accesos (usuario_id, evento) VALUES ('{U}', 'inicio_sesion') RETURNING id::text, ''",
      R"({"usuario_id": "{yo}", "evento": "inicio_sesion", "dispositivo": "d{n}"})", "dispositivo = 'd{n}'",
      R"({"cerrado": true})", "cerrado",
-     {"xxxx", "0x00", "+x00", "0x00"}},
+     {"xxxx", "+xxx", "+xxx", "0xxx"}},
     {"diagrama_plantillas_grupos", "diagrama_plantillas_grupos", "id",
      "INSERT INTO public.diagrama_plantillas_grupos (nombre) VALUES ('Grupo {n}') RETURNING id::text, ''",
      R"({"nombre": "Nuevo {n}"})", "nombre = 'Nuevo {n}'",
@@ -257,6 +257,10 @@ const CasoCubo casosCubo[] = {
      {"0xx0", "++++", "++++", "+xx0"}},
     {"releases", nullptr, "velmora-{n}.sh", "nuevo-{n}.sh",
      {"0xx0", "0xx0", "++++", "0xx0"}},
+    // Imágenes de los carruseles: las ve cualquiera (también la pantalla de inicio de sesión), solo el
+    // administrador las cambia.
+    {"carousel-imagenes", nullptr, "carousel_login_{n}.png", "carousel_login_nueva{n}.png",
+     {"+xx0", "+xx0", "++++", "+xx0"}},
     {"ge-enlaces", ENLACE "SELECT e.id::text FROM e", "diagramas/{otro}/{n}.png", "diagramas/{otro}/nueva{n}.png",
      {"0xx0", "+xx0", "++++", "+xx0"}},
     {"diagrama-archivos", ENLACE "SELECT e.id::text FROM e", "{otro}/{n}.pdf", "{otro}/nuevo{n}.pdf",

@@ -116,6 +116,18 @@ TEST(PiezasGlb, LeeSoloUnTrozoJsonQueEsUnObjeto)
     }
 }
 
+// Un trozo JSON anidado sin fin (60.000 niveles en 120 KB) agotaba la pila al leerlo o al copiar el árbol
+// que crece: se rechaza antes, como todo JSON de fuera.
+TEST(PiezasGlb, UnTrozoAnidadoSinFinSeRechazaSinLeerlo)
+{
+    constexpr int niveles = 60000;
+    const QByteArray hondo = "{\"a\":" + QByteArray(niveles, '[') + QByteArray(niveles, ']') + ",\"b\":1}";
+    EXPECT_FALSE(leerJsonGlb(glb(hondo)));
+    // Lo que cabe en los límites se sigue leyendo.
+    const QByteArray llano = "{\"a\":" + QByteArray(100, '[') + QByteArray(100, ']') + "}";
+    EXPECT_TRUE(leerJsonGlb(glb(llano)));
+}
+
 TEST(PiezasGlb, NivelesDeArbolesDeCasos)
 {
     struct Caso
@@ -143,6 +155,12 @@ TEST(PiezasGlb, NivelesDeArbolesDeCasos)
          {{1, 1, {u"Sala"_s}},
           {2, 2, {u"Equipo 0"_s, u"Equipo 1"_s}},
           {3, 6, {u"pieza"_s, u"pieza"_s, u"pieza"_s, u"pieza"_s}}}},
+        {"un hijo de dos nodos no hace un nivel con menos piezas",
+         modelo(json::array({nodo("R", std::nullopt, {1, 2}), nodo("A", std::nullopt, {3}),
+                             nodo("B", std::nullopt, {3}), nodo("C", std::nullopt, {4, 5, 6}), nodo("E", 0),
+                             nodo("F", 0), nodo("G", 0)}),
+                {0}),
+         {{1, 1, {u"R"_s}}, {2, 2, {u"A"_s, u"B"_s}}, {4, 3, {u"E"_s, u"F"_s, u"G"_s}}}},
         {"escena que no existe",
          json{{"scene", 3},
               {"scenes", json::array({json{{"nodes", {0}}}})},

@@ -9,6 +9,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -83,6 +84,37 @@ TEST(ServidorConversion3D, SoloEnElBucleLocalConLaClaveEnLaRuta)
     EXPECT_EQ(pedir("POST", otra + u"progreso"_s, R"({"fase":"leyendo"})").estado, 403);
     EXPECT_FALSE(s.servidor.cumplido());
     EXPECT_TRUE(s.fases.isEmpty());
+}
+
+// Solo las cabeceras, con un cuerpo anunciado que nunca se manda: la respuesta llega sin esperar el cuerpo.
+QByteArray soloCabeceras(const QString& base, const QByteArray& metodo, const QString& ruta, qint64 largo)
+{
+    const QUrl url(base);
+    QTcpSocket socket;
+    socket.connectToHost(url.host(), quint16(url.port()));
+    EXPECT_TRUE(esperarQue([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
+    socket.write(metodo + ' ' + ruta.toUtf8() +
+                 " HTTP/1.1\r\nHost: x\r\nContent-Length: " + QByteArray::number(largo) + "\r\n\r\n");
+    QByteArray respuesta;
+    EXPECT_TRUE(esperarQue([&] {
+        respuesta += socket.readAll();
+        return respuesta.contains("\r\n\r\n");
+    }));
+    return respuesta.left(respuesta.indexOf("\r\n"));
+}
+
+TEST(ServidorConversion3D, LaClaveYElTamanoSeMiranAntesDeRecibirElCuerpo)
+{
+    Servidor s;
+    const QString raiz = QUrl(s.servidor.raiz()).path();
+    const QString conClave = QUrl(s.base).path();
+    const qint64 gigas = qint64(1024) * 1024 * 1024;
+    EXPECT_EQ(soloCabeceras(s.base, "POST", raiz + u"resultado"_s, gigas), "HTTP/1.1 403 Forbidden");
+    EXPECT_EQ(soloCabeceras(s.base, "POST", conClave + u"progreso"_s, 2 * 1024 * 1024),
+              "HTTP/1.1 413 Payload Too Large");
+    EXPECT_EQ(soloCabeceras(s.base, "GET", conClave + u"entrada"_s, 1024 * 1024),
+              "HTTP/1.1 413 Payload Too Large");
+    EXPECT_FALSE(s.servidor.cumplido());
 }
 
 TEST(ServidorConversion3D, RutasDeLaConversion)

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+
 #include <QDir>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -475,7 +477,8 @@ TEST(AsistenteGrupo, VisibilidadDeDatosAvisaDeCadaCambio)
         std::optional<std::optional<int>> diasAvisados;
         std::optional<std::optional<int>> minutosAvisados;
     };
-    const QSet<SeveridadAlarma> todas{S::baja, S::media, S::alta, S::critica};
+    // Encender el filtro propone las dos más graves.
+    const QSet<SeveridadAlarma> graves{S::critica, S::alta};
     const std::vector<Caso> casos = {
         {"severidades_on",
          std::nullopt,
@@ -483,7 +486,7 @@ TEST(AsistenteGrupo, VisibilidadDeDatosAvisaDeCadaCambio)
          std::nullopt,
          u"severidades"_s,
          {},
-         Severidades(todas),
+         Severidades(graves),
          {},
          {}},
         {"severidades_off",
@@ -523,18 +526,18 @@ TEST(AsistenteGrupo, VisibilidadDeDatosAvisaDeCadaCambio)
          {},
          {},
          {}},
-        {"dias_on", std::nullopt, std::nullopt, std::nullopt, u"dias"_s, {}, {}, std::optional<int>(30), {}},
+        {"dias_on", std::nullopt, std::nullopt, std::nullopt, u"dias"_s, {}, {}, std::optional<int>(7), {}},
         {"dias_7", std::nullopt, 30, std::nullopt, u"dias"_s, u"7 días"_s, {}, std::optional<int>(7), {}},
         {"dias_off", std::nullopt, 90, std::nullopt, u"dias"_s, {}, {}, std::optional<int>(), {}},
-        // Un valor guardado que no está entre los de la lista se ofrece también.
+        // Un valor guardado que no es un atajo va en el campo; un atajo lo cambia.
         {"dias_raro",
          std::nullopt,
          45,
          std::nullopt,
          u"dias"_s,
-         u"45 días"_s,
+         u"30 días"_s,
          {},
-         std::optional<int>(45),
+         std::optional<int>(30),
          {}},
         {"minutos_on",
          std::nullopt,
@@ -544,16 +547,16 @@ TEST(AsistenteGrupo, VisibilidadDeDatosAvisaDeCadaCambio)
          {},
          {},
          {},
-         std::optional<int>(1440)},
-        {"minutos_6h",
+         std::optional<int>(180)},
+        {"minutos_semana",
          std::nullopt,
          std::nullopt,
          60,
          u"minutos"_s,
-         u"6 horas"_s,
+         u"1 semana"_s,
          {},
          {},
-         std::optional<int>(360)},
+         std::optional<int>(10080)},
         {"minutos_off", std::nullopt, std::nullopt, 60, u"minutos"_s, {}, {}, {}, std::optional<int>()},
     };
     for (const Caso& c : casos) {
@@ -573,9 +576,9 @@ TEST(AsistenteGrupo, VisibilidadDeDatosAvisaDeCadaCambio)
             ASSERT_NE(i, nullptr) << c.nombre;
             UtilWidgets::clic(i);
         } else {
-            ChipPermiso* chip = nullptr;
-            for (auto* ch : limite->findChildren<ChipPermiso*>())
-                if (ch->texto() == c.chip)
+            QAbstractButton* chip = nullptr;
+            for (auto* ch : limite->findChildren<QAbstractButton*>())
+                if (ch->text() == c.chip)
                     chip = ch;
             ASSERT_NE(chip, nullptr) << c.nombre;
             UtilWidgets::clic(chip);

@@ -593,7 +593,7 @@ TEST(ImagenesGrupo, RecorteA2x1YAncho)
         const auto r = ImagenesGrupo::recortarYComprimir(imagen(c.w, c.h, "PNG", c.marcaX, c.marcaY));
         ASSERT_TRUE(r.has_value()) << c.w << "x" << c.h;
         EXPECT_EQ(r->extension, u"png"_s);
-        EXPECT_EQ(r->tipoContenido, u"image/png"_s);
+        EXPECT_EQ(r->contentType, u"image/png"_s);
         const QImage salida = QImage::fromData(r->bytes, "PNG");
         EXPECT_EQ(salida.size(), c.esperado) << c.w << "x" << c.h;
         if (!c.reducida) {

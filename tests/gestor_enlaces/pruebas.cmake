@@ -11,4 +11,5 @@ velmora_test(pruebas_gestor_enlaces
   GruposEnlacesTest.cpp
   AsistenteGrupoTest.cpp
   TarjetaCoberturaTest.cpp
-  GuardadoInstalacionesTest.cpp)
+  GuardadoInstalacionesTest.cpp
+  EditorEnlaceTest.cpp)

@@ -56,6 +56,8 @@ public:
         }
         if (n > 0) {
             const QByteArray bytes(origen, n);
+            if (_bus.alEscribir)
+                _bus.alEscribir(*_bus._bus, bytes);
             _bus._linea->recibir(bytes, _bus._reloj.monotonoUs(), _ajustes);
             const AjustesLinea& delBus = _bus._bus->ajustes();
             // El ruido llega cuando la trama acabaría de pasar por la línea y su silencio, como una

@@ -46,6 +46,9 @@ public:
     std::optional<QByteArray> colgarCon;
     std::atomic<bool> colgada{false};
     std::atomic<bool> soltarLinea{false};
+    // Lo que ve cada escritura del maestro antes de que llegue al bus, en el hilo del trabajador que escribe:
+    // ahí puede cambiar los esclavos sin carreras con la lectura en curso.
+    std::function<void(BusModbus& bus, const QByteArray& bytes)> alEscribir;
     // Puertos de este bus aún vivos: a cero, ningún trabajador lo usa ya.
     std::atomic<int> puertosVivos{0};
 

@@ -5,7 +5,11 @@
 // desde "Más opciones". Después, una instalación de la demostración editada por sus pasos de planificación
 // (el calendario, los pendientes y la leyenda), de controles (un parámetro marcado en el selector) y de
 // resumen (con un "Ir a"), y su hoja de solo lectura. Con las animaciones puestas y la comprobación de que
-// lo que enseña la ventana es lo que pinta de nuevo el mismo estado.
+// lo que enseña la ventana es lo que pinta de nuevo el mismo estado. Y los accesos de una instalación de la
+// demostración: un usuario dado con el selector y una búsqueda sin acentos, sus derechos, su política y una
+// carpeta, guardados y leídos de vuelta al abrirla otra vez. Y sus avisos por correo: un usuario y una
+// dirección para las alarmas críticas, una espera y el aviso al resolverse, la prueba con su pregunta y sus
+// cuentas, y la copia a otras dos con una búsqueda sin acentos y la advertencia de reemplazar sin nada.
 
 #include "ApoyoGestor.h"
 #include "Fotogramas.h"
@@ -14,18 +18,23 @@
 #include "Kit/Asistente/ProgresoCompactoAsistente.h"
 #include "Kit/Asistente/RailAsistente.h"
 #include "Kit/Flotantes/MenuEmergenteShell.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/AsistenteGrupo/PasosGrupo.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/Asistente/InstalacionFlotante.h"
+#include "Main/Navegacion/Pestanas/Instalaciones/Asistente/PasoAvisos.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/Asistente/PasoPlanificacion.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/Asistente/TarjetaFormScreen.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/ControlesVisibles/ControlesVisiblesSelector.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/ControlesVisibles/MenuParametrosDialog.h"
 
 #include "BaseDatosPrueba.h"
+#include "ServidorBackendPrueba.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <memory>
 #include <optional>
@@ -474,6 +483,405 @@ TEST_F(AsistenteInstalacion, PlanificacionControlesResumenYHojaDeUnaDeLaDemostra
     ASSERT_TRUE(esperarQue([&] { return asistente() == nullptr; })) << "un clic fuera no cierra la hoja";
     ASSERT_TRUE(esperarQue([&] { return escrito->has_value(); }));
     EXPECT_EQ(*escrito, false) << "la hoja no escribe nada";
+    asentar();
+}
+
+// Los accesos de una instalación de la demostración: el selector con una búsqueda sin acentos, los chips de
+// derechos (modificar enciende ver), la política de la cuenta y una carpeta; guardado y vuelto a abrir.
+TEST_F(AsistenteInstalacion, AccesosConElSelectorLosDerechosLaPoliticaYUnaCarpeta)
+{
+    auto& bd = BaseDatosPrueba::instancia();
+    const std::string usuario = ServidorBackendPrueba::instancia().crearUsuario(
+        "jose.recorrido.accesos@velmora.test", "Secreto-Acc1", "usuario", "José Ramírez");
+    bd.ejecutar("DELETE FROM public.instalaciones_enlaces_grupos WHERE titulo = 'Carpeta del recorrido'");
+    const std::string carpeta =
+        bd.consultar("INSERT INTO public.instalaciones_enlaces_grupos (titulo, activo, orden) "
+                     "VALUES ('Carpeta del recorrido', true, 9) RETURNING id::text")[0][0];
+    struct Limpieza
+    {
+        std::string usuario, carpeta;
+        ~Limpieza()
+        {
+            auto& bd = BaseDatosPrueba::instancia();
+            bd.consultar(
+                "DELETE FROM public.usuario_instalacion_permisos WHERE usuario_id = $1::uuid RETURNING 1",
+                {usuario});
+            bd.consultar("DELETE FROM public.instalaciones_enlaces_grupos WHERE id = $1::bigint RETURNING 1",
+                         {carpeta});
+            bd.consultar(
+                "UPDATE public.usuarios SET alarmas_severidades = NULL WHERE id = $1::uuid RETURNING 1",
+                {usuario});
+        }
+    } limpieza{usuario, carpeta};
+    const QString fila = u"acceso:"_s + QString::fromStdString(usuario);
+    auto chip = [&](const QString& texto) -> QAbstractButton* {
+        QWidget* f = llamado(fila);
+        return f ? f->findChild<QAbstractButton*>(u"chip:"_s + texto) : nullptr;
+    };
+
+    ASSERT_NO_FATAL_FAILURE(cambiarTamano(QSize(1280, 800)));
+    ASSERT_NO_FATAL_FAILURE(abrirLista());
+    ASSERT_TRUE(filaDe("Supermercado Centro"));
+    clic(filaDe("Supermercado Centro"));
+    ASSERT_TRUE(esperarQue([&] { return conTexto(u"Editar instalación"_s) != nullptr; }));
+    asentar();
+    ASSERT_NO_FATAL_FAILURE(clicEnRiel(u"Accesos"_s));
+    ASSERT_TRUE(esperarQue([&] { return llamado(u"darAccesoUsuarios"_s) != nullptr; }))
+        << "los accesos no cargan";
+    asentar();
+    ASSERT_TRUE(conTexto(u"Carpeta del recorrido"_s));
+    comprobarFotograma(u"accesos"_s);
+    Fotogramas::capturaVentana(ventana(), u"accesos"_s);
+
+    // El selector: "jose" en minúsculas y sin tilde encuentra a José.
+    clic(llamado(u"darAccesoUsuarios"_s));
+    ASSERT_TRUE(esperarQue([&] { return llamado(u"buscadorUsuariosAcceso"_s) != nullptr; }))
+        << "no se abre el selector";
+    asentar();
+    EXPECT_TRUE(llamado(u"buscadorUsuariosAcceso"_s)->hasFocus()) << "la búsqueda no toma el foco";
+    EXPECT_EQ(Recorrido::textoDe(llamado(u"botonDarAcceso"_s)), u"Elige uno o varios usuarios"_s);
+    teclear(u"jose"_s);
+    asentar();
+    QWidget* candidato = llamado(u"usuario:"_s + QString::fromStdString(usuario));
+    ASSERT_TRUE(candidato) << "la búsqueda sin tilde no encuentra a José";
+    EXPECT_FALSE(llamado(u"usuario:"_s + QString::fromStdString(bd.consultar(
+                                             "SELECT id::text FROM public.usuarios WHERE rol = 'admin' "
+                                             "LIMIT 1")[0][0])))
+        << "un administrador no se ofrece";
+    clic(candidato);
+    asentar();
+    EXPECT_EQ(Recorrido::textoDe(llamado(u"botonDarAcceso"_s)), u"Dar acceso a 1 usuario"_s);
+    comprobarFotograma(u"selector_usuarios"_s);
+    Fotogramas::capturaVentana(ventana(), u"selector_usuarios"_s);
+    clic(llamado(u"botonDarAcceso"_s));
+    ASSERT_TRUE(esperarQue([&] {
+        return llamado(fila) != nullptr && llamado(u"buscadorUsuariosAcceso"_s) == nullptr;
+    })) << "el acceso no se añade";
+    quieto(1s);
+
+    // Los derechos: sin ver controles tampoco se modifican; modificar los vuelve a enseñar.
+    ASSERT_TRUE(chip(u"Ver controles"_s) && chip(u"Ver controles"_s)->isChecked());
+    clic(chip(u"Ver controles"_s));
+    asentar();
+    EXPECT_FALSE(chip(u"Ver controles"_s)->isChecked());
+    clic(chip(u"Modificar controles"_s));
+    asentar();
+    EXPECT_TRUE(chip(u"Modificar controles"_s)->isChecked());
+    EXPECT_TRUE(chip(u"Ver controles"_s)->isChecked()) << "modificar no enciende ver";
+    clic(chip(u"Ver actividad"_s));
+    asentar();
+
+    // La política de la cuenta: filtrar por severidad propone las dos más graves; añadir "Baja" deja tres.
+    clic(llamado(fila)->findChild<QWidget*>(u"cabeceraPolitica"_s));
+    asentar();
+    ASSERT_TRUE(Recorrido::seVe(llamado(fila)->findChild<QWidget*>(u"panelPolitica"_s)))
+        << "el panel no se abre";
+    EXPECT_EQ(Recorrido::textoDe(llamado(fila)->findChild<QWidget*>(u"resumenPolitica"_s)),
+              u"Sin restricciones"_s);
+    clic(llamado(fila)->findChild<QWidget*>(u"interruptor_severidades"_s));
+    asentar();
+    EXPECT_EQ(Recorrido::textoDe(llamado(fila)->findChild<QWidget*>(u"resumenPolitica"_s)),
+              u"2 tipos de alarma"_s);
+    QWidget* baja = conTexto(u"Baja"_s, llamado(fila)->findChild<QWidget*>(u"panelPolitica"_s));
+    ASSERT_TRUE(baja) << "no se ve el chip de la severidad baja";
+    clic(baja);
+    asentar();
+    EXPECT_EQ(Recorrido::textoDe(llamado(fila)->findChild<QWidget*>(u"resumenPolitica"_s)),
+              u"3 tipos de alarma"_s);
+    comprobarFotograma(u"politica"_s);
+    Fotogramas::capturaVentana(ventana(), u"politica"_s);
+    clic(llamado(fila)->findChild<QWidget*>(u"cabeceraPolitica"_s));
+    asentar();
+
+    // La carpeta nueva, bajando hasta ella con la rueda, elegida con un clic.
+    const QString nombreCarpeta = u"carpeta:"_s + QString::fromStdString(carpeta);
+    for (int i = 0; i < 12 && !llamado(nombreCarpeta); ++i) {
+        rueda(llamado(fila), QPoint(llamado(fila)->width() / 2, 10), -3);
+        asentar();
+    }
+    QWidget* filaCarpeta = llamado(nombreCarpeta);
+    ASSERT_TRUE(filaCarpeta) << "la carpeta no se ve";
+    clic(filaCarpeta);
+    asentar();
+    quieto(1s);
+    comprobarFotograma(u"accesos_editados"_s);
+    Fotogramas::capturaVentana(ventana(), u"accesos_editados"_s);
+
+    clic(principal());
+    ASSERT_TRUE(esperarQue([&] { return asistente() == nullptr; })) << "el guardado no cierra el asistente";
+    EXPECT_EQ(bd.consultar(
+                  "SELECT acceso_directo::text, ver_alarmas::text, ver_controles::text, "
+                  "modificar_controles::text, ver_actividad::text FROM public.usuario_instalacion_permisos "
+                  "WHERE usuario_id = $1::uuid AND instalacion_id = 1",
+                  {usuario}),
+              (std::vector<std::vector<std::string>>{{"true", "true", "true", "true", "true"}}));
+    EXPECT_EQ(
+        bd.consultar("SELECT array_to_string(ARRAY(SELECT unnest(alarmas_severidades) ORDER BY 1), ',') "
+                     "FROM public.usuarios WHERE id = $1::uuid",
+                     {usuario}),
+        (std::vector<std::vector<std::string>>{{"critical,high,low"}}));
+    EXPECT_EQ(
+        bd.consultar("SELECT count(*)::text FROM public.instalaciones_enlaces_grupo_items i JOIN "
+                     "public.instalaciones_enlaces e ON e.id = i.enlace_id WHERE i.grupo_id = $1::bigint AND "
+                     "e.instalacion_id = 1",
+                     {carpeta}),
+        bd.consultar("SELECT count(*)::text FROM public.instalaciones_enlaces WHERE instalacion_id = 1"));
+    asentar();
+
+    // Abierta otra vez: el acceso con sus derechos y la carpeta elegida.
+    clic(filaDe("Supermercado Centro"));
+    ASSERT_TRUE(esperarQue([&] { return conTexto(u"Editar instalación"_s) != nullptr; }));
+    asentar();
+    ASSERT_NO_FATAL_FAILURE(clicEnRiel(u"Accesos"_s));
+    ASSERT_TRUE(esperarQue([&] { return llamado(fila) != nullptr; })) << "el acceso no se lee de vuelta";
+    asentar();
+    EXPECT_TRUE(chip(u"Modificar controles"_s)->isChecked());
+    EXPECT_EQ(Recorrido::textoDe(llamado(fila)->findChild<QWidget*>(u"resumenPolitica"_s)),
+              u"3 tipos de alarma"_s);
+    auto* releido = qobject_cast<TarjetaFormScreen*>(asistente());
+    ASSERT_TRUE(releido);
+    EXPECT_TRUE(releido->estado().carpetasElegidas.contains(std::stoll(carpeta)))
+        << "la carpeta no sale elegida";
+    quieto(1s);
+    comprobarFotograma(u"accesos_releidos"_s);
+    Fotogramas::capturaVentana(ventana(), u"accesos_releidos"_s);
+    clic(deClase("BotonCerrarFlotante", asistente()));
+    ASSERT_TRUE(esperarQue([&] { return asistente() == nullptr; }));
+    asentar();
+}
+
+TEST_F(AsistenteInstalacion, AvisosConDestinatariosPruebaYCopiaAOtrasDos)
+{
+    auto& bd = BaseDatosPrueba::instancia();
+    const std::string usuario = ServidorBackendPrueba::instancia().crearUsuario(
+        "jose.recorrido.avisos@velmora.test", "Secreto-Avi1", "usuario", "José Avisos");
+    const auto nueva = [&](const char* nombre, const char* cliente) {
+        return bd.consultar(
+            "INSERT INTO public.instalaciones (nombre, cliente) VALUES ($1, $2) RETURNING id::text",
+            {nombre, cliente})[0][0];
+    };
+    const std::string norte = nueva("Bodega del recorrido Norte", "Frutas Muñoz");
+    const std::string sur = nueva("Bodega del recorrido Sur", "Frutas Muñoz");
+    nueva("Bodega del recorrido Este", "Otro cliente");
+    // La que se edita es nueva en cada vuelta: la prueba de sus avisos no choca con la de otra vuelta.
+    const std::string origen = nueva("Bodega del recorrido Origen", "Frutas del Valle");
+    // Una regla del producto que la vigila; la desconexión y la regla ya tienen destinatario.
+    const std::string regla = bd.consultar(
+        "INSERT INTO public.alarmas_velmora (nombre, instalacion_id, parametro_id, parametro_nombre, "
+        "control_nombre, unidad, condicion, valor) VALUES ('Frío de la cámara', $1::bigint, 11, "
+        "'Temperatura', 'Cámara 2', 'ºC', 'mayor', 6) RETURNING id::text",
+        {origen})[0][0];
+    bd.consultar("INSERT INTO public.avisos_correo_config (instalacion_id, tipo, correos, espera_min) VALUES "
+                 "($1::bigint, 'sin_conexion', '{red@velmora.test}', 60) RETURNING 1",
+                 {origen});
+    bd.consultar(
+        "INSERT INTO public.avisos_correo_config (instalacion_id, tipo, alarma_velmora_id, correos) VALUES "
+        "($1::bigint, 'velmora', $2::bigint, '{frio@velmora.test}') RETURNING 1",
+        {origen, regla});
+    struct Limpieza
+    {
+        std::string regla;
+        ~Limpieza()
+        {
+            BaseDatosPrueba::instancia().consultar(
+                "DELETE FROM devstack.buzon_salida WHERE datos->>'tipo' = 'prueba-avisos' RETURNING 1");
+            BaseDatosPrueba::instancia().consultar(
+                "DELETE FROM public.alarmas_velmora WHERE id = $1::bigint RETURNING 1", {regla});
+        }
+    } limpieza{regla};
+    bd.consultar("DELETE FROM devstack.buzon_salida WHERE datos->>'tipo' = 'prueba-avisos' RETURNING 1");
+    const QString fila = u"aviso:critical|0"_s;
+    // Lo que se busca, a la vista: la rueda sobre el paso hasta que su centro quede en la ventana.
+    auto aLaVista = [&](const QString& nombre) -> QWidget* {
+        for (int i = 0; i < 20; ++i) {
+            QWidget* w = nullptr;
+            for (QWidget* x : ventana()->findChildren<QWidget*>(nombre))
+                if (x->isVisible())
+                    w = x;
+            if (!w)
+                return nullptr;
+            const int y = w->mapTo(ventana(), QPoint(0, w->height() / 2)).y();
+            if (y > 90 && y < ventana()->height() - 90 && Recorrido::seVe(w))
+                return w;
+            auto* contenido = deClase("ContenidoPasoAsistente", asistente());
+            auto* area = contenido ? contenido->findChild<QScrollArea*>() : nullptr;
+            if (!area)
+                return nullptr;
+            // La rueda sobre la barra de la vista: un suceso de rueda que no es del sistema no sube a los
+            // padres, y sobre el contenido no movería nada.
+            QScrollBar* barra = area->verticalScrollBar();
+            rueda(barra, barra->rect().center(), y > 90 ? -2 : 2);
+            asentar();
+        }
+        return nullptr;
+    };
+
+    ASSERT_NO_FATAL_FAILURE(cambiarTamano(QSize(1280, 800)));
+    ASSERT_NO_FATAL_FAILURE(abrirLista());
+    clicEn(u"Buscar por nombre o cliente…"_s);
+    teclear(u"recorrido origen"_s);
+    asentar();
+    ASSERT_TRUE(esperarQue([&] { return filaDe("Bodega del recorrido Origen") != nullptr; }));
+    clic(filaDe("Bodega del recorrido Origen"));
+    ASSERT_TRUE(esperarQue([&] { return conTexto(u"Editar instalación"_s) != nullptr; }));
+    asentar();
+    // Al paso de avisos desde el de accesos, con el botón del paso siguiente.
+    ASSERT_NO_FATAL_FAILURE(clicEnRiel(u"Accesos"_s));
+    clic(barra()->botonSiguiente());
+    asentar();
+    ASSERT_TRUE(esperarQue([&] { return llamado(fila) != nullptr; })) << "los avisos no cargan";
+    asentar();
+    comprobarFotograma(u"avisos"_s);
+    const QString filaRegla = u"aviso:velmora|"_s + QString::fromStdString(regla);
+    ASSERT_TRUE(aLaVista(filaRegla)) << "la regla que la vigila no tiene fila";
+    quieto(1s);
+    comprobarFotograma(u"avisos_abajo"_s);
+    EXPECT_EQ(Recorrido::textoDe(aLaVista(filaRegla)->findChild<QWidget*>(u"resumenAviso"_s)),
+              u"1 destinatario · al momento"_s);
+    Fotogramas::capturaVentana(ventana(), u"avisos"_s);
+
+    // Sin la desconexión no queda destinatario estándar: reemplazar lo advierte, sumar no. El aspa
+    // cierra sin copiar nada.
+    clic(aLaVista(u"aviso:sin_conexion|0"_s)->findChild<QWidget*>(u"cabeceraAviso"_s));
+    asentar();
+    clic(aLaVista(u"c:red@velmora.test"_s)->findChild<QWidget*>(u"quitarDestinatario"_s));
+    asentar();
+    clic(aLaVista(u"aplicarAvisosOtras"_s));
+    ASSERT_TRUE(esperarQue([&] { return llamado(u"dialogoCopiarAvisos"_s) != nullptr; }))
+        << "no se abre la copia";
+    asentar();
+    EXPECT_TRUE(llamado(u"advertenciaCopiarAvisos"_s)) << "reemplazar sin destinatarios no lo advierte";
+    comprobarFotograma(u"avisos_advertencia"_s);
+    clic(llamado(u"modoAnadir"_s));
+    asentar();
+    EXPECT_FALSE(llamado(u"advertenciaCopiarAvisos"_s));
+    clic(llamado(u"cerrarCopiarAvisos"_s));
+    ASSERT_TRUE(esperarQue([&] { return llamado(u"dialogoCopiarAvisos"_s) == nullptr; }));
+    asentar();
+
+    // Las alarmas críticas: José por el selector y una dirección en mayúsculas.
+    clic(aLaVista(fila)->findChild<QWidget*>(u"cabeceraAviso"_s));
+    asentar();
+    clic(aLaVista(u"anadirUsuariosAviso"_s));
+    ASSERT_TRUE(esperarQue([&] { return llamado(u"buscadorUsuariosAcceso"_s) != nullptr; }))
+        << "no se abre el selector";
+    asentar();
+    teclear(u"jose avisos"_s);
+    asentar();
+    ASSERT_TRUE(llamado(u"usuario:"_s + QString::fromStdString(usuario)));
+    clic(llamado(u"usuario:"_s + QString::fromStdString(usuario)));
+    asentar();
+    EXPECT_EQ(Recorrido::textoDe(llamado(u"botonDarAcceso"_s)), u"Avisar a 1 usuario"_s);
+    clic(llamado(u"botonDarAcceso"_s));
+    ASSERT_TRUE(esperarQue([&] { return llamado(u"buscadorUsuariosAcceso"_s) == nullptr; }));
+    asentar();
+    clic(aLaVista(u"anadirCorreoAviso"_s));
+    ASSERT_TRUE(esperarQue([&] { return llamado(u"campoCorreosAviso"_s) != nullptr; }));
+    asentar();
+    teclear(u"Jefe@Velmora.test, sin-arroba"_s);
+    tecla(Qt::Key_Return);
+    asentar();
+    EXPECT_EQ(Recorrido::textoDe(llamado(u"errorCorreosAviso"_s)), u"No es un correo válido: sin-arroba"_s);
+    for (int i = 0; i < 12; ++i)
+        tecla(Qt::Key_Backspace);
+    tecla(Qt::Key_Return);
+    ASSERT_TRUE(esperarQue([&] { return llamado(u"campoCorreosAviso"_s) == nullptr; }));
+    asentar();
+    ASSERT_TRUE(aLaVista(u"c:jefe@velmora.test"_s)) << "la dirección no se añade en minúsculas";
+    clic(aLaVista(u"espera:30"_s));
+    asentar();
+    clic(aLaVista(u"avisarResuelta"_s));
+    asentar();
+    quieto(1s);
+    EXPECT_EQ(Recorrido::textoDe(llamado(fila)->findChild<QWidget*>(u"resumenAviso"_s)),
+              u"2 destinatarios · 30 min · y al resolverse"_s);
+    // La desconexión vuelve a tener su dirección: abrir su fila cierra la de las críticas.
+    clic(aLaVista(u"aviso:sin_conexion|0"_s)->findChild<QWidget*>(u"cabeceraAviso"_s));
+    asentar();
+    EXPECT_FALSE(llamado(u"c:jefe@velmora.test"_s)) << "abrir una fila no cierra la otra";
+    clic(aLaVista(u"anadirCorreoAviso"_s));
+    ASSERT_TRUE(esperarQue([&] { return llamado(u"campoCorreosAviso"_s) != nullptr; }));
+    asentar();
+    teclear(u"red@velmora.test"_s);
+    tecla(Qt::Key_Return);
+    ASSERT_TRUE(esperarQue([&] { return llamado(u"campoCorreosAviso"_s) == nullptr; }));
+    asentar();
+    clic(aLaVista(u"aviso:sin_conexion|0"_s)->findChild<QWidget*>(u"cabeceraAviso"_s));
+    asentar();
+    quieto(1s);
+    EXPECT_EQ(Recorrido::textoDe(llamado(u"aviso:sin_conexion|0"_s)->findChild<QWidget*>(u"resumenAviso"_s)),
+              u"1 destinatario · 1 h"_s);
+    comprobarFotograma(u"avisos_criticas"_s);
+    Fotogramas::capturaVentana(ventana(), u"avisos_criticas"_s);
+    // Las críticas, la desconexión y la regla a la vez.
+    ASSERT_TRUE(aLaVista(fila));
+    quieto(1s);
+    Fotogramas::capturaVentana(ventana(), u"avisos_dos_tipos_y_regla"_s);
+
+    // La prueba, tras su pregunta: un correo por destinatario.
+    clic(aLaVista(u"enviarPruebaAvisos"_s));
+    ASSERT_TRUE(esperarQue([&] { return llamado(u"preguntaAsistenteInstalacion"_s) != nullptr; }));
+    asentar();
+    EXPECT_TRUE(
+        conTexto(u"Se mandará un correo de prueba a 4 destinatarios con un aviso de ejemplo de cada tipo "
+                 u"que tengan asignado. Las alarmas y los avisos de Velmora Intelligence llegan en correos "
+                 u"separados."_s));
+    comprobarFotograma(u"avisos_pregunta"_s);
+    clic(llamado(u"confirmarAsistenteInstalacion"_s));
+    ASSERT_TRUE(esperarQue([&] { return conTexto(u"4 correos de prueba enviados"_s) != nullptr; }))
+        << "la prueba no dice cuántos salieron";
+    EXPECT_EQ(
+        bd.consultar("SELECT destinatario FROM devstack.buzon_salida WHERE datos->>'tipo' = 'prueba-avisos' "
+                     "ORDER BY destinatario"),
+        (std::vector<std::vector<std::string>>{{"frio@velmora.test"},
+                                               {"jefe@velmora.test"},
+                                               {"jose.recorrido.avisos@velmora.test"},
+                                               {"red@velmora.test"}}));
+    quieto(4s);
+
+    // La copia a las dos de un cliente, buscado sin tilde, reemplazando.
+    clic(aLaVista(u"aplicarAvisosOtras"_s));
+    ASSERT_TRUE(esperarQue([&] { return llamado(u"dialogoCopiarAvisos"_s) != nullptr; }));
+    asentar();
+    EXPECT_FALSE(llamado(u"advertenciaCopiarAvisos"_s)) << "con destinatarios no hay nada que advertir";
+    clic(llamado(u"buscadorCopiarAvisos"_s));
+    teclear(u"munoz"_s);
+    asentar();
+    ASSERT_TRUE(llamado(u"copia:"_s + QString::fromStdString(norte)));
+    clic(llamado(u"copia:"_s + QString::fromStdString(norte)));
+    clic(llamado(u"copia:"_s + QString::fromStdString(sur)));
+    asentar();
+    EXPECT_EQ(Recorrido::textoDe(llamado(u"botonCopiarAvisos"_s)), u"Aplicar a 2 instalaciones"_s);
+    comprobarFotograma(u"avisos_copia"_s);
+    Fotogramas::capturaVentana(ventana(), u"avisos_copia"_s);
+    clic(llamado(u"botonCopiarAvisos"_s));
+    ASSERT_TRUE(esperarQue([&] { return conTexto(u"Avisos aplicados a 2 instalaciones"_s) != nullptr; }))
+        << "la copia no acaba";
+    for (const std::string& destino : {norte, sur})
+        EXPECT_EQ(
+            bd.consultar("SELECT tipo, array_to_string(usuarios, ','), array_to_string(correos, ','), "
+                         "espera_min::text, avisar_resuelta::text FROM public.avisos_correo_config "
+                         "WHERE instalacion_id = $1::bigint ORDER BY tipo",
+                         {destino}),
+            (std::vector<std::vector<std::string>>{{"critical", usuario, "jefe@velmora.test", "30", "true"},
+                                                   {"sin_conexion", "", "red@velmora.test", "60", "false"}}))
+            << destino;
+    EXPECT_EQ(
+        bd.consultar("SELECT tipo, espera_min::text FROM public.avisos_correo_config WHERE instalacion_id = "
+                     "$1::bigint ORDER BY tipo",
+                     {origen}),
+        (std::vector<std::vector<std::string>>{{"sin_conexion", "60"}, {"velmora", "0"}}))
+        << "la copia no guarda la que se edita";
+    quieto(4s);
+
+    clic(principal());
+    ASSERT_TRUE(esperarQue([&] { return asistente() == nullptr; })) << "el guardado no cierra el asistente";
+    EXPECT_EQ(
+        bd.consultar("SELECT tipo, espera_min::text FROM public.avisos_correo_config WHERE instalacion_id = "
+                     "$1::bigint ORDER BY tipo",
+                     {origen}),
+        (std::vector<std::vector<std::string>>{
+            {"critical", "30"}, {"sin_conexion", "60"}, {"velmora", "0"}}));
     asentar();
 }
 

@@ -2,11 +2,12 @@
 // demostración: como administrador busca con una marca y con texto libre, pasa por cada pastilla, cambia de
 // rejilla a lista al estrechar la ventana por debajo de 600 px y vuelve, abre una tarjeta en solo lectura, el
 // calendario de vencimientos (un día elegido y vuelta a los próximos) y de vuelta, prueba los atajos con la
-// capa abierta y sin ella, y abre la capa de las plantillas de controles. Como técnico, solo ve sus
-// instalaciones y no tiene el botón de las plantillas. Y el campo del cliente de una instalación nueva con
-// sus sugerencias.
+// capa abierta y sin ella, y abre la capa de las plantillas de controles, donde busca y pliega un grupo. Como
+// técnico, solo ve sus instalaciones y no tiene el botón de las plantillas. Y el campo del cliente de una
+// instalación nueva con sus sugerencias.
 
 #include "ApoyoGestor.h"
+#include "BaseDatosPrueba.h"
 #include "Fotogramas.h"
 
 #include "Main/Navegacion/Pestanas/Instalaciones/Asistente/SugerenciasClienteDropdown.h"
@@ -16,6 +17,7 @@
 #include "Main/Navegacion/Pestanas/Instalaciones/Planificacion/PiezasPlanificacion.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/Planificacion/PlanificacionController.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/Planificacion/TarjetaWidget.h"
+#include "Main/Navegacion/Pestanas/Instalaciones/PlantillasControles/PlantillasControlesScreen.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -191,16 +193,48 @@ TEST_F(Planificacion, AdministradorBuscaFiltraCambiaDeVistaYAbreSusCapas)
     ASSERT_TRUE(esperarQue([&] { return !p->controlador()->cargando(); }));
     asentar();
 
-    // Las plantillas de controles, solo para administradores; volver a elegir la pestaña cierra la capa.
+    // Las plantillas de controles, solo para administradores: en la capa se busca y se pliega un grupo;
+    // volver a elegir la pestaña cierra la capa.
+    auto& bd = BaseDatosPrueba::instancia();
+    bd.ejecutar("DELETE FROM public.plantillas_controles; DELETE FROM public.plantillas_controles_grupos;");
+    const std::string centrales = bd.consultar(
+        "INSERT INTO public.plantillas_controles_grupos (nombre) VALUES ('Centrales') RETURNING id")[0][0];
+    bd.consultar("INSERT INTO public.plantillas_controles (nombre, library, modelo_nombre, grupo_id) VALUES "
+                 "('Centrales XR75', 'XR75', 'Dixell XR75CX', $1::bigint), ('Central EWCM', 'EWCM', "
+                 "'Eliwell EWCM', $1::bigint), ('Mural abierto', 'EWPLUS', 'Eliwell EW Plus', NULL) "
+                 "RETURNING id",
+                 {centrales});
     ASSERT_TRUE(Recorrido::seVe(p->botonPlantillas()));
     clic(p->botonPlantillas());
     asentar();
     EXPECT_EQ(p->overlay(), InstalacionesScreen::OverlayPantalla::plantillas);
     EXPECT_EQ(p->barra()->etiquetaTitulo()->text(), u"Plantillas de controles"_s);
+    PlantillasControlesScreen* plantillas = nullptr;
+    ASSERT_TRUE(esperarQue([&] {
+        plantillas = qobject_cast<PlantillasControlesScreen*>(deClase("PlantillasControlesScreen"));
+        return plantillas && plantillas->vista() == PlantillasControlesScreen::Vista::Lista;
+    }));
+    asentar();
+    ASSERT_EQ(plantillas->secciones().size(), 2);
+    clic(plantillas->campoBusqueda());
+    teclear(u"ewcm"_s);
+    asentar();
+    ASSERT_EQ(plantillas->secciones().size(), 1);
+    EXPECT_EQ(plantillas->secciones()[0]->nombre(), u"Centrales"_s);
+    tecla(Qt::Key_A, Qt::ControlModifier);
+    tecla(Qt::Key_Backspace);
+    asentar();
+    ASSERT_EQ(plantillas->secciones().size(), 2);
+    SeccionPlantillas* grupo = plantillas->secciones()[0];
+    clic(grupo, QPoint(120, 30));
+    asentar();
+    EXPECT_TRUE(grupo->plegada());
+    comprobarFotograma(u"plantillas"_s);
     ASSERT_NO_FATAL_FAILURE(irAPestana(u"Planificación"_s));
     asentar();
     EXPECT_EQ(p->overlay(), InstalacionesScreen::OverlayPantalla::ninguna);
     comprobarFotograma(u"final"_s);
+    bd.ejecutar("DELETE FROM public.plantillas_controles; DELETE FROM public.plantillas_controles_grupos;");
 }
 
 TEST_F(Planificacion, TecnicoSoloVeLasSuyasYSinPlantillas)

@@ -270,6 +270,10 @@ TEST_F(PlantillasControlesRecorrido, DesdeElSelectorBuscarPlegarArrastrarUsosYGr
     EXPECT_EQ(seccion(u"Centrales"_s)->filas().size(), 2);
     EXPECT_EQ(seccion(u"Cámaras"_s)->textoHueco(), u"Grupo vacío: arrastra aquí una plantilla"_s);
     avanzar(1800ms);
+    // Solo la fila que ha quedado bajo el puntero lleva el tinte de encima.
+    for (FilaPlantilla* f : pantalla()->findChildren<FilaPlantilla*>())
+        EXPECT_EQ(f->encima(), f->isVisible() && f->rect().contains(f->mapFrom(ventana(), hasta_)))
+            << f->plantilla().nombre.toStdString();
     comprobarFotograma(u"movida"_s);
 
     // Dónde se aplica la central: su etiqueta de equipos.

@@ -262,6 +262,26 @@ void Prueba::SetUp()
     _cronometro.start();
     ASSERT_EQ(QGuiApplication::platformName(), u"xcb"_s)
         << "los recorridos van bajo Xvfb (QT_QPA_PLATFORM=xcb)";
+    abrirVentana();
+}
+
+void Prueba::reabrir()
+{
+    cerrarVentana();
+    ASSERT_NO_FATAL_FAILURE(abrirVentana());
+}
+
+void Prueba::cerrarVentana()
+{
+    _ventana.reset();
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+void Prueba::abrirVentana()
+{
     // La ventana como la abre el programa: el motor de data/app.so, sus capas, el canal del grabador y
     // la vista raíz.
     QString error;
@@ -294,11 +314,7 @@ void Prueba::TearDown()
                 textos << QString::fromLatin1(w->metaObject()->className()) + u": "_s + textoDe(w);
         std::cerr << "Se ve:\n  " << textos.join(u"\n  "_s).toStdString() << std::endl;
     }
-    _ventana.reset();
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
+    cerrarVentana();
 }
 
 QWidget* Prueba::ventana() const

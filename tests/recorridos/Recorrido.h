@@ -126,6 +126,9 @@ protected:
     void captura(const QString& nombre);
 
     // --- Pasos comunes ---
+    // Cierra la ventana de la aplicación, como al salir, y la abre de nuevo, como un arranque: lo que la
+    // aplicación guarda en disco sigue (también la sesión).
+    void reabrir();
     void cambiarTamano(QSize tamano);
     // Inicia sesión por la pantalla de inicio de sesión; rechaza guardar las credenciales.
     void iniciarSesion(const Cuenta& cuenta);
@@ -133,6 +136,8 @@ protected:
     void irAPestana(const QString& titulo);
 
 private:
+    void abrirVentana();
+    void cerrarVentana();
     // Mueve el puntero al punto de esa ventana y pulsa allí.
     void pulsarEn(QWidget* ventanaW, QPoint punto);
     QString carpetaSalida() const;

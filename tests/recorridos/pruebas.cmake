@@ -16,14 +16,21 @@ add_executable(pruebas_recorridos
   ${CMAKE_CURRENT_LIST_DIR}/AvisosRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AvisosCoberturaRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ArchivosRecorridoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CarpetaRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UsuariosRecorridoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PublicacionVersionesRecorridoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UsuarioDetalleRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BibliotecaDiagnosticosRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CalculadoRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CaminoPrincipalTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EditorAlarmaRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EscrituraDiagramaRecorridoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ConstructorRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ControlesVisiblesRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExportarRecorridoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EscanerModbusRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExteriorRecorridoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GestorCarruselRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GestorEnlacesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HtmlRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InicioSesionRecorridoTest.cpp
@@ -33,6 +40,7 @@ add_executable(pruebas_recorridos
   ${CMAKE_CURRENT_LIST_DIR}/PiezasLienzoRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SelectorColorRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SelectorParametroRecorridoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EditorEnlaceRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SelectorIconosRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ServicioTecnicoRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SubcarpetaRecorridoTest.cpp
@@ -47,27 +55,45 @@ add_executable(pruebas_recorridos
   ${CMAKE_CURRENT_LIST_DIR}/MapaRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ImagenRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BotonesRecorridoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GraficaModbusRecorridoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../modbus/BusEnProceso.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../modbus/BusEnProceso.h
   ${CMAKE_CURRENT_LIST_DIR}/AlarmasRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AnimacionesRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReasignarRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlantillasRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlanificacionRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PreferenciasAvisosRecorridoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PestanaVelmoraRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PropiedadesPantallaRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TuberiasContenedoresRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VinculosCarruselTarjetaRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GraficasLeyendaRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VisoresRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlantillasControlesRecorridoTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../plataforma/visores/DocumentosPrueba.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/../plataforma/visores/DocumentosPrueba.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../modbus/SimuladorModbusPrueba.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../modbus/LibrosPrueba.cpp)
 target_include_directories(pruebas_recorridos PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../editor/insertar
-  ${CMAKE_CURRENT_LIST_DIR}/../diagrama/edicion ${CMAKE_CURRENT_LIST_DIR}/../diagrama/almacen)
-target_link_libraries(pruebas_recorridos PRIVATE app soporte runner_nucleo GTest::gtest Qt6::WebEngineWidgets Qt6::Pdf)
+  ${CMAKE_CURRENT_LIST_DIR}/../diagrama/edicion ${CMAKE_CURRENT_LIST_DIR}/../diagrama/almacen
+  ${CMAKE_CURRENT_LIST_DIR}/../modbus)
+# El libro de una librería de equipos que se importa en el recorrido del escáner, escrito con libxlsxwriter.
+if(NOT TARGET PkgConfig::XLSXWRITER)
+  pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
+endif()
+if(NOT TARGET PkgConfig::LIBZIP)
+  pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+endif()
+target_link_libraries(pruebas_recorridos PRIVATE app soporte runner_nucleo bus_modbus GTest::gtest Qt6::WebEngineWidgets Qt6::Pdf
+  Qt6::Multimedia PkgConfig::XLSXWRITER PkgConfig::LIBZIP)
 velmora_opciones(pruebas_recorridos)
 # El edificio de prueba del visor 3D, hecho con los paquetes de node que instala scripts/instalar-libs-web.
 target_compile_definitions(pruebas_recorridos PRIVATE
   VELMORA_NODE_3D="${PROJECT_SOURCE_DIR}/.devstack/node-3d/node_modules"
-  VELMORA_MODELOS_3D="${PROJECT_SOURCE_DIR}/tests/editor/modelo3d/modelos.mjs")
+  VELMORA_MODELOS_3D="${PROJECT_SOURCE_DIR}/tests/editor/modelo3d/modelos.mjs"
+  VELMORA_PROGRAMA_MODBUS="$<TARGET_FILE:velmora_modbus>")
+# El bus Modbus simulado del devstack, para el recorrido del escáner.
+add_dependencies(pruebas_recorridos velmora_modbus)
 if(VELMORA_PCH)
   target_precompile_headers(pruebas_recorridos REUSE_FROM soporte)
 endif()

@@ -7,9 +7,15 @@ velmora_test(pruebas_iconos_nombrados
 velmora_test(pruebas_formato_formularios
   FormatoFormularioTest.cpp)
 
-# La pestaña de servicio técnico sin pantalla y las reglas de los formularios en el backend, contra el
+# La pestaña de servicio técnico sin pantalla, el constructor de formularios, el formulario que se rellena con
+# su panel de firma, sus borradores locales y su envío, y las reglas de los formularios en el backend, contra el
 # servidor local.
 velmora_test(pruebas_servicio_tecnico
+  BorradoresFormularioTest.cpp
+  CampoFirmaTest.cpp
+  ConstructorFormulariosTest.cpp
+  EnvioFormularioTest.cpp
+  FormularioDinamicoTest.cpp
   ReglasFormulariosTest.cpp
   ServicioTecnicoScreenTest.cpp)
 target_include_directories(pruebas_servicio_tecnico PRIVATE "${PROJECT_SOURCE_DIR}/tests/backend")

@@ -21,7 +21,8 @@ TEST(AnclajeGraficas, UnaGraficaSacadaVuelveAlEscanerYSeOlvidaCuandoLaToma)
     AnclajeGraficas anclaje(&escaner);
     int readopciones = 0;
     QObject::connect(&anclaje, &AnclajeGraficas::readopcionCambiada, [&] { ++readopciones; });
-    QPointer<GraficaMapeadoController> grafica = new GraficaMapeadoController(3);
+    QPointer<GraficaMapeadoController> grafica =
+        new GraficaMapeadoController(QStringLiteral("/dev/ttyUSB0"), 9600, Paridad::ninguna, 300, 3);
     anclaje.anclar(7, grafica);
     EXPECT_TRUE(grafica->adoptada());
     ASSERT_EQ(anclaje.ancladas().size(), 1u);
@@ -57,7 +58,8 @@ TEST(AnclajeGraficas, CerrarUnaGraficaLaDesechaYRehaceElPieTrasElFotograma)
     AnclajeGraficas anclaje(&escaner);
     int pies = 0;
     QObject::connect(&anclaje, &AnclajeGraficas::ancladasCambiadas, [&] { ++pies; });
-    QPointer<GraficaMapeadoController> grafica = new GraficaMapeadoController(4);
+    QPointer<GraficaMapeadoController> grafica =
+        new GraficaMapeadoController(QStringLiteral("/dev/ttyUSB0"), 9600, Paridad::ninguna, 300, 4);
     anclaje.anclar(1, grafica);
     EXPECT_EQ(pies, 1);
     anclaje.eliminar(1);
@@ -77,8 +79,10 @@ TEST(AnclajeGraficas, AlLiberarSeDesechanLasAncladasYLaSacadaQueNadieTomo)
     RelojFalso reloj;
     ModbusScannerController escaner;
     AnclajeGraficas anclaje(&escaner);
-    QPointer<GraficaMapeadoController> anclada = new GraficaMapeadoController(1);
-    QPointer<GraficaMapeadoController> sacada = new GraficaMapeadoController(2);
+    QPointer<GraficaMapeadoController> anclada =
+        new GraficaMapeadoController(QStringLiteral("/dev/ttyUSB0"), 9600, Paridad::ninguna, 300, 1);
+    QPointer<GraficaMapeadoController> sacada =
+        new GraficaMapeadoController(QStringLiteral("/dev/ttyUSB0"), 9600, Paridad::ninguna, 300, 2);
     anclaje.anclar(1, anclada);
     anclaje.anclar(2, sacada);
     anclaje.desanclar(2);

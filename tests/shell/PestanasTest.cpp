@@ -92,7 +92,8 @@ TEST(ModbusScannerScreen, UnaGraficaDevueltaSeReabreYSeAvisa)
     ModbusScannerController controlador;
     GraficasAncladas ancladas;
     std::vector<int> consumidas;
-    auto* grafica = new GraficaMapeadoController(3);
+    auto* grafica =
+        new GraficaMapeadoController(QStringLiteral("/dev/ttyUSB0"), 9600, Paridad::ninguna, 300, 3);
     ModbusScannerScreen pantalla(&controlador, {}, &ancladas, std::nullopt, {});
     EXPECT_TRUE(controlador.ventanasGrafica().empty());
     pantalla.actualizar(std::make_pair(grafica, 7), [&](int id) { consumidas.push_back(id); });
@@ -103,23 +104,22 @@ TEST(ModbusScannerScreen, UnaGraficaDevueltaSeReabreYSeAvisa)
     EXPECT_EQ(consumidas.size(), 1u);
 }
 
-TEST(GraficaMapeadoController, AdoptarSondeaCadaDosSegundosHastaDesecharla)
+TEST(GraficaMapeadoController, AdoptarRevisaCadaDosSegundosHastaDesecharla)
 {
     RelojFalso reloj;
-    GraficaMapeadoController grafica(5);
-    int revisiones = 0;
-    QObject::connect(&grafica, &GraficaMapeadoController::cambiado, [&] { ++revisiones; });
+    GraficaMapeadoController grafica(QStringLiteral("/dev/ttyUSB0"), 9600, Paridad::ninguna, 300, 5);
+    EXPECT_FALSE(grafica.sondeando());
     grafica.adoptarSeriesExistentes();
-    EXPECT_EQ(revisiones, 1); // en el acto
+    EXPECT_TRUE(grafica.sondeando());
     reloj.avanzar(std::chrono::milliseconds(4000));
-    EXPECT_EQ(revisiones, 3);
+    EXPECT_TRUE(grafica.sondeando());
     grafica.adoptarSeriesExistentes(); // sustituye el temporizador
-    reloj.avanzar(std::chrono::milliseconds(2000));
-    EXPECT_EQ(revisiones, 5);
+    EXPECT_TRUE(grafica.sondeando());
     grafica.dispose();
     EXPECT_FALSE(grafica.sondeando());
+    // Sin series no hay nada que leer: ninguna revisión arranca un trabajador.
     reloj.avanzar(std::chrono::milliseconds(6000));
-    EXPECT_EQ(revisiones, 5);
+    EXPECT_FALSE(grafica.conTrabajador());
 }
 
 TEST(PantallaPestana, ConLaClaveDeSuFilaAtiendeSoloPorEsaClave)

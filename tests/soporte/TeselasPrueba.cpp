@@ -8,12 +8,14 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
+#include <QUuid>
 
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
-TeselasPrueba::TeselasPrueba(const QString& clave) : _clave(clave)
+TeselasPrueba::TeselasPrueba(const QString& clave)
+    : _clave(clave), _marca(QUuid::createUuid().toString(QUuid::Id128).left(12))
 {
     _proceso.setProgram(QString::fromUtf8(VELMORA_PROGRAMA_TESELAS));
     _proceso.setArguments({u"--puerto"_s, u"0"_s, u"--clave"_s, clave});
@@ -42,7 +44,8 @@ TeselasPrueba::~TeselasPrueba()
 
 QString TeselasPrueba::plantilla() const
 {
-    return _url.toString() + u"/{s}/rastertiles/voyager/{z}/{x}/{y}{r}.png?key="_s + _clave;
+    return _url.toString() + u"/{s}/rastertiles/voyager/{z}/{x}/{y}{r}.png?key="_s + _clave +
+           u"&servidor="_s + _marca;
 }
 
 QByteArray TeselasPrueba::obtener(const QByteArray& metodo)

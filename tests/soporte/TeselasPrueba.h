@@ -15,7 +15,10 @@ public:
     ~TeselasPrueba();
 
     QUrl url() const { return _url; }
-    // La plantilla del servicio: {s} es un tramo de la ruta (los subdominios no resuelven en local).
+    // La plantilla del servicio: {s} es un tramo de la ruta (los subdominios no resuelven en local). Lleva
+    // una marca de este servidor: la caché de disco de los medios dura toda la ejecución de las pruebas y un
+    // puerto libre se repite, y con la misma URL otro caso encontraría ya guardadas las teselas que este
+    // espera pedir.
     QString plantilla() const;
     // Teselas pedidas ("z/x/y@2x"), en orden de llegada.
     QStringList peticiones();
@@ -29,4 +32,5 @@ private:
     QNetworkAccessManager _http;
     QUrl _url;
     QString _clave;
+    QString _marca;
 };

@@ -7,6 +7,7 @@
 #include "Plataforma/Backend/ConsultaTabla.h"
 #include "Plataforma/Backend/CuerpoJson.h"
 #include "Plataforma/Backend/FilasBackend.h"
+#include "Plataforma/Backend/LecturaJson.h"
 #include "Plataforma/Registro.h"
 #include "Plataforma/Toolkit/ConLimite.h"
 #include "Plataforma/Toolkit/Reloj.h"
@@ -103,7 +104,8 @@ QByteArray cuerpoPublicar(qint64 enlaceId, const QByteArray& texto, const QStrin
 PublicacionAjena publicacionNegada(const ErrorBackend& e)
 {
     PublicacionAjena ajena;
-    const auto detalles = json::parse(e.detalles.value_or(QString()).toStdString(), nullptr, false);
+    const std::string texto = e.detalles.value_or(QString()).toStdString();
+    const auto detalles = LecturaJson::leerEntrada(texto.data(), texto.size());
     if (const auto en = leerFecha(campoFila(detalles, "publicado_en")))
         ajena.fecha = en->toLocalTime();
     const auto nombre = FilasBackend::texto(campoFila(detalles, "autor")).trimmed();

@@ -1375,7 +1375,9 @@ struct EscritorDiagrama
     {
         using namespace EscritorDiagramaInterno;
         s.objeto();
-        s.entero("version", Diagrama::versionFormato);
+        // Un documento de una versión más reciente la conserva al escribirse: quien lo lea después (restaurar
+        // una versión, abrirla en el editor) sabe que no es de las que esta aplicación edita.
+        s.entero("version", std::max(d.version(), Diagrama::versionFormato));
         s.cadena("pantallaInicialId", d.pantallaInicialId());
         s.cadenaUtf8("transicion", N::transicionPantallas.nombre(d.transicion()));
         s.cadenaUtf8("velocidad", N::velocidadTransicion.nombre(d.velocidad()));

@@ -4,6 +4,7 @@
 
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Backend/ConsultaTabla.h"
+#include "Plataforma/Backend/LecturaJson.h"
 #include "Plataforma/Registro.h"
 #include "Plataforma/Sistema/Carpetas.h"
 #include "Plataforma/Toolkit/EsperaSenal.h"
@@ -132,7 +133,8 @@ std::optional<QStringList> IconosRepositorio::_leerLocal() const
         qCDebug(registroIconos) << "Copia local ilegible; se ignora";
         return std::nullopt;
     }
-    const auto lista = json::parse(fichero.readAll().toStdString(), nullptr, false);
+    const QByteArray bytes = fichero.readAll();
+    const auto lista = LecturaJson::leerEntrada(bytes.constData(), std::size_t(bytes.size()));
     if (lista.is_discarded() || !lista.is_array()) {
         qCDebug(registroIconos) << "Copia local dañada; se ignora";
         return std::nullopt;

@@ -1,5 +1,6 @@
 #include "AvisosTiempo.h"
 
+#include "DatosTiempo.h"
 #include "TextosTiempo.h"
 
 #include "Dravium/ZonaHorariaCloud.h"
@@ -17,7 +18,7 @@ QString horaCloud(const QDateTime& instante)
 
 QString entero(double v)
 {
-    return QString::number(static_cast<long long>(std::round(v)));
+    return QString::number(MedidasTiempo::redondeo(v));
 }
 
 } // namespace AvisosTiempoInterno

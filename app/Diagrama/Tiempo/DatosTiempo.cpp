@@ -5,13 +5,19 @@
 
 #include "Dravium/ZonaHorariaCloud.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
 
 long long MedidasTiempo::redondeo(double valor)
 {
-    return std::llround(valor);
+    // Los números vienen de fuera: fuera del rango de long long, o sin ser números, el redondeo no tiene
+    // resultado definido. Se acota a los enteros que un double guarda exactos.
+    constexpr double limite = 9.0e15;
+    if (std::isnan(valor))
+        return 0;
+    return std::llround(std::clamp(valor, -limite, limite));
 }
 
 std::optional<double> MedidasTiempo::puntoRocio(double t, double rh)

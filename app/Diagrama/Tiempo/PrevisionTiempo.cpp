@@ -3,6 +3,8 @@
 #include "Dravium/ZonaHorariaCloud.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
+#include <QHash>
+
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -96,18 +98,19 @@ QList<DiaTiempo> agruparDias(const QList<HoraTiempo>& lista)
         std::optional<QString> simbolo;
         int distancia = std::numeric_limits<int>::max();
     };
+    // Los días en el orden en que aparecen, con un índice por fecha: una respuesta grande no hace cuadrático
+    // el hilo de la interfaz.
     QList<Grupo> grupos;
+    QHash<QDate, qsizetype> indice;
     for (const HoraTiempo& h : lista) {
         const QDateTime pared = enZonaCloud(h.hora);
         const QDate fecha = pared.date();
-        Grupo* g = nullptr;
-        for (Grupo& candidato : grupos)
-            if (candidato.fecha == fecha)
-                g = &candidato;
-        if (!g) {
+        auto it = indice.constFind(fecha);
+        if (it == indice.cend()) {
+            it = indice.insert(fecha, grupos.size());
             grupos.append(Grupo{fecha, {}, {}, {}});
-            g = &grupos.last();
         }
+        Grupo* g = &grupos[*it];
         if (h.temperatura) {
             g->minima = g->minima ? std::min(*g->minima, *h.temperatura) : *h.temperatura;
             g->maxima = g->maxima ? std::max(*g->maxima, *h.temperatura) : *h.temperatura;

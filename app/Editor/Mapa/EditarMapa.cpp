@@ -15,6 +15,7 @@
 #include "Kit/Dialogos/TokensKitEditor.h"
 #include "Kit/Tokens.h"
 
+#include "Kit/Rejilla/AreaTransparente.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Mapa/VistaMapa.h"
@@ -814,7 +815,6 @@ DialogoMapa::DialogoMapa(std::shared_ptr<const ElementoMapa> elemento, LeerUbica
     _desplazable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _desplazable->viewport()->setAutoFillBackground(false);
     _listaTarjetas = new QWidget;
-    _listaTarjetas->setAutoFillBackground(false);
     _capaTarjetas = new QVBoxLayout(_listaTarjetas);
     _capaTarjetas->setContentsMargins(0, 0, 6, 0);
     _capaTarjetas->setSpacing(8);
@@ -826,7 +826,7 @@ DialogoMapa::DialogoMapa(std::shared_ptr<const ElementoMapa> elemento, LeerUbica
     _vacio->setAlignment(Qt::AlignCenter);
     _capaTarjetas->addWidget(_vacio);
     _capaTarjetas->addStretch(1);
-    _desplazable->setWidget(_listaTarjetas);
+    AreaTransparente::ponerContenido(_desplazable, _listaTarjetas);
     capaColumna->addWidget(_desplazable, 1);
     capa->addWidget(columna);
 

@@ -16,6 +16,7 @@
 #include <QMimeDatabase>
 #include <QRegularExpression>
 #include <QUrl>
+#include <QXmlStreamReader>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoroFuture>
@@ -295,8 +296,10 @@ Marco marcoImagen(QSizeF medio, QPointF centro, QSizeF pantalla)
 {
     const double mayor = std::max(medio.width(), medio.height());
     const double s = mayor > 0 ? std::min(1.0, ladoMaximoMarco / mayor) : 1.0;
-    const double w = std::round(medio.width() * s);
-    const double h = std::round(medio.height() * s);
+    // Un lado de una imagen muy alargada (2000 × 1) se queda en una unidad, no en ninguna.
+    const auto lado = [s](double l) { return l > 0 ? std::max(1.0, std::round(l * s)) : 0.0; };
+    const double w = lado(medio.width());
+    const double h = lado(medio.height());
     const double x = std::round(std::clamp(centro.x() - w / 2, 0.0, std::max(0.0, pantalla.width() - w)));
     const double y = std::round(std::clamp(centro.y() - h / 2, 0.0, std::max(0.0, pantalla.height() - h)));
     return Marco(x, y, w, h, 0);
@@ -503,12 +506,19 @@ std::optional<QSize> _tamanoCabecera(QByteArray bytes)
 
 std::optional<QSizeF> _tamanoSvg(const QString& texto)
 {
-    static const QRegularExpression vista(uR"re(viewBox\s*=\s*"([^"]+)")re"_s);
+    // Los atributos del elemento raíz, leídos como XML: comillas simples o dobles, y nunca el ancho o el alto
+    // de un hijo ni un `stroke-width`. El texto es el principio del fichero: lo que sigue a la raíz no hace
+    // falta y puede venir cortado.
+    QXmlStreamReader xml(texto);
+    while (!xml.atEnd() && xml.readNext() != QXmlStreamReader::StartElement) {
+    }
+    if (xml.tokenType() != QXmlStreamReader::StartElement || xml.name() != u"svg"_s)
+        return std::nullopt;
+    const QXmlStreamAttributes atributos = xml.attributes();
     static const QRegularExpression separador(uR"re([\s,]+)re"_s);
-    static const QRegularExpression ancho(uR"re(width\s*=\s*"([0-9.]+))re"_s);
-    static const QRegularExpression alto(uR"re(height\s*=\s*"([0-9.]+))re"_s);
-    if (const auto m = vista.match(texto); m.hasMatch()) {
-        const QStringList piezas = m.captured(1).trimmed().split(separador, Qt::SkipEmptyParts);
+    if (atributos.hasAttribute(u"viewBox"_s)) {
+        const QStringList piezas =
+            atributos.value(u"viewBox"_s).toString().trimmed().split(separador, Qt::SkipEmptyParts);
         if (piezas.size() == 4) {
             bool okW = false, okH = false;
             const double w = piezas[2].toDouble(&okW);
@@ -517,15 +527,18 @@ std::optional<QSizeF> _tamanoSvg(const QString& texto)
                 return QSizeF(w, h);
         }
     }
-    const auto mw = ancho.match(texto);
-    const auto mh = alto.match(texto);
-    if (mw.hasMatch() && mh.hasMatch()) {
-        bool okW = false, okH = false;
-        const double w = mw.captured(1).toDouble(&okW);
-        const double h = mh.captured(1).toDouble(&okH);
-        if (okW && okH && w > 0 && h > 0)
-            return QSizeF(w, h);
-    }
+    // El número del principio: "120px" y "100%" valen 120 y 100.
+    static const QRegularExpression numero(uR"re(^\s*([0-9.]+))re"_s);
+    const auto medida = [&atributos](const QString& nombre) -> std::optional<double> {
+        const auto m = numero.match(atributos.value(nombre).toString());
+        bool ok = false;
+        const double v = m.hasMatch() ? m.captured(1).toDouble(&ok) : 0;
+        return ok && v > 0 ? std::optional(v) : std::nullopt;
+    };
+    const auto w = medida(u"width"_s);
+    const auto h = medida(u"height"_s);
+    if (w && h)
+        return QSizeF(*w, *h);
     return std::nullopt;
 }
 

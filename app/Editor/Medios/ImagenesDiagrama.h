@@ -168,7 +168,7 @@ struct Procesada
 APP_EXPORT Resultado<Procesada, ErrorSubidaMedio> _procesar(QByteArray bytes);
 // El ancho y el alto de la cabecera de un GIF o un WebP (por sus bytes, sin decodificar fotogramas).
 APP_EXPORT std::optional<QSize> _tamanoCabecera(QByteArray bytes);
-// El tamaño de un SVG por su viewBox o por su ancho y alto.
+// El tamaño de un SVG por el viewBox o por el ancho y el alto de su elemento raíz.
 APP_EXPORT std::optional<QSizeF> _tamanoSvg(const QString& texto);
 // El tamaño de los fotogramas del primer vídeo del fichero local, abierto y sondeado con un límite de 8 s.
 // Bloquea: para un hilo de trabajo.

@@ -10,6 +10,7 @@
 #include "Editor/Propiedades/SeccionIcono.h"
 #include "Kit/Dialogos/DialogoEditor.h"
 #include "Kit/Efectos/FundidoCruzado.h"
+#include "Kit/Rejilla/AreaTransparente.h"
 #include "TokensModelo3DEditor.h"
 
 #include <QAbstractButton>
@@ -394,7 +395,6 @@ DialogoPuntos3D::DialogoPuntos3D(const Elemento3D& elemento, ElegirFuentePunto3D
     _columna->setWidgetResizable(true);
     _columna->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _listaTarjetas = new QWidget;
-    _listaTarjetas->setAutoFillBackground(false);
     _capa = new QVBoxLayout(_listaTarjetas);
     _capa->setContentsMargins(0, 0, 4, 0);
     _capa->setSpacing(8);
@@ -408,7 +408,7 @@ DialogoPuntos3D::DialogoPuntos3D(const Elemento3D& elemento, ElegirFuentePunto3D
     _vacia->setPalette(pal);
     _capa->addWidget(_vacia, 1);
     _capa->addStretch();
-    _columna->setWidget(_listaTarjetas);
+    AreaTransparente::ponerContenido(_columna, _listaTarjetas);
     // La columna deja ver la tarjeta del diálogo.
     QPalette transparente = _columna->palette();
     transparente.setColor(QPalette::Window, Qt::transparent);

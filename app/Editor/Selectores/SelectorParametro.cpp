@@ -6,6 +6,7 @@
 
 #include "Kit/Dialogos/DialogoEditor.h"
 #include "Kit/Dialogos/TokensKitEditor.h"
+#include "Kit/Rejilla/AreaTransparente.h"
 #include "Kit/Tokens.h"
 #include "TokensSelectorParametro.h"
 
@@ -496,7 +497,6 @@ void VistaSelectorParametro::_construirEquipos()
             u"QScrollArea, QScrollArea > QWidget, QScrollArea > QWidget > QWidget { background: %1; }"_s.arg(
                 cssSelector(TSP::tarjeta)));
         _columna = new QWidget;
-        _columna->setAutoFillBackground(false);
         auto* capaColumna = new QVBoxLayout(_columna);
         capaColumna->setContentsMargins(10, 12, 10, 12);
         capaColumna->setSpacing(4);
@@ -505,7 +505,7 @@ void VistaSelectorParametro::_construirEquipos()
         _rotuloColumna->setStyleSheet(u"color: %1; padding-left: 6px;"_s.arg(cssSelector(TSP::gris)));
         capaColumna->addWidget(_rotuloColumna);
         capaColumna->addStretch(1);
-        area->setWidget(_columna);
+        AreaTransparente::ponerContenido(area, _columna);
         capa->addWidget(area);
         capa->addWidget(lineaSelector(true, contenido));
         capa->addWidget(derecha, 1);

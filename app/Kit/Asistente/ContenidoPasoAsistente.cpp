@@ -1,5 +1,6 @@
 #include "ContenidoPasoAsistente.h"
 
+#include "Kit/Rejilla/AreaTransparente.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"
 
@@ -31,7 +32,6 @@ bool ContenidoPasoAsistente::enTransicion() const
 void ContenidoPasoAsistente::poner(QList<QWidget*> hijos)
 {
     auto* exterior = new QWidget;
-    exterior->setAutoFillBackground(false);
     auto* fila = new QHBoxLayout(exterior);
     fila->setContentsMargins(16, 20, 16, 24);
     fila->addStretch(1);
@@ -50,7 +50,9 @@ void ContenidoPasoAsistente::poner(QList<QWidget*> hijos)
     // sigue dentro de su propio evento.
     if (QWidget* viejo = _vista->takeWidget())
         viejo->deleteLater();
-    _vista->setWidget(exterior);
+    // Sin el fondo que pone `setWidget`: con él el contenido es opaco y Qt lo desplaza copiando lo pintado,
+    // lo que el efecto del diálogo no se entera de repintar (tras desplazarse se seguía viendo lo de antes).
+    AreaTransparente::ponerContenido(_vista, exterior);
 }
 
 QPixmap ContenidoPasoAsistente::capturar() const

@@ -1,5 +1,6 @@
 #include "RailAsistente.h"
 
+#include "Kit/Rejilla/AreaTransparente.h"
 #include "Kit/Tokens.h"
 #include "PastillaAsistente.h"
 #include "Plataforma/Toolkit/Animacion.h"
@@ -310,7 +311,6 @@ RailAsistente::RailAsistente(std::vector<PasoAsistente> pasos, int indiceActual,
     desplazable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     desplazable->viewport()->setAutoFillBackground(false);
     auto* interior = new QWidget;
-    interior->setAutoFillBackground(false);
     _lista = new QVBoxLayout(interior);
     _lista->setContentsMargins(14, 20, 14, 12);
     _lista->setSpacing(0);
@@ -320,7 +320,7 @@ RailAsistente::RailAsistente(std::vector<PasoAsistente> pasos, int indiceActual,
     _lista->addWidget(etiqueta);
     construirFilas();
     _lista->addStretch(1);
-    desplazable->setWidget(interior);
+    AreaTransparente::ponerContenido(desplazable, interior);
     columna->addWidget(desplazable, 1);
 
     // Caja de progreso.

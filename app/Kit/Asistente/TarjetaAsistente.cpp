@@ -44,10 +44,13 @@ public:
     PildoraContador(int numero, Animacion* pop, QWidget* padre) : QWidget(padre), _numero(numero), _pop(pop)
     {
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        // El número, para quien lee la pantalla.
+        setAccessibleName(QString::number(numero));
     }
     void setNumero(int n)
     {
         _numero = n;
+        setAccessibleName(QString::number(n));
         updateGeometry();
         update();
     }

@@ -39,6 +39,13 @@ public:
         update();
     }
     std::optional<QString> pista() const { return _pista; }
+    void fijarPista(std::optional<QString> pista)
+    {
+        if (pista == _pista)
+            return;
+        _pista = std::move(pista);
+        refrescar();
+    }
     // La etiqueta está arriba (el campo tiene el foco o algo escrito).
     bool etiquetaFlotante() const;
     bool conFoco() const { return _foco; }

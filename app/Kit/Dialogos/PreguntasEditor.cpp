@@ -109,10 +109,10 @@ QWidget* construirConfirmar(ContextoDialogoEditor d, const TextosConfirmar& text
     si->setObjectName(u"aceptarConfirmar"_s);
     return new MarcoDialogoEditor({.icono = textos.icono,
                                    .titulo = textos.titulo,
-                                   .subtitulo = std::nullopt,
+                                   .subtitulo = textos.subtitulo,
                                    .contenido = mensaje,
                                    .acciones = {cancelar, si},
-                                   .anchoMaximo = PreguntasEditor::anchoDialogo,
+                                   .anchoMaximo = textos.anchoMaximo,
                                    .peligro = textos.peligro});
 }
 

@@ -16,6 +16,10 @@ class QWidget;
 // Las dos preguntas cortas de todo el editor: pedir un texto (un nombre) y confirmar una acción que
 // destruye algo. Las dos son diálogos del kit del editor, modales, y cerrarlas sin botón es cancelar.
 
+namespace PreguntasEditor {
+inline constexpr double anchoDialogo = 380;
+} // namespace PreguntasEditor
+
 struct OpcionesPedirTexto
 {
     // Texto con que se abre el campo, entero seleccionado: lo que se teclea lo sustituye.
@@ -47,12 +51,11 @@ struct TextosConfirmar
     QString titulo;
     IconoMaterial icono = Iconos::borrar;
     bool peligro = true;
+    // Una línea gris bajo el título (lo que se va a borrar, por su nombre).
+    std::optional<QString> subtitulo;
+    double anchoMaximo = PreguntasEditor::anchoDialogo;
 };
 
 // Verdadero solo si se pulsó el botón que confirma; cancelar o cerrar el diálogo da falso. Reanuda en el
 // hilo de la interfaz al cerrarse el diálogo.
 APP_EXPORT QCoro::Task<bool> confirmar(QWidget* contexto, TextosConfirmar textos);
-
-namespace PreguntasEditor {
-inline constexpr double anchoDialogo = 380;
-} // namespace PreguntasEditor

@@ -7,6 +7,7 @@
 #include "Plataforma/Toolkit/Animacion.h"
 #include "TokensRejilla.h"
 
+#include "Kit/Rejilla/AreaTransparente.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/Temporizador.h"
 
@@ -522,8 +523,7 @@ GridReordenable::GridReordenable(Opciones opciones, QList<Item> items, QWidget* 
     _vista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _vista->setWidgetResizable(false);
     _vista->viewport()->setAutoFillBackground(false);
-    _contenido->setAutoFillBackground(false);
-    _vista->setWidget(_contenido);
+    AreaTransparente::ponerContenido(_vista, _contenido);
     // Las columnas siguen al ancho real de la vista (sin la barra de desplazamiento).
     _vista->viewport()->installEventFilter(this);
     _pildora = new GridReordenableInterno::PildoraArrastre(this);

@@ -1,6 +1,7 @@
 #include "Entorno.h"
 
 #include "Plataforma/Activos.h"
+#include "Plataforma/Backend/LecturaJson.h"
 
 #include <QFile>
 #include <QStringList>
@@ -76,7 +77,7 @@ QString nombreTipo(const Json& valor)
 Resultado<Valores, ErrorEntorno> validar(const QByteArray& contenido)
 {
     const std::string bruto = contenido.toStdString();
-    const Json raiz = Json::parse(bruto, nullptr, false);
+    const Json raiz = LecturaJson::leerEntrada(bruto.data(), bruto.size());
     if (raiz.is_discarded()) {
         SaxError sax;
         Json::sax_parse(bruto, &sax);

@@ -3,6 +3,7 @@
 #include "Kit/Efectos/EfectoShell.h"
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Pintores/IconoMaterial.h"
+#include "Kit/Rejilla/AreaTransparente.h"
 #include "Kit/Tokens.h"
 #include "Main/Arranque/TonosSinConexion.h"
 #include "Main/Arranque/VisorImagenesLocales.h"
@@ -901,7 +902,6 @@ OfflineScreen::OfflineScreen(Opciones opciones, QWidget* padre)
     _desplazable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _desplazable->viewport()->setAutoFillBackground(false);
     auto* lienzo = new QWidget;
-    lienzo->setAutoFillBackground(false);
     auto* centrado = new QHBoxLayout(lienzo);
     centrado->setContentsMargins(16, 0, 16, 0);
     auto* columna = new QWidget(lienzo);
@@ -919,7 +919,7 @@ OfflineScreen::OfflineScreen(Opciones opciones, QWidget* padre)
     _disposicionSeccion->setContentsMargins(0, 0, 0, 0);
     _disposicionSeccion->setSpacing(12);
     disposicion->addWidget(_seccion, 1);
-    _desplazable->setWidget(lienzo);
+    AreaTransparente::ponerContenido(_desplazable, lienzo);
 
     _buscador = new QLineEdit;
     _buscador->setObjectName(u"buscador"_s);

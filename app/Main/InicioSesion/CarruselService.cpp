@@ -104,10 +104,20 @@ QCoro::Task<ResultadoBackend<Nada>> CarruselService::setVarianteCarruselInicio(C
     if (!cliente)
         co_return R(ErrorBackend::deRed(u"Sin cliente del backend"_s));
     nlohmann::ordered_json cambios{{"carrusel_variante", nueva.toStdString()}};
-    const auto respuesta =
-        co_await cliente->desde(u"configuracion_inicio"_s).actualizar(cambios).eq(u"id"_s, true).ejecutar();
+    const auto respuesta = co_await cliente->desde(u"configuracion_inicio"_s)
+                               .actualizar(cambios)
+                               .eq(u"id"_s, true)
+                               .devolver(u"id"_s)
+                               .ejecutar();
     if (!respuesta.ok())
         co_return R(respuesta.error());
+    // Sin fila cambiada no se ha guardado nada: la regla de la tabla deja fuera a quien no es administrador.
+    if (!respuesta->datos.is_array() || respuesta->datos.empty()) {
+        ErrorBackend e;
+        e.mensaje = u"La variante no se ha guardado"_s;
+        e.estado = 403;
+        co_return R(e);
+    }
     CarruselServiceInterno::variante() = nueva;
     co_return R(Nada{});
 }

@@ -1,5 +1,6 @@
 #include "CredentialsStorage.h"
 
+#include "Plataforma/Backend/LecturaJson.h"
 #include "Plataforma/Credenciales/AlmacenCredenciales.h"
 #include "Plataforma/Registro.h"
 #include "Plataforma/Toolkit/Suceso.h"
@@ -91,7 +92,8 @@ QCoro::Task<Resultado<QStringList, ErrorCredencial>> CredentialsStorage::_leerIn
         co_return R(std::move(blob).error());
     if (!blob.valor() || blob.valor()->isEmpty())
         co_return R(QStringList());
-    const auto json = nlohmann::ordered_json::parse(blob.valor()->toStdString(), nullptr, false);
+    const std::string texto = blob.valor()->toStdString();
+    const auto json = LecturaJson::leerEntrada(texto.data(), texto.size());
     if (json.is_discarded() || !json.is_array())
         co_return R(QStringList());
     QStringList indice;
@@ -153,7 +155,8 @@ QCoro::Task<QList<CuentaGuardada>> CredentialsStorage::listAccounts()
         auto blob = co_await _readBlob(_accountTarget(entrada));
         if (!blob.ok() || !blob.valor())
             continue;
-        const auto json = nlohmann::ordered_json::parse(blob.valor()->toStdString(), nullptr, false);
+        const std::string texto = blob.valor()->toStdString();
+        const auto json = LecturaJson::leerEntrada(texto.data(), texto.size());
         if (json.is_discarded())
             continue;
         if (auto cuenta = CuentaGuardada::desdeJson(json))

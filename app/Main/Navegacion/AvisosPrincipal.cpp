@@ -7,10 +7,15 @@
 #include "Main/Notificaciones/PanelAvisosVelmora.h"
 #include "Main/Notificaciones/VentanaAvisosVelmora.h"
 
+#include "Kit/Efectos/EfectoShell.h"
+#include "Plataforma/Toolkit/Animacion.h"
+#include "Plataforma/Toolkit/Curva.h"
+
 #include <QStringList>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 AvisosPrincipal::AvisosPrincipal(QWidget* pantalla) : QObject(pantalla), _pantalla(pantalla) {}
 
@@ -60,11 +65,27 @@ void AvisosPrincipal::ponerPanel(bool quiere, QVBoxLayout* columna, bool colapsa
     }
     QWidget* pie = columna->parentWidget();
     auto* sombra = new SombraBorde(false, pie);
+    sombra->setObjectName(u"sombraPanelAvisos"_s);
     sombra->setAttribute(Qt::WA_TransparentForMouseEvents);
     columna->addWidget(sombra);
     auto* panel = new PanelAvisosVelmora(colapsado, std::move(expandir), std::move(abrirAlarmas),
                                          std::move(abrirInstalacion), pie);
-    sombra->setVisible(!VentanaAvisosVelmora::instancia().flotante());
+    // El borde de sombra sobre el panel se desvanece en 250 ms mientras los avisos flotan.
+    auto& ventana = VentanaAvisosVelmora::instancia();
+    auto* efecto = new EfectoShell(sombra);
+    sombra->setGraphicsEffect(efecto);
+    auto* fundido = new Animacion(250ms, sombra);
+    fundido->setCurva(Curva::salidaCubica());
+    fundido->setValor(ventana.flotante() ? 0 : 1);
+    efecto->setOpacidad(fundido->valor());
+    connect(fundido, &Animacion::cambiado, efecto,
+            [efecto, fundido] { efecto->setOpacidad(fundido->valorCurvado()); });
+    connect(&ventana, &VentanaAvisosVelmora::cambiado, fundido, [fundido, &ventana] {
+        if (ventana.flotante())
+            fundido->atras();
+        else
+            fundido->adelante();
+    });
     columna->addWidget(panel);
     _panel = panel;
 }

@@ -5,6 +5,7 @@
 #include "Main/Arranque/RegistroAccesos.h"
 
 #include "Plataforma/Backend/FilasBackend.h"
+#include "Plataforma/Backend/LecturaJson.h"
 #include "Plataforma/Credenciales/AlmacenCredenciales.h"
 #include "Plataforma/Registro.h"
 
@@ -41,7 +42,7 @@ struct SesionAdminGuardada
     static SesionAdminGuardada desdeBlob(const QByteArray& blob)
     {
         SesionAdminGuardada s;
-        const Json j = Json::parse(blob.toStdString(), nullptr, false);
+        const Json j = LecturaJson::leerEntrada(blob.constData(), std::size_t(blob.size()));
         if (j.is_discarded() || !j.is_object()) {
             // Forma antigua: el blob es el token solo, sin saber a quién se personificaba.
             s.tokenRefresco = QString::fromUtf8(blob);

@@ -3,6 +3,7 @@
 #include "Kit/Marco/ContextoShell.h"
 #include "Main/Navegacion/Pestanas/Ajustes/AjustesScreen.h"
 #include "Main/Navegacion/Pestanas/Archivos/ArchivosScreen.h"
+#include "Main/Navegacion/Pestanas/Archivos/Subcarpetas/CarpetaScreen.h"
 #include "Main/Navegacion/Pestanas/CodigosQr/CodigosQrScreen.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/GestorEnlacesScreen.h"
 #include "Main/Navegacion/Pestanas/Inicio/InicioScreenResponsive.h"
@@ -18,6 +19,35 @@
 using namespace Qt::StringLiterals;
 
 namespace TablaPestanasInterno {
+
+// Un destino de una ruta escrita en otra raíz: después, porque el navegador que lo pide se borra al
+// cambiarlo.
+QCoro::Task<> pedirDestino(QPointer<ArchivosScreen> pestana, DestinoRuta destino)
+{
+    if (pestana)
+        QMetaObject::invokeMethod(
+            pestana.data(),
+            [pestana, destino] {
+                if (pestana)
+                    pestana->abrirDestino(destino);
+            },
+            Qt::QueuedConnection);
+    co_return;
+}
+
+// La pestaña de archivos con su navegador de carpetas.
+QWidget* pestanaArchivos()
+{
+    auto* pestana = new ArchivosScreen();
+    QPointer<ArchivosScreen> yo(pestana);
+    pestana->setFabricaCarpeta([yo](const AperturaCarpeta& a) -> QWidget* {
+        if (!yo)
+            return nullptr;
+        return new CarpetaScreen(yo->almacen(), a.carpetaId, a.nombre, a.permisos, a.archivoIdInicial,
+                                 [yo](DestinoRuta destino) { return pedirDestino(yo, std::move(destino)); });
+    });
+    return pestana;
+}
 
 NavItem hacer(IconoMaterial icono, QString etiqueta, bool enGrupo)
 {
@@ -98,7 +128,7 @@ const std::vector<TablaPestanas::Fila>& TablaPestanas::filas()
         {.clave = u"Archivos"_s,
          .item = hacer(Iconos::carpeta, u"Archivos"_s, false),
          .permitida = [](D d) { return d.verTabArchivos; },
-         .crear = [](C) -> QWidget* { return new ArchivosScreen(); },
+         .crear = [](C) -> QWidget* { return TablaPestanasInterno::pestanaArchivos(); },
          .actualizar = conservar},
         {.clave = u"Planificación"_s,
          .item = hacer(Iconos::edificio, u"Planificación"_s, false),

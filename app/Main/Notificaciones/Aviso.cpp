@@ -3,6 +3,7 @@
 #include "TokensAvisos.h"
 
 #include "Plataforma/Backend/FilasBackend.h"
+#include "Plataforma/Backend/LecturaJson.h"
 
 using namespace Qt::StringLiterals;
 
@@ -62,7 +63,7 @@ QStringList DatosAviso::_lineas(const nlohmann::ordered_json& valor)
         const std::string texto = valor.get<std::string>();
         if (texto.empty())
             return {};
-        const Json leido = Json::parse(texto, nullptr, false);
+        const Json leido = LecturaJson::leerEntrada(texto.data(), texto.size());
         return leido.is_array() ? _lineas(leido) : QStringList();
     }
     if (!valor.is_array())

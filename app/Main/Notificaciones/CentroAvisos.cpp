@@ -9,6 +9,7 @@
 #include "Kit/Efectos/AparicionSuave.h"
 #include "Kit/Flotantes/MenuFlotante.h"
 #include "Kit/Marco/SnackBarUtils.h"
+#include "Kit/Rejilla/AreaTransparente.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
 #include <QAbstractButton>
@@ -166,12 +167,11 @@ ListaAvisos::ListaAvisos(NotificacionesServicio* servicio, std::function<void()>
     _area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _area->viewport()->setAutoFillBackground(false);
     auto* contenido = new QWidget;
-    contenido->setAutoFillBackground(false);
     _columna = new QVBoxLayout(contenido);
     _columna->setContentsMargins(18, 6, 18, 18);
     _columna->setSpacing(2);
     _columna->addStretch(1);
-    _area->setWidget(contenido);
+    AreaTransparente::ponerContenido(_area, contenido);
     fuera->addWidget(_area);
 }
 

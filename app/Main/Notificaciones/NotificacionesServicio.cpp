@@ -6,6 +6,7 @@
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Backend/ConsultaTabla.h"
 #include "Plataforma/Backend/FilasBackend.h"
+#include "Plataforma/Backend/LecturaJson.h"
 #include "Plataforma/Backend/RealtimeBackend.h"
 #include "Plataforma/Registro.h"
 #include "Plataforma/Sistema/NotificadorEscritorio.h"
@@ -342,7 +343,8 @@ void NotificacionesServicio::_abrirDesdeCarga(const std::optional<QString>& carg
     using namespace NotificacionesServicioInterno;
     if (!carga)
         return;
-    const Json j = Json::parse(carga->toStdString(), nullptr, false);
+    const std::string texto = carga->toStdString();
+    const Json j = LecturaJson::leerEntrada(texto.data(), texto.size());
     if (j.is_discarded() || !j.is_object())
         return;
     const auto it = j.find("enlace_id");

@@ -13,6 +13,7 @@
 #include "Kit/Asistente/TarjetaAsistente.h"
 #include "Kit/Efectos/AparicionSuave.h"
 #include "Kit/Flotantes/MenuFlotante.h"
+#include "Kit/Rejilla/AreaTransparente.h"
 #include "Plataforma/Toolkit/Animacion.h"
 
 #include <QEvent>
@@ -341,7 +342,6 @@ void PreferenciasAvisosScreen::construir()
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->viewport()->setAutoFillBackground(false);
     auto* contenido = new QWidget;
-    contenido->setAutoFillBackground(false);
     auto* columna = new QVBoxLayout(contenido);
     columna->setContentsMargins(20, 12, 20, 20);
     columna->setSpacing(0);
@@ -360,7 +360,7 @@ void PreferenciasAvisosScreen::construir()
         ++i;
     }
     columna->addStretch(1);
-    area->setWidget(contenido);
+    AreaTransparente::ponerContenido(area, contenido);
     // Las tarjetas se pintan a través de su efecto de entrada, que sigue puesto: al desplazar la lista se
     // pinta entera de nuevo, o la ventana se quedaba con parte de lo de antes.
     connect(area->verticalScrollBar(), &QScrollBar::valueChanged, contenido, qOverload<>(&QWidget::update));

@@ -22,4 +22,16 @@ inline constexpr QRgb pistaApagada = Tokens::grisDeshabilitado;
 inline constexpr QRgb rellenoChip = Tokens::rellenoSuave;
 inline constexpr QRgb bordeControl = Tokens::bordeClaro;
 inline constexpr QRgb pistaSegmentos = Tokens::rellenoSuave;
+// Avisos de las alarmas del producto (filas y pastilla del número).
+inline constexpr QRgb rojoAlarmaVelmora = Tokens::rojoMarca;
+inline constexpr QRgb tituloAvisoVelmora = Tokens::textoFuerte;
+inline constexpr QRgb secundarioAvisoVelmora = Tokens::textoTenue;
+// El panel del pie del menú y la ventana flotante de avisos.
+inline constexpr QRgb fondoPieEncima = Tokens::veloEncima;
+inline constexpr QRgb chevronPie = Tokens::textoTenue;
+inline constexpr QRgb rayaPanel = Tokens::lineaSuave;
+inline constexpr QRgb bordePanel = Tokens::bordeTarjeta;
+inline constexpr QRgb fondoPanel = Tokens::fondoFilaFria;
+inline constexpr QRgb bordeCristalVentana = Tokens::bordeCristal;
+inline constexpr QRgb marcaEsquina = Tokens::negro;
 } // namespace TokensAvisos

@@ -11,35 +11,168 @@ using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcVentanaAvisosVelmora, "VentanaAvisosVelmora")
 
+namespace VentanaAvisosVelmoraInterno {
+const QString nombreCaja = u"ventana_avisos_velmora"_s;
+
+// Un número guardado, o el actual si no hay clave; falla con otra cosa.
+bool leerNumero(const Caja& caja, const QString& clave, double& destino, QString& error)
+{
+    const Caja::Json* v = caja.ver(clave);
+    if (!v)
+        return true;
+    if (!v->is_number()) {
+        error = u"el valor de \"%1\" no es un número"_s.arg(clave);
+        return false;
+    }
+    destino = v->get<double>();
+    return true;
+}
+} // namespace VentanaAvisosVelmoraInterno
+
 VentanaAvisosVelmora& VentanaAvisosVelmora::instancia()
 {
     static VentanaAvisosVelmora* ventana = new VentanaAvisosVelmora; // vive lo que el proceso
     return *ventana;
 }
 
-QCoro::Task<> VentanaAvisosVelmora::cargar()
+VentanaAvisosVelmora::VentanaAvisosVelmora(AlmacenCajas* almacen, QObject* padre)
+    : Notificador(padre), _almacen(almacen)
+{}
+
+bool VentanaAvisosVelmora::cargada() const
 {
-    if (_cargada)
-        co_return;
-    _cargada = true;
-    leer();
-    co_return;
+    return _caja != nullptr;
 }
 
-void VentanaAvisosVelmora::leer()
+QCoro::Task<> VentanaAvisosVelmora::cargar()
 {
-    auto caja = AlmacenCajas::instancia().abrir(u"ventana_avisos_velmora"_s);
-    if (!caja.ok()) {
-        qCDebug(lcVentanaAvisosVelmora) << "No se pudo leer la ventana de avisos:" << caja.error().mensaje;
+    using namespace VentanaAvisosVelmoraInterno;
+    if (_caja)
+        co_return;
+    AlmacenCajas& almacen = _almacen ? *_almacen : AlmacenCajas::instancia();
+    auto abierta = almacen.abrir(nombreCaja);
+    if (!abierta.ok()) {
+        qCDebug(lcVentanaAvisosVelmora).noquote()
+            << u"[VentanaAvisosVelmora] No se pudo cargar: "_s + abierta.error().mensaje;
+        co_return;
+    }
+    _caja = abierta.valor();
+    if (_cambiadaSinCaja) {
+        // El usuario ya movió la ventana: eso manda sobre lo guardado, y se escribe lo que esperaba.
+        if (_escrituraPendiente)
+            guardar();
+        co_return;
+    }
+    const Caja& caja = *_caja;
+    QString error;
+    double x = _posicion.x();
+    double y = _posicion.y();
+    if (!leerNumero(caja, u"x"_s, x, error) || !leerNumero(caja, u"y"_s, y, error)) {
+        qCDebug(lcVentanaAvisosVelmora).noquote() << u"[VentanaAvisosVelmora] No se pudo cargar: "_s + error;
+        co_return;
+    }
+    _posicion = QPointF(x, y);
+    double ancho = _tamano.width();
+    double alto = _tamano.height();
+    if (!leerNumero(caja, u"ancho"_s, ancho, error) || !leerNumero(caja, u"alto"_s, alto, error)) {
+        qCDebug(lcVentanaAvisosVelmora).noquote() << u"[VentanaAvisosVelmora] No se pudo cargar: "_s + error;
+        co_return;
+    }
+    _tamano = QSizeF(ancho, alto);
+    const Caja::Json* flotante = caja.ver(u"flotante"_s);
+    _flotante = flotante && flotante->is_boolean() && flotante->get<bool>();
+    notificar();
+}
+
+void VentanaAvisosVelmora::cambiar()
+{
+    if (!_caja)
+        _cambiadaSinCaja = true;
+    notificar();
+}
+
+void VentanaAvisosVelmora::sacar(QPointF puntoPantalla)
+{
+    _posicion = aCapa(puntoPantalla) - agarre;
+    _flotante = true;
+    _cerrando = false;
+    _arrastrando = true;
+    cambiar();
+}
+
+QPointF VentanaAvisosVelmora::aCapa(QPointF puntoPantalla) const
+{
+    if (!_capa || !_capa->isVisible())
+        return puntoPantalla;
+    return _capa->mapFromGlobal(puntoPantalla);
+}
+
+void VentanaAvisosVelmora::mover(QPointF desplazamiento)
+{
+    _posicion += desplazamiento;
+    cambiar();
+}
+
+void VentanaAvisosVelmora::colocar(QPointF posicion)
+{
+    _posicion = posicion;
+    cambiar();
+}
+
+void VentanaAvisosVelmora::colocar(QPointF posicion, QSizeF tamano)
+{
+    _posicion = posicion;
+    _tamano = tamano;
+    cambiar();
+}
+
+void VentanaAvisosVelmora::cerrar()
+{
+    if (!_flotante || _cerrando)
+        return;
+    _cerrando = true;
+    cambiar();
+    guardar();
+}
+
+void VentanaAvisosVelmora::terminarCierre()
+{
+    _flotante = false;
+    _cerrando = false;
+    cambiar();
+    guardar();
+}
+
+void VentanaAvisosVelmora::finArrastreDesdeMenu()
+{
+    if (!_arrastrando)
+        return;
+    _arrastrando = false;
+    cambiar();
+    guardar();
+}
+
+void VentanaAvisosVelmora::guardar()
+{
+    if (!_caja) {
+        _escrituraPendiente = true;
         return;
     }
-    Caja* c = caja.valor();
-    auto numero = [c](const char* clave, double porDefecto) {
-        const auto v = c->obtenerO(QString::fromUtf8(clave), porDefecto);
-        return v.is_number() ? v.get<double>() : porDefecto;
+    _escrituraPendiente = false;
+    // Cerrándose ya cuenta como acoplada: si la aplicación se cierra a media animación, vuelve al menú.
+    const std::pair<QString, Caja::Json> valores[] = {
+        {u"flotante"_s, _flotante && !_cerrando},
+        {u"x"_s, _posicion.x()},
+        {u"y"_s, _posicion.y()},
+        {u"ancho"_s, _tamano.width()},
+        {u"alto"_s, _tamano.height()},
     };
-    _geometria = QRectF(numero("x", 0), numero("y", 0), numero("ancho", 0), numero("alto", 0));
-    const auto flotante = c->obtenerO(u"flotante"_s, false);
-    _flotante = flotante.is_boolean() && flotante.get<bool>();
-    notificar();
+    for (const auto& [clave, valor] : valores) {
+        const auto r = _caja->poner(clave, valor);
+        if (!r.ok()) {
+            qCDebug(lcVentanaAvisosVelmora).noquote()
+                << u"[VentanaAvisosVelmora] No se pudo guardar: "_s + r.error().mensaje;
+            return;
+        }
+    }
 }

@@ -4,6 +4,7 @@
 #include "AuthBackend.h"
 #include "ConsultaTabla.h"
 #include "CuboAlmacenamiento.h"
+#include "HoraServidor.h"
 #include "LecturaJson.h"
 #include "RealtimeBackend.h"
 
@@ -171,6 +172,7 @@ QCoro::Task<RespuestaHttpBackend> ClienteBackend::enviarUnaVez(PeticionBackend p
     r.cuerpo = respuesta->readAll();
     r.tipoContenido = respuesta->rawHeader("Content-Type");
     r.rangoContenido = respuesta->rawHeader("Content-Range");
+    HoraServidor::anotar(respuesta->rawHeader("Date"));
     if (r.estado == 0)
         r.errorRed = respuesta->errorString();
     co_return r;
@@ -324,4 +326,142 @@ QCoro::Task<RespuestaFuncion> ClienteBackend::invocar(QString nombre, nlohmann::
         LecturaJson::leerEntrada(r->cuerpo.constData(), static_cast<std::size_t>(r->cuerpo.size()));
     f.datos = datos.is_discarded() ? nlohmann::ordered_json(r->cuerpo.toStdString()) : datos;
     co_return f;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Transferencias por dispositivo
+
+QNetworkRequest ClienteBackend::solicitudDe(const PeticionBackend& peticion) const
+{
+    QNetworkRequest solicitud(peticion.url(_url));
+    solicitud.setRawHeader("apikey", _claveAnon.toUtf8());
+    if (peticion.cabecera("Authorization").isEmpty())
+        solicitud.setRawHeader("Authorization", "Bearer " + portador());
+    solicitud.setRawHeader("X-Client-Info", "velmora-backend/1.0");
+    for (const auto& [nombre, valor] : peticion.cabeceras)
+        solicitud.setRawHeader(nombre, valor);
+    solicitud.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    return solicitud;
+}
+
+QCoro::Task<RespuestaHttpBackend> ClienteBackend::descargarEn(QUrl url, QIODevice* destino,
+                                                              OpcionesTransferencia opciones)
+{
+    QPointer<ClienteBackend> vivo(this);
+    QPointer<QIODevice> salida(destino);
+    QNetworkRequest solicitud(url);
+    solicitud.setRawHeader("apikey", _claveAnon.toUtf8());
+    solicitud.setRawHeader("X-Client-Info", "velmora-backend/1.0");
+    solicitud.setTransferTimeout(opciones.tiempoLimiteMs);
+    solicitud.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> respuesta(
+        _red->get(solicitud), [](QNetworkReply* r) { r->deleteLater(); });
+    QNetworkReply* r = respuesta.get();
+    // Sin tope, el hilo HTTP de Qt acumula lo que llega mientras este hilo no lo lee: un archivo grande
+    // acabaría entero en memoria. Con él, la conexión espera a que se vacíe.
+    r->setReadBufferSize(1 << 20);
+    // Lo que no es 2xx (un error del servicio) se guarda para la respuesta; lo demás va a la salida en cuanto
+    // llega, así que en memoria no queda más que un trozo.
+    auto errorCuerpo = std::make_shared<QByteArray>();
+    auto errorEscritura = std::make_shared<QString>();
+    connect(r, &QIODevice::readyRead, r, [r, salida, errorCuerpo, errorEscritura] {
+        const int estado = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QByteArray trozo = r->readAll();
+        if (estado < 200 || estado >= 300) {
+            errorCuerpo->append(trozo);
+            return;
+        }
+        if (!salida || salida->write(trozo) != trozo.size()) {
+            *errorEscritura = salida ? salida->errorString() : u"destino cerrado"_s;
+            r->abort();
+        }
+    });
+    if (opciones.progreso)
+        connect(r, &QNetworkReply::downloadProgress, r, opciones.progreso);
+    if (opciones.corte)
+        connect(opciones.corte.data(), &QObject::destroyed, r, [r] {
+            if (!r->isFinished() && r->error() == QNetworkReply::NoError)
+                r->abort();
+        });
+    co_await r;
+    RespuestaHttpBackend resultado;
+    if (!vivo || vivo->_cerrando) {
+        resultado.errorRed = u"cliente destruido"_s;
+        co_return resultado;
+    }
+    if (!errorEscritura->isEmpty()) {
+        resultado.errorRed = u"No se pudo escribir la descarga: "_s + *errorEscritura;
+        co_return resultado;
+    }
+    resultado.estado = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    resultado.tipoContenido = r->rawHeader("Content-Type");
+    const QByteArray resto = r->readAll();
+    if (resultado.estado >= 200 && resultado.estado < 300 && r->error() == QNetworkReply::NoError) {
+        if (!resto.isEmpty() && (!salida || salida->write(resto) != resto.size())) {
+            resultado.estado = 0;
+            resultado.errorRed = u"No se pudo escribir la descarga"_s;
+        }
+    } else {
+        resultado.cuerpo = *errorCuerpo + resto;
+    }
+    if (resultado.estado == 0 && resultado.errorRed.isEmpty())
+        resultado.errorRed = r->errorString();
+    else if (r->error() != QNetworkReply::NoError && resultado.estado >= 200 && resultado.estado < 300) {
+        // Cortada a medias (tiempo o corte): no es una descarga completa.
+        resultado.estado = 0;
+        resultado.errorRed = r->errorString();
+    }
+    co_return resultado;
+}
+
+QCoro::Task<RespuestaHttpBackend>
+ClienteBackend::enviarDesdeUnaVez(PeticionBackend peticion, QIODevice* origen, OpcionesTransferencia opciones)
+{
+    QPointer<ClienteBackend> vivo(this);
+    RespuestaHttpBackend resultado;
+    if (!origen || !origen->isReadable() || !origen->seek(0)) {
+        resultado.errorRed = u"No se pudo leer el archivo"_s;
+        co_return resultado;
+    }
+    QNetworkRequest solicitud = solicitudDe(peticion);
+    solicitud.setHeader(QNetworkRequest::ContentLengthHeader, origen->size());
+    solicitud.setTransferTimeout(opciones.tiempoLimiteMs);
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> respuesta(
+        _red->sendCustomRequest(solicitud, peticion.metodo, origen),
+        [](QNetworkReply* r) { r->deleteLater(); });
+    QNetworkReply* r = respuesta.get();
+    if (opciones.progreso)
+        connect(r, &QNetworkReply::uploadProgress, r, opciones.progreso);
+    if (opciones.corte)
+        connect(opciones.corte.data(), &QObject::destroyed, r, [r] {
+            if (!r->isFinished() && r->error() == QNetworkReply::NoError)
+                r->abort();
+        });
+    co_await r;
+    if (!vivo || vivo->_cerrando) {
+        resultado.errorRed = u"cliente destruido"_s;
+        co_return resultado;
+    }
+    resultado.estado = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    resultado.cuerpo = r->readAll();
+    resultado.tipoContenido = r->rawHeader("Content-Type");
+    if (resultado.estado == 0)
+        resultado.errorRed = r->errorString();
+    co_return resultado;
+}
+
+QCoro::Task<RespuestaHttpBackend> ClienteBackend::enviarDesde(PeticionBackend peticion, QIODevice* origen,
+                                                              OpcionesTransferencia opciones)
+{
+    QPointer<ClienteBackend> vivo(this);
+    const bool conCorte = !opciones.corte.isNull();
+    auto r = co_await enviarDesdeUnaVez(peticion, origen, opciones);
+    if (!vivo || _cerrando || !ClienteBackendInterno::portadorRechazado(peticion, r) ||
+        !_auth->sesionActual())
+        co_return r;
+    ClienteBackendInterno::avisarRefresco();
+    auto refresco = co_await _auth->refrescarSesion();
+    if (!vivo || !refresco.ok() || (conCorte && !opciones.corte))
+        co_return r;
+    co_return co_await enviarDesdeUnaVez(std::move(peticion), origen, std::move(opciones));
 }

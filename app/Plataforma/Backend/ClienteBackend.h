@@ -8,17 +8,21 @@
 #include "RespuestaBackend.h"
 
 #include <QLoggingCategory>
+#include <QNetworkRequest>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <QCoroTask>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
 class AuthBackend;
 class ConsultaTabla;
+class QIODevice;
 class CuboAlmacenamiento;
 class RealtimeBackend;
 class QNetworkAccessManager;
@@ -78,6 +82,28 @@ public:
     // almacenamiento) refresca la sesión una vez y repite la petición una vez, con el mismo cuerpo.
     QCoro::Task<RespuestaHttpBackend> enviar(PeticionBackend peticion, bool reintentarTrasRefresco = true);
 
+    // Transferencias largas sin el cuerpo entero en memoria: lo que llega va al dispositivo, lo que sale se
+    // lee de él a medida que se envía.
+    struct OpcionesTransferencia
+    {
+        // Sin datos en este tiempo, la transferencia se corta (su respuesta queda sin estado).
+        int tiempoLimiteMs = 30000;
+        // Bytes hechos y total (-1 o 0 si no se sabe), cada vez que avanza.
+        std::function<void(qint64, qint64)> progreso;
+        // Si se da, la transferencia se corta cuando este objeto se destruye.
+        QPointer<QObject> corte;
+    };
+    // GET de `url` (una URL completa, p. ej. firmada) escribiendo el cuerpo de una respuesta 2xx en
+    // `destino`, abierto para escribir; el cuerpo de otra respuesta queda en la respuesta, y `destino` sin
+    // tocar. Un fallo al escribir corta la descarga con su error.
+    QCoro::Task<RespuestaHttpBackend> descargarEn(QUrl url, QIODevice* destino,
+                                                  OpcionesTransferencia opciones);
+    // Envía `peticion` con el cuerpo leído de `origen` (abierto para leer y con tamaño conocido, desde su
+    // posición 0), con apikey y el portador vigente; un portador rechazado se refresca una vez y la petición
+    // se repite desde el principio del dispositivo.
+    QCoro::Task<RespuestaHttpBackend> enviarDesde(PeticionBackend peticion, QIODevice* origen,
+                                                  OpcionesTransferencia opciones);
+
     // Token de acceso de la sesión o la clave pública.
     QByteArray portador() const;
 
@@ -87,6 +113,9 @@ public:
 
 private:
     QCoro::Task<RespuestaHttpBackend> enviarUnaVez(PeticionBackend peticion);
+    QCoro::Task<RespuestaHttpBackend> enviarDesdeUnaVez(PeticionBackend peticion, QIODevice* origen,
+                                                        OpcionesTransferencia opciones);
+    QNetworkRequest solicitudDe(const PeticionBackend& peticion) const;
 
     QString _url;
     QString _claveAnon;

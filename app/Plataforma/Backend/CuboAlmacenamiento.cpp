@@ -100,6 +100,38 @@ QCoro::Task<ResultadoBackend<ObjetoSubido>> CuboAlmacenamiento::subir(QString ru
     co_return o;
 }
 
+QCoro::Task<ResultadoBackend<ObjetoSubido>>
+CuboAlmacenamiento::subirDesde(QString ruta, QIODevice* origen, OpcionesSubida opciones,
+                               ClienteBackend::OpcionesTransferencia transferencia) const
+{
+    using namespace CuboAlmacenamientoInterno;
+    QPointer<ClienteBackend> cliente = _cliente;
+    const QString cubo = _cubo;
+    if (!cliente)
+        co_return ErrorBackend::deRed(u"cliente destruido"_s);
+    PeticionBackend p;
+    p.metodo = "POST";
+    p.ruta = u"/storage/v1/object/"_s + cubo + u'/' + ruta;
+    p.ponerCabecera("Content-Type", opciones.tipoContenido.toUtf8());
+    p.ponerCabecera("cache-control", "max-age=" + QByteArray::number(opciones.cacheSegundos));
+    p.ponerCabecera("x-upsert", opciones.sobrescribir ? "true" : "false");
+    auto r = co_await cliente->enviarDesde(std::move(p), origen, std::move(transferencia));
+    auto j = jsonDe(r);
+    if (!j)
+        co_return j.error();
+    ObjetoSubido o;
+    o.ruta = ruta;
+    const auto& v = j.valor();
+    const char* claveId = v.contains("Id") ? "Id" : "id";
+    o.id = v.contains(claveId) && v[claveId].is_string()
+               ? QString::fromStdString(v[claveId].get<std::string>())
+               : QString();
+    o.rutaCompleta = v.contains("Key") && v["Key"].is_string()
+                         ? QString::fromStdString(v["Key"].get<std::string>())
+                         : cubo + u'/' + ruta;
+    co_return o;
+}
+
 QCoro::Task<ResultadoBackend<QByteArray>> CuboAlmacenamiento::descargar(QString ruta) const
 {
     QPointer<ClienteBackend> cliente = _cliente;

@@ -2,6 +2,7 @@
 
 #include "app_export.h"
 
+#include "ClienteBackend.h"
 #include "RespuestaBackend.h"
 
 #include <QByteArray>
@@ -16,7 +17,7 @@
 
 #include <optional>
 
-class ClienteBackend;
+class QIODevice;
 
 // Objeto subido: ruta dentro del cubo, id y "cubo/ruta".
 struct ObjetoSubido
@@ -54,6 +55,11 @@ public:
 
     QCoro::Task<ResultadoBackend<ObjetoSubido>> subir(QString ruta, QByteArray datos,
                                                       OpcionesSubida opciones) const;
+    // La misma subida leyendo el cuerpo de `origen` (abierto, con tamaño conocido) mientras se envía, con su
+    // progreso, su tiempo sin datos y su corte (`ClienteBackend::OpcionesTransferencia`).
+    QCoro::Task<ResultadoBackend<ObjetoSubido>>
+    subirDesde(QString ruta, QIODevice* origen, OpcionesSubida opciones,
+               ClienteBackend::OpcionesTransferencia transferencia) const;
     QCoro::Task<ResultadoBackend<QByteArray>> descargar(QString ruta) const;
     // URL pública: base + "/storage/v1/object/public/" + cubo + "/" + ruta, sin codificar (quien
     // llame codifica antes una ruta con caracteres reservados).

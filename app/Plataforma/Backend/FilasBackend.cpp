@@ -8,6 +8,17 @@ using namespace Qt::StringLiterals;
 
 namespace FilasBackend {
 
+QList<nlohmann::ordered_json> filas(const RespuestaBackend& respuesta)
+{
+    QList<nlohmann::ordered_json> lista;
+    if (respuesta.datos.is_array())
+        for (const auto& f : respuesta.datos)
+            lista.append(f);
+    else if (respuesta.datos.is_object())
+        lista.append(respuesta.datos);
+    return lista;
+}
+
 QString textoError(const ErrorBackend& error)
 {
     return error.mensaje.isEmpty() ? error.texto() : error.mensaje;

@@ -3,6 +3,7 @@
 #include "RespuestaBackend.h"
 #include "app_export.h"
 
+#include <QList>
 #include <QString>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +12,9 @@
 
 // Lectura de las filas y respuestas del backend, en un solo sitio para todos los repositorios.
 namespace FilasBackend {
+
+// Las filas de una respuesta: las de una lista, o la única de un objeto; ninguna si es otra cosa.
+APP_EXPORT QList<nlohmann::ordered_json> filas(const RespuestaBackend& respuesta);
 
 // Texto de un fallo para mostrarlo: el mensaje del servicio o, sin él, el texto de depuración.
 APP_EXPORT QString textoError(const ErrorBackend& error);

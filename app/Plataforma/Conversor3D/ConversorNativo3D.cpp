@@ -1,6 +1,7 @@
 #include "ConversorNativo3D.h"
 
 #include "Plataforma/Activos.h"
+#include "Plataforma/Backend/LecturaJson.h"
 #include "Plataforma/Registro.h"
 #include "Plataforma/Sistema/Procesos.h"
 
@@ -122,7 +123,7 @@ int truncado(const nlohmann::ordered_json& numero)
 
 std::optional<nlohmann::ordered_json> parsear(const QByteArray& bytes)
 {
-    auto valor = nlohmann::ordered_json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    auto valor = LecturaJson::leerEntrada(bytes.constData(), std::size_t(bytes.size()));
     if (valor.is_discarded())
         return std::nullopt;
     return valor;

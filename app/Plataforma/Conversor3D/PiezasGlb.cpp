@@ -1,4 +1,5 @@
 #include "PiezasGlb.h"
+#include "Plataforma/Backend/LecturaJson.h"
 
 #include <QFile>
 #include <QtConcurrent/QtConcurrentRun>
@@ -152,7 +153,8 @@ std::optional<nlohmann::ordered_json> leerJsonGlb(const QByteArray& bytes)
         return std::nullopt;
     const char* inicio = d + cabeceraGlb;
     // Texto UTF-8 que no lo es, o JSON que no es un objeto: nada.
-    auto json = nlohmann::ordered_json::parse(inicio, inicio + largo, nullptr, false);
+    // Con los límites de todo JSON de fuera: un trozo muy anidado agotaría la pila al leerlo o al copiarlo.
+    auto json = LecturaJson::leerEntrada(inicio, std::size_t(largo));
     if (json.is_discarded() || !json.is_object())
         return std::nullopt;
     return json;
@@ -187,7 +189,9 @@ QList<NivelPiezas> nivelesPiezasGlb(const nlohmann::ordered_json& json)
 
     QList<NivelPiezas> niveles;
     for (int nivel = 1; nivel <= nivelesMaximos && !actuales.empty(); ++nivel) {
-        if (niveles.isEmpty() || std::size_t(niveles.last().piezas) != actuales.size()) {
+        // Solo los niveles con más piezas que el de encima: un nodo hijo de dos nodos es una pieza una vez, y
+        // su nivel puede tener menos que el anterior (quien elige el recomendado cuenta con que crecen).
+        if (niveles.isEmpty() || std::size_t(niveles.last().piezas) < actuales.size()) {
             NivelPiezas n;
             n.nivel = nivel;
             n.piezas = int(actuales.size());

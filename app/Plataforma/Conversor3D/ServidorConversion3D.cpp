@@ -33,6 +33,17 @@ void depurarServidor(const QString& linea)
 // Lo que cabe en las cabeceras de una petición y en un cuerpo (el GLB terminado llega entero en memoria).
 constexpr qsizetype maxCabeceras = qsizetype{64} * 1024;
 constexpr qint64 maxCuerpo = qint64(1536) * 1024 * 1024;
+// Lo que admite cada ruta: el modelo convertido puede ser grande; los avisos de la página, pequeños; las
+// peticiones de lectura no llevan cuerpo.
+constexpr qint64 maxCuerpoAviso = qint64{1} * 1024 * 1024;
+constexpr qint64 maxCuerpoLectura = qint64{64} * 1024;
+
+qint64 maxCuerpoDe(const QByteArray& metodo, const QString& resto)
+{
+    if (metodo != "POST")
+        return maxCuerpoLectura;
+    return resto == u"resultado"_s ? maxCuerpo : maxCuerpoAviso;
+}
 // El archivo de entrada sale a trozos: uno más cuando lo pendiente de escribir baja de un trozo.
 constexpr qint64 trozo = qint64{256} * 1024;
 
@@ -219,7 +230,14 @@ void ServidorConversion3D::_leer(QTcpSocket* s)
                 }
             }
         }
-        if (c->largo > maxCuerpo) {
+        // La clave y el tamaño que admite cada ruta, antes de guardar nada del cuerpo: un proceso del equipo
+        // que dé con el puerto no hace que la aplicación retenga un cuerpo grande sin la clave.
+        const std::optional<QString> resto = _tramoTrasClave(c->ruta);
+        if (!resto) {
+            _responder(s, 403);
+            return;
+        }
+        if (c->largo > maxCuerpoDe(c->metodo, *resto)) {
             _responder(s, 413);
             return;
         }
@@ -249,17 +267,23 @@ void ServidorConversion3D::_atender(QTcpSocket* s, Conexion& c)
     }
 }
 
-void ServidorConversion3D::_despachar(QTcpSocket* s, Conexion& c)
+std::optional<QString> ServidorConversion3D::_tramoTrasClave(const QString& ruta) const
 {
     // La clave va como primer tramo de la ruta; sin ella, nada.
-    const QString& ruta = c.ruta;
     const qsizetype finClave = ruta.indexOf(u'/', 1);
-    if (!ruta.startsWith(u'/') || finClave < 0 ||
-        !mismaClave(QStringView(ruta).mid(1, finClave - 1), _clave)) {
+    if (!ruta.startsWith(u'/') || finClave < 0 || !mismaClave(QStringView(ruta).mid(1, finClave - 1), _clave))
+        return std::nullopt;
+    return ruta.mid(finClave + 1);
+}
+
+void ServidorConversion3D::_despachar(QTcpSocket* s, Conexion& c)
+{
+    const std::optional<QString> tramo = _tramoTrasClave(c.ruta);
+    if (!tramo) {
         _responder(s, 403);
         return;
     }
-    const QString resto = ruta.mid(finClave + 1);
+    const QString& resto = *tramo;
     const bool get = c.metodo == "GET";
     const bool post = c.metodo == "POST";
     if (get && resto.isEmpty()) {

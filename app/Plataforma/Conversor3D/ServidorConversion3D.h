@@ -70,6 +70,8 @@ private:
     void _leer(QTcpSocket* socket);
     void _atender(QTcpSocket* socket, Conexion& c);
     void _despachar(QTcpSocket* socket, Conexion& c);
+    // Lo que sigue a la clave en la ruta; nada si no empieza por ella.
+    std::optional<QString> _tramoTrasClave(const QString& ruta) const;
     void _responder(QTcpSocket* socket, int estado, const QByteArray& tipo = {},
                     const QByteArray& cuerpo = {});
     void _enviarFichero(QTcpSocket* socket, const QString& ruta, const QByteArray& tipo);

@@ -309,6 +309,19 @@ void ColumnaPaginasPdf::paintEvent(QPaintEvent*)
     const QRectF vista = viewport()->rect();
     const int n = static_cast<int>(_arriba.size());
     const int actual = _busqueda && _busqueda->hayResultados() ? _busqueda->actual().page() : -1;
+    // Una barra de desplazamiento que está por aparecer o por irse (Qt lo hace en la vuelta siguiente del
+    // bucle de eventos) cambia el ancho de la vista y con él el tamaño de cada página: lo que se pidiera
+    // ahora se dibujaría para nada y haría esperar al dibujo bueno.
+    const auto cambiaBarra = [this](const QScrollBar* barra, Qt::ScrollBarPolicy politica) {
+        return politica == Qt::ScrollBarAsNeeded && (barra->maximum() > 0) != barra->isVisibleTo(this);
+    };
+    // Unos pocos pintados seguidos como mucho: si la barra no llega a cambiar, se pide igualmente.
+    const bool sinPedir =
+        _pintadosSinPedir < 4 && (cambiaBarra(verticalScrollBar(), verticalScrollBarPolicy()) ||
+                                  cambiaBarra(horizontalScrollBar(), horizontalScrollBarPolicy()));
+    _pintadosSinPedir = sinPedir ? _pintadosSinPedir + 1 : 0;
+    if (sinPedir)
+        viewport()->update();
     for (int i = 0; i < n; ++i) {
         const QRectF r = rectPagina(i);
         if (r.bottom() < vista.top() - r.height() || r.top() > vista.bottom() + r.height())
@@ -318,7 +331,7 @@ void ColumnaPaginasPdf::paintEvent(QPaintEvent*)
         const QImage* aproximada = nullptr;
         const QImage* exacta = imagen(i, tamano, &aproximada);
         // También la de antes y la de después, para que un paso de página encuentre la suya hecha.
-        if (exacta == nullptr)
+        if (exacta == nullptr && !sinPedir)
             pedir(i, tamano);
         if (!visible)
             continue;

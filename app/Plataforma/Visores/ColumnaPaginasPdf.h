@@ -116,6 +116,8 @@ private:
     int _paginaActual = 0;
     std::list<Dibujada> _cache;
     QHash<quint64, QPair<int, QSize>> _pedidas;
+    // Pintados seguidos que no pidieron nada porque una barra de desplazamiento iba a cambiar.
+    int _pintadosSinPedir = 0;
     std::optional<QPdfSelection> _seleccion;
     int _paginaSeleccion = -1;
     QPointF _inicioSeleccion;

@@ -1,4 +1,5 @@
 #include "Plataforma/Visores/VisorImagenScreen.h"
+#include "Plataforma/Visores/VolverVisor.h"
 
 #include "Plataforma/Medios/CacheMedios.h"
 #include "Plataforma/Toolkit/Animacion.h"
@@ -317,14 +318,7 @@ void VisorImagenScreen::alternarTira()
 
 void VisorImagenScreen::volver()
 {
-    if (_alCerrar) {
-        _alCerrar();
-        return;
-    }
-    if (Navegador* navegador = Navegador::de(this); navegador != nullptr) {
-        if (Ruta* ruta = navegador->rutaDe(this); ruta != nullptr && navegador->puedeSacar())
-            navegador->sacarRuta(ruta);
-    }
+    volverDeVisor(this, _alCerrar);
 }
 
 void VisorImagenScreen::colocar()

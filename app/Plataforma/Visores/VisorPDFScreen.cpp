@@ -1,4 +1,5 @@
 #include "Plataforma/Visores/VisorPDFScreen.h"
+#include "Plataforma/Visores/VolverVisor.h"
 
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/IndicadorCircular.h"
@@ -544,14 +545,7 @@ QString VisorPDFScreen::resultadoTexto() const
 
 void VisorPDFScreen::volver()
 {
-    if (_cerrar) {
-        _cerrar();
-        return;
-    }
-    if (Navegador* navegador = Navegador::de(this); navegador != nullptr) {
-        if (Ruta* ruta = navegador->rutaDe(this); ruta != nullptr && navegador->puedeSacar())
-            navegador->sacarRuta(ruta);
-    }
+    volverDeVisor(this, _cerrar);
 }
 
 void VisorPDFScreen::refrescar()

@@ -18,6 +18,17 @@ INSERT INTO public.formularios_builder (id, nombre, generar_pdf_al_enviar, flujo
             {"id": "e_descripcion", "tipo": "descripcion", "etiqueta": "Descripción", "ayuda": "", "obligatorio": true,
              "fondo_bloque": 4294964172, "opciones": [], "icono": null, "rellena_por": "emisor"},
             {"id": "e_firma", "tipo": "firma", "etiqueta": "Firma del técnico", "ayuda": "", "obligatorio": true,
+             "fondo_bloque": 4294964172, "opciones": [], "icono": null, "rellena_por": "emisor"}]},
+        {"id": "s_cierre", "titulo": "Cierre", "descripcion": "", "icono": null, "color_cabecera": null,
+         "elementos": [
+            {"id": "e_hora", "tipo": "hora", "etiqueta": "Hora de salida", "ayuda": "", "obligatorio": false,
+             "fondo_bloque": 4294964172, "opciones": [], "icono": null, "rellena_por": "emisor"},
+            {"id": "e_revisado", "tipo": "switchCampo", "etiqueta": "Equipo revisado", "ayuda": "", "obligatorio": false,
+             "fondo_bloque": 4294964172, "opciones": [], "icono": null, "rellena_por": "emisor"},
+            {"id": "e_estado", "tipo": "desplegable", "etiqueta": "Estado final", "ayuda": "", "obligatorio": false,
+             "fondo_bloque": 4294964172, "opciones": ["Funcionando", "Pendiente de pieza"], "icono": null,
+             "rellena_por": "emisor"},
+            {"id": "e_adjunto", "tipo": "archivo", "etiqueta": "Fotos", "ayuda": "", "obligatorio": false,
              "fondo_bloque": 4294964172, "opciones": [], "icono": null, "rellena_por": "emisor"}]}]}'),
     ('garantias', 'Garantías', true, true, true, 1, '{"version": 1, "secciones": [
         {"id": "s_equipo", "titulo": "Equipo", "descripcion": "", "icono": null, "color_cabecera": null, "elementos": [

@@ -45,8 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
             "Vacio", "{}",
             R"({"version":1,"pantallaInicialId":"","transicion":"suave","velocidad":"normal","pantallas":[]})"},
         CasoDocumento{
-            "VersionDosSeEscribeUno", R"({"version":2,"transicion":"zoom","velocidad":"Lenta"})",
-            R"({"version":1,"pantallaInicialId":"","transicion":"zoom","velocidad":"normal","pantallas":[]})"},
+            "VersionDosSeConserva", R"({"version":2,"transicion":"zoom","velocidad":"Lenta"})",
+            R"({"version":2,"pantallaInicialId":"","transicion":"zoom","velocidad":"normal","pantallas":[]})"},
         CasoDocumento{"InicialPorDefectoLaPrimera", R"({"pantallas":[{"id":"p"},3,{"id":"q","nombre":7}]})",
                       D0 + R"("pantallas":[{"id":"p","nombre":"Pantalla",)" + F0 +
                           R"(,"elementos":[]},{"id":"q","nombre":"Pantalla",)" + F0 +
@@ -114,6 +114,10 @@ TEST(Diagrama, NuevoYConsultas)
     EXPECT_EQ(Diagrama().pantallaInicial(), nullptr);
     const Diagrama leido = Diagrama::desdeJson(UtilDiagrama::json(R"({"version":2})"));
     EXPECT_EQ(leido.version(), 2);
+    // Escrito y leído otra vez (así vuelve una versión restaurada) sigue siendo de la versión más reciente.
+    EXPECT_EQ(Diagrama::desdeJson(UtilDiagrama::json(leido.aTexto().toStdString())).version(), 2);
+    EXPECT_EQ(Diagrama::desdeJson(UtilDiagrama::json(R"({"version":0})")).aTexto().left(12),
+              "{\"version\":1");
 }
 
 TEST(PantallaDiagrama, TamanoParaProporcion)

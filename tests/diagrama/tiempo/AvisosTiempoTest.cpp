@@ -155,6 +155,12 @@ INSTANTIATE_TEST_SUITE_P(
              {C::naranja, IconosTiempo::humedad, u"Humedad del 95 %: más condensación y hielo en puertas"_s},
              {C::naranja, IconosTiempo::viento, u"Viento de hasta 54 km/h"_s},
              {C::azul, IconosTiempo::lluvia, u"Lluvia en las próximas 3 h (1,0 mm)"_s}}},
+        // Un número desmedido de fuera no se convierte en un entero cualquiera (negativo, por ejemplo).
+        CasoAviso{"desmedidos",
+                  conUna(0, {.humedad = 1e300, .viento = 1e300}),
+                  {{C::naranja, IconosTiempo::humedad,
+                    u"Humedad del 9000000000000000 %: más condensación y hielo en puertas"_s},
+                   {C::naranja, IconosTiempo::viento, u"Viento de hasta 9000000000000000 km/h"_s}}},
         CasoAviso{
             "sinDatos", prevision({{.temperatura = {}, .humedad = {}, .viento = {}, .lluvia = {}}}), {}}),
     [](const auto& info) { return std::string(info.param.nombre); });

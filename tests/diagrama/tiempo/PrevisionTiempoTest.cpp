@@ -190,6 +190,23 @@ TEST(LecturaPrevision, DiasEnLaZonaDelCloudAMedianocheYConElCambioDeHora)
     EXPECT_EQ(p->dias[2], (DiaTiempo{QDate(2025, 3, 31), 26, 27, u"cloudy"_s}));
 }
 
+// Una respuesta de miles de días se agrupa en su orden, un
+// día por fecha, sin rehacer la búsqueda de su día por cada entrada.
+TEST(LecturaPrevision, MilesDeDiasUnoPorFechaEnSuOrden)
+{
+    Json serie = Json::array();
+    const QDateTime inicio = utc(2025, 1, 15, 12);
+    constexpr int dias = 5000;
+    for (int i = 0; i < dias; ++i)
+        serie.push_back(entrada(inicio.addDays(i), double(i % 30), 6));
+    const auto p = PrevisionTiempo::desdeJson(feature(serie), inicio);
+    ASSERT_TRUE(p);
+    ASSERT_EQ(p->dias.size(), dias);
+    EXPECT_EQ(p->dias.first().fecha, QDate(2025, 1, 15));
+    EXPECT_EQ(p->dias.last().fecha, QDate(2025, 1, 15).addDays(dias - 1));
+    EXPECT_EQ(p->dias[31].minima, 1);
+}
+
 TEST(LecturaPrevision, SimboloDelDiaElMasCercanoALasTrece)
 {
     // En invierno, UTC + 1: las 05, 11 y 17 UTC son las 06, 12 y 18; empate entre 12 y 14: la primera.

@@ -195,6 +195,13 @@ TEST(MedidasMedios, ElTamanoDeUnSvgSaleDeSuViewBoxODeSuAnchoYAlto)
         {uR"x(<svg width="0" height="50">)x"_s, std::nullopt},
         {uR"x(<svg viewbox="0 0 800 600">)x"_s, std::nullopt},
         {uR"x(<svg>)x"_s, std::nullopt},
+        // Leído como XML: comillas simples, lo que precede a la raíz, y solo los atributos de la raíz.
+        {uR"x(<svg viewBox='0 0 50 40'>)x"_s, QSizeF(50, 40)},
+        {uR"x(<?xml version="1.0"?><!-- w="9" --><svg width="1" height="2">)x"_s, QSizeF(1, 2)},
+        {uR"x(<svg stroke-width="3" height="40" width="30">)x"_s, QSizeF(30, 40)},
+        {uR"x(<svg width="10"><rect height="99"/></svg>)x"_s, std::nullopt},
+        {uR"x(<svg><rect width="5" height="5"/></svg>)x"_s, std::nullopt},
+        {uR"x(<html width="5" height="5">)x"_s, std::nullopt},
     };
     for (const auto& [texto, esperado] : casos)
         EXPECT_EQ(_tamanoSvg(texto), esperado) << texto.toStdString();
@@ -372,6 +379,8 @@ TEST(MarcoImagen, ElMarcoCabeEnLaPantallaYNoAgrandaNada)
         {{3000, 3000}, {50, 50}, {400, 300}, Marco(0, 0, 640, 640)},
         {{101, 51}, {100.4, 100.6}, {1920, 1080}, Marco(50, 75, 101, 51)},
         {{0, 0}, {10, 10}, {1920, 1080}, Marco(10, 10, 0, 0)},
+        {{2000, 1}, {960, 540}, {1920, 1080}, Marco(640, 540, 640, 1)},
+        {{1, 65535}, {960, 540}, {1920, 1080}, Marco(960, 220, 1, 640)},
     };
     for (const Caso& c : casos) {
         const Marco m = marcoImagen(c.medio, c.centro, c.pantalla);

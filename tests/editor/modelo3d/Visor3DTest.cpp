@@ -42,11 +42,13 @@
 #include "Plataforma/Web/EsquemaWeb.h"
 #include "Plataforma/Web/VistaWeb.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QMutex>
 #include <QPaintEvent>
 #include <QPainter>
@@ -825,7 +827,11 @@ bool pulsarEnPlano(Visor3D& visor, double x, double z)
     const double k = visor.web()->vista()->zoomFactor();
     const QPoint punto(qRound(p[0].toDouble() * k), qRound(p[1].toDouble() * k));
     QWidget* destino = visor.web()->vista()->focusProxy();
-    QTest::mouseMove(destino, punto);
+    // El paso previo al clic va como suceso a la vista: QTest::mouseMove sin botón movería el puntero de
+    // verdad del Xvfb, que comparten las pruebas que corren a la vez (los recorridos lo quieren apartado).
+    QMouseEvent paso(QEvent::MouseMove, QPointF(punto), QPointF(destino->mapToGlobal(punto)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(destino, &paso);
     QTest::mouseClick(destino, Qt::LeftButton, {}, punto);
     return true;
 }

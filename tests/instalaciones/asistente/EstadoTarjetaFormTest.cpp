@@ -264,8 +264,12 @@ TEST(EstadoTarjetaForm, ElResumenNoCuentaEntreLosCompletos)
     EXPECT_FALSE(e.pasoCompleto(Paso::accesos));
     e.carpetasElegidas = {7};
     EXPECT_TRUE(e.pasoCompleto(Paso::accesos));
-    // Sin avisos por correo configurables, seis de siete.
+    // Sin avisos con destinatarios, seis de siete; uno con una dirección completa el paso.
+    e.avisoDe(u"critical"_s);
     EXPECT_EQ(e.pasosCompletos(), 6);
+    e.avisoDe(u"high"_s).correos << u"jefe@velmora.test"_s;
+    EXPECT_TRUE(e.pasoCompleto(Paso::avisos));
+    EXPECT_EQ(e.pasosCompletos(), 7);
     EXPECT_FALSE(e.pasoCompleto(Paso::resumen));
     EXPECT_LE(e.pasosCompletos(), EstadoTarjetaForm::pasosContables);
 }

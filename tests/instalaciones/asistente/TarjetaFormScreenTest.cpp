@@ -20,6 +20,7 @@
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/Asistente/BotonTarjetaForm.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/Asistente/DialogosTarjetaForm.h"
+#include "Main/Navegacion/Pestanas/Instalaciones/Asistente/PasoAvisos.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/Asistente/PasoPlanificacion.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/Asistente/PasosTarjetaForm.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/Asistente/ResumenTarjetaForm.h"
@@ -183,7 +184,7 @@ TEST_F(AsistenteInstalacionPantalla, NavegaPorLaBarraElRielYLaTiraCompacta)
     EXPECT_EQ(a->estado().paso(), Paso::datos);
     a->rail()->pulsarPaso(6);
     EXPECT_EQ(a->estado().paso(), Paso::avisos);
-    EXPECT_TRUE(a->findChild<QWidget*>(u"pasoPendiente"_s)) << "los pasos que aún no están, su bloque";
+    EXPECT_TRUE(qobject_cast<PasoAvisos*>(a->pasoWidget())) << "el paso de avisos, con sus filas";
     a->rail()->pulsarPaso(7);
     EXPECT_FALSE(a->estado().siguiente());
     EXPECT_FALSE(a->barra()->botonSiguiente()->isVisibleTo(a)) << "en el resumen no hay paso siguiente";

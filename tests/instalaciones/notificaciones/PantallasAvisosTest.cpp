@@ -145,7 +145,10 @@ TEST_F(PantallasAvisosServidor, ConfirmarSacaLaTarjetaGuardaElAcuseYAcabaEnTodoA
     UtilWidgets::clic(botones[0]);
     ASSERT_TRUE(
         esperarQue([&] { return p->tarjetasCambio().isEmpty() && !p->confirmando(std::stoll(doble)); }));
+    // La cabecera se pliega y la lista se cruza con el vacío en 250 ms.
+    reloj->avanzar(300ms);
     UtilWidgets::procesar();
+    EXPECT_FALSE(p->animando());
     EXPECT_FALSE(p->findChild<QWidget*>(u"cabeceraAvisos"_s)->isVisibleTo(p));
     EXPECT_TRUE(p->findChild<QWidget*>(u"estadoVacio"_s)->isVisibleTo(p));
     EXPECT_EQ(sql("SELECT garantiaanterior::text, mantenimientoanterior::text FROM public.instalaciones "

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QEnterEvent>
 #include <QLineEdit>
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
@@ -142,6 +143,29 @@ TEST(SeccionesPlantillas, LaEntradaEscalonadaSeTopaEnLaPosicionOcho)
     EXPECT_EQ(SeccionesPlantillas::duracionEntradaMs(8), 800);
     EXPECT_EQ(SeccionesPlantillas::duracionEntradaMs(12), 800);
     EXPECT_EQ(SeccionesPlantillas::duracionEntradaMs(-1), 320);
+}
+
+// Al soltar un arrastre las filas cambian de sitio bajo un puntero quieto, y a la que se va no le llega
+// salida: el tinte sigue al último punto visto, no a la última entrada.
+TEST(FilaPlantilla, ElTinteDeEncimaSeVaConLaFilaQueSeApartaDelPuntero)
+{
+    QWidget padre;
+    padre.resize(600, 300);
+    auto* fila = new FilaPlantilla(&padre);
+    fila->setPlantilla(plantilla(1, u"Central"_s, u"XR75"_s));
+    fila->setGeometry(0, 0, 600, 68);
+    padre.show();
+    const QPointF dentro(200, 30);
+    QEnterEvent entrada(dentro, fila->mapTo(&padre, dentro), fila->mapToGlobal(dentro));
+    QCoreApplication::sendEvent(fila, &entrada);
+    EXPECT_TRUE(fila->encima());
+    fila->move(0, 120); // la sección de arriba crece: el puntero queda encima de otra fila
+    EXPECT_FALSE(fila->encima());
+    fila->move(0, 0);
+    EXPECT_TRUE(fila->encima());
+    fila->hide();
+    fila->show();
+    EXPECT_FALSE(fila->encima());
 }
 
 TEST(SeccionesPlantillas, LineaDeEstadoYFiltroDeLosUsos)

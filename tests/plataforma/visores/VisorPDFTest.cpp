@@ -17,9 +17,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPdfDocument>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -389,6 +392,30 @@ TEST_F(VisorPdf, LasPaginasSeDibujanFueraDelHiloYQuedanEnLaCache)
     ASSERT_TRUE(QTest::qWaitFor([&] { return columna->pendientes() == 0; }, 20000));
     EXPECT_LE(columna->enCache(), ColumnaPaginasPdf::paginasEnCache);
     EXPECT_GE(columna->enCache(), 2);
+}
+
+// Al abrirse, la barra de desplazamiento aparece en la vuelta siguiente del bucle y estrecha la vista: nada
+// se dibuja para el ancho de antes, así que la primera página no espera a un dibujo que se tira.
+TEST_F(VisorPdf, LaPrimeraPaginaSeDibujaUnaVezYaAlAnchoConLaBarra)
+{
+    QPdfDocument pdf;
+    QByteArray bytes = DocumentosPrueba::pdf(20);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    pdf.load(&buffer);
+    ASSERT_EQ(pdf.pageCount(), 20);
+    ColumnaPaginasPdf columna;
+    columna.resize(1000, 700);
+    columna.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&columna));
+    columna.setDocumento(&pdf);
+    columna.viewport()->repaint();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return columna.dibujada(0) && columna.pendientes() == 0; }, 10000));
+    EXPECT_TRUE(columna.verticalScrollBar()->isVisible());
+    // La que se ve y su vecina, las dos al tamaño de ahora; ninguna al ancho sin barra.
+    EXPECT_TRUE(columna.dibujada(1));
+    EXPECT_EQ(columna.enCache(), 2);
+    columna.setDocumento(nullptr);
 }
 
 } // namespace

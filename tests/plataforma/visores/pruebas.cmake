@@ -1,8 +1,10 @@
-# Los visores de documentos sin pantalla, con los documentos que hacen las propias pruebas.
+# Los visores de documentos sin pantalla, con los documentos que hacen las propias pruebas (PDF de QPdfWriter,
+# un clip del grabador MP4 del programa, páginas HTML con Qt WebEngine de verdad).
 velmora_test(pruebas_visores
   DocumentosPrueba.cpp
   DocumentosPrueba.h
+  VisorHtmlTest.cpp
   VisorImagenTest.cpp
   VisorPDFTest.cpp
   VisorVideoTest.cpp)
-target_link_libraries(pruebas_visores PRIVATE Qt6::Pdf)
+target_link_libraries(pruebas_visores PRIVATE Qt6::Pdf Qt6::Multimedia Qt6::WebEngineWidgets runner_nucleo)

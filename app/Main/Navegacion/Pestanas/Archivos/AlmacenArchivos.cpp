@@ -6,6 +6,8 @@
 #include "Plataforma/Backend/CuboAlmacenamiento.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
+#include <QFileInfo>
+#include <QIODevice>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcAlmacenArchivos, "AlmacenArchivos")
@@ -543,4 +545,223 @@ QCoro::Task<Resultado<QList<EntradaGaleria>, QString>> AlmacenArchivos::galeria(
     if (!r.ok())
         co_return Resultado<QList<EntradaGaleria>, QString>::fallo(descripcion(r.error()));
     co_return std::move(r).valor();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Navegador de carpetas
+
+namespace AlmacenArchivosInterno {
+
+QList<json> lista(const json& filas)
+{
+    QList<json> r;
+    if (filas.is_array())
+        for (const auto& f : filas)
+            r.append(f);
+    return r;
+}
+
+// Sin diacríticos (como el nombre de objeto) y en minúsculas, sin tocar nada más.
+QString claveNombre(const QString& nombre)
+{
+    const QString descompuesto = nombre.normalized(QString::NormalizationForm_D);
+    QString base;
+    base.reserve(descompuesto.size());
+    for (const QChar c : descompuesto)
+        if (c.category() != QChar::Mark_NonSpacing)
+            base += c;
+    return base.normalized(QString::NormalizationForm_C).toLower();
+}
+
+} // namespace AlmacenArchivosInterno
+
+QCoro::Task<ResultadoBackend<std::optional<json>>> AlmacenArchivos::leerCarpeta(QString id)
+{
+    if (!_cliente)
+        co_return AlmacenArchivosInterno::cerrado();
+    QPointer<AlmacenArchivos> vivo(this);
+    const auto r = co_await _cliente->desde(u"carpetas"_s)
+                       .select(u"id, nombre, parent_id"_s)
+                       .eq(u"id"_s, id)
+                       .limite(1)
+                       .ejecutar();
+    if (!vivo)
+        co_return AlmacenArchivosInterno::cerrado();
+    if (!r.ok())
+        co_return r.error();
+    if (!r->datos.is_array() || r->datos.empty())
+        co_return std::optional<json>();
+    co_return std::optional<json>(r->datos[0]);
+}
+
+QCoro::Task<ResultadoBackend<QList<json>>> AlmacenArchivos::archivosDe(QString carpetaId)
+{
+    if (!_cliente)
+        co_return AlmacenArchivosInterno::cerrado();
+    QPointer<AlmacenArchivos> vivo(this);
+    const auto r = co_await _cliente->desde(u"archivos"_s)
+                       .select(u"*"_s)
+                       .eq(u"carpeta_id"_s, carpetaId)
+                       .eq(u"activo"_s, true)
+                       .ejecutar();
+    if (!vivo)
+        co_return AlmacenArchivosInterno::cerrado();
+    if (!r.ok())
+        co_return r.error();
+    co_return AlmacenArchivosInterno::lista(r->datos);
+}
+
+QCoro::Task<ResultadoBackend<QList<json>>> AlmacenArchivos::subcarpetasDe(QString carpetaId)
+{
+    if (!_cliente)
+        co_return AlmacenArchivosInterno::cerrado();
+    QPointer<AlmacenArchivos> vivo(this);
+    const auto r =
+        co_await _cliente->desde(u"carpetas"_s)
+            .select(u"id, nombre, ver_por_defecto, icono_codepoint, color_icono, color_fondo_icono"_s)
+            .eq(u"parent_id"_s, carpetaId)
+            .ejecutar();
+    if (!vivo)
+        co_return AlmacenArchivosInterno::cerrado();
+    if (!r.ok())
+        co_return r.error();
+    co_return AlmacenArchivosInterno::lista(r->datos);
+}
+
+QCoro::Task<ResultadoBackend<QString>> AlmacenArchivos::enlaceFirmado(json fila, qint64 segundos)
+{
+    if (!_cliente)
+        co_return AlmacenArchivosInterno::cerrado();
+    const QString ruta = rutaObjeto(texto(fila, "carpeta_id"), nombreObjetoDe(fila));
+    co_return co_await CuboAlmacenamiento(_cliente, cuboArchivos).crearUrlFirmada(ruta, segundos);
+}
+
+QCoro::Task<ResultadoBackend<Nada>>
+AlmacenArchivos::descargarArchivo(json fila, QIODevice* destino,
+                                  ClienteBackend::OpcionesTransferencia opciones)
+{
+    QPointer<AlmacenArchivos> vivo(this);
+    const auto url = co_await enlaceFirmado(std::move(fila), 60);
+    if (!vivo || !_cliente)
+        co_return AlmacenArchivosInterno::cerrado();
+    if (!url.ok())
+        co_return url.error();
+    const auto r = co_await _cliente->descargarEn(QUrl(url.valor()), destino, std::move(opciones));
+    if (!vivo)
+        co_return AlmacenArchivosInterno::cerrado();
+    if (r.estado == 0)
+        co_return ErrorBackend::deRed(r.errorRed);
+    if (r.estado < 200 || r.estado >= 300)
+        co_return CuboAlmacenamiento::error(r);
+    co_return Nada{};
+}
+
+bool AlmacenArchivos::mismoNombre(const QString& a, const QString& b)
+{
+    return AlmacenArchivosInterno::claveNombre(a) == AlmacenArchivosInterno::claveNombre(b);
+}
+
+QString AlmacenArchivos::nombreObjetoLibre(const QString& nombreObjeto, const QSet<QString>& ocupados)
+{
+    if (!ocupados.contains(nombreObjeto))
+        return nombreObjeto;
+    // La extensión es lo que sigue al último punto que no abre el nombre (".bashrc" no tiene).
+    const auto punto = nombreObjeto.lastIndexOf(u'.');
+    const QString base = punto > 0 ? nombreObjeto.left(punto) : nombreObjeto;
+    const QString extension = punto > 0 ? nombreObjeto.mid(punto) : QString();
+    for (int n = 1;; ++n) {
+        const QString candidato = base + u'_' + QString::number(n) + extension;
+        if (!ocupados.contains(candidato))
+            return candidato;
+    }
+}
+
+QString AlmacenArchivos::motivoError(const FalloSubida& fallo)
+{
+    const ErrorBackend& e = fallo.error;
+    if (e.esDeRed())
+        return e.mensaje.isEmpty() ? e.texto() : e.mensaje;
+    if (fallo.delAlmacenamiento)
+        return e.mensaje + u" ("_s + QString::number(e.estado) + u')';
+    return e.mensaje.isEmpty() ? e.texto() : e.mensaje;
+}
+
+QCoro::Task<Resultado<json, FalloSubida>>
+AlmacenArchivos::guardarArchivoSubido(QString carpetaId, QString nombre, QIODevice* origen,
+                                      ClienteBackend::OpcionesTransferencia opciones)
+{
+    using namespace AlmacenArchivosInterno;
+    if (!_cliente)
+        co_return FalloSubida{cerrado(), false};
+    QPointer<AlmacenArchivos> vivo(this);
+    const auto filas = co_await _cliente->desde(u"archivos"_s)
+                           .select(u"id, nombre, safe_name"_s)
+                           .eq(u"carpeta_id"_s, carpetaId)
+                           .eq(u"activo"_s, true)
+                           .ejecutar();
+    if (!vivo || !_cliente)
+        co_return FalloSubida{cerrado(), false};
+    if (!filas.ok())
+        co_return FalloSubida{filas.error(), false};
+    // Duplicados (en el orden del backend) y los nombres de objeto de los demás archivos vivos.
+    json duplicados = json::array();
+    QStringList viejos;
+    QSet<QString> ocupados;
+    for (const auto& f : lista(filas->datos)) {
+        if (mismoNombre(texto(f, "nombre"), nombre)) {
+            duplicados.push_back(f.value("id", json()));
+            viejos.append(nombreObjetoDe(f));
+        } else {
+            ocupados.insert(nombreObjetoDe(f));
+        }
+    }
+    const QString objeto = nombreObjetoLibre(nombreSeguro(nombre), ocupados);
+    const QString ruta = rutaObjeto(carpetaId, objeto);
+
+    CuboAlmacenamiento::OpcionesSubida subida;
+    subida.cacheSegundos = 3600;
+    subida.sobrescribir = true;
+    const auto subido = co_await CuboAlmacenamiento(_cliente, cuboArchivos)
+                            .subirDesde(ruta, origen, subida, std::move(opciones));
+    if (!vivo || !_cliente)
+        co_return FalloSubida{cerrado(), false};
+    if (!subido.ok())
+        co_return FalloSubida{subido.error(), true};
+
+    json p = json::object();
+    p["p_carpeta_id"] = carpetaId.toStdString();
+    p["p_nombre"] = nombre.toStdString();
+    p["p_safe_name"] = objeto.toStdString();
+    p["p_url"] = CuboAlmacenamiento(_cliente, cuboArchivos).urlPublica(ruta).toStdString();
+    p["p_created_at"] = textoAhora().toStdString();
+    p["p_duplicados"] = duplicados;
+    const auto escrita = co_await _cliente->rpc(u"reemplazar_archivo"_s, p, true);
+    if (!vivo || !_cliente)
+        co_return FalloSubida{cerrado(), false};
+    if (!escrita.ok()) {
+        // Las filas siguen como estaban: el objeto nuevo sobra si no es el de una de ellas.
+        if (!viejos.contains(objeto)) {
+            QStringList nueva;
+            nueva.append(ruta);
+            const auto quitado = co_await CuboAlmacenamiento(_cliente, cuboArchivos).borrar(nueva);
+            if (!vivo)
+                co_return FalloSubida{cerrado(), false};
+            if (!quitado.ok())
+                registrar(u"[archivos] No se pudo quitar "_s + ruta + u": "_s + quitado.error().texto());
+        }
+        co_return FalloSubida{escrita.error(), false};
+    }
+    // Con las filas ya escritas, los objetos viejos (no el que se acaba de subir) sobran.
+    QStringList sobran;
+    for (const QString& v : viejos)
+        if (v != objeto && !sobran.contains(rutaObjeto(carpetaId, v)))
+            sobran.append(rutaObjeto(carpetaId, v));
+    if (!sobran.isEmpty()) {
+        const auto quitados = co_await CuboAlmacenamiento(_cliente, cuboArchivos).borrar(sobran);
+        if (!vivo)
+            co_return FalloSubida{cerrado(), false};
+        if (!quitados.ok())
+            registrar(u"[archivos] No se pudieron quitar los objetos viejos: "_s + quitados.error().texto());
+    }
+    co_return escrita->datos;
 }

@@ -4,6 +4,7 @@
 
 #include "RegistrosArchivos.h"
 
+#include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Backend/RespuestaBackend.h"
 #include "Plataforma/Visores/EntradaGaleria.h"
 
@@ -13,6 +14,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -23,7 +25,7 @@
 
 #include <optional>
 
-class ClienteBackend;
+class QIODevice;
 
 // Lo que el formulario de una carpeta raíz guarda.
 struct APP_EXPORT DatosCarpetaRaiz
@@ -43,6 +45,14 @@ struct APP_EXPORT DatosSubcarpeta
     quint32 colorIcono = 0;
     quint32 colorFondo = 0;
     bool verPorDefecto = true;
+};
+
+// Un fallo al guardar un archivo subido: el error y si vino del almacenamiento (la subida del objeto) o de
+// las tablas.
+struct APP_EXPORT FalloSubida
+{
+    ErrorBackend error;
+    bool delAlmacenamiento = false;
 };
 
 // El almacén de archivos en el backend: carpetas, archivos, derechos y los cubos "archivos" y "carpetas".
@@ -132,6 +142,41 @@ public:
     // La fila viva de la carpeta que ya tiene ese nombre de objeto (fuera de `excepto`), si hay.
     QCoro::Task<ResultadoBackend<std::optional<qint64>>>
     duenoNombreObjeto(QString carpetaId, QString nombreObjeto, std::optional<qint64> excepto = std::nullopt);
+
+    // --- Navegador de carpetas ---
+    // La fila de `carpetas` (`id, nombre, parent_id`) de ese id, o nada si no existe o no se ve.
+    QCoro::Task<ResultadoBackend<std::optional<nlohmann::ordered_json>>> leerCarpeta(QString id);
+    // Los archivos vivos de la carpeta (todas las columnas), en el orden del backend.
+    QCoro::Task<ResultadoBackend<QList<nlohmann::ordered_json>>> archivosDe(QString carpetaId);
+    // Las subcarpetas de la carpeta (`id, nombre, ver_por_defecto, icono_codepoint, color_icono,
+    // color_fondo_icono`), en el orden del backend.
+    QCoro::Task<ResultadoBackend<QList<nlohmann::ordered_json>>> subcarpetasDe(QString carpetaId);
+    // La URL firmada del objeto de un archivo vivo, válida `segundos`.
+    QCoro::Task<ResultadoBackend<QString>> enlaceFirmado(nlohmann::ordered_json fila, qint64 segundos);
+    // Descarga el objeto de un archivo vivo en `destino` (abierto para escribir) por su URL firmada, sin
+    // tenerlo entero en memoria.
+    QCoro::Task<ResultadoBackend<Nada>> descargarArchivo(nlohmann::ordered_json fila, QIODevice* destino,
+                                                         ClienteBackend::OpcionesTransferencia opciones);
+
+    // --- Subidas ---
+    // Dos nombres son el mismo archivo si coinciden sin diacríticos y en minúsculas (espacios, "_" y lo
+    // demás cuentan tal cual).
+    static bool mismoNombre(const QString& a, const QString& b);
+    // `nombreObjeto`, o, si ya es de otro archivo (`ocupados`), el primero libre con "_1", "_2"… delante
+    // de la extensión.
+    static QString nombreObjetoLibre(const QString& nombreObjeto, const QSet<QString>& ocupados);
+    // El motivo corto de un fallo de subida para el usuario: del almacenamiento, su mensaje y su estado
+    // ("… (413)"); de las tablas, su mensaje; de la red, su texto.
+    static QString motivoError(const FalloSubida& fallo);
+    // Guarda un archivo leído de `origen` en la carpeta con el nombre `nombre`, reemplazando al archivo
+    // vivo del mismo nombre (la primera fila conserva su id; las demás del mismo nombre se borran). El
+    // objeto nuevo se sube primero; después las filas cambian en una sola función del backend y solo
+    // entonces se quitan los objetos viejos: un fallo en cualquier paso deja cada fila con su objeto. Un
+    // nombre de objeto que ya es de otro archivo vivo (no el mismo por nombre) toma un sufijo numerado.
+    // Da la fila escrita.
+    QCoro::Task<Resultado<nlohmann::ordered_json, FalloSubida>>
+    guardarArchivoSubido(QString carpetaId, QString nombre, QIODevice* origen,
+                         ClienteBackend::OpcionesTransferencia opciones);
 
     // --- Galería de imágenes ---
     // Las filas de una carpeta que la galería enseña, en su orden: las de nombre acabado en jpg, jpeg, png o

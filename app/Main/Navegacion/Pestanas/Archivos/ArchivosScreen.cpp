@@ -7,6 +7,7 @@
 #include "Kit/Dialogos/DialogoEditor.h"
 #include "Kit/Efectos/FundidoCruzado.h"
 #include "Kit/Marco/SnackBarUtils.h"
+#include "Kit/Rejilla/AreaTransparente.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Animacion.h"
@@ -153,10 +154,9 @@ ArchivosScreen::ArchivosScreen(QWidget* padre, AlmacenArchivos* almacen)
     _area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _area->viewport()->setAutoFillBackground(false);
     _columna = new QWidget;
-    _columna->setAutoFillBackground(false);
     _capaColumna = new QVBoxLayout(_columna);
     _capaColumna->setSpacing(8);
-    _area->setWidget(_columna);
+    AreaTransparente::ponerContenido(_area, _columna);
     _pilaLista->addWidget(_area);
     columna->addWidget(_zonaLista, 1);
 
@@ -348,6 +348,22 @@ void ArchivosScreen::abrirCarpeta(AperturaCarpeta apertura)
     pantalla->raise();
     _deslizar->adelante();
     emit carpetaAbiertaCambiada();
+}
+
+void ArchivosScreen::abrirDestino(DestinoRuta destino)
+{
+    // La raíz del destino, con los derechos con que la lista la conoce.
+    if (!_carpetas)
+        return;
+    for (const json& fila : *_carpetas) {
+        if (AlmacenArchivos::texto(fila, "id") != destino.raizId)
+            continue;
+        PermisosCarpeta p = PermisosCarpeta::desdeRegistro(fila.value("permisos", json::object()));
+        if (esAdmin())
+            p.editar = true;
+        abrirCarpeta({destino.carpetaId, ArchivosScreenInterno::nombreDe(fila), p, destino.archivoId});
+        return;
+    }
 }
 
 void ArchivosScreen::volverLista()

@@ -3,6 +3,7 @@
 #include "app_export.h"
 
 #include "AlmacenArchivos.h"
+#include "DestinoRuta.h"
 
 #include "Main/Navegacion/Pestanas/PantallaPestana.h"
 
@@ -45,8 +46,8 @@ class APP_EXPORT ArchivosScreen : public PantallaPestana
 {
     Q_OBJECT
 public:
-    // Construye la pantalla de una carpeta abierta (sin ella, una página vacía: aún no hay navegador de
-    // carpetas).
+    // Construye la pantalla de una carpeta abierta (sin ella, una página vacía); la de la aplicación da el
+    // navegador de carpetas (TablaPestanas).
     using FabricaCarpeta = std::function<QWidget*(const AperturaCarpeta&)>;
     static constexpr std::chrono::milliseconds duracionDeslizar{500};
     static constexpr int anchoCompacto = 700;
@@ -75,6 +76,8 @@ public:
     void recargar();
     void abrirCarpeta(AperturaCarpeta apertura);
     void volverLista();
+    // Abre el destino de una ruta escrita en su raíz (que la lista conoce), en lugar de la carpeta abierta.
+    void abrirDestino(DestinoRuta destino);
     QCoro::Task<> crearCarpeta();
     QCoro::Task<> mostrarMenuCarpeta(nlohmann::ordered_json fila, QPoint global);
     QCoro::Task<> editarCarpeta(nlohmann::ordered_json fila);

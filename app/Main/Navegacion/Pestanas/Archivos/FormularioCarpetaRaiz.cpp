@@ -5,6 +5,7 @@
 
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Pintores/IconoMaterial.h"
+#include "Kit/Rejilla/AreaTransparente.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Medios/CacheMedios.h"
 #include "Plataforma/Toolkit/Dialogos.h"
@@ -283,7 +284,6 @@ void FormularioCarpetaRaiz::_construir(QSize ventana)
     area->setWidgetResizable(true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* cuerpo = new QWidget;
-    cuerpo->setAutoFillBackground(false);
     const int relleno = estrecho ? 16 : 24;
     QBoxLayout* capa = estrecho ? static_cast<QBoxLayout*>(new QVBoxLayout(cuerpo))
                                 : static_cast<QBoxLayout*>(new QHBoxLayout(cuerpo));
@@ -291,7 +291,7 @@ void FormularioCarpetaRaiz::_construir(QSize ventana)
     capa->setSpacing(estrecho ? 20 : 24);
     capa->addWidget(_bloqueImagen(estrecho), 5);
     capa->addWidget(_bloqueCampos(), 6);
-    area->setWidget(cuerpo);
+    AreaTransparente::ponerContenido(area, cuerpo);
     area->viewport()->setAutoFillBackground(false);
     columna->addWidget(area, 1);
 

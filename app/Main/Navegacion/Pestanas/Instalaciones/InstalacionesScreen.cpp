@@ -13,6 +13,7 @@
 #include "PlantillasControles/PaginaPlantillasControles.h"
 
 #include "Kit/Efectos/FundidoCruzado.h"
+#include "Kit/Rejilla/AreaTransparente.h"
 #include "Plataforma/Toolkit/Animacion.h"
 
 #include <QEvent>
@@ -229,7 +230,6 @@ void InstalacionesScreen::construir()
     areaPastillas->setFixedHeight(34);
     areaPastillas->viewport()->setAutoFillBackground(false);
     auto* tiraPastillas = new QWidget;
-    tiraPastillas->setAutoFillBackground(false);
     auto* filaPastillas = new QHBoxLayout(tiraPastillas);
     filaPastillas->setContentsMargins(14, 0, 14, 0);
     filaPastillas->setSpacing(8);
@@ -241,7 +241,7 @@ void InstalacionesScreen::construir()
                 [this, valor = pastilla->valor()] { _controlador->seleccionarFiltroColor(valor); });
     }
     filaPastillas->addStretch(1);
-    areaPastillas->setWidget(tiraPastillas);
+    AreaTransparente::ponerContenido(areaPastillas, tiraPastillas);
     areaPastillas->setWidgetResizable(true);
     columna->addWidget(areaPastillas);
 

@@ -1,8 +1,51 @@
 #include "ModbusScannerScreen.h"
 
 #include "ModbusScannerController.h"
+#include "PanelConfiguracion.h"
+#include "PanelLibrerias.h"
+#include "PanelResultados.h"
+#include "PiezasEscaner.h"
+#include "TokensEscaner.h"
+
+#include "Kit/Marco/SnackBarUtils.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+
+namespace ModbusScannerScreenInterno {
+
+QScrollArea* columnaDesplazable(QWidget* padre, const char* nombre, QVBoxLayout** pila)
+{
+    auto* s = new QScrollArea(padre);
+    s->setObjectName(QString::fromLatin1(nombre));
+    s->setWidgetResizable(true);
+    s->setFrameShape(QFrame::NoFrame);
+    s->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    s->setAutoFillBackground(false);
+    s->viewport()->setAutoFillBackground(false);
+    auto* contenido = new QWidget;
+    contenido->setAutoFillBackground(false);
+    *pila = new QVBoxLayout(contenido);
+    (*pila)->setSpacing(TokensEscaner::margen);
+    s->setWidget(contenido);
+    // setWidget lo pone a pintar su fondo: la columna va sobre el fondo de la página.
+    contenido->setAutoFillBackground(false);
+    return s;
+}
+
+QString glifo(IconoMaterial icono)
+{
+    return QString(QChar(icono.codigo()));
+}
+
+} // namespace ModbusScannerScreenInterno
+
+const char* const ModbusScannerScreen::propiedadMensajes = "pantallaMensajesEscaner";
 
 ModbusScannerScreen::ModbusScannerScreen(ModbusScannerController* controlador, Anclar anclar,
                                          const GraficasAncladas* ancladas,
@@ -11,7 +54,78 @@ ModbusScannerScreen::ModbusScannerScreen(ModbusScannerController* controlador, A
     : PantallaPestana(u"Escáner Modbus"_s, padre), _controlador(controlador), _anclar(std::move(anclar)),
       _ancladas(ancladas), _readopcion(readopcion), _onReadopcionConsumida(std::move(onReadopcionConsumida))
 {
+    using namespace ModbusScannerScreenInterno;
+    while (QLayoutItem* item = cuerpo()->takeAt(0))
+        delete item;
+    cuerpo()->setContentsMargins(0, 0, 0, 0);
+
+    _area = new QWidget(this);
+    _area->setObjectName(u"areaEscaner"_s);
+    _area->installEventFilter(this);
+    _paginas = new QStackedLayout(_area);
+    _paginaAncha = new QWidget(_area);
+    auto* filaAncha = new QHBoxLayout(_paginaAncha);
+    const int m = TokensEscaner::margen;
+    filaAncha->setContentsMargins(m, m, m, m);
+    filaAncha->setSpacing(m);
+    _columnaIzquierda = columnaDesplazable(_paginaAncha, "columnaIzquierda", &_pilaIzquierda);
+    _pilaIzquierda->setContentsMargins(0, 0, 0, 0);
+    _columnaIzquierda->setFixedWidth(TokensEscaner::anchoColumna);
+    filaAncha->addWidget(_columnaIzquierda);
+    _columnaUnica = columnaDesplazable(_area, "columnaUnica", &_pilaUnica);
+    _pilaUnica->setContentsMargins(m, m, m, TokensEscaner::margenInferiorEstrecho);
+    _paginas->addWidget(_paginaAncha);
+    _paginas->addWidget(_columnaUnica);
+    cuerpo()->addWidget(_area, 1);
+
+    _configuracion = new PanelConfiguracion(controlador, this);
+    _huecoLibrerias = new QWidget(this);
+    _huecoLibrerias->setObjectName(u"huecoLibrerias"_s);
+    auto* columnaLibrerias = new QVBoxLayout(_huecoLibrerias);
+    columnaLibrerias->setContentsMargins(0, 0, 0, 0);
+    _librerias = new PanelLibrerias(controlador, _huecoLibrerias);
+    columnaLibrerias->addWidget(_librerias);
+    connect(_librerias, &PanelLibrerias::abrirLibreria, this, &ModbusScannerScreen::abrirLibreria);
+    _resultados = new PanelResultados(this);
+    _disponer(true);
+
+    connect(_resultados, &PanelResultados::abrirMapeado, this, &ModbusScannerScreen::abrirMapeado);
+    connect(_resultados, &PanelResultados::autodetectar, this, [this] {
+        if (_controlador)
+            _controlador->iniciarAutodeteccion();
+    });
+    connect(_resultados, &PanelResultados::cancelarAutodeteccion, this, [this] {
+        if (_controlador)
+            _controlador->detenerAutodeteccion();
+    });
+    if (_controlador) {
+        // Un mensaje solo se enseña con la pestaña a la vista; si no, se pierde.
+        QPointer<ModbusScannerScreen> viva(this);
+        _controlador->fijarMostrarError([viva](const QString& t) {
+            if (viva && viva->isVisible())
+                viva->_mostrarError(t);
+        });
+        _controlador->fijarMostrarInfo([viva](const QString& t) {
+            if (viva && viva->isVisible())
+                viva->_mostrarInfo(t);
+        });
+        // Quién los puso: una pantalla que se va después de que otra nueva los pusiera no se los quita.
+        static int serie = 0;
+        _serie = ++serie;
+        _controlador->setProperty(propiedadMensajes, _serie);
+        connect(_controlador, &Notificador::cambiado, this, &ModbusScannerScreen::_reconstruir);
+    }
+    _reconstruir();
     tomarReadopcion();
+}
+
+ModbusScannerScreen::~ModbusScannerScreen()
+{
+    // Los trabajos siguen; sus mensajes, sin pantalla, se pierden.
+    if (_controlador && _controlador->property(propiedadMensajes).toInt() == _serie) {
+        _controlador->fijarMostrarError({});
+        _controlador->fijarMostrarInfo({});
+    }
 }
 
 void ModbusScannerScreen::actualizar(std::optional<Readopcion> readopcion,
@@ -40,4 +154,66 @@ void ModbusScannerScreen::anclarVentana(int idGrafica)
     GraficaMapeadoController* grafica = _controlador->soltarVentanaGrafica(idGrafica);
     if (grafica && _anclar)
         _anclar(idGrafica, grafica);
+}
+
+void ModbusScannerScreen::_reconstruir()
+{
+    if (!_controlador)
+        return;
+    _configuracion->actualizar();
+    _resultados->actualizar(EstadoResultados::de(*_controlador));
+}
+
+bool ModbusScannerScreen::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == _area && evento->type() == QEvent::Resize)
+        _disponer(_area->width() >= TokensEscaner::anchoDosColumnas);
+    return PantallaPestana::eventFilter(objeto, evento);
+}
+
+void ModbusScannerScreen::_disponer(bool dosColumnas)
+{
+    if (_dispuesta && dosColumnas == _dosColumnas)
+        return;
+    _dispuesta = true;
+    _dosColumnas = dosColumnas;
+    for (QVBoxLayout* pila : {_pilaIzquierda, _pilaUnica})
+        while (QLayoutItem* item = pila->takeAt(0))
+            delete item;
+    auto* filaAncha = static_cast<QHBoxLayout*>(_paginaAncha->layout());
+    filaAncha->removeWidget(_resultados);
+    QVBoxLayout* pila = dosColumnas ? _pilaIzquierda : _pilaUnica;
+    QWidget* contenido = (dosColumnas ? _columnaIzquierda : _columnaUnica)->widget();
+    _configuracion->setParent(contenido);
+    _huecoLibrerias->setParent(contenido);
+    pila->addWidget(_configuracion);
+    pila->addWidget(_huecoLibrerias);
+    if (dosColumnas) {
+        pila->addStretch(1);
+        _resultados->setParent(_paginaAncha);
+        _resultados->setMinimumHeight(0);
+        _resultados->setMaximumHeight(QWIDGETSIZE_MAX);
+        filaAncha->addWidget(_resultados, 1);
+    } else {
+        _resultados->setParent(contenido);
+        _resultados->setFixedHeight(TokensEscaner::altoResultadosEstrecho);
+        pila->addWidget(_resultados);
+        pila->addStretch(1);
+    }
+    for (QWidget* w :
+         {static_cast<QWidget*>(_configuracion), _huecoLibrerias, static_cast<QWidget*>(_resultados)})
+        w->show();
+    _paginas->setCurrentIndex(dosColumnas ? 0 : 1);
+}
+
+void ModbusScannerScreen::_mostrarError(const QString& texto)
+{
+    SnackBarUtils::mostrar(this, texto, ModbusScannerScreenInterno::glifo(PiezasEscaner::Glifos::error),
+                           QColor::fromRgba(TokensEscaner::error));
+}
+
+void ModbusScannerScreen::_mostrarInfo(const QString& texto)
+{
+    SnackBarUtils::mostrar(this, texto, ModbusScannerScreenInterno::glifo(PiezasEscaner::Glifos::exito),
+                           QColor::fromRgba(TokensEscaner::exito));
 }

@@ -3,8 +3,10 @@
 #include "app_export.h"
 
 #include "GraficaMapeadoController.h"
+#include "LibreriaModbus.h"
 
 #include "Main/Navegacion/Pestanas/PantallaPestana.h"
+#include "Plataforma/Serie/PuertoSerie.h"
 
 #include <QPointer>
 
@@ -12,9 +14,26 @@
 #include <optional>
 
 class ModbusScannerController;
+class PanelConfiguracion;
+class PanelLibrerias;
+class PanelResultados;
+class QScrollArea;
+class QStackedLayout;
+class QVBoxLayout;
 
 // Pestaña del escáner Modbus ("Escáner Modbus"). Trabaja sobre el controlador que le da la pantalla
 // principal; ancla gráficas con `anclar` y recibe de vuelta las que se sacan del menú lateral.
+//
+// Su cuerpo es el área de las ventanas. Desde 900 px de ancho, dos columnas:
+//
+//   ┌16┬──── 380 ────┬16┬──────────── resto ────────────┬16┐
+//   │  │ configuración │  │                               │  │
+//   │  │ 16            │  │  resultados                   │  │
+//   │  │ librerías     │  │                               │  │
+//   └──┴───────────────┴──┴───────────────────────────────┴──┘
+//
+// y por debajo una sola columna que se desplaza: configuración, librerías y los resultados con 420 px de
+// alto, con 16 px entre ellos y de margen (32 abajo).
 class APP_EXPORT ModbusScannerScreen : public PantallaPestana
 {
     Q_OBJECT
@@ -25,6 +44,7 @@ public:
     ModbusScannerScreen(ModbusScannerController* controlador, Anclar anclar, const GraficasAncladas* ancladas,
                         std::optional<Readopcion> readopcion, std::function<void(int)> onReadopcionConsumida,
                         QWidget* padre = nullptr);
+    ~ModbusScannerScreen() override;
 
     // Reconstrucción con una devolución pendiente (o sin ella).
     void actualizar(std::optional<Readopcion> readopcion, std::function<void(int)> onReadopcionConsumida);
@@ -34,12 +54,53 @@ public:
     // Suelta la ventana de gráfica `idGrafica` en la esquina del menú: la ancla en la pantalla principal.
     void anclarVentana(int idGrafica);
 
+    PanelConfiguracion* panelConfiguracion() const { return _configuracion; }
+    PanelResultados* panelResultados() const { return _resultados; }
+    // El sitio del panel de librerías, bajo la configuración, y el panel.
+    QWidget* huecoLibrerias() const { return _huecoLibrerias; }
+    PanelLibrerias* panelLibrerias() const { return _librerias; }
+    // El área de las ventanas (el cuerpo de la pestaña, bajo la barra de título).
+    QWidget* area() const { return _area; }
+    bool dosColumnas() const { return _dosColumnas; }
+
+    // Propiedad del controlador con el número de la pantalla que puso sus mensajes.
+    static const char* const propiedadMensajes;
+
+signals:
+    // Un toque en la tarjeta de un esclavo: abrir su ventana de mapeado.
+    void abrirMapeado(int esclavo);
+    // "Abrir" en el formulario de una librería: su ventana para ese esclavo, desplazamiento y línea serie.
+    void abrirLibreria(const ModbusLibrary& libreria, int esclavo, int desplazamiento, int baudRate,
+                       Paridad paridad);
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
 private:
     void tomarReadopcion();
+    void _reconstruir();
+    void _disponer(bool dosColumnas);
+    void _mostrarError(const QString& texto);
+    void _mostrarInfo(const QString& texto);
 
     QPointer<ModbusScannerController> _controlador;
     Anclar _anclar;
     const GraficasAncladas* _ancladas;
     std::optional<Readopcion> _readopcion;
     std::function<void(int)> _onReadopcionConsumida;
+
+    QWidget* _area;
+    QStackedLayout* _paginas;
+    QWidget* _paginaAncha;
+    QScrollArea* _columnaIzquierda;
+    QVBoxLayout* _pilaIzquierda;
+    QScrollArea* _columnaUnica;
+    QVBoxLayout* _pilaUnica;
+    PanelConfiguracion* _configuracion;
+    QWidget* _huecoLibrerias;
+    PanelLibrerias* _librerias;
+    PanelResultados* _resultados;
+    bool _dosColumnas = false;
+    bool _dispuesta = false;
+    int _serie = 0;
 };

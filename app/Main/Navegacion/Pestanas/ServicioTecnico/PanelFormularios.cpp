@@ -4,6 +4,7 @@
 #include "ServicioTecnicoController.h"
 #include "TokensServicioTecnico.h"
 
+#include "Kit/Rejilla/AreaTransparente.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"
 
@@ -329,11 +330,10 @@ PanelFormularios::PanelFormularios(QWidget* padre)
     _desplazable->setStyleSheet(
         u"QScrollArea { background: transparent; } #contenidoFormularios { background: transparent; }"_s);
     _contenido->setObjectName(u"contenidoFormularios"_s);
-    _contenido->setAutoFillBackground(false);
     _columna->setContentsMargins(0, 0, 0, 0);
     _columna->setSpacing(4);
     _columna->addStretch(1);
-    _desplazable->setWidget(_contenido);
+    AreaTransparente::ponerContenido(_desplazable, _contenido);
     raiz->addWidget(_desplazable, 1);
     reconstruir();
 }

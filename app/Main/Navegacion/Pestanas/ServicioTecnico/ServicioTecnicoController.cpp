@@ -1,5 +1,7 @@
 #include "ServicioTecnicoController.h"
 
+#include "BorradoresFormulario.h"
+
 #include "FormulariosRepositorio.h"
 
 #include <QDebug>
@@ -22,7 +24,11 @@ constexpr IconoMaterial formularioDinamico{0xf1bf};
 
 ServicioTecnicoController::ServicioTecnicoController(FormulariosRepositorio* repositorio, QObject* padre)
     : QObject(padre), _repositorio(repositorio)
-{}
+{
+    // El índice de los borradores locales sigue cada escritura y borrado del almacén.
+    connect(&BorradoresFormulario::conBorrador(), &Notificador::cambiado, this,
+            [this] { setConBorrador(BorradoresFormulario::conBorrador().valor()); });
+}
 
 const FormularioPublicado* ServicioTecnicoController::formularioActual() const
 {
@@ -43,6 +49,10 @@ void ServicioTecnicoController::setConBorrador(QSet<QString> ids)
 
 void ServicioTecnicoController::iniciar()
 {
+    if (_repositorio && !_repositorio->usuarioId().isEmpty()) {
+        BorradoresFormulario::cargarIndice(_repositorio->usuarioId());
+        setConBorrador(BorradoresFormulario::conBorrador().valor());
+    }
     comprobarAdministrador();
     cargarFormularios();
     cargarTotalPendientes();

@@ -1,14 +1,19 @@
 #include "ServicioTecnicoScreen.h"
 
+#include "Editor/SistemaDeEnviosScreen.h"
+
+#include "FormularioDinamico.h"
 #include "FormulariosRepositorio.h"
 #include "PanelFormularios.h"
 #include "PiezasServicioTecnico.h"
 #include "SelectorRueda.h"
 #include "ServicioTecnicoController.h"
+#include "StFormField.h"
 #include "TokensServicioTecnico.h"
 
 #include "Kit/Marco/BrandAppBar.h"
 #include "Kit/Marco/SnackBarUtils.h"
+#include "Kit/Rejilla/AreaTransparente.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"
@@ -110,8 +115,9 @@ protected:
 class CuerpoFormularioServicio : public QWidget
 {
 public:
-    explicit CuerpoFormularioServicio(QWidget* padre = nullptr)
-        : QWidget(padre), _subida(new Animacion(std::chrono::milliseconds(280), this))
+    explicit CuerpoFormularioServicio(FormulariosRepositorio* repositorio, QWidget* padre = nullptr)
+        : QWidget(padre), _repositorio(repositorio),
+          _subida(new Animacion(std::chrono::milliseconds(280), this))
     {
         using namespace ServicioTecnicoScreenInterno;
         namespace T = TokensServicioTecnico;
@@ -137,7 +143,6 @@ public:
             delete _tarjeta;
             _tarjeta = nullptr;
             if (!cargando && formulario) {
-                // El formulario que se rellena llega con su propia pieza; hasta entonces, su sitio vacío.
                 _tarjeta = new TarjetaServicio(this, 0.96);
                 _tarjeta->setObjectName(u"tarjetaFormulario"_s);
                 auto* columna = new QVBoxLayout(_tarjeta);
@@ -146,17 +151,18 @@ public:
                 desplazable->setFrameShape(QFrame::NoFrame);
                 desplazable->setWidgetResizable(true);
                 desplazable->viewport()->setAutoFillBackground(false);
+                desplazable->setObjectName(u"desplazableFormulario"_s);
+                desplazable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
                 desplazable->setStyleSheet(
                     u"QScrollArea { background: transparent; } #formularioDinamico { background: transparent; }"_s);
-                auto* sitio = new QWidget;
-                sitio->setObjectName(u"formularioDinamico"_s);
-                sitio->setProperty("idFormulario", formulario->id);
-                sitio->setAutoFillBackground(false);
-                desplazable->setWidget(sitio);
+                _formulario = new FormularioDinamico(*formulario, _repositorio);
+                AreaTransparente::ponerContenido(desplazable, _formulario);
                 columna->addWidget(desplazable);
                 _tarjeta->show();
                 _subida->adelante(0.0);
             }
+        } else if (_formulario && formulario) {
+            _formulario->setFormulario(*formulario);
         }
         colocar();
     }
@@ -178,6 +184,8 @@ private:
         }
     }
 
+    FormulariosRepositorio* _repositorio;
+    QPointer<FormularioDinamico> _formulario;
     Animacion* _subida;
     CargandoFormularios* _cargando;
     QLabel* _sinFormulario;
@@ -293,7 +301,7 @@ ServicioTecnicoScreen::ServicioTecnicoScreen(FormulariosRepositorio* repositorio
     connect(_panel, &PanelFormularios::seleccionar, this, &ServicioTecnicoScreen::_seleccionar);
     connect(_panel, &PanelFormularios::recargar, _controlador, &ServicioTecnicoController::cargarFormularios);
 
-    _cuerpoFormulario = new CuerpoFormularioServicio;
+    _cuerpoFormulario = new CuerpoFormularioServicio(_repositorio);
 
     _deslizar->setCurva(Curva::entradaSalidaCubica());
     connect(_deslizar, &Animacion::cambiado, this, [this](double) { colocar(); });
@@ -397,9 +405,13 @@ void ServicioTecnicoScreen::actualizarBarra()
             o.acciones << b;
         }
     } else if (overlay == ServicioTecnicoController::OverlayPantalla::pedidos) {
-        // Pide al constructor su reordenación; sin constructor todavía, no hace nada.
+        // Pide al constructor su reordenación.
         auto* b = new BotonBarraServicio(ordenar, u"Reordenar formularios"_s);
         b->setObjectName(u"botonReordenar"_s);
+        connect(b, &QToolButton::clicked, this, [this] {
+            if (auto* constructor = _capa ? _capa->findChild<SistemaDeEnviosScreen*>() : nullptr)
+                constructor->mostrarReordenacion();
+        });
         o.acciones << b;
     }
     setBarra(std::move(o));
@@ -479,6 +491,18 @@ void ServicioTecnicoScreen::_abrirOverlay(int tipo)
     capa->setObjectName(overlay == ServicioTecnicoController::OverlayPantalla::pedidos ? u"capaPedidos"_s
                                                                                        : u"capaPendientes"_s);
     _capa = capa;
+    if (overlay == ServicioTecnicoController::OverlayPantalla::pedidos) {
+        auto* enCapa = new QVBoxLayout(capa);
+        enCapa->setContentsMargins(0, 0, 0, 0);
+        // El campo de añadir un destinatario lleva el marco de los campos de los formularios.
+        auto* constructor = new SistemaDeEnviosScreen(
+            new ConstructorFormulariosRepositorio(_repositorio->cliente()),
+            [](QLineEdit* controlador, const QString& etiqueta, IconoMaterial icono) -> QWidget* {
+                return new StFormField(controlador, etiqueta, icono);
+            },
+            capa);
+        enCapa->addWidget(constructor);
+    }
     colocar();
     capa->show();
     _controlador->setOverlay(overlay);
@@ -490,6 +514,27 @@ void ServicioTecnicoScreen::_volverFormulario()
     if (_controlador->overlay() == ServicioTecnicoController::OverlayPantalla::ninguna ||
         _deslizar->estado() == Animacion::Estado::Atras)
         return;
+    // Con cambios sin guardar en el constructor, primero la pregunta; la capa sale solo si se acepta.
+    if (auto* constructor = _capa ? _capa->findChild<SistemaDeEnviosScreen*>() : nullptr;
+        constructor && constructor->hayCambiosSinGuardar()) {
+        if (_preguntandoSalida)
+            return;
+        _preguntandoSalida = true;
+        [](QPointer<ServicioTecnicoScreen> pantalla, QPointer<SistemaDeEnviosScreen> c) -> QCoro::Task<> {
+            const bool salir = co_await c->confirmarSalida();
+            if (!pantalla)
+                co_return;
+            pantalla->_preguntandoSalida = false;
+            if (salir && c)
+                pantalla->_cerrarCapa();
+        }(this, constructor);
+        return;
+    }
+    _cerrarCapa();
+}
+
+void ServicioTecnicoScreen::_cerrarCapa()
+{
     // Al acabar de salir la capa: sin capa, y los formularios y los pendientes de nuevo (lo guardado en el
     // constructor o completado en los recibidos se ve en seguida).
     auto cerrar = [this] {

@@ -56,6 +56,7 @@ private:
     void _seleccionar(int posicion);
     void _abrirOverlay(int tipo);
     void _volverFormulario();
+    void _cerrarCapa();
 
     FormulariosRepositorio* _repositorio;
     ServicioTecnicoController* _controlador;
@@ -79,5 +80,6 @@ private:
     Animacion* _deslizar;
     QPointer<BotonBarraServicio> _botonPendientes;
     bool _dosPaneles = false;
+    bool _preguntandoSalida = false;
     QString _claveBarra;
 };

@@ -32,4 +32,22 @@ inline constexpr QRgb esqueletoOscuro = Tokens::bordeControl;
 inline constexpr QRgb fondoCapa = Tokens::fondoPagina;
 inline constexpr QRgb sombraCapa = Tokens::sombraMedia;
 inline constexpr QRgb error = Tokens::rojoError;
+// El formulario que se rellena: campos, firma, receptor y archivos.
+inline constexpr QRgb negro = Tokens::negro;
+inline constexpr QRgb blanco = Tokens::blanco;
+inline constexpr QRgb fondoCampo = Tokens::superficieSuave;
+inline constexpr QRgb textoCampo = Tokens::textoSecundarioOpaco;
+inline constexpr QRgb bordeErrorCampo = Tokens::rojoAviso;
+inline constexpr QRgb trazoFirma = Tokens::textoFuerte;
+inline constexpr QRgb pistaFirma = Tokens::textoLeyenda;
+inline constexpr QRgb firmaGuardada = Tokens::verdeAviso;
+inline constexpr QRgb interruptorApagado = Tokens::textoLeyenda; // al 40 %
+inline constexpr QRgb fondoFila = Tokens::fondoApagado;
+inline constexpr QRgb fondoReceptor = Tokens::fondoCambio;
+inline constexpr QRgb receptorOscuro = Tokens::azulGrupo;
+inline constexpr QRgb avisoArchivo = Tokens::naranjaAviso;
+inline constexpr QRgb contornoBloque = Tokens::grisCarbon;
+inline constexpr QRgb marca = Tokens::rojoMarca;  // el aviso del borrador
+inline constexpr QRgb exito = Tokens::verdeAviso; // formulario enviado
+inline constexpr QRgb fallo = Tokens::rojoError;  // envío que no salió
 } // namespace TokensServicioTecnico

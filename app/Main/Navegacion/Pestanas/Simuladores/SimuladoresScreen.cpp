@@ -8,6 +8,7 @@
 #include "Kit/Dialogos/DialogoEditor.h"
 #include "Kit/Efectos/FundidoCruzado.h"
 #include "Kit/Marco/SnackBarUtils.h"
+#include "Kit/Rejilla/AreaTransparente.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Fuentes/Fuentes.h"
@@ -114,10 +115,9 @@ SimuladoresScreen::SimuladoresScreen(bool esAdmin, QWidget* padre, SimuladoresRe
     _area->viewport()->setAutoFillBackground(false);
     capaLista->addWidget(_area);
     _columna = new QWidget;
-    _columna->setAutoFillBackground(false);
     _capaColumna = new QVBoxLayout(_columna);
     _capaColumna->setSpacing(14);
-    _area->setWidget(_columna);
+    AreaTransparente::ponerContenido(_area, _columna);
     _buscar = new CampoBuscar(_columna);
     _buscar->setObjectName(u"buscarSimulador"_s);
     _buscar->setPlaceholderText(u"Buscar simulador"_s);

@@ -5,6 +5,7 @@
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Backend/ConsultaTabla.h"
 #include "Plataforma/Backend/CuboAlmacenamiento.h"
+#include "Plataforma/Backend/FilasBackend.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
 #include <QFile>
@@ -26,14 +27,7 @@ ErrorBackend cerrado()
     return e;
 }
 
-QList<json> filas(const RespuestaBackend& r)
-{
-    QList<json> lista;
-    if (r.datos.is_array())
-        for (const auto& f : r.datos)
-            lista.append(f);
-    return lista;
-}
+using FilasBackend::filas;
 
 std::string utf8(const QString& t)
 {

@@ -1,15 +1,20 @@
 #include "UsuariosScreen.h"
 
+#include "Actualizaciones/GestionActualizacionesScreen.h"
 #include "CrearUsuarioScreen.h"
+#include "GestorCarrusel/GestorCarruselRepositorio.h"
+#include "GestorCarrusel/GestorCarruselScreen.h"
 #include "PiezasUsuarios.h"
 #include "ReglasUsuarios.h"
 #include "SolicitudesPendientesScreen.h"
 #include "TokensUsuarios.h"
+#include "UsuarioDetalle/UsuarioDetalleScreen.h"
 #include "UsuariosController.h"
 #include "UsuariosRepositorio.h"
 
 #include "Kit/Dialogos/DialogoEditor.h"
 #include "Kit/Marco/SnackBarUtils.h"
+#include "Kit/Rejilla/AreaTransparente.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Animacion.h"
@@ -250,11 +255,10 @@ void UsuariosScreen::_construir()
     _area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _area->viewport()->setAutoFillBackground(false);
     _columna = new QWidget(_area);
-    _columna->setAutoFillBackground(false);
     _capaColumna = new QVBoxLayout(_columna);
     _capaColumna->setContentsMargins(16, 16, 16, 20);
     _capaColumna->setSpacing(0);
-    _area->setWidget(_columna);
+    AreaTransparente::ponerContenido(_area, _columna);
     _pila->addWidget(_area);
     capa->addWidget(zona, 1);
 }
@@ -384,6 +388,30 @@ void UsuariosScreen::abrirOverlay(Overlay tipo, json fila)
         pantalla = _fabrica(tipo, fila, volver);
     if (!pantalla && tipo == Overlay::Solicitudes)
         pantalla = new SolicitudesPendientesScreen(_repositorio);
+    if (!pantalla && tipo == Overlay::Carrusel) {
+        auto* repositorio = new GestorCarruselRepositorio(_repositorio->cliente());
+        auto* gestor = new GestorCarruselScreen(repositorio, volver);
+        repositorio->setParent(gestor);
+        pantalla = gestor;
+    }
+    if (!pantalla && tipo == Overlay::Actualizaciones)
+        pantalla = new GestionActualizacionesScreen(_repositorio->cliente(), volver);
+    if (!pantalla && tipo == Overlay::Detalle) {
+        UsuarioDetalleScreen::Entrada e;
+        e.usuarioId = ReglasUsuarios::texto(fila, "id");
+        e.nombre = ReglasUsuarios::texto(fila, "nombre");
+        e.email = ReglasUsuarios::texto(fila, "email");
+        e.rol = ReglasUsuarios::texto(fila, "rol");
+        e.onToggleAppBar = [this](bool oculta) { toggleAppBar(oculta); };
+        e.usuarioActualId = _usuarioId;
+        if (_personificar)
+            e.onPersonificar = [this](const json& f) { _personificar(f); };
+        e.verRegistroAccesos = _esAdmin;
+        auto* repositorio = new UsuarioDetalleRepositorio(_repositorio->cliente());
+        auto* detalle = new UsuarioDetalleScreen(std::move(e), repositorio);
+        repositorio->setParent(detalle);
+        pantalla = detalle;
+    }
     if (!pantalla)
         pantalla = _overlayVacio(tipo, tituloOverlay(tipo));
     _deslizar->setValor(0);
@@ -407,9 +435,20 @@ void UsuariosScreen::volverLista()
     if (_tipoOverlay == Overlay::Ninguna || _cerrando)
         return;
     _cerrando = true;
-    _deslizar->atras();
     QPointer<UsuariosScreen> yo(this);
     [](QPointer<UsuariosScreen> yo, Animacion* deslizar) -> QCoro::Task<> {
+        // Lo que la ficha tenga por guardar se manda ya y se espera; si algo falla, la ficha sigue abierta
+        // con su error.
+        if (auto* detalle = qobject_cast<UsuarioDetalleScreen*>(yo->_overlay.data())) {
+            const bool bien = co_await detalle->guardarPendientes();
+            if (!yo)
+                co_return;
+            if (!bien) {
+                yo->_cerrando = false;
+                co_return;
+            }
+        }
+        deslizar->atras();
         co_await deslizar->esperarFin();
         if (!yo)
             co_return;

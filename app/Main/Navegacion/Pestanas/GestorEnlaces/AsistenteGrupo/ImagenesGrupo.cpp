@@ -23,43 +23,13 @@ namespace ImagenesGrupo {
 
 std::optional<ImagenProcesada> recortarYComprimir(const QByteArray& bytes)
 {
-    QBuffer entrada;
-    entrada.setData(bytes);
-    QImageReader lector(&entrada);
-    lector.setAutoTransform(true);
-    QImage imagen = lector.read();
-    if (imagen.isNull() || imagen.width() <= 0 || imagen.height() <= 0)
-        return std::nullopt;
-    const int w = imagen.width();
-    const int h = imagen.height();
-    const double r = static_cast<double>(w) / static_cast<double>(h);
-    if (r > 2.0) {
-        const int nuevoAncho = static_cast<int>(std::round(2.0 * h));
-        const int x = static_cast<int>(std::round((w - nuevoAncho) / 2.0));
-        imagen = imagen.copy(x, 0, nuevoAncho, h);
-    } else if (r < 2.0) {
-        const int nuevoAlto = static_cast<int>(std::round(w / 2.0));
-        const int y = static_cast<int>(std::round((h - nuevoAlto) / 2.0));
-        imagen = imagen.copy(0, y, w, nuevoAlto);
-    }
-    if (imagen.width() > anchoMaximo)
-        imagen = imagen.scaledToWidth(anchoMaximo, Qt::SmoothTransformation);
-    QByteArray salida;
-    QBuffer destino(&salida);
-    destino.open(QIODevice::WriteOnly);
-    // Calidad 40 de Qt: nivel de compresión 6 de zlib.
-    if (!imagen.save(&destino, "PNG", 40))
-        return std::nullopt;
-    ImagenProcesada p;
-    p.bytes = QByteArray(salida.constData(), salida.size());
-    return p;
+    return ProcesadoImagen::procesar(bytes, {anchoMaximo, true, std::nullopt});
 }
 
 QCoro::Task<std::optional<ImagenProcesada>> recortarYComprimirEnSegundoPlano(QByteArray bytes)
 {
-    // Con nombre antes de la espera: GCC 12 destruye dos veces un agregado o una lambda con capturas que se
-    // crean en la expresión de un co_await.
-    auto trabajo = QtConcurrent::run([bytes = std::move(bytes)] { return recortarYComprimir(bytes); });
+    auto trabajo =
+        ProcesadoImagen::procesarEnSegundoPlano(std::move(bytes), {anchoMaximo, true, std::nullopt});
     co_return co_await std::move(trabajo);
 }
 
@@ -98,7 +68,7 @@ QCoro::Task<ResultadoBackend<QString>> subirPortada(ClienteBackend* cliente, Ima
         co_return ErrorBackend::deRed(u"sin cliente del backend"_s);
     const QString ruta = rutaNueva(imagen);
     CuboAlmacenamiento::OpcionesSubida opciones;
-    opciones.tipoContenido = imagen.tipoContenido;
+    opciones.tipoContenido = imagen.contentType;
     opciones.cacheSegundos = 3600;
     opciones.sobrescribir = true;
     const auto c = vivo->cubo(QString::fromLatin1(cubo));

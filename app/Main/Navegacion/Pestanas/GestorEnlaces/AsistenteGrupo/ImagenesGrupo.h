@@ -2,6 +2,7 @@
 
 #include "app_export.h"
 
+#include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/ProcesadoImagen.h"
 #include "Plataforma/Backend/RespuestaBackend.h"
 
 #include <QByteArray>
@@ -21,12 +22,7 @@ inline constexpr const char* cubo = "ge-enlaces";
 inline constexpr const char* carpeta = "ge-enlaces/grupos/";
 inline constexpr int anchoMaximo = 1200;
 
-struct ImagenProcesada
-{
-    QByteArray bytes;
-    QString extension = QStringLiteral("png");
-    QString tipoContenido = QStringLiteral("image/png");
-};
+using ImagenProcesada = ProcessedImage;
 
 // Decodifica, recorta centrada a 2:1 (redondeo a medio alejándose de cero), reduce a 1200 px de ancho
 // como mucho y codifica en PNG. Nada si los bytes no son una imagen. No toca estado: corre en segundo plano.

@@ -3,6 +3,7 @@
 #include "app_export.h"
 
 #include "EstadoAsistenteGrupo.h"
+#include "Main/Navegacion/Pestanas/Usuarios/VisibilidadDatosConfig.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -152,20 +153,6 @@ private:
 
     QWidget* _nombre;
     QWidget* _chips;
-};
-
-// Editor de los límites de datos de un usuario: severidades de alarmas, días de histórico y rango de
-// gráficas; cada uno con un interruptor (apagado: sin límite) y su elección.
-class APP_EXPORT VisibilidadDatosConfig : public QWidget
-{
-    Q_OBJECT
-public:
-    VisibilidadDatosConfig(std::optional<QSet<SeveridadAlarma>> severidades, std::optional<int> dias,
-                           std::optional<int> minutos,
-                           std::function<void(std::optional<QSet<SeveridadAlarma>>)> alCambiarSeveridades,
-                           std::function<void(std::optional<int>)> alCambiarDias,
-                           std::function<void(std::optional<int>)> alCambiarMinutos,
-                           QWidget* padre = nullptr);
 };
 
 // Etiqueta del chip que cuenta lo que no cabe: "y N más".

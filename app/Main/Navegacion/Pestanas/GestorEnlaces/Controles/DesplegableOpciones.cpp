@@ -3,6 +3,7 @@
 #include "Vivo/Controles/ComponentesControles.h"
 
 #include "Kit/Pintores/IconoMaterial.h"
+#include "Kit/Rejilla/AreaTransparente.h"
 #include "Kit/Tokens.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/TokensDetalle.h"
 #include "Plataforma/Toolkit/Animacion.h"
@@ -488,7 +489,6 @@ void DesplegableOpciones::abrir()
     lista->setStyleSheet(u"QScrollArea { background: transparent; }"_s);
     lista->viewport()->setAutoFillBackground(false);
     auto* contenido = new QWidget;
-    contenido->setAutoFillBackground(false);
     auto* filas = new QVBoxLayout(contenido);
     filas->setContentsMargins(rellenoLista, rellenoLista, rellenoLista, rellenoLista);
     filas->setSpacing(2);
@@ -499,7 +499,7 @@ void DesplegableOpciones::abrir()
     filas->addStretch(1);
     // Las filas ocupan 42 cada una: 40 más 1 arriba y 1 abajo.
     filas->setContentsMargins(rellenoLista, rellenoLista + 1, rellenoLista, rellenoLista + 1);
-    lista->setWidget(contenido);
+    AreaTransparente::ponerContenido(lista, contenido);
     columna->addWidget(lista);
     _capa = capa;
     _menu = menu;

@@ -288,6 +288,7 @@ Json Instalaciones::parametrosGuardado(const Guardado& g, const QString& clave)
     } else {
         p["p_accesos"] = nullptr;
     }
+    p["p_avisos"] = g.avisos ? AvisosCorreo::filasActivas(*g.avisos) : Json(nullptr);
     return p;
 }
 

@@ -2,6 +2,8 @@
 
 #include "app_export.h"
 
+#include "AvisosCorreo.h"
+
 #include "Dravium/SeveridadAlarma.h"
 #include "Main/Compartido/Tarjeta.h"
 #include "Plataforma/Backend/RespuestaBackend.h"
@@ -99,6 +101,8 @@ public:
         std::optional<QList<Json>> enlaces;
         std::optional<Carpetas> carpetas;
         std::optional<Accesos> accesos;
+        // Los avisos por correo, todos: reemplazan los guardados en la misma transacción.
+        std::optional<QList<AvisoCorreo>> avisos;
     };
 
     // La clave de los guardados, una por objeto (un asistente abierto) salvo que se dé.

@@ -1,5 +1,7 @@
 #include "CapaEnlace.h"
 
+#include "ValorPortada.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -15,6 +17,19 @@ HoverCapa HoverCapas::porNombre(const std::optional<QString>& nombre)
     return HoverCapa::ampliar;
 }
 
+QString HoverCapas::nombre(HoverCapa capa)
+{
+    switch (capa) {
+    case HoverCapa::fijo:
+        return u"fijo"_s;
+    case HoverCapa::menguar:
+        return u"menguar"_s;
+    case HoverCapa::ampliar:
+        break;
+    }
+    return u"ampliar"_s;
+}
+
 double HoverCapas::factor(HoverCapa capa)
 {
     switch (capa) {
@@ -26,6 +41,17 @@ double HoverCapas::factor(HoverCapa capa)
         break;
     }
     return 0.08;
+}
+
+CapaEnlace CapaEnlace::nueva(QByteArray bytes)
+{
+    CapaEnlace capa;
+    capa.x = 0.32;
+    capa.y = 0.32;
+    capa.ancho = 0.36;
+    capa.alto = 0.36;
+    capa.bytes = std::move(bytes);
+    return capa;
 }
 
 std::optional<CapaEnlace> CapaEnlace::desdeJson(const Json& mapa)
@@ -60,10 +86,55 @@ QList<CapaEnlace> CapaEnlace::deLista(const Json& lista)
     QList<CapaEnlace> capas;
     if (!lista.is_array())
         return capas;
-    for (const Json& elemento : lista)
+    int posicion = 0;
+    for (const Json& elemento : lista) {
         if (auto capa = desdeJson(elemento))
             capas.append(std::move(*capa));
+        else
+            qCInfo(registroGestorEnlaces) << "Capa" << posicion << "mal formada: se salta";
+        ++posicion;
+    }
     return capas;
+}
+
+CapaEnlace::Json CapaEnlace::toMap() const
+{
+    Json mapa = Json::object();
+    mapa["url"] = url ? Json(url->toStdString()) : Json(nullptr);
+    mapa["x"] = x;
+    mapa["y"] = y;
+    mapa["ancho"] = ancho;
+    mapa["alto"] = alto;
+    mapa["hover"] = HoverCapas::nombre(hover).toStdString();
+    return mapa;
+}
+
+CapaEnlace CapaEnlace::limitada() const
+{
+    static constexpr double minimo = 0.06;
+    CapaEnlace c = *this;
+    c.ancho = std::clamp(ancho, minimo, 1.0);
+    c.alto = std::clamp(alto, minimo, 1.0);
+    c.x = std::clamp(x, 0.0, 1.0 - c.ancho);
+    c.y = std::clamp(y, 0.0, 1.0 - c.alto);
+    return c;
+}
+
+CapaEnlace::Json CapaEnlace::aLista(const QList<CapaEnlace>& capas)
+{
+    Json lista = Json::array();
+    for (const CapaEnlace& capa : capas)
+        lista.push_back(capa.toMap());
+    return lista;
+}
+
+QImage CapasOverlay::construirImagenCapa(const CapaEnlace& capa, const QHash<QString, QImage>& imagenes)
+{
+    if (!capa.bytes.isEmpty())
+        return QImage::fromData(capa.bytes);
+    if (capa.url && !capa.url->isEmpty())
+        return imagenes.value(*capa.url);
+    return {};
 }
 
 QRectF CapasOverlay::cajaDe(const CapaEnlace& capa, const QRectF& area, double hover)
@@ -79,11 +150,7 @@ void CapasOverlay::pintar(QPainter& pintor, const QList<CapaEnlace>& capas,
                           const QHash<QString, QImage>& imagenes, const QRectF& area, double hover)
 {
     for (const CapaEnlace& capa : capas) {
-        QImage imagen;
-        if (!capa.bytes.isEmpty())
-            imagen = QImage::fromData(capa.bytes);
-        else if (capa.url)
-            imagen = imagenes.value(*capa.url);
+        const QImage imagen = construirImagenCapa(capa, imagenes);
         if (imagen.isNull())
             continue;
         const QRectF caja = cajaDe(capa, area, hover);

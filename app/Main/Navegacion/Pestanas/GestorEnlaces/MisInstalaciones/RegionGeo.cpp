@@ -1,6 +1,7 @@
 #include "RegionGeo.h"
 
 #include "Plataforma/Activos.h"
+#include "Plataforma/Backend/LecturaJson.h"
 
 #include <QFile>
 
@@ -173,7 +174,10 @@ std::vector<RegionGeo::Anillo> extraerPartes(const Json& geometria)
 std::vector<RegionGeo> regionesDeTexto(const QByteArray& texto, const FuncionTexto& comunidad,
                                        const QString& clave, const FuncionTexto& nombre)
 {
-    const Json raiz = Json::parse(texto.constBegin(), texto.constEnd());
+    std::string motivo;
+    const Json raiz = LecturaJson::leerEntrada(texto.constData(), std::size_t(texto.size()), &motivo);
+    if (raiz.is_discarded())
+        throw std::runtime_error(motivo.empty() ? std::string("no es un JSON válido") : motivo);
     const Json& features = RegionGeoInterno::miembro(raiz, "features");
     if (!features.is_array())
         throw std::runtime_error("\"features\" no es una lista");

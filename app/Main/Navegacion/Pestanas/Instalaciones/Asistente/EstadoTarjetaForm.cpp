@@ -1,5 +1,6 @@
 #include "EstadoTarjetaForm.h"
 
+#include "Plataforma/Backend/FilasBackend.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
 #include <QLocale>
@@ -203,8 +204,8 @@ bool EstadoTarjetaForm::pasoCompleto(Paso paso) const
                 return true;
         return false;
     case Paso::avisos:
-        // Los avisos por correo aún no se configuran en el asistente.
-        return false;
+        return std::any_of(avisosCorreo.begin(), avisosCorreo.end(),
+                           [](const AvisoCorreo& a) { return a.activo(); });
     case Paso::resumen:
         break;
     }
@@ -337,6 +338,27 @@ void EstadoTarjetaForm::aplicarAccesos(const AccesosGuardados& guardados)
     accesosCargados = true;
 }
 
+void EstadoTarjetaForm::anadirAccesos(const QList<Json>& filasUsuario)
+{
+    for (const Json& fila : filasUsuario) {
+        AccesoDirecto a;
+        a.usuario_id = FilasBackend::textoComoSea(fila, "id").value_or(QString());
+        const QString nombreFila = FilasBackend::textoDe(fila, "nombre").value_or(QString());
+        const auto email = FilasBackend::textoDe(fila, "email");
+        a.nombre = !nombreFila.isEmpty() ? nombreFila : email && !email->isEmpty() ? *email : u"Usuario"_s;
+        a.email = email;
+        a.imagen = FilasBackend::textoDe(fila, "imagen");
+        a.ver_alarmas = true;
+        a.ver_controles = true;
+        // Una política que no se entiende se queda sin restricciones: el acceso se da igual.
+        (void)a.leerPolitica(&fila);
+        accesos.append(std::move(a));
+    }
+    std::stable_sort(accesos.begin(), accesos.end(), [](const AccesoDirecto& x, const AccesoDirecto& y) {
+        return x.nombre.toLower() < y.nombre.toLower();
+    });
+}
+
 Tarjeta EstadoTarjetaForm::tarjetaAGuardar() const
 {
     using EstadoTarjetaFormInterno::recortado;
@@ -384,5 +406,112 @@ Instalaciones::Guardado EstadoTarjetaForm::guardado() const
         g.carpetas = Instalaciones::Carpetas{carpetasElegidas, carpetasIniciales};
         g.accesos = Instalaciones::Accesos{accesos, accesosIniciales};
     }
+    if (avisosCargados)
+        g.avisos = avisosCorreo;
     return g;
+}
+
+// ── Avisos por correo ─────────────────────────────────────────────────────────────────────────────────
+
+void EstadoTarjetaForm::ponerAvisos(const QList<AvisoCorreo>& cargados)
+{
+    avisosCorreo.clear();
+    for (const AvisoCorreo& a : cargados) {
+        if (AvisoCorreo* ya = avisoPorClave(a.clave()))
+            *ya = a;
+        else
+            avisosCorreo.append(a);
+    }
+}
+
+AvisoCorreo* EstadoTarjetaForm::avisoPorClave(const QString& clave)
+{
+    for (AvisoCorreo& a : avisosCorreo)
+        if (a.clave() == clave)
+            return &a;
+    return nullptr;
+}
+
+AvisoCorreo& EstadoTarjetaForm::avisoDe(const QString& tipo, std::optional<qint64> regla)
+{
+    if (AvisoCorreo* ya = avisoPorClave(AvisoCorreo::claveDe(tipo, regla)))
+        return *ya;
+    avisosCorreo.append(AvisoCorreo(tipo, regla));
+    return avisosCorreo.last();
+}
+
+QList<EstadoTarjetaForm::AvisoPrueba> EstadoTarjetaForm::avisosParaPrueba() const
+{
+    auto buscar = [this](const QString& clave) -> const AvisoCorreo* {
+        for (const AvisoCorreo& a : avisosCorreo)
+            if (a.clave() == clave)
+                return &a;
+        return nullptr;
+    };
+    QList<AvisoPrueba> lista;
+    for (const TipoAvisoCorreo& t : tiposAvisoCorreo())
+        if (const AvisoCorreo* a = buscar(AvisoCorreo::claveDe(QString::fromUtf16(t.tipo), std::nullopt));
+            a && a->activo())
+            lista.append({*a, QString::fromUtf16(t.etiqueta)});
+    for (const AlarmaVelmora& r : alarmasVelmora)
+        if (const AvisoCorreo* a = buscar(AvisoCorreo::claveDe(u"velmora"_s, r.id)); a && a->activo())
+            lista.append({*a, r.titulo()});
+    return lista;
+}
+
+int EstadoTarjetaForm::destinatariosDistintos(const QList<AvisoPrueba>& lista)
+{
+    QSet<QString> distintos;
+    for (const AvisoPrueba& p : lista) {
+        for (const QString& u : p.aviso.usuarios)
+            distintos.insert(u);
+        for (const QString& c : p.aviso.correos)
+            distintos.insert(c);
+    }
+    return static_cast<int>(distintos.size());
+}
+
+EstadoTarjetaForm::Json EstadoTarjetaForm::cuerpoPrueba(const QList<AvisoPrueba>& lista) const
+{
+    auto textos = [](const QStringList& l) {
+        Json salida = Json::array();
+        for (const QString& t : l)
+            salida.push_back(t.toStdString());
+        return salida;
+    };
+    Json avisos = Json::array();
+    for (const AvisoPrueba& p : lista)
+        avisos.push_back(Json{{"tipo", p.aviso.tipo.toStdString()},
+                              {"titulo", p.titulo.toStdString()},
+                              {"usuarios", textos(p.aviso.usuarios)},
+                              {"correos", textos(p.aviso.correos)},
+                              {"espera_min", p.aviso.esperaMin},
+                              {"avisar_resuelta", p.aviso.avisarResuelta}});
+    const auto id = _editar ? _editar->id() : std::nullopt;
+    return Json{{"instalacion", nombre.trimmed().toStdString()},
+                {"instalacion_id", id ? Json(*id) : Json(nullptr)},
+                {"avisos", std::move(avisos)}};
+}
+
+std::pair<int, int> EstadoTarjetaForm::cuentasPrueba(const Json& respuesta)
+{
+    if (!respuesta.is_object())
+        return {0, 0};
+    auto cuenta = [&](const char* clave) {
+        const auto it = respuesta.find(clave);
+        if (it == respuesta.end() || !it->is_number())
+            return 0;
+        return static_cast<int>(it->get<double>());
+    };
+    return {cuenta("correos"), cuenta("fallidos")};
+}
+
+std::optional<EstadoTarjetaForm::Json> EstadoTarjetaForm::usuarioAviso(const QString& id) const
+{
+    if (!usuariosAvisos)
+        return std::nullopt;
+    for (const Json& u : *usuariosAvisos)
+        if (FilasBackend::textoComoSea(u, "id").value_or(QString()) == id)
+            return u;
+    return std::nullopt;
 }

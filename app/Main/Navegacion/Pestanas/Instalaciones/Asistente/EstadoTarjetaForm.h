@@ -5,6 +5,7 @@
 #include "Kit/Asistente/PasoAsistente.h"
 #include "Main/Compartido/Tarjeta.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/GuardadoInstalaciones/Instalaciones.h"
+#include "Main/Notificaciones/AlarmaVelmora.h"
 #include "Plataforma/Mapa/Mercator.h"
 
 #include <QDateTime>
@@ -87,8 +88,22 @@ public:
     bool cargandoAccesos = false;
 
     bool hayControlesVisibles = false;
-    // Los avisos por correo: los de una nueva cuentan como cargados (no hay nada que leer).
+    // Los avisos por correo, uno por clave en el orden en que entraron: los de una nueva cuentan como
+    // cargados (no hay nada que leer). El guardado los escribe, todos, solo si se cargaron.
+    QList<AvisoCorreo> avisosCorreo;
     bool avisosCargados = false;
+    bool cargandoAvisos = false;
+    // Las reglas de alarma del producto que vigilan la instalación, en el orden del backend.
+    QList<AlarmaVelmora> alarmasVelmora;
+    // La clave de la única fila de aviso abierta.
+    std::optional<QString> avisoAbierto;
+    bool enviandoPrueba = false;
+    // Usuarios que pueden recibir correos (`id, nombre, email, imagen`, con correo): leídos una vez.
+    std::optional<QList<Json>> usuariosAvisos;
+
+    // Usuarios que pueden recibir un acceso directo (filas de `usuarios` sin los administradores): se
+    // leen la primera vez que se piden y sirven mientras el asistente esté abierto.
+    std::optional<QList<Json>> usuariosAcceso;
 
     const std::optional<Tarjeta>& editar() const { return _editar; }
     bool editando() const { return _editar.has_value(); }
@@ -148,6 +163,31 @@ public:
 
     // ── Carga y guardado ──
     void aplicarAccesos(const AccesosGuardados& guardados);
+    // Añade un acceso directo por fila de usuario (con los derechos de partida y su política) y deja la
+    // lista por nombre.
+    void anadirAccesos(const QList<Json>& filasUsuario);
+    // ── Avisos por correo ──
+    // Los cargados, cada uno bajo su clave (uno posterior con la misma clave reemplaza al anterior).
+    void ponerAvisos(const QList<AvisoCorreo>& cargados);
+    // El de esa clave; sin él, uno vacío que se añade al final.
+    AvisoCorreo& avisoDe(const QString& tipo, std::optional<qint64> regla = std::nullopt);
+    AvisoCorreo* avisoPorClave(const QString& clave);
+    // Lo que se prueba: cada aviso con destinatarios y su título, los seis tipos y luego las reglas.
+    struct AvisoPrueba
+    {
+        AvisoCorreo aviso;
+        QString titulo;
+    };
+    QList<AvisoPrueba> avisosParaPrueba() const;
+    // Los destinatarios distintos (ids de usuario y direcciones) de esa lista.
+    static int destinatariosDistintos(const QList<AvisoPrueba>& lista);
+    // El cuerpo de "probar-avisos-correo" para esa lista.
+    Json cuerpoPrueba(const QList<AvisoPrueba>& lista) const;
+    // Correos enviados y fallidos de su respuesta: 0 y 0 si no es un objeto.
+    static std::pair<int, int> cuentasPrueba(const Json& respuesta);
+    // El usuario de esa id entre los que pueden recibir correos.
+    std::optional<Json> usuarioAviso(const QString& id) const;
+
     // La instalación tal como se guarda, con "ahora" del reloj del proyecto donde falta una fecha.
     Tarjeta tarjetaAGuardar() const;
     // El guardado entero: la fila, y los enlaces, las carpetas y los accesos que se cargaron.

@@ -1,6 +1,8 @@
 #include "PasosTarjetaForm.h"
 
 #include "BotonTarjetaForm.h"
+#include "PasoAccesos.h"
+#include "PasoAvisos.h"
 #include "PasoPlanificacion.h"
 #include "ResumenTarjetaForm.h"
 #include "SugerenciasClienteDropdown.h"
@@ -363,6 +365,10 @@ PasoTarjetaWidget* PasoTarjetaWidget::crear(TarjetaFormScreen* asistente, Paso p
         return new PasoPlanificacion(asistente);
     case Paso::controles:
         return new PasoControles(asistente);
+    case Paso::accesos:
+        return new PasoAccesos(asistente);
+    case Paso::avisos:
+        return new PasoAvisos(asistente);
     case Paso::resumen:
         return new PasoResumen(asistente);
     default:

@@ -150,12 +150,25 @@ QWidget* bloqueAccesos(TarjetaFormScreen* a)
                                      : new DatoResumen(u"Carpetas"_s, carpetas.join(u", "_s))});
 }
 
-// Los avisos por correo aún no se configuran en el asistente: sin ajustes guardados, ninguno.
+// Los avisos con destinatarios: los seis tipos y después las reglas del producto, con cuántos reciben el
+// correo, la espera y si se avisa al resolverse.
 QWidget* bloqueAvisos(TarjetaFormScreen* a)
 {
-    return new TarjetaAsistente(u"Avisos por correo"_s, iconoAvisos, std::nullopt,
-                                [a] { a->irA(Paso::avisos); },
-                                {new DatoResumen(u"Correos"_s, u"Ninguno"_s, true)});
+    const auto& e = a->estado();
+    QList<QWidget*> filas;
+    for (const EstadoTarjetaForm::AvisoPrueba& p : e.avisosParaPrueba()) {
+        const AvisoCorreo& x = p.aviso;
+        const int n = static_cast<int>(x.usuarios.size() + x.correos.size());
+        QString valor = (n == 1 ? u"1 destinatario"_s : QString::number(n) + u" destinatarios"_s) + u" · "_s +
+                        textoEspera(x.esperaMin).toLower();
+        if (x.avisarResuelta)
+            valor += u" · y al resolverse"_s;
+        filas << new DatoResumen(p.titulo, valor);
+    }
+    if (filas.isEmpty())
+        filas << new DatoResumen(u"Correos"_s, u"Ninguno"_s, true);
+    return new TarjetaAsistente(
+        u"Avisos por correo"_s, iconoAvisos, std::nullopt, [a] { a->irA(Paso::avisos); }, filas);
 }
 
 } // namespace ResumenTarjetaFormInterno
@@ -202,6 +215,8 @@ QString firmaResumenTarjetaForm(const TarjetaFormScreen* a)
         partes << QString::fromStdString(enlace.dump());
     for (const AccesoDirecto& acceso : e.accesos)
         partes << acceso.nombre;
+    for (const EstadoTarjetaForm::AvisoPrueba& p : e.avisosParaPrueba())
+        partes << p.titulo + QString::fromStdString(p.aviso.fila(std::nullopt).dump());
     for (const CarpetaEnlaces& c : e.carpetas())
         partes << c.titulo;
     for (const auto& [paso, texto] : e.todosLosErrores())

@@ -4,6 +4,8 @@
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/GuardadoInstalaciones/Instalaciones.h"
 #include "Plataforma/Backend/ClienteBackend.h"
+#include "Plataforma/Backend/ConsultaTabla.h"
+#include "Plataforma/Backend/FilasBackend.h"
 #include "Vivo/ControlesVisibles/ControlesVisiblesRepositorio.h"
 
 #include <QDebug>
@@ -49,7 +51,118 @@ void TarjetaFormController::cargar()
     if (_estado.soloLectura())
         return;
     cargarAccesos();
+    cargarAvisos();
     comprobarControlesVisibles();
+}
+
+QCoro::Task<> TarjetaFormController::cargarAvisos()
+{
+    QPointer<TarjetaFormController> vivo(this);
+    const auto id = _estado.editar() ? _estado.editar()->id() : std::nullopt;
+    if (!id || _estado.cargandoAvisos)
+        co_return;
+    _estado.cargandoAvisos = true;
+    emit cambiado();
+    // Las tres lecturas a la vez; un fallo de cualquiera es el de la carga.
+    auto avisos = AvisosCorreo::cargarAvisosCorreo(_cliente, *id);
+    auto reglas = AvisosCorreo::alarmasVelmoraDeInstalacion(_cliente, *id);
+    auto usuarios = cargarUsuariosAvisos();
+    auto a = co_await std::move(avisos);
+    auto r = co_await std::move(reglas);
+    auto u = co_await std::move(usuarios);
+    if (!vivo)
+        co_return;
+    _estado.cargandoAvisos = false;
+    if (a.ok() && r.ok() && u.ok()) {
+        _estado.ponerAvisos(a.valor());
+        _estado.alarmasVelmora = r.valor();
+        _estado.avisosCargados = true;
+    } else {
+        TarjetaFormControllerInterno::registrar(u"Error cargando avisos"_s, !a.ok()   ? a.error()
+                                                                            : !r.ok() ? r.error()
+                                                                                      : u.error());
+    }
+    emit cambiado();
+}
+
+QCoro::Task<ResultadoBackend<QList<EstadoTarjetaForm::Json>>> TarjetaFormController::cargarUsuariosAvisos()
+{
+    using Json = EstadoTarjetaForm::Json;
+    if (_estado.usuariosAvisos && !_estado.usuariosAvisos->isEmpty()) {
+        QList<Json> guardados = *_estado.usuariosAvisos;
+        co_return guardados;
+    }
+    QPointer<TarjetaFormController> vivo(this);
+    QPointer<ClienteBackend> cliente = _cliente;
+    if (!cliente)
+        co_return ErrorBackend::deRed(u"sin cliente del backend"_s);
+    const auto r = co_await cliente->desde(u"usuarios"_s)
+                       .select(u"id, nombre, email, imagen"_s)
+                       .ordenar(u"nombre"_s, false, false)
+                       .ejecutar();
+    if (!r.ok())
+        co_return r.error();
+    const Json& datos = r.valor().datos;
+    if (!datos.is_array())
+        co_return ErrorBackend::deRed(u"respuesta no válida: no es una lista"_s);
+    QList<Json> usuarios;
+    for (const Json& f : datos)
+        if (!FilasBackend::textoDe(f, "email").value_or(QString()).isEmpty())
+            usuarios << f;
+    if (vivo)
+        _estado.usuariosAvisos = usuarios;
+    co_return usuarios;
+}
+
+QCoro::Task<ResultadoBackend<std::pair<int, int>>>
+TarjetaFormController::enviarPruebaAvisos(EstadoTarjetaForm::Json cuerpo)
+{
+    QPointer<ClienteBackend> cliente = _cliente;
+    if (!cliente)
+        co_return ErrorBackend::deRed(u"sin cliente del backend"_s);
+    auto r = co_await cliente->invocar(u"probar-avisos-correo"_s, std::move(cuerpo));
+    if (!r.ok())
+        co_return r.error();
+    co_return EstadoTarjetaForm::cuentasPrueba(r.valor().json);
+}
+
+QCoro::Task<ResultadoBackend<QList<EstadoTarjetaForm::Json>>> TarjetaFormController::cargarUsuarios()
+{
+    using Json = EstadoTarjetaForm::Json;
+    // Una copia: QCoro mueve lo que recibe un co_return de otro tipo, y se llevaría la lista guardada.
+    if (_estado.usuariosAcceso) {
+        QList<Json> guardados = *_estado.usuariosAcceso;
+        co_return guardados;
+    }
+    QPointer<TarjetaFormController> vivo(this);
+    QPointer<ClienteBackend> cliente = _cliente;
+    if (!cliente)
+        co_return ErrorBackend::deRed(u"sin cliente del backend"_s);
+    const auto r = co_await cliente->desde(u"usuarios"_s)
+                       .select(u"id, nombre, email, imagen, rol, alarmas_severidades, alarmas_dias_max, "
+                               u"graficas_minutos_max"_s)
+                       .ordenar(u"nombre"_s, false, false)
+                       .ejecutar();
+    if (!r.ok())
+        co_return r.error();
+    const Json& datos = r.valor().datos;
+    if (!datos.is_array())
+        co_return ErrorBackend::deRed(u"respuesta no válida: no es una lista"_s);
+    QList<Json> usuarios;
+    bool conAdministrador = false;
+    for (const Json& f : datos) {
+        if (FilasBackend::textoDe(f, "rol").value_or(QString()) == u"admin"_s)
+            conAdministrador = true;
+        else
+            usuarios << f;
+    }
+    // Un administrador se ve a sí mismo en la lista; quien no lo es solo ve su propia fila, y no se le
+    // ofrece como si fueran todos.
+    if (!conAdministrador)
+        co_return ErrorBackend::deRed(u"sin permiso para leer los usuarios"_s);
+    if (vivo)
+        _estado.usuariosAcceso = usuarios;
+    co_return usuarios;
 }
 
 QCoro::Task<> TarjetaFormController::cargarClientesPrevios()

@@ -42,6 +42,18 @@ public:
     QCoro::Task<> cargarEnlaces();
     QCoro::Task<> cargarAccesos();
     QCoro::Task<> cargarCarpetas();
+    // Los avisos por correo de la instalación que se edita, las reglas del producto que la vigilan y los
+    // usuarios que pueden recibirlos, a la vez; sin las tres, los avisos quedan sin cargar.
+    QCoro::Task<> cargarAvisos();
+    // Los usuarios con correo (`id, nombre, email, imagen`, por nombre descendente), leídos una vez.
+    QCoro::Task<ResultadoBackend<QList<EstadoTarjetaForm::Json>>> cargarUsuariosAvisos();
+    // La prueba de los avisos con ese cuerpo: correos enviados y fallidos (0 y 0 si la respuesta no es un
+    // objeto). Un estado que no es 2xx o la red caída son un error.
+    QCoro::Task<ResultadoBackend<std::pair<int, int>>> enviarPruebaAvisos(EstadoTarjetaForm::Json cuerpo);
+    // Los usuarios que pueden recibir un acceso directo: leídos una vez por asistente (`id, nombre, email,
+    // imagen, rol` y la política, por nombre descendente), sin los administradores. Solo un administrador
+    // lee los correos de los demás: para otro, falla.
+    QCoro::Task<ResultadoBackend<QList<EstadoTarjetaForm::Json>>> cargarUsuarios();
     // Los clientes ya usados por las instalaciones, para las sugerencias del campo del cliente (salvo en la
     // hoja de solo lectura). Un fallo se ignora: no hay sugerencias.
     QCoro::Task<> cargarClientesPrevios();

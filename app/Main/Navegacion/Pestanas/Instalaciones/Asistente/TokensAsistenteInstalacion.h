@@ -24,6 +24,12 @@ inline constexpr QRgb opcionEliminar = Tokens::rojoAviso;
 // Mensajes cortos.
 inline constexpr QRgb mensajeError = Tokens::rojoError;
 inline constexpr QRgb mensajeExito = Tokens::verdeExito;
+inline constexpr QRgb mensajeParcial = Tokens::naranjaAviso;
+
+// Paso de avisos: la nota de una instalación sin identificador del cloud.
+inline constexpr QRgb avisoAmbar = Tokens::avisoPendientes;
+inline constexpr QRgb fondoAvisoAmbar = Tokens::fondoAmbar;
+inline constexpr QRgb bordeAvisoAmbar = Tokens::bordeAmbar;
 
 // Campos del paso de datos.
 inline constexpr QRgb etiquetaCampo = Tokens::textoMedio;

@@ -3,7 +3,9 @@
 #include "PiezasNotificaciones.h"
 #include "TokensNotificaciones.h"
 
+#include "Kit/Efectos/SombraHorneada.h"
 #include "Kit/Marco/SnackBarUtils.h"
+#include "Kit/Rejilla/AreaTransparente.h"
 #include "Main/Compartido/CorreoValido.h"
 #include "Plataforma/Toolkit/Dialogos.h"
 #include "Plataforma/Toolkit/Reloj.h"
@@ -13,10 +15,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -32,6 +36,13 @@ namespace NotificacionesConfigDialogInterno {
 namespace T = TokensNotificaciones;
 using namespace PiezasNotificaciones;
 using Json = nlohmann::ordered_json;
+
+// Sitio de la sombra alrededor de la tarjeta, su radio y su difuminado.
+constexpr int margenSombra = NotificacionesConfigDialog::margenSombra;
+constexpr double radioTarjeta = 18;
+constexpr double difuminadoSombra = 14;
+// Lo que ocupa la tarjeta mientras carga.
+constexpr int altoCarga = 200;
 
 constexpr IconoMaterial iconoCorreo{0xe158};
 constexpr IconoMaterial iconoCerrar{0xe5cd};
@@ -80,24 +91,23 @@ NotificacionesConfigDialog::NotificacionesConfigDialog(NotificacionesRepositorio
     using namespace NotificacionesConfigDialogInterno;
     setObjectName(u"notificacionesConfigDialog"_s);
     setAttribute(Qt::WA_TranslucentBackground);
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 0, 0, 0);
+    // La tarjeta blanca la pinta el diálogo, centrada en su sitio y del alto de lo que lleva (como mucho el
+    // sitio entero); alrededor queda el de su sombra.
     _pila = new QStackedWidget(this);
     auto* carga = new QWidget;
-    carga->setFixedHeight(200);
+    carga->setFixedHeight(altoCarga);
     auto* vc = new QVBoxLayout(carga);
     vc->addWidget(new Girador(28, T::marca), 0, Qt::AlignCenter);
     _pila->addWidget(carga);
-    auto* desplazable = new QScrollArea;
-    desplazable->setObjectName(u"contenidoConfig"_s);
-    desplazable->setWidgetResizable(true);
-    desplazable->setFrameShape(QFrame::NoFrame);
-    desplazable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    desplazable->viewport()->setAutoFillBackground(false);
-    desplazable->setStyleSheet(u"QScrollArea { background: transparent; }"_s);
-    desplazable->setWidget(_construirContenido());
-    _pila->addWidget(desplazable);
-    v->addWidget(_pila);
+    _area = new QScrollArea;
+    _area->setObjectName(u"contenidoConfig"_s);
+    AreaTransparente::preparar(_area);
+    _contenido = _construirContenido();
+    AreaTransparente::ponerContenido(_area, _contenido);
+    _contenido->installEventFilter(this);
+    _pila->addWidget(_area);
+    // La barra flota sobre el margen derecho, lejos de las esquinas redondeadas.
+    _barra = AreaTransparente::barraFlotante(_area, this);
 
     _ticker->setIntervalo(1s);
     connect(_ticker, &Temporizador::disparado, this, [this] { _tic(); });
@@ -226,6 +236,7 @@ QCoro::Task<> NotificacionesConfigDialog::_cargarDatos()
     _pintarDestinatarios();
     _tic();
     _pila->setCurrentIndex(1);
+    _colocar();
 }
 
 // Reanuda tras la escritura solo si el diálogo vive.
@@ -503,12 +514,65 @@ void NotificacionesConfigDialog::_pintarBotones()
     _enviar->setText(_enviando ? u"Enviando..."_s : u"Enviar ahora"_s);
 }
 
+QRect NotificacionesConfigDialog::tarjeta() const
+{
+    using namespace NotificacionesConfigDialogInterno;
+    const QRect sitio = rect().adjusted(margenSombra, margenSombra, -margenSombra, -margenSombra);
+    int alto = altoCarga;
+    if (!_cargando) {
+        const QLayout* l = _contenido->layout();
+        alto = l->hasHeightForWidth() ? l->totalHeightForWidth(sitio.width()) : l->totalSizeHint().height();
+    }
+    QRect r(0, 0, sitio.width(), std::min(alto, sitio.height()));
+    r.moveCenter(sitio.center());
+    return r;
+}
+
+void NotificacionesConfigDialog::_colocar()
+{
+    using namespace NotificacionesConfigDialogInterno;
+    const QRect r = tarjeta();
+    if (r == _pila->geometry())
+        return;
+    _pila->setGeometry(r);
+    const int ancho = _barra->sizeHint().width();
+    const int margen = static_cast<int>(radioTarjeta / 2);
+    _barra->setGeometry(r.right() - ancho - 3, r.top() + margen, ancho, std::max(0, r.height() - 2 * margen));
+    _barra->setPageStep(_area->verticalScrollBar()->pageStep());
+    _barra->raise();
+    update();
+}
+
+void NotificacionesConfigDialog::resizeEvent(QResizeEvent*)
+{
+    _colocar();
+}
+
+bool NotificacionesConfigDialog::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // Una fila que entra o sale cambia el alto de la tarjeta.
+    if (objeto == _contenido && evento->type() == QEvent::LayoutRequest)
+        QMetaObject::invokeMethod(
+            this, [this] { _colocar(); }, Qt::QueuedConnection);
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void NotificacionesConfigDialog::mousePressEvent(QMouseEvent* evento)
+{
+    // Lo que rodea la tarjeta (la sombra) es barrera.
+    if (!tarjeta().contains(evento->position().toPoint()))
+        Dialogos::cerrar(this);
+}
+
 void NotificacionesConfigDialog::paintEvent(QPaintEvent*)
 {
     using namespace NotificacionesConfigDialogInterno;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r(tarjeta());
+    SombraHorneada::pintar(p, r.translated(0, 4), radioTarjeta, difuminadoSombra,
+                           QColor::fromRgba(T::sombraDialogo));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor::fromRgba(T::blanco));
-    p.drawRoundedRect(QRectF(rect()), 18, 18);
+    p.drawRoundedRect(r, radioTarjeta, radioTarjeta);
 }

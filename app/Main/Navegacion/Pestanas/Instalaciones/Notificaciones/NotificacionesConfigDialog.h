@@ -18,6 +18,8 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
+class QScrollBar;
 class QStackedWidget;
 class QVBoxLayout;
 class Temporizador;
@@ -71,8 +73,16 @@ public:
     bool borrando(qint64 id) const { return _borrando.contains(id); }
     QString textoCuentaAtras() const;
 
+    // Lo que ocupa la sombra a cada lado de la tarjeta: quien coloca el diálogo le suma el doble.
+    static constexpr int margenSombra = 16;
+    // La tarjeta blanca: dentro del sitio de la sombra, centrada y del alto de lo que lleva.
+    QRect tarjeta() const;
+
 protected:
     void paintEvent(QPaintEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
+    void mousePressEvent(QMouseEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     QCoro::Task<> _cargarDatos();
@@ -85,6 +95,7 @@ private:
     void _pintarDestinatarios();
     void _pintarBotones();
     void _tic();
+    void _colocar();
 
     QPointer<NotificacionesRepositorio> _repositorio;
     bool _cargando = true;
@@ -98,6 +109,9 @@ private:
 
     Temporizador* _ticker = nullptr;
     QStackedWidget* _pila = nullptr;
+    QScrollArea* _area = nullptr;
+    QWidget* _contenido = nullptr;
+    QScrollBar* _barra = nullptr;
     QLineEdit* _dias = nullptr;
     QLineEdit* _correo = nullptr;
     QPushButton* _guardar = nullptr;

@@ -5,8 +5,13 @@
 #include "PiezasNotificaciones.h"
 #include "TokensNotificaciones.h"
 
+#include "Kit/Efectos/AparicionSuave.h"
+#include "Kit/Efectos/EfectoShell.h"
+#include "Kit/Efectos/FundidoCruzado.h"
 #include "Kit/Pintores/IconoMaterial.h"
+#include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Dialogos.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
 #include <QDebug>
@@ -22,6 +27,7 @@
 #include <tuple>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace NotificationScreenInterno {
 
@@ -213,6 +219,115 @@ private:
     QRgb _color = 0;
 };
 
+// Caja blanca de esquinas redondeadas (la de la cabecera).
+class CajaBlanca : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgba(T::blanco));
+        p.drawRoundedRect(QRectF(rect()), 14, 14);
+    }
+};
+
+// La entrada de las tarjetas la primera vez: una tras otra, 35 ms entre dos y como mucho 350.
+int retrasoEntradaMs(int posicion)
+{
+    return std::min(35 * posicion, 350);
+}
+
+// La cabecera con el hueco que la separa de la lista: aparece y se va fundiéndose en 200 ms mientras su alto
+// crece o se pliega en 250 ms (lo de debajo sube o baja con él).
+class CabeceraPlegable : public QWidget
+{
+public:
+    CabeceraPlegable(QWidget* cabecera, int hueco, QWidget* padre = nullptr)
+        : QWidget(padre), _cabecera(cabecera), _hueco(hueco), _alto(new Animacion(250ms, this)),
+          _opacidad(new Animacion(200ms, this)), _efecto(new EfectoShell(this))
+    {
+        _cabecera->setParent(this);
+        _cabecera->setGraphicsEffect(_efecto);
+        _alto->setCurva(Curva::rapidaSalidaLenta());
+        _alto->setValor(1);
+        _opacidad->setValor(1);
+        connect(_alto, &Animacion::cambiado, this, [this] { aplicar(); });
+        connect(_opacidad, &Animacion::cambiado, this, [this] { aplicar(); });
+        connect(_alto, &Animacion::terminada, this, [this] { setVisible(_alto->valor() > 0); });
+    }
+
+    // A la vista o no; sin animar si la pantalla aún no se ve o el movimiento está reducido.
+    void mostrar(bool visible)
+    {
+        const double destino = visible ? 1 : 0;
+        if (_alto->valor() == destino && !_alto->animando())
+            return;
+        if (!isVisible() && !visible) {
+            _alto->setValor(0);
+            _opacidad->setValor(0);
+            hide();
+            aplicar();
+            return;
+        }
+        if (!parentWidget() || !parentWidget()->isVisible() ||
+            Movimiento::instancia().animacionesDesactivadas()) {
+            _alto->setValor(destino);
+            _opacidad->setValor(destino);
+            setVisible(visible);
+            aplicar();
+            return;
+        }
+        show();
+        if (visible) {
+            _alto->adelante();
+            _opacidad->adelante();
+        } else {
+            _alto->atras();
+            _opacidad->atras();
+        }
+        aplicar();
+    }
+    bool animando() const { return _alto->animando() || _opacidad->animando(); }
+
+    QSize sizeHint() const override
+    {
+        const QSize h = _cabecera->sizeHint();
+        return {h.width(), static_cast<int>(std::lround((h.height() + _hueco) * _alto->valorCurvado()))};
+    }
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+protected:
+    bool event(QEvent* evento) override
+    {
+        // El alto pedido de la cabecera (su cuenta cambia) sube hasta la columna.
+        if (evento->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QWidget::event(evento);
+    }
+    void resizeEvent(QResizeEvent*) override { colocar(); }
+
+private:
+    void aplicar()
+    {
+        _efecto->setOpacidad(std::clamp(_opacidad->valorCurvado(), 0.0, 1.0));
+        updateGeometry();
+        colocar();
+    }
+    // La cabecera con su alto entero, arriba: lo que no cabe aún queda recortado.
+    void colocar() { _cabecera->setGeometry(0, 0, width(), _cabecera->sizeHint().height()); }
+
+    QWidget* _cabecera;
+    int _hueco;
+    Animacion* _alto;
+    Animacion* _opacidad;
+    EfectoShell* _efecto;
+};
+
 void limpiar(QLayout* layout)
 {
     while (QLayoutItem* item = layout->takeAt(0)) {
@@ -240,9 +355,11 @@ NotificationScreen::NotificationScreen(QList<Tarjeta> tarjetas, NotificacionesRe
 
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(20, 16, 20, 16);
-    v->setSpacing(12);
+    // Los huecos van con lo que separan: el del botón con él, el de la cabecera con ella.
+    v->setSpacing(0);
 
     auto* fila = new QHBoxLayout;
+    fila->setContentsMargins(0, 0, 0, 12);
     fila->addStretch();
     _botonCorreo = new QPushButton(u"Avisos por email"_s, this);
     _botonCorreo->setObjectName(u"avisosPorEmail"_s);
@@ -259,7 +376,7 @@ NotificationScreen::NotificationScreen(QList<Tarjeta> tarjetas, NotificacionesRe
     fila->addWidget(_botonCorreo);
     v->addLayout(fila);
 
-    _cabecera = _buildHeader();
+    _cabecera = new CabeceraPlegable(_buildHeader(), 12, this);
     v->addWidget(_cabecera);
 
     _pila = new QStackedWidget(this);
@@ -269,11 +386,12 @@ NotificationScreen::NotificationScreen(QList<Tarjeta> tarjetas, NotificacionesRe
     desplazable->setFrameShape(QFrame::NoFrame);
     desplazable->viewport()->setAutoFillBackground(false);
     _lista = new QWidget;
-    _lista->setAutoFillBackground(false);
     _filas = new QVBoxLayout(_lista);
     _filas->setContentsMargins(0, 0, 0, 0);
     _filas->setSpacing(10);
     desplazable->setWidget(_lista);
+    // setWidget le pone fondo: la lista deja ver el gris de la pantalla.
+    _lista->setAutoFillBackground(false);
     _pila->addWidget(desplazable);
     _pila->addWidget(_buildEmptyState());
     v->addWidget(_pila, 1);
@@ -409,7 +527,7 @@ QCoro::Task<> NotificationScreen::_confirmarCambio(Tarjeta tarjeta)
     }
     _confirmando.remove(id);
     _actualizarTarjetasCambio();
-    _reconstruir();
+    _reconstruir(true);
     emit cambiado();
 }
 
@@ -421,9 +539,12 @@ QCoro::Task<> NotificationScreen::_abrirConfiguracion()
     opciones.colorBarrera = Tokens::conAlfa(T::barrera, 0.54);
     opciones.etiquetaBarrera = u"Cerrar"_s;
     opciones.cerrarAlPulsarFuera = true;
-    // A 20 px de los lados y 24 de arriba y abajo, como mucho 460 × 640.
+    // La tarjeta a 20 px de los lados y 24 de arriba y abajo, como mucho 460 × 640; más el sitio de su
+    // sombra.
     const QSize sitio = window()->size();
-    opciones.tamano = QSize(std::min(460, sitio.width() - 40), std::min(640, sitio.height() - 48));
+    const int sombra = 2 * NotificacionesConfigDialog::margenSombra;
+    opciones.tamano =
+        QSize(std::min(460, sitio.width() - 40) + sombra, std::min(640, sitio.height() - 48) + sombra);
     auto* dialogo = new NotificacionesConfigDialog(_repositorio);
     co_await Dialogos::mostrar(this, dialogo, std::move(opciones));
 }
@@ -431,12 +552,8 @@ QCoro::Task<> NotificationScreen::_abrirConfiguracion()
 QWidget* NotificationScreen::_buildHeader()
 {
     using namespace NotificationScreenInterno;
-    auto* caja = new QWidget;
+    auto* caja = new CajaBlanca;
     caja->setObjectName(u"cabeceraAvisos"_s);
-    caja->setAutoFillBackground(true);
-    QPalette pal = caja->palette();
-    pal.setColor(QPalette::Window, QColor::fromRgba(T::blanco));
-    caja->setPalette(pal);
     auto* h = new QHBoxLayout(caja);
     h->setContentsMargins(16, 14, 16, 14);
     h->setSpacing(12);
@@ -483,18 +600,36 @@ void NotificationScreen::_buildList()
 {
     using namespace NotificationScreenInterno;
     limpiar(_filas);
+    int posicion = 0;
     for (const Tarjeta& t : _tarjetasCambio) {
         const bool ocupado = t.id() && _confirmando.contains(*t.id());
-        _filas->addWidget(new TarjetaAviso(t, ocupado, [this, t] { _confirmarCambio(t); }));
+        auto* tarjeta = new TarjetaAviso(t, ocupado, [this, t] { _confirmarCambio(t); });
+        // La primera vez entran una tras otra; después la lista se rehace sin repetir la entrada.
+        if (_entradaHecha)
+            _filas->addWidget(tarjeta);
+        else
+            _filas->addWidget(new AparicionSuave(tarjeta, retrasoEntradaMs(posicion++)));
     }
     _filas->addStretch();
+    _entradaHecha = true;
 }
 
-void NotificationScreen::_reconstruir()
+void NotificationScreen::_reconstruir(bool saleUna)
 {
+    using namespace NotificationScreenInterno;
     const bool hay = !_tarjetasCambio.isEmpty();
-    _cabecera->setVisible(hay);
+    const int indice = hay ? 0 : 1;
+    // La lista y el vacío se cruzan en 250 ms; una tarjeta que sale de la lista, igual.
+    if (isVisible() && (indice != _pila->currentIndex() || (saleUna && hay)))
+        FundidoCruzado::antesDeCambiar(_pila, 250ms);
+    static_cast<CabeceraPlegable*>(_cabecera)->mostrar(hay);
     _cuenta->setText(textoCuenta(_tarjetasCambio.size()));
     _buildList();
-    _pila->setCurrentIndex(hay ? 0 : 1);
+    _pila->setCurrentIndex(indice);
+}
+
+bool NotificationScreen::animando() const
+{
+    using namespace NotificationScreenInterno;
+    return static_cast<CabeceraPlegable*>(_cabecera)->animando() || FundidoCruzado::de(_pila) != nullptr;
 }

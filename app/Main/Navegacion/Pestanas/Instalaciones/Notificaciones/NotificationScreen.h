@@ -34,6 +34,8 @@ public:
     const QList<Tarjeta>& tarjetasCambio() const { return _tarjetasCambio; }
     bool esAdmin() const { return _esAdmin; }
     bool confirmando(qint64 id) const { return _confirmando.contains(id); }
+    // La cabecera o el cruce de la lista y el vacío aún se mueven.
+    bool animando() const;
 
     // El estado visto: "Verde", "Amarillo", "Azul" o "Rojo" según los dos acuses.
     static QString estadoAnterior(const Tarjeta& tarjeta);
@@ -60,13 +62,15 @@ private:
     QWidget* _buildHeader();
     QWidget* _buildEmptyState();
     void _buildList();
-    void _reconstruir();
+    // `saleUna`: tras un acuse, la tarjeta confirmada deja la lista.
+    void _reconstruir(bool saleUna = false);
 
     QList<Tarjeta> _tarjetas;
     QList<Tarjeta> _tarjetasCambio;
     QPointer<NotificacionesRepositorio> _repositorio;
     QSet<qint64> _confirmando;
     bool _esAdmin = false;
+    bool _entradaHecha = false;
 
     QPushButton* _botonCorreo = nullptr;
     QWidget* _cabecera = nullptr;

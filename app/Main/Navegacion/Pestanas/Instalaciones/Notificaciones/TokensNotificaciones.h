@@ -8,6 +8,7 @@ inline constexpr QRgb marca = Tokens::rojoMarca;
 inline constexpr QRgb fondo = Tokens::fondoPagina;
 inline constexpr QRgb blanco = Tokens::blanco;
 inline constexpr QRgb barrera = Tokens::negro; // al 54 %
+inline constexpr QRgb sombraDialogo = Tokens::sombraElevada;
 
 // Colores de la cobertura (claves "Verde", "Amarillo", "Azul", "Rojo") y de cualquier otra clave.
 inline constexpr QRgb verde = Tokens::verdeExito;

@@ -4,6 +4,7 @@
 #include "TokensPlanificacion.h"
 
 #include "Kit/Pintores/IconoMaterial.h"
+#include "Kit/Rejilla/AreaTransparente.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
@@ -295,9 +296,11 @@ QRectF MesCalendario::celda(const QDate& dia) const
     // Qt: lunes 1 ... domingo 7; la semana empieza en domingo.
     const int desfase = primero.dayOfWeek() % 7;
     const int indice = desfase + dia.day() - 1;
+    const int columna = indice % 7;
+    const int fila = indice / 7;
     const double ancho = width() / 7.0;
-    return QRectF(static_cast<double>(indice % 7) * ancho,
-                  altoCabecera + altoSemana + static_cast<double>(indice / 7) * altoCelda, ancho, altoCelda);
+    return QRectF(static_cast<double>(columna) * ancho,
+                  altoCabecera + altoSemana + static_cast<double>(fila) * altoCelda, ancho, altoCelda);
 }
 
 std::optional<QDate> MesCalendario::diaEn(const QPointF& punto) const
@@ -501,12 +504,11 @@ CalendarioScreen::CalendarioScreen(QList<Tarjeta> tarjetas, QWidget* padre)
     area->setWidgetResizable(true);
     area->setStyleSheet(u"QScrollArea { background: transparent; }"_s);
     _contenidoLista = new QWidget;
-    _contenidoLista->setAutoFillBackground(false);
     area->viewport()->setAutoFillBackground(false);
     _lista = new QVBoxLayout(_contenidoLista);
     _lista->setContentsMargins(16, 0, 16, 24);
     _lista->setSpacing(8);
-    area->setWidget(_contenidoLista);
+    AreaTransparente::ponerContenido(area, _contenidoLista);
     columna->addWidget(area, 1);
 
     connect(_mes, &MesCalendario::diaPulsado, this, [this](QDate dia) { alPulsarDia(dia); });

@@ -3,6 +3,7 @@
 #include "TarjetaWidget.h"
 #include "TokensPlanificacion.h"
 
+#include "Kit/Rejilla/AreaTransparente.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/IndicadorCircular.h"
 #include "Plataforma/Toolkit/TickerFotogramas.h"
@@ -321,9 +322,8 @@ VistaTarjetas::VistaTarjetas(AlPulsar alPulsar, QWidget* padre)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(false);
     auto* contenido = new QWidget;
-    contenido->setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
-    setWidget(contenido);
+    AreaTransparente::ponerContenido(this, contenido);
 }
 
 QString VistaTarjetas::clave(qsizetype indice) const

@@ -313,10 +313,28 @@ void FilaPlantilla::resizeEvent(QResizeEvent*)
     _colocar();
 }
 
-void FilaPlantilla::enterEvent(QEnterEvent*)
+bool FilaPlantilla::encima() const
+{
+    return _encima && rect().contains(mapFromGlobal(_puntero));
+}
+
+void FilaPlantilla::enterEvent(QEnterEvent* evento)
 {
     _encima = true;
+    _puntero = evento->globalPosition().toPoint();
     update();
+}
+
+bool FilaPlantilla::event(QEvent* evento)
+{
+    if (evento->type() == QEvent::HoverMove || evento->type() == QEvent::HoverEnter)
+        _puntero = mapToGlobal(static_cast<QHoverEvent*>(evento)->position()).toPoint();
+    return QWidget::event(evento);
+}
+
+void FilaPlantilla::hideEvent(QHideEvent*)
+{
+    _encima = false;
 }
 
 void FilaPlantilla::leaveEvent(QEvent*)
@@ -369,14 +387,15 @@ void FilaPlantilla::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    const QColor base = QColor::fromRgba(_encima ? TPC::encima : TPC::tarjeta);
+    const bool encimaAhora = encima();
+    const QColor base = QColor::fromRgba(encimaAhora ? TPC::encima : TPC::tarjeta);
     const double t = _animDestaque->valorCurvado();
     p.fillRect(rect(), t > 0 ? mezcla(base.rgba(), TPC::acentoSuave, t) : base);
     const QRectF disco(32, (height() - 36) / 2.0, 36, 36);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromRgba(_encima ? TPC::acentoSuave : TPC::disco));
+    p.setBrush(QColor::fromRgba(encimaAhora ? TPC::acentoSuave : TPC::disco));
     p.drawEllipse(disco);
-    iconoPlantilla.pintar(p, disco, 20, QColor::fromRgba(_encima ? TPC::acento : TPC::grisIcono));
+    iconoPlantilla.pintar(p, disco, 20, QColor::fromRgba(encimaAhora ? TPC::acento : TPC::grisIcono));
     const double x = disco.right() + 12;
     const double ancho = std::max(0.0, _menu->x() - 8 - x);
     const QFont f = Tokens::fuente(14.5, 600);

@@ -84,6 +84,9 @@ public:
     void setArrastrada(bool arrastrada);
     bool destacada() const { return _destacada; }
     bool arrastrada() const { return _arrastrada; }
+    // El tinte de tener el puntero encima: el último punto que vio la fila ha de caer aún dentro de ella, que
+    // al soltar un arrastre las filas cambian de sitio bajo un puntero quieto y a esas no les llega salida.
+    bool encima() const;
     double opacidad() const;
     // De 0 (blanca) a 1 (el tinte del acento).
     double destaque() const;
@@ -107,6 +110,8 @@ protected:
     void resizeEvent(QResizeEvent* evento) override;
     void enterEvent(QEnterEvent* evento) override;
     void leaveEvent(QEvent* evento) override;
+    void hideEvent(QHideEvent* evento) override;
+    bool event(QEvent* evento) override;
     void mousePressEvent(QMouseEvent* evento) override;
     void mouseMoveEvent(QMouseEvent* evento) override;
     void mouseReleaseEvent(QMouseEvent* evento) override;
@@ -117,6 +122,7 @@ private:
 
     PlantillaControles _plantilla;
     bool _encima = false;
+    QPoint _puntero; // donde vio el puntero por última vez, en coordenadas de pantalla
     bool _destacada = false;
     bool _arrastrada = false;
     bool _arrastrando = false;

@@ -1,6 +1,5 @@
 #include "PlantillasControlesScreen.h"
 
-#include "EditorAlarmaVelmora.h"
 #include "FilaPlantilla.h"
 #include "PlantillasControlesController.h"
 #include "TokensPlantillasControles.h"
@@ -16,6 +15,7 @@
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/ControlesVisibles/DialogosPlantillas.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/ControlesVisibles/PlantillasControlesRepositorio.h"
+#include "Main/Navegacion/Pestanas/VelmoraTechnology/EditorAlarmaVelmora.h"
 #include "Plataforma/Registro.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"

@@ -324,7 +324,6 @@ void UsosPlantillaDialog::_reconstruirLista()
             scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             scroll->viewport()->setAutoFillBackground(false);
             auto* contenido = new QWidget;
-            contenido->setAutoFillBackground(false);
             auto* c = new QVBoxLayout(contenido);
             c->setContentsMargins(0, 0, 0, 0);
             c->setSpacing(2);
@@ -344,6 +343,9 @@ void UsosPlantillaDialog::_reconstruirLista()
             }
             c->addStretch(1);
             scroll->setWidget(contenido);
+            // `setWidget` le pone el relleno de la paleta (gris), que taparía la tarjeta blanca y dejaría los
+            // distintivos grises sin contraste: el fondo es el del diálogo.
+            contenido->setAutoFillBackground(false);
             nuevo = scroll;
         }
     }

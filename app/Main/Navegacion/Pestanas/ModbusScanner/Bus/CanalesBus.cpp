@@ -51,6 +51,11 @@ void CanalRespuesta::entregar(const QVariant& mensaje)
 
 bool EmisorComandos::enviar(const QString& orden) const
 {
+    return enviarOrden(QVariant(orden));
+}
+
+bool EmisorComandos::enviarOrden(const QVariant& orden) const
+{
     if (!_estado)
         return false;
     const std::lock_guard bloqueo(_estado->cerrojo);
@@ -81,13 +86,18 @@ void CanalComandos::cerrar()
     _estado->canal = nullptr;
 }
 
-void CanalComandos::atender(const QString& orden)
+void CanalComandos::atender(const QVariant& orden)
 {
     {
         const std::lock_guard bloqueo(_estado->cerrojo);
         if (_estado->cerrado)
             return;
     }
-    if (orden == u"cancelar"_s && _alCancelar)
-        _alCancelar();
+    if (orden.metaType() == QMetaType::fromType<QString>()) {
+        if (orden.toString() == u"cancelar"_s && _alCancelar)
+            _alCancelar();
+        return;
+    }
+    if (_alOrden)
+        _alOrden(orden);
 }

@@ -83,6 +83,8 @@ class APP_EXPORT EmisorComandos
 public:
     EmisorComandos() = default;
     bool enviar(const QString& orden) const;
+    // Una orden que no es un texto (un registro copiado en el QVariant), para el trabajo que la entienda.
+    bool enviarOrden(const QVariant& orden) const;
     bool valido() const { return _estado != nullptr; }
 
 private:
@@ -94,8 +96,8 @@ private:
 };
 Q_DECLARE_METATYPE(EmisorComandos)
 
-// El canal de órdenes del lado del trabajador, en su hilo: solo atiende "cancelar", entre sus pasos de
-// espera; cualquier otra orden se ignora.
+// El canal de órdenes del lado del trabajador, en su hilo: atiende "cancelar" entre sus pasos de espera, y
+// pasa cualquier otra orden a `alOrden` cuando el trabajo la ha fijado; si no, se ignora.
 class APP_EXPORT CanalComandos : public QObject
 {
     Q_OBJECT
@@ -105,12 +107,14 @@ public:
 
     EmisorComandos emisor() const { return EmisorComandos(_estado); }
     void cerrar();
+    void fijarAlOrden(std::function<void(const QVariant&)> alOrden) { _alOrden = std::move(alOrden); }
 
 private:
     friend class EmisorComandos;
-    void atender(const QString& orden);
+    void atender(const QVariant& orden);
 
     std::function<void()> _alCancelar;
+    std::function<void(const QVariant&)> _alOrden;
     std::shared_ptr<CanalesBusInterno::EstadoComandos> _estado;
 };
 

@@ -62,6 +62,23 @@ bool rechazoDelEsclavo(const PeticionEscritura& p, CodigoRespuestaModbus codigo)
 
 } // namespace EscrituraUnicaInterno
 
+EscrituraResultado Modbus::escribirConCliente(const PeticionEscritura& p, ClienteModbusRtu& cliente)
+{
+    using namespace EscrituraUnicaInterno;
+    if (fueraDeRango(p.tipo, p.valor)) {
+        _logDiag(u"escritura NO ENVIADA: el valor "_s % textoValor(p.valor) %
+                 u" no cabe en un registro de 16 bits (0..65535)"_s);
+        return EscrituraResultado{};
+    }
+    const CodigoRespuestaModbus codigo = escribir(p, cliente);
+    _logDiag(u"escritura resultado="_s % nombreCodigo(codigo));
+    EscrituraResultado resultado;
+    resultado.ok = codigo == CodigoRespuestaModbus::exito;
+    resultado.rechazada = !resultado.ok && !nadieContesto(codigo);
+    resultado.noEscribible = resultado.rechazada && rechazoDelEsclavo(p, codigo);
+    return resultado;
+}
+
 void Modbus::_ejecutarEscrituraUnica(const PeticionEscritura& p)
 {
     using namespace EscrituraUnicaInterno;
@@ -89,17 +106,10 @@ void Modbus::_ejecutarEscrituraUnica(const PeticionEscritura& p)
             _logDiag(u"escritura EXCEPCIÓN en connect(): "_s % QString::fromUtf8(e.what()));
         }
         _logDiag(u"escritura connect() => "_s % (conectado ? u"true"_s : u"false"_s));
-        if (!conectado) {
+        if (!conectado)
             p.puertoRespuesta.enviarRegistro(EscrituraResultado{});
-        } else {
-            const CodigoRespuestaModbus codigo = escribir(p, cliente);
-            _logDiag(u"escritura resultado="_s % nombreCodigo(codigo));
-            EscrituraResultado resultado;
-            resultado.ok = codigo == CodigoRespuestaModbus::exito;
-            resultado.rechazada = !resultado.ok && !nadieContesto(codigo);
-            resultado.noEscribible = resultado.rechazada && rechazoDelEsclavo(p, codigo);
-            p.puertoRespuesta.enviarRegistro(resultado);
-        }
+        else
+            p.puertoRespuesta.enviarRegistro(escribirConCliente(p, cliente));
     } catch (...) {
         cerrar();
         throw;

@@ -41,7 +41,14 @@ struct EscrituraResultado
 };
 Q_DECLARE_METATYPE(EscrituraResultado)
 
+class ClienteModbusRtu;
+
 namespace Modbus {
+
+// La escritura con un cliente ya conectado (la de este trabajo o la que la lectura en vivo hace entre dos
+// peticiones suyas), con su línea de diagnóstico; un registro fuera de 16 bits no se envía.
+APP_EXPORT EscrituraResultado escribirConCliente(const PeticionEscritura& peticion,
+                                                 ClienteModbusRtu& cliente);
 
 // El cuerpo del trabajador: envía exactamente un `EscrituraResultado` y acaba.
 APP_EXPORT void _ejecutarEscrituraUnica(const PeticionEscritura& peticion);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <exception>
 #include <map>
 #include <set>
@@ -35,6 +36,9 @@ public:
         : _p(p), _cliente(cliente), _cancelado(std::move(cancelado))
     {}
 
+    // En el hilo del trabajador, desde un paso de espera: se envía antes de la siguiente petición.
+    void encolarEscritura(const OrdenEscrituraVivo& orden) { _escrituras.push_back(orden); }
+
     void vueltas()
     {
         const std::vector<GrupoLecturaVivo> grupos = Modbus::_agruparConsecutivas(_p.direcciones);
@@ -52,6 +56,7 @@ public:
             for (std::size_t i = 0; i < grupos.size(); ++i) {
                 if (_cancelado())
                     break;
+                escribirPendientes();
                 const GrupoLecturaVivo& g = grupos[i];
                 if (g.cantidad > 1 && !fallidos[i] && leerGrupo(g))
                     continue;
@@ -66,6 +71,24 @@ public:
     }
 
 private:
+    void escribirPendientes()
+    {
+        while (!_escrituras.empty() && !_cancelado()) {
+            const OrdenEscrituraVivo orden = _escrituras.front();
+            _escrituras.pop_front();
+            PeticionEscritura p;
+            p.unitId = _p.unitId;
+            p.tipo = orden.tipo;
+            p.direccion = orden.direccion;
+            p.valor = orden.valor;
+            Modbus::_logDiag(u"vivo ESCRITURA id="_s % QString::number(orden.id) % u" tipo="_s %
+                             QString::number(orden.tipo) % u" direccion="_s %
+                             QString::number(orden.direccion));
+            _p.puertoRespuesta.enviarRegistro(
+                VivoEscrituraResultado{orden.id, Modbus::escribirConCliente(p, _cliente)});
+        }
+    }
+
     // true si el grupo se leyó entero.
     bool leerGrupo(const GrupoLecturaVivo& g)
     {
@@ -118,6 +141,7 @@ private:
     std::map<DireccionModbus, int> _fallos;
     std::set<DireccionModbus> _calladas;
     MediaLatencia _latencia;
+    std::deque<OrdenEscrituraVivo> _escrituras;
 };
 
 } // namespace LecturaEnVivoInterno
@@ -179,7 +203,12 @@ void Modbus::_ejecutarLecturaEnVivo(const PeticionVivo& p)
     }
     const std::function<bool()>& cancelado = sesion.cancelado();
     LecturaEnVivoInterno::Lectura lectura(p, sesion.cliente(), cancelado);
+    sesion.fijarAlOrden([&lectura](const QVariant& orden) {
+        if (esMensaje<OrdenEscrituraVivo>(orden))
+            lectura.encolarEscritura(orden.value<OrdenEscrituraVivo>());
+    });
     lectura.vueltas();
+    sesion.fijarAlOrden({});
     _logDiag(u"vivo bucle terminado (cancelado="_s % textoBool(cancelado()) % u")"_s);
     sesion.cerrar();
 }

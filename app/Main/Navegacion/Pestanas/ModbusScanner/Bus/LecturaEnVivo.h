@@ -4,6 +4,7 @@
 
 #include "CanalesBus.h"
 #include "ElementosModbus.h"
+#include "EscrituraUnica.h"
 
 #include "Plataforma/Serie/PuertoSerie.h"
 
@@ -55,6 +56,25 @@ struct VivoConexionFallida
 {
 };
 Q_DECLARE_METATYPE(VivoConexionFallida)
+
+// Una escritura que el dueño pide por el canal de órdenes mientras la lectura tiene el puerto: el trabajo la
+// envía entre dos peticiones suyas, con su propia conexión, y contesta con `VivoEscrituraResultado` del
+// mismo `id`. Otro trabajo que abriera el puerto a la vez no podría.
+struct OrdenEscrituraVivo
+{
+    int id = 0;
+    int tipo = 3;
+    int direccion = 0;
+    std::variant<bool, qint64> valor = qint64(0);
+};
+Q_DECLARE_METATYPE(OrdenEscrituraVivo)
+
+struct VivoEscrituraResultado
+{
+    int id = 0;
+    EscrituraResultado resultado;
+};
+Q_DECLARE_METATYPE(VivoEscrituraResultado)
 
 // La media de los tiempos de respuesta de un trabajo en vivo, en microsegundos: sigue deprisa a las
 // respuestas más lentas (k 0,5) y despacio a las más rápidas (k 0,2).

@@ -165,9 +165,12 @@ void PollingSerialPort::esperarHasta(microseconds instante)
             char descarte[256];
             _puerto->leer(descarte, sizeof descarte);
         }
-        const microseconds falta = instante - ahora();
-        if (falta <= microseconds(0))
+        // Antes del primer tráfico el instante está cerca del mínimo del reloj: se compara antes de restar,
+        // que la resta se saldría del tipo.
+        const microseconds ya = ahora();
+        if (instante <= ya)
             return;
+        const microseconds falta = instante - ya;
         if (falta < milliseconds(1) && _reloj == &Reloj::real()) {
             // Menos de un paso de poll: el resto, dormido con la resolución del reloj real.
             std::this_thread::sleep_for(falta);

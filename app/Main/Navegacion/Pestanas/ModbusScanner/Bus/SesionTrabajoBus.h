@@ -33,6 +33,11 @@ public:
     bool conectar();
     // Desconecta el cliente y cierra el canal de órdenes; dos veces no hace nada.
     void cerrar();
+    // Lo que hace el trabajo con las órdenes que no son "cancelar" (en su hilo, en un paso de espera).
+    void fijarAlOrden(std::function<void(const QVariant&)> alOrden)
+    {
+        _comandos.fijarAlOrden(std::move(alOrden));
+    }
 
     // "Cancelar" recibido, o el trabajador abandonado por su dueño (nadie lee ya lo que envíe).
     const std::function<bool()>& cancelado() const { return _cancelado; }

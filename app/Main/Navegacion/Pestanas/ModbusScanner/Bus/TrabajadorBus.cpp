@@ -8,16 +8,26 @@ using namespace Qt::StringLiterals;
 
 namespace TrabajadorBusInterno {
 thread_local TrabajadorBus* actual = nullptr;
+std::atomic<int> vivos{0};
 } // namespace TrabajadorBusInterno
 
 TrabajadorBus::TrabajadorBus(std::function<void()> cuerpo, EmisorRespuesta avisos)
     : _cuerpo(std::move(cuerpo)), _avisos(std::move(avisos)),
       _abandonado(std::make_shared<std::atomic<bool>>(false))
 {
+    ++TrabajadorBusInterno::vivos;
     connect(this, &QThread::finished, this, &QObject::deleteLater);
 }
 
-TrabajadorBus::~TrabajadorBus() = default;
+TrabajadorBus::~TrabajadorBus()
+{
+    --TrabajadorBusInterno::vivos;
+}
+
+int TrabajadorBus::vivos()
+{
+    return TrabajadorBusInterno::vivos.load();
+}
 
 void TrabajadorBus::abandonar()
 {

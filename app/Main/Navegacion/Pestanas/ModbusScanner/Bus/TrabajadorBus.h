@@ -41,6 +41,9 @@ public:
     static bool atender();
     static bool abandonadoActual();
     static RegistroPuertosBus::Marca marcaActual();
+    // Los trabajadores del proceso aún sin destruir (el hilo de uno que acaba se borra después, en el del
+    // dueño).
+    static int vivos();
 
 protected:
     void run() override;

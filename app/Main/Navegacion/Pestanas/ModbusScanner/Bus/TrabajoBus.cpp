@@ -58,6 +58,7 @@ void TrabajoBus::recibir(const QVariant& mensaje)
     if (esMensaje<EmisorComandos>(mensaje)) {
         _comandos = mensaje.value<EmisorComandos>();
         log(u"canal de órdenes recibido"_s);
+        emit ordenesRecibidas();
         return;
     }
     if (esMensaje<AvisoSalidaTrabajador>(mensaje) || esMensaje<AvisoErrorTrabajador>(mensaje)) {

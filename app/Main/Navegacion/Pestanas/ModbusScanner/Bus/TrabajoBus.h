@@ -76,8 +76,12 @@ public:
     // El dueño se va: al que ya tiene canal de órdenes se le pide "cancelar" y se le deja la gracia.
     void desechar();
     void reiniciarVigilante();
+    // Una orden para el trabajador por su canal de órdenes; false si aún no llegó o ya se cerró.
+    bool enviarOrden(const QVariant& orden) const { return _comandos.enviarOrden(orden); }
 
 signals:
+    // Llegó el canal de órdenes del trabajador (desde ahora se le puede pedir "cancelar").
+    void ordenesRecibidas();
     // Un mensaje de avance o de resultado del trabajo.
     void progreso(const QVariant& mensaje);
     // El trabajo acabó: `error` vacío si acabó sin error; `mensajeFinal`, el que lo acabó si fue uno del

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "app_export.h"
+
+#include "FormulariosRepositorio.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+
+class Animacion;
+class FormularioDinamico;
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+class QAction;
+class QToolButton;
+class QVBoxLayout;
+
+// Una entrada que se valida: su contenido y, debajo, el error en rojo. `regla` da el error ("" si vale). Con
+// `alInteractuar`, se valida en cuanto la persona la cambia; si no, solo con el formulario entero (y, una vez
+// enseñado un error, otra vez en cada cambio, para quitarlo en cuanto se corrige).
+class APP_EXPORT CampoValidado : public QWidget
+{
+    Q_OBJECT
+public:
+    CampoValidado(const QString& idElemento, std::function<QString()> regla, bool alInteractuar,
+                  QWidget* padre = nullptr);
+
+    QVBoxLayout* columna() const { return _columna; }
+    bool validar();
+    const QString& error() const { return _error; }
+    void tocado();
+
+signals:
+    void errorCambiado(bool conError);
+
+private:
+    std::function<QString()> _regla;
+    bool _alInteractuar;
+    QString _error;
+    QVBoxLayout* _columna;
+    QLabel* _textoError;
+};
+
+// Interruptor animado del formulario: acento encendido, gris translúcido apagado.
+class APP_EXPORT InterruptorFormulario : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit InterruptorFormulario(bool encendido, QWidget* padre = nullptr);
+    bool encendido() const { return _encendido; }
+    void setEncendido(bool encendido);
+    QSize sizeHint() const override { return {44, 26}; }
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+
+private:
+    bool _encendido;
+    Animacion* _posicion;
+};
+
+// El avatar redondo de un compañero: su foto (por la caché de medios) si tiene, si no la inicial de su nombre
+// en mayúscula, o "?" sin nombre; una foto que no carga deja el círculo tintado.
+class APP_EXPORT AvatarUsuario : public QWidget
+{
+    Q_OBJECT
+public:
+    AvatarUsuario(const UsuarioSelector& usuario, int radio, QWidget* padre = nullptr);
+    QString inicial() const;
+    bool conFoto() const { return !_foto.isNull(); }
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+
+private:
+    QCoro::Task<> cargar(QString url);
+
+    UsuarioSelector _usuario;
+    int _radio;
+    QImage _foto;
+};
+
+// La tarjeta azul del receptor de un formulario de dos partes: el elegido con su botón de quitar, la búsqueda
+// y la lista de compañeros (hasta 220 de alto; se desplaza solo con más de 4), o el círculo mientras carga.
+class APP_EXPORT SelectorReceptor : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int altoMaximoLista = 220;
+    static constexpr int filasSinDesplazar = 4;
+
+    explicit SelectorReceptor(FormularioDinamico* formulario, QWidget* padre = nullptr);
+
+    // Vuelve a leer del formulario el elegido, la carga y los candidatos.
+    void refrescar();
+    void setConError(bool conError);
+    QLineEdit* cajaBusqueda() const { return _caja; }
+    QAction* limpiarBusqueda() const { return _limpiarBusqueda; }
+    QScrollArea* lista() const { return _lista; }
+    // Los ids de las filas que se ven, en orden.
+    QStringList filas() const;
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+
+private:
+    void reconstruirLista();
+
+    FormularioDinamico* _formulario;
+    bool _conError = false;
+    QWidget* _elegido;
+    QVBoxLayout* _columnaElegido;
+    QWidget* _cargando;
+    QWidget* _marcoCaja;
+    QLineEdit* _caja;
+    QAction* _limpiarBusqueda;
+    QScrollArea* _lista;
+    QWidget* _contenidoLista;
+    QLabel* _vacio;
+    QString _firmaLista;
+};

@@ -1,0 +1,99 @@
+-- El envío de los formularios: los estados que puede escribir un cliente, los cubos de los adjuntos y de los
+-- PDF con sus reglas, los destinatarios activos y el interruptor que hace fallar el procesado en las pruebas.
+
+-- Un destinatario desactivado sigue en la lista del constructor pero no recibe los formularios.
+ALTER TABLE public.formulario_destinatarios ADD COLUMN IF NOT EXISTS activo boolean NOT NULL DEFAULT true;
+
+-- Un cliente solo escribe los estados del envío ("subiendo_adjuntos", "pendiente_receptor", "pendiente" y
+-- "error"); los demás los pone el procesado. Sobre una fila que el procesado ya tiene (sus estados) un cliente
+-- no pone "error": un fallo que llega tarde no tapa una fila procesada.
+CREATE OR REPLACE FUNCTION public.formularios_respuestas_antes_de_escribir() RETURNS trigger
+    LANGUAGE plpgsql
+    AS $$
+BEGIN
+    IF current_user NOT IN ('anon', 'authenticated') THEN
+        RETURN NEW;
+    END IF;
+    IF NEW.estado_envio NOT IN ('subiendo_adjuntos', 'pendiente_receptor', 'pendiente', 'error')
+       AND (TG_OP = 'INSERT' OR NEW.estado_envio IS DISTINCT FROM OLD.estado_envio) THEN
+        RAISE EXCEPTION 'El estado % lo pone solo el procesado del backend', NEW.estado_envio
+            USING ERRCODE = '42501';
+    END IF;
+    IF TG_OP = 'UPDATE' AND NEW.estado_envio = 'error' AND OLD.estado_envio IS DISTINCT FROM 'error'
+       AND OLD.estado_envio IN ('procesando_emisor', 'procesando_receptor', 'enviado_emisor', 'enviado',
+                                'completado') THEN
+        RAISE EXCEPTION 'La respuesta ya la tiene el procesado (%): no se marca como fallida',
+            OLD.estado_envio USING ERRCODE = '42501';
+    END IF;
+    IF TG_OP = 'INSERT' THEN
+        NEW.id := gen_random_uuid()::text;
+        NEW.pdf_path := NULL;
+        NEW.created_at := now();
+    ELSIF NEW.id IS DISTINCT FROM OLD.id OR NEW.created_by IS DISTINCT FROM OLD.created_by
+          OR NEW.pdf_path IS DISTINCT FROM OLD.pdf_path OR NEW.created_at IS DISTINCT FROM OLD.created_at THEN
+        RAISE EXCEPTION 'El id, el emisor, el PDF y la fecha de una respuesta no los cambia un cliente'
+            USING ERRCODE = '42501';
+    END IF;
+    RETURN NEW;
+END
+$$;
+
+-- ¿Es quien llama el emisor o el receptor de la respuesta `p_respuesta`? (La primera carpeta de un adjunto es
+-- el id del formulario reducido a un tramo de ruta seguro: la que decide es la de la respuesta.)
+CREATE FUNCTION public.formulario_respuesta_participa(p_respuesta text) RETURNS boolean
+    LANGUAGE sql STABLE SECURITY DEFINER SET search_path = public, pg_temp
+    AS $$
+    SELECT auth.uid() IS NOT NULL AND EXISTS (
+        SELECT 1 FROM public.formularios_respuestas r
+        WHERE r.id = p_respuesta
+          AND (r.created_by = auth.uid() OR r.receptor_id = auth.uid()))
+$$;
+REVOKE ALL ON FUNCTION public.formulario_respuesta_participa(text) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION public.formulario_respuesta_participa(text) TO authenticated, service_role;
+
+-- ¿Es `p_nombre` el PDF de una respuesta de la que participa quien llama?
+CREATE FUNCTION public.formulario_pdf_participa(p_nombre text) RETURNS boolean
+    LANGUAGE sql STABLE SECURITY DEFINER SET search_path = public, pg_temp
+    AS $$
+    SELECT auth.uid() IS NOT NULL AND EXISTS (
+        SELECT 1 FROM public.formularios_respuestas r
+        WHERE r.pdf_path = p_nombre AND (r.created_by = auth.uid() OR r.receptor_id = auth.uid()))
+$$;
+REVOKE ALL ON FUNCTION public.formulario_pdf_participa(text) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION public.formulario_pdf_participa(text) TO authenticated, service_role;
+
+INSERT INTO storage.buckets (id, name, public) VALUES
+    ('formulario_adjuntos', 'formulario_adjuntos', false),
+    ('formulario_pdfs', 'formulario_pdfs', false);
+
+-- Adjuntos: "<formulario>/<respuesta>/…" lo escriben y leen el emisor y el receptor de esa respuesta;
+-- "logos/…" lo escribe un administrador y lo lee cualquiera con sesión.
+CREATE POLICY formulario_adjuntos_leer ON storage.objects FOR SELECT TO authenticated
+    USING (bucket_id = 'formulario_adjuntos' AND (
+        (storage.foldername(name))[1] = 'logos'
+        OR (storage.foldername(name))[1] <> 'logos' AND public.formulario_respuesta_participa((storage.foldername(name))[2])));
+CREATE POLICY formulario_adjuntos_subir ON storage.objects FOR INSERT TO authenticated
+    WITH CHECK (bucket_id = 'formulario_adjuntos' AND (
+        ((storage.foldername(name))[1] = 'logos' AND public.es_admin())
+        OR (storage.foldername(name))[1] <> 'logos' AND public.formulario_respuesta_participa((storage.foldername(name))[2])));
+CREATE POLICY formulario_adjuntos_cambiar ON storage.objects FOR UPDATE TO authenticated
+    USING (bucket_id = 'formulario_adjuntos' AND (
+        ((storage.foldername(name))[1] = 'logos' AND public.es_admin())
+        OR (storage.foldername(name))[1] <> 'logos' AND public.formulario_respuesta_participa((storage.foldername(name))[2])))
+    WITH CHECK (bucket_id = 'formulario_adjuntos' AND (
+        ((storage.foldername(name))[1] = 'logos' AND public.es_admin())
+        OR (storage.foldername(name))[1] <> 'logos' AND public.formulario_respuesta_participa((storage.foldername(name))[2])));
+CREATE POLICY formulario_adjuntos_borrar ON storage.objects FOR DELETE TO authenticated
+    USING (bucket_id = 'formulario_adjuntos' AND (
+        ((storage.foldername(name))[1] = 'logos' AND public.es_admin())
+        OR (storage.foldername(name))[1] <> 'logos' AND public.formulario_respuesta_participa((storage.foldername(name))[2])));
+
+-- PDF: los lee el emisor y el receptor de su respuesta; los escribe solo el procesado.
+CREATE POLICY formulario_pdfs_leer ON storage.objects FOR SELECT TO authenticated
+    USING (bucket_id = 'formulario_pdfs' AND public.formulario_pdf_participa(name));
+
+-- Interruptores de fallo del devstack: con una fila de su nombre, esa función contesta 500 sin hacer nada.
+CREATE TABLE devstack.fallos_funciones (
+    funcion text PRIMARY KEY
+);
+GRANT ALL ON devstack.fallos_funciones TO service_role;
