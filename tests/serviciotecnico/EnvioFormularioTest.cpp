@@ -351,6 +351,47 @@ TEST_F(Envio, FalloDelProcesadoYReintentoEnLaMismaFila)
     EXPECT_FALSE(BorradoresFormulario::leer(yo, u"f-una"_s));
 }
 
+// Se pasa a otro formulario mientras el envío espera la fila: el envío acaba con lo que tomó al empezar (la
+// fila y el borrador del primero con sus valores y su fila) y no toca el formulario que ahora se muestra: ni
+// lo vacía al acabar bien, ni le deja la fila del otro al fallar, ni le pone mensajes.
+TEST_F(Envio, OtroFormularioMientrasSeEnvia)
+{
+    for (const bool falla : {false, true}) {
+        SCOPED_TRACE(falla ? "el procesado falla" : "el envío acaba bien");
+        auto& bd = BaseDatosPrueba::instancia();
+        bd.ejecutar("TRUNCATE public.formularios_respuestas CASCADE");
+        bd.ejecutar("DELETE FROM devstack.fallos_funciones");
+        if (falla)
+            bd.ejecutar("INSERT INTO devstack.fallos_funciones VALUES ('procesar-formulario')");
+        BorradoresFormulario::borrar(yo, u"f-una"_s);
+        BorradoresFormulario::borrar(yo, u"f-otro"_s);
+        auto* f = montar(formulario(u"f-una"_s, false));
+        rellenar(f);
+        auto tarea = f->_enviarFormulario();
+        ASSERT_TRUE(f->enviando());
+        f->setFormulario(formulario(u"f-otro"_s, false));
+        f->setTexto(u"equipo"_s, u"Bomba 7"_s);
+        esperar(std::move(tarea));
+
+        const auto r = filas();
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0][1], falla ? "error" : "completado") << r[0][2];
+        EXPECT_EQ(r[0][6], "Revisión f-una");
+        EXPECT_EQ(nlohmann::json::parse(r[0][3])["equipo"]["valor"], "Caldera 3");
+        const auto suyo = BorradoresFormulario::leer(yo, u"f-una"_s);
+        ASSERT_TRUE(suyo);
+        EXPECT_EQ(suyo->textos.value(u"equipo"_s), u"  Caldera 3 "_s);
+        EXPECT_EQ(suyo->respuestaIdFallida, QString::fromStdString(r[0][0]));
+        // El que se muestra sigue como lo dejó quien escribe.
+        EXPECT_EQ(f->formulario().id, u"f-otro"_s);
+        EXPECT_EQ(f->texto(u"equipo"_s), u"Bomba 7"_s);
+        EXPECT_FALSE(f->respuestaFallida());
+        EXPECT_FALSE(f->enviando());
+        EXPECT_EQ(f->labelBoton(), u"Enviar formulario"_s);
+        EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join(u" | "_s).toStdString();
+    }
+}
+
 // Una fila recordada de un intento anterior, según lo que le pasó después: entregada (no se escribe nada, se
 // vacía el formulario y se borra el borrador), terminada o borrada (fila nueva), a medias (se reutiliza).
 TEST_F(Envio, LaFilaRecordadaSegunSuEstado)

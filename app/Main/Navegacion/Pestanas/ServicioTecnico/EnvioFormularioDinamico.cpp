@@ -56,18 +56,26 @@ QCoro::Task<> FormularioDinamico::_enviarFormulario()
     const FormularioPublicado formulario = _formulario;
     const bool dos = dosPartes();
     const std::optional<UsuarioSelector> receptor = _receptor;
+    // Lo que el envío toma al empezar y no vuelve a leer de la pantalla, que puede pasar a otro formulario
+    // mientras espera: los valores (las entradas están bloqueadas mientras tanto), la fila recordada y el
+    // borrador que se guarda bajo el id de este formulario.
+    const EnvioFormulario::Valores valores = this->valores();
+    const std::optional<QString> filaAnterior = _respuestaFallida;
+    BorradorLocal borrador = _borradorActual();
+    const quint64 vista = _vista;
     std::optional<QString> fila;
     std::optional<ErrorBackend> fallo;
 
     // Lo que sigue a un paso que espera: parar si la pantalla o el repositorio se fueron.
     const auto cerrado = [&] { return !vivo || !repositorio; };
+    // La pantalla sigue con el formulario de este envío: solo entonces se le cambia algo.
+    const auto mostrado = [&] { return vivo && vivo->_vista == vista; };
 
     do {
         // El estado de la fila que quedó de un intento anterior.
         std::optional<QString> estado;
-        if (_respuestaFallida) {
-            const QString anterior = *_respuestaFallida;
-            auto r = co_await repositorio->estadoRespuesta(anterior);
+        if (filaAnterior) {
+            auto r = co_await repositorio->estadoRespuesta(*filaAnterior);
             if (cerrado())
                 co_return;
             if (!r.ok()) {
@@ -77,6 +85,8 @@ QCoro::Task<> FormularioDinamico::_enviarFormulario()
             estado = *r;
         }
         if (estado && yaEntregado(*estado)) {
+            if (!mostrado())
+                break;
             _limpiarValores();
             _respuestaFallida.reset();
             _horaBorrador.reset();
@@ -90,11 +100,11 @@ QCoro::Task<> FormularioDinamico::_enviarFormulario()
         }
         // ¿Se reutiliza la fila? Solo en los estados de un envío a medias.
         std::optional<QString> reutilizable;
-        if (_respuestaFallida && estado &&
+        if (filaAnterior && estado &&
             (*estado == u"error"_s || *estado == u"subiendo_adjuntos"_s || *estado == u"pendiente"_s ||
              (dos && *estado == u"pendiente_receptor"_s)))
-            reutilizable = _respuestaFallida;
-        else
+            reutilizable = filaAnterior;
+        else if (mostrado())
             _respuestaFallida.reset();
 
         const QString estadoInicial = dos ? u"pendiente_receptor"_s : u"subiendo_adjuntos"_s;
@@ -129,17 +139,26 @@ QCoro::Task<> FormularioDinamico::_enviarFormulario()
                 break;
             }
         }
-        // La fila queda en el borrador: un intento que nunca acaba se encuentra otra vez.
-        _respuestaFallida = fila;
-        _guardarBorradorAhora(formulario.id);
+        // La fila queda en el borrador de este formulario, con lo que había al empezar: un intento que nunca
+        // acaba se encuentra otra vez.
+        borrador.respuestaIdFallida = fila;
+        if (mostrado()) {
+            _respuestaFallida = fila;
+            if (_temporizadorBorrador) {
+                Reloj::actual().cancelar(_temporizadorBorrador);
+                _temporizadorBorrador = 0;
+            }
+        }
+        if (!usuario.isEmpty())
+            BorradoresFormulario::guardar(usuario, formulario.id, borrador);
 
-        const EnvioFormulario::Valores valores = this->valores();
         const int total = EnvioFormulario::contarAdjuntos(formulario, valores);
         std::function<void()> alSubir;
         if (total >= 2) {
-            setProgresoAdjuntos(0, total);
-            alSubir = [vivo] {
-                if (vivo)
+            if (mostrado())
+                setProgresoAdjuntos(0, total);
+            alSubir = [vivo, vista] {
+                if (vivo && vivo->_vista == vista)
                     vivo->setProgresoAdjuntos(vivo->_adjuntosSubidos.value_or(0) + 1, vivo->_adjuntosTotal);
             };
         }
@@ -177,6 +196,8 @@ QCoro::Task<> FormularioDinamico::_enviarFormulario()
                 fallo = p.error();
                 break;
             }
+            if (!mostrado())
+                break;
             SnackBarUtils::mostrar(this, u"Formulario enviado correctamente."_s, iconoHecho,
                                    QColor::fromRgba(T::exito));
         } else {
@@ -194,6 +215,8 @@ QCoro::Task<> FormularioDinamico::_enviarFormulario()
             if (!n.ok())
                 qCDebug(registroFormularioDinamico).noquote()
                     << u"Aviso: no se pudo notificar al receptor: "_s + n.error().texto();
+            if (!mostrado())
+                break;
             SnackBarUtils::mostrar(
                 this, u"Formulario enviado a "_s + receptor->nombre + u". Esperando que complete su parte."_s,
                 iconoPersonas, QColor::fromRgba(T::colaborativo));
@@ -218,6 +241,8 @@ QCoro::Task<> FormularioDinamico::_enviarFormulario()
             if (cerrado())
                 co_return;
         }
+        if (!mostrado())
+            co_return;
         if (EnvioFormulario::esErrorDeRed(*fallo))
             SnackBarUtils::mostrar(
                 this, u"Sin conexión. Tus datos siguen aquí: reintenta cuando vuelva la cobertura."_s,
@@ -228,7 +253,8 @@ QCoro::Task<> FormularioDinamico::_enviarFormulario()
                 u"No se pudo enviar el formulario. Tus datos siguen aquí: pulsa \"Reintentar envío\"."_s,
                 iconoError, QColor::fromRgba(T::fallo));
     }
-    _terminarEnvio();
+    if (mostrado())
+        _terminarEnvio();
 }
 
 void FormularioDinamico::_terminarEnvio()

@@ -394,7 +394,12 @@ void FormularioDinamico::setFormulario(const FormularioPublicado& formulario)
     _firmas.clear();
     _busqueda.clear();
     _receptor.reset();
+    // Un envío que corre sigue con lo suyo (formulario, valores, fila y clave del borrador) y ya no vuelve a
+    // esta pantalla: su cuenta de subidas y su bandera se quedan con el formulario que se deja.
+    ++_vista;
     _enviando = false;
+    _adjuntosSubidos.reset();
+    _adjuntosTotal.reset();
     _respuestaFallida.reset();
     _receptorPendiente.clear();
     _formulario = formulario;

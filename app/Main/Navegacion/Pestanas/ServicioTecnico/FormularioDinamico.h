@@ -196,6 +196,9 @@ private:
     int _contadorRestauracion = 0;
     std::shared_ptr<SubidorAdjuntos> _subidor;
     QPointer<QWidget> _aviso;
+    // Sube con cada cambio de formulario: un envío en curso toca la pantalla solo si sigue mostrando el
+    // formulario con el que empezó.
+    quint64 _vista = 0;
 
     QVBoxLayout* _raiz;
     QWidget* _columna = nullptr;
