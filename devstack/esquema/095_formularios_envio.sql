@@ -5,8 +5,10 @@
 ALTER TABLE public.formulario_destinatarios ADD COLUMN IF NOT EXISTS activo boolean NOT NULL DEFAULT true;
 
 -- Un cliente solo escribe los estados del envío ("subiendo_adjuntos", "pendiente_receptor", "pendiente" y
--- "error"); los demás los pone el procesado. Sobre una fila que el procesado ya tiene (sus estados) un cliente
--- no pone "error": un fallo que llega tarde no tapa una fila procesada.
+-- "error"); los demás los pone el procesado. Una fila que el procesado ya tiene (sus estados) no la mueve un
+-- cliente a ningún otro: ni un fallo que llega tarde la marca como fallida, ni vuelve atrás a "pendiente"
+-- para procesarla (y mandar los correos) otra vez. Lo que sí hace un cliente sigue: reintentar desde
+-- "error" y el camino del receptor ("pendiente_receptor" a "pendiente").
 CREATE OR REPLACE FUNCTION public.formularios_respuestas_antes_de_escribir() RETURNS trigger
     LANGUAGE plpgsql
     AS $$
@@ -19,11 +21,11 @@ BEGIN
         RAISE EXCEPTION 'El estado % lo pone solo el procesado del backend', NEW.estado_envio
             USING ERRCODE = '42501';
     END IF;
-    IF TG_OP = 'UPDATE' AND NEW.estado_envio = 'error' AND OLD.estado_envio IS DISTINCT FROM 'error'
+    IF TG_OP = 'UPDATE' AND NEW.estado_envio IS DISTINCT FROM OLD.estado_envio
        AND OLD.estado_envio IN ('procesando_emisor', 'procesando_receptor', 'enviado_emisor', 'enviado',
                                 'completado') THEN
-        RAISE EXCEPTION 'La respuesta ya la tiene el procesado (%): no se marca como fallida',
-            OLD.estado_envio USING ERRCODE = '42501';
+        RAISE EXCEPTION 'La respuesta ya la tiene el procesado (%): un cliente no la pasa a %',
+            OLD.estado_envio, NEW.estado_envio USING ERRCODE = '42501';
     END IF;
     IF TG_OP = 'INSERT' THEN
         NEW.id := gen_random_uuid()::text;

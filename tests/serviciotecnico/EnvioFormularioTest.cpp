@@ -484,6 +484,59 @@ TEST_F(Envio, UnErrorTardioNoTapaUnaFilaProcesada)
                      .ok());
 }
 
+// Una fila que el procesado ya tiene no vuelve atrás: ni el emisor ni el receptor la devuelven a un estado
+// del envío (y llamar otra vez al procesado no manda otra vez los correos). Lo que hacen los clientes sigue:
+// el reintento desde "error", la subida que acaba y el receptor que completa su parte.
+TEST_F(Envio, UnaFilaProcesadaNoVuelveAtras)
+{
+    auto& bd = BaseDatosPrueba::instancia();
+    struct Caso
+    {
+        const char* desde;
+        const char* hacia;
+        bool receptor; // la escribe el receptor (fila de dos partes)
+        bool vale;
+    };
+    const Caso casos[] = {
+        {"completado", "pendiente", false, false},
+        {"completado", "subiendo_adjuntos", false, false},
+        {"completado", "pendiente_receptor", true, false},
+        {"enviado", "pendiente_receptor", false, false},
+        {"enviado_emisor", "pendiente", true, false},
+        {"procesando_emisor", "subiendo_adjuntos", false, false},
+        {"procesando_receptor", "pendiente", true, false},
+        {"error", "subiendo_adjuntos", false, true},
+        {"error", "pendiente_receptor", false, true},
+        {"subiendo_adjuntos", "pendiente", false, true},
+        {"pendiente_receptor", "pendiente", true, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.desde) + " -> " + c.hacia + (c.receptor ? " (receptor)" : ""));
+        const std::string id =
+            bd.consultar("INSERT INTO public.formularios_respuestas (formulario_id, created_by, receptor_id, "
+                         "estado_envio) VALUES ('f-una', $1, $2::uuid, $3) RETURNING id",
+                         {yo.toStdString(), idAna, c.desde})[0][0];
+        const QString fila = QString::fromStdString(id);
+        const json cambios = {{"estado_envio", c.hacia}, {"error_envio", nullptr}};
+        const bool ok = c.receptor ? esperar(ana->desde(u"formularios_respuestas"_s)
+                                                 .actualizar(cambios)
+                                                 .eq(u"id"_s, fila)
+                                                 .ejecutar())
+                                         .ok()
+                                   : esperar(repositorio->actualizarRespuesta(fila, cambios)).ok();
+        EXPECT_EQ(ok, c.vale);
+        EXPECT_EQ(
+            bd.consultar("SELECT estado_envio FROM public.formularios_respuestas WHERE id = $1", {id})[0][0],
+            c.vale ? c.hacia : c.desde);
+        if (!c.vale && std::string(c.desde) == "completado") {
+            EXPECT_FALSE(
+                esperar(repositorio->llamarFuncion(u"procesar-formulario"_s, json{{"respuesta_id", id}}))
+                    .ok());
+            EXPECT_TRUE(correos(id).empty());
+        }
+    }
+}
+
 // Quien no es ni emisor ni receptor de la fila: las funciones le rechazan y el cubo no le deja subir ni leer.
 // El receptor sí lee los adjuntos; el emisor no procesa como receptor.
 TEST_F(Envio, QuienNoEsParteDeLaFila)
