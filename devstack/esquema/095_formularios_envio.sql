@@ -40,18 +40,33 @@ BEGIN
 END
 $$;
 
--- ¿Es quien llama el emisor o el receptor de la respuesta `p_respuesta`? (La primera carpeta de un adjunto es
--- el id del formulario reducido a un tramo de ruta seguro: la que decide es la de la respuesta.)
-CREATE FUNCTION public.formulario_respuesta_participa(p_respuesta text) RETURNS boolean
+-- El tramo de ruta de un id, como lo escribe el cliente: tal cual si solo tiene a-z, 0-9, "_" y "-"; si no, en
+-- minúsculas con "-" en lugar de cada carácter fuera de esos (uno por unidad UTF-16: un carácter fuera del
+-- plano básico deja dos) y "-" con los 8 primeros hex del SHA-1 del id.
+CREATE FUNCTION public.formulario_tramo_ruta(p_id text) RETURNS text
+    LANGUAGE sql IMMUTABLE STRICT
+    AS $$
+    SELECT CASE WHEN p_id ~ '^[a-z0-9_-]+$' THEN p_id
+           ELSE regexp_replace(regexp_replace(lower(p_id), '[\U00010000-\U0010FFFF]', '--', 'g'),
+                               '[^a-z0-9_-]', '-', 'g')
+                || '-' || left(encode(extensions.digest(convert_to(p_id, 'UTF8'), 'sha1'), 'hex'), 8)
+           END
+$$;
+
+-- ¿Es quien llama el emisor o el receptor de la respuesta `p_respuesta`, y es `p_formulario` (la primera
+-- carpeta del adjunto) el tramo de ruta del formulario de esa respuesta? Así nadie deja archivos de una fila
+-- suya bajo la carpeta de otro formulario.
+CREATE FUNCTION public.formulario_respuesta_participa(p_formulario text, p_respuesta text) RETURNS boolean
     LANGUAGE sql STABLE SECURITY DEFINER SET search_path = public, pg_temp
     AS $$
     SELECT auth.uid() IS NOT NULL AND EXISTS (
         SELECT 1 FROM public.formularios_respuestas r
         WHERE r.id = p_respuesta
+          AND public.formulario_tramo_ruta(r.formulario_id) = p_formulario
           AND (r.created_by = auth.uid() OR r.receptor_id = auth.uid()))
 $$;
-REVOKE ALL ON FUNCTION public.formulario_respuesta_participa(text) FROM PUBLIC;
-GRANT EXECUTE ON FUNCTION public.formulario_respuesta_participa(text) TO authenticated, service_role;
+REVOKE ALL ON FUNCTION public.formulario_respuesta_participa(text, text) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION public.formulario_respuesta_participa(text, text) TO authenticated, service_role;
 
 -- ¿Es `p_nombre` el PDF de una respuesta de la que participa quien llama?
 CREATE FUNCTION public.formulario_pdf_participa(p_nombre text) RETURNS boolean
@@ -68,27 +83,28 @@ INSERT INTO storage.buckets (id, name, public) VALUES
     ('formulario_adjuntos', 'formulario_adjuntos', false),
     ('formulario_pdfs', 'formulario_pdfs', false);
 
--- Adjuntos: "<formulario>/<respuesta>/…" lo escriben y leen el emisor y el receptor de esa respuesta;
+-- Adjuntos: "<formulario>/<respuesta>/…" lo escriben y leen el emisor y el receptor de esa respuesta, y solo
+-- bajo la carpeta de su formulario;
 -- "logos/…" lo escribe un administrador y lo lee cualquiera con sesión.
 CREATE POLICY formulario_adjuntos_leer ON storage.objects FOR SELECT TO authenticated
     USING (bucket_id = 'formulario_adjuntos' AND (
         (storage.foldername(name))[1] = 'logos'
-        OR (storage.foldername(name))[1] <> 'logos' AND public.formulario_respuesta_participa((storage.foldername(name))[2])));
+        OR (storage.foldername(name))[1] <> 'logos' AND public.formulario_respuesta_participa((storage.foldername(name))[1], (storage.foldername(name))[2])));
 CREATE POLICY formulario_adjuntos_subir ON storage.objects FOR INSERT TO authenticated
     WITH CHECK (bucket_id = 'formulario_adjuntos' AND (
         ((storage.foldername(name))[1] = 'logos' AND public.es_admin())
-        OR (storage.foldername(name))[1] <> 'logos' AND public.formulario_respuesta_participa((storage.foldername(name))[2])));
+        OR (storage.foldername(name))[1] <> 'logos' AND public.formulario_respuesta_participa((storage.foldername(name))[1], (storage.foldername(name))[2])));
 CREATE POLICY formulario_adjuntos_cambiar ON storage.objects FOR UPDATE TO authenticated
     USING (bucket_id = 'formulario_adjuntos' AND (
         ((storage.foldername(name))[1] = 'logos' AND public.es_admin())
-        OR (storage.foldername(name))[1] <> 'logos' AND public.formulario_respuesta_participa((storage.foldername(name))[2])))
+        OR (storage.foldername(name))[1] <> 'logos' AND public.formulario_respuesta_participa((storage.foldername(name))[1], (storage.foldername(name))[2])))
     WITH CHECK (bucket_id = 'formulario_adjuntos' AND (
         ((storage.foldername(name))[1] = 'logos' AND public.es_admin())
-        OR (storage.foldername(name))[1] <> 'logos' AND public.formulario_respuesta_participa((storage.foldername(name))[2])));
+        OR (storage.foldername(name))[1] <> 'logos' AND public.formulario_respuesta_participa((storage.foldername(name))[1], (storage.foldername(name))[2])));
 CREATE POLICY formulario_adjuntos_borrar ON storage.objects FOR DELETE TO authenticated
     USING (bucket_id = 'formulario_adjuntos' AND (
         ((storage.foldername(name))[1] = 'logos' AND public.es_admin())
-        OR (storage.foldername(name))[1] <> 'logos' AND public.formulario_respuesta_participa((storage.foldername(name))[2])));
+        OR (storage.foldername(name))[1] <> 'logos' AND public.formulario_respuesta_participa((storage.foldername(name))[1], (storage.foldername(name))[2])));
 
 -- PDF: los lee el emisor y el receptor de su respuesta; los escribe solo el procesado.
 CREATE POLICY formulario_pdfs_leer ON storage.objects FOR SELECT TO authenticated

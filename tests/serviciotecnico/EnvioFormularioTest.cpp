@@ -537,6 +537,45 @@ TEST_F(Envio, UnaFilaProcesadaNoVuelveAtras)
     }
 }
 
+// Los adjuntos de una fila van bajo la carpeta de su formulario (su tramo de ruta, también el de un id con
+// caracteres raros): quien es parte de la fila no deja ni lee archivos de ella bajo otro formulario.
+TEST_F(Envio, LosAdjuntosVanBajoLaCarpetaDeSuFormulario)
+{
+    auto& bd = BaseDatosPrueba::instancia();
+    const QString raro = u"Revisión Ñ/2 😀"_s;
+    bd.consultar("INSERT INTO public.formularios_builder (id, nombre) VALUES ($1, 'Raro') RETURNING id",
+                 {raro.toStdString()});
+    const auto fila = [&](const QString& formularioId) {
+        return QString::fromStdString(bd.consultar(
+            "INSERT INTO public.formularios_respuestas (formulario_id, created_by, estado_envio) "
+            "VALUES ($1, $2, 'subiendo_adjuntos') RETURNING id",
+            {formularioId.toStdString(), yo.toStdString()})[0][0]);
+    };
+    const QString deUna = fila(u"f-una"_s), deRaro = fila(raro);
+    const QString tramoRaro = EnvioFormulario::tramoRuta(raro);
+    struct Caso
+    {
+        QString ruta;
+        bool vale;
+    };
+    const Caso casos[] = {
+        {u"f-una/"_s + deUna + u"/fotos_0.jpg"_s, true},
+        {u"f-dos/"_s + deUna + u"/fotos_0.jpg"_s, false},
+        {tramoRaro + u'/' + deUna + u"/fotos_0.jpg"_s, false},
+        {tramoRaro + u'/' + deRaro + u"/fotos_0.jpg"_s, true},
+        {u"f-una/"_s + deRaro + u"/fotos_0.jpg"_s, false},
+        {tramoRaro.left(tramoRaro.size() - 9) + u'/' + deRaro + u"/fotos_0.jpg"_s, false},
+    };
+    CuboAlmacenamiento::OpcionesSubida opciones;
+    opciones.sobrescribir = true;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.ruta.toStdString());
+        EXPECT_EQ(esperar(cliente->cubo(u"formulario_adjuntos"_s).subir(c.ruta, "mio", opciones)).ok(),
+                  c.vale);
+    }
+    EXPECT_TRUE(esperar(cliente->cubo(u"formulario_adjuntos"_s).descargar(casos[0].ruta)).ok());
+}
+
 // Quien no es ni emisor ni receptor de la fila: las funciones le rechazan y el cubo no le deja subir ni leer.
 // El receptor sí lee los adjuntos; el emisor no procesa como receptor.
 TEST_F(Envio, QuienNoEsParteDeLaFila)
