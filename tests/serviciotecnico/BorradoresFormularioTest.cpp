@@ -8,9 +8,12 @@
 #include "Plataforma/Cajas/Caja.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using json = nlohmann::ordered_json;
@@ -177,9 +180,12 @@ TEST_F(Borradores, LaEdadDelBorrador)
 }
 
 // El fichero de la caja solo lo lee y escribe su dueño, también después de compactarlo y al abrirlo otra vez
-// aunque alguien le hubiera abierto los permisos.
+// aunque alguien le hubiera abierto los permisos. Con una máscara que lo abre todo (umask 0), para que el
+// modo sea el que pone la caja y no el que deja la máscara.
 TEST_F(Borradores, ElFicheroSoloLoLeeSuDueno)
 {
+    const mode_t mascara = ::umask(0);
+    const auto restaurar = qScopeGuard([mascara] { ::umask(mascara); });
     const auto ajenos = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
                         QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     const auto delDueno = QFileDevice::ReadOwner | QFileDevice::WriteOwner;

@@ -5,7 +5,9 @@
 #include "Plataforma/Cajas/Caja.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
@@ -161,6 +163,17 @@ Caja* BorradoresFormulario::_abrir()
     using namespace BorradoresFormularioInterno;
     auto& almacen = almacenEnUso();
     const bool yaAbierta = almacen.estaAbierta(QString::fromLatin1(nombreCaja));
+    if (!yaAbierta) {
+        // Solo su dueño la lee y la escribe, desde que existe: el fichero se crea vacío ya con esos permisos
+        // (la caja lo toma como una caja sin nada, y al reescribirlo conserva los permisos que tiene).
+        const QString ruta = QDir(almacen.carpeta()).filePath(QString::fromLatin1(nombreCaja) + u".caja"_s);
+        if (!QFileInfo::exists(ruta) && QDir().mkpath(almacen.carpeta())) {
+            QFile nuevo(ruta);
+            if (nuevo.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                           QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+                nuevo.close();
+        }
+    }
     auto r = almacen.abrir(QString::fromLatin1(nombreCaja));
     if (!r.ok()) {
         qCDebug(registroBorradores).noquote()
@@ -169,7 +182,7 @@ Caja* BorradoresFormulario::_abrir()
     }
     Caja* caja = r.valor();
     if (!yaAbierta) {
-        // Solo su dueño la lee y la escribe (la compactación conserva los permisos del fichero).
+        // Una caja de antes, creada con los permisos de siempre, se cierra también.
         QFile::setPermissions(caja->ruta(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     return caja;
