@@ -786,6 +786,61 @@ TEST_F(Envio, ElBorradorVuelveAlAbrirOtraVez)
     Reloj::usar(nullptr);
 }
 
+// El aviso entra con el borrador recuperado: de transparente y 8 px más arriba a su sitio en 380 ms, y su
+// alto va de nada al de la tarjeta en 260 ms (reloj simulado). Al descartar, el alto vuelve a nada en 260 ms,
+// con la tarjeta ya fuera, y el sitio se oculta.
+TEST_F(Envio, ElAvisoEntraYCambiaDeAlto)
+{
+    using namespace std::chrono_literals;
+    RelojFalso reloj;
+    Reloj::usar(&reloj);
+    BorradorLocal b;
+    b.textos.insert(u"equipo"_s, u"Caldera 5"_s);
+    BorradoresFormulario::guardar(yo, u"f-una"_s, b);
+    auto* f = montar(formulario(u"f-una"_s, false));
+    MarcoAviso* m = f->avisoBorrador();
+    ASSERT_TRUE(m->tarjeta());
+    const int ancho = m->width();
+    const int alto = m->altoObjetivo(ancho);
+    ASSERT_GT(alto, MarcoAviso::margenInferior);
+    EXPECT_EQ(m->altoVisto(ancho), 0);
+    EXPECT_DOUBLE_EQ(m->opacidadEntrada(), 0.0);
+    EXPECT_DOUBLE_EQ(m->desplazamientoEntrada(), -MarcoAviso::subidaEntrada);
+
+    reloj.avanzar(100ms);
+    EXPECT_GT(m->altoVisto(ancho), 0);
+    EXPECT_LT(m->altoVisto(ancho), alto);
+    EXPECT_GT(m->opacidadEntrada(), 0.0);
+    EXPECT_LT(m->opacidadEntrada(), 1.0);
+    EXPECT_LT(m->desplazamientoEntrada(), 0.0);
+    EXPECT_GT(m->desplazamientoEntrada(), -MarcoAviso::subidaEntrada);
+    EXPECT_EQ(m->tarjeta()->y(), 0) << "anclada arriba";
+
+    reloj.avanzar(200ms);
+    EXPECT_EQ(m->altoVisto(ancho), alto);
+    EXPECT_EQ(m->height(), alto);
+    EXPECT_LT(m->opacidadEntrada(), 1.0) << "la entrada dura más que el alto";
+
+    reloj.avanzar(150ms);
+    EXPECT_DOUBLE_EQ(m->opacidadEntrada(), 1.0);
+    EXPECT_DOUBLE_EQ(m->desplazamientoEntrada(), 0.0);
+    EXPECT_FALSE(m->tarjeta()->graphicsEffect()) << "en su sitio se pinta sin efecto";
+
+    QTest::mouseClick(m->tarjeta()->findChild<QPushButton*>(u"descartarBorrador"_s), Qt::LeftButton);
+    ASSERT_TRUE(esperarQue([&] { return !m->tarjeta(); }));
+    EXPECT_EQ(f->avisoBorrador(), m) << "el mismo sitio, de una reconstrucción a otra";
+    EXPECT_FALSE(m->isHidden());
+    EXPECT_EQ(m->altoVisto(ancho), alto);
+    reloj.avanzar(100ms);
+    EXPECT_GT(m->altoVisto(ancho), 0);
+    EXPECT_LT(m->altoVisto(ancho), alto);
+    reloj.avanzar(200ms);
+    EXPECT_EQ(m->altoVisto(ancho), 0);
+    EXPECT_TRUE(m->isHidden());
+    navegador.reset();
+    Reloj::usar(nullptr);
+}
+
 // Un borrador que solo guarda la fila de un envío que no acabó vuelve con el aviso del envío pendiente y el
 // botón de reintentar; un texto de un campo que el formulario ya no tiene y una opción que ya no ofrece se
 // dejan.

@@ -584,7 +584,13 @@ CampoFirma* FormularioDinamico::padFirma(const QString& id) const
 void FormularioDinamico::reconstruir()
 {
     using namespace FormularioDinamicoInterno;
+    // El aviso sigue (con su tarjeta y su animación) en la columna nueva, visible u oculto como estaba.
+    bool avisoOculto = true;
     if (_columna) {
+        if (_aviso) {
+            avisoOculto = _aviso->isHidden();
+            _aviso->setParent(nullptr);
+        }
         // Fuera al momento y borrada después: quien llama puede ser una de sus entradas.
         _columna->hide();
         _columna->setParent(nullptr);
@@ -600,11 +606,10 @@ void FormularioDinamico::reconstruir()
     columna->setContentsMargins(0, 0, 0, 0);
     columna->setSpacing(0);
     _raiz->addWidget(_columna);
-    _aviso = new QWidget;
-    _aviso->setObjectName(u"avisoBorrador"_s);
-    auto* marcoAviso = new QVBoxLayout(_aviso);
-    marcoAviso->setContentsMargins(0, 0, 0, 0);
+    if (!_aviso)
+        _aviso = new MarcoAviso;
     columna->addWidget(_aviso);
+    _aviso->setVisible(!avisoOculto);
     actualizarAviso();
     if (_formulario.secciones.isEmpty()) {
         columna->addWidget(new TarjetaVacia);
@@ -1227,16 +1232,11 @@ void FormularioDinamico::actualizarAviso()
     using namespace FormularioDinamicoInterno;
     if (!_aviso)
         return;
-    auto* marco = static_cast<QVBoxLayout*>(_aviso->layout());
-    while (QLayoutItem* item = marco->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
     if (!_respuestaFallida && !_horaBorrador) {
-        _aviso->hide();
+        if (_aviso->tarjeta())
+            _aviso->poner(nullptr);
+        else
+            _aviso->hide();
         return;
     }
     QPointer<FormularioDinamico> vivo(this);
@@ -1259,9 +1259,7 @@ void FormularioDinamico::actualizarAviso()
                                                                      *_horaBorrador, Reloj::actual().ahora()),
                                    u"Adjuntos y firmas no se guardan en el borrador: vuelve a añadirlos."_s,
                                    _enviando, descartar);
-    marco->setContentsMargins(0, 0, 0, 14);
-    marco->addWidget(tarjeta);
-    _aviso->show();
+    _aviso->poner(tarjeta);
 }
 
 void FormularioDinamico::setProgresoAdjuntos(std::optional<int> subidos, std::optional<int> total)

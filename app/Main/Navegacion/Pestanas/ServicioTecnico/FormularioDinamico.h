@@ -111,7 +111,7 @@ public:
     const std::optional<QDateTime>& horaBorrador() const { return _horaBorrador; }
     int contadorRestauracion() const { return _contadorRestauracion; }
     // El aviso de arriba (nombre de objeto "avisoBorrador"); sin borrador ni envío pendiente no ocupa nada.
-    QWidget* avisoBorrador() const { return _aviso; }
+    MarcoAviso* avisoBorrador() const { return _aviso; }
 
     // El envío: valida, crea o reutiliza la fila, sube adjuntos y firmas, guarda las respuestas y la pasa al
     // procesado (una parte) o al receptor (dos partes). Acaba cuando acaba el intento.
@@ -195,10 +195,11 @@ private:
     std::optional<QDateTime> _horaBorrador;
     int _contadorRestauracion = 0;
     std::shared_ptr<SubidorAdjuntos> _subidor;
-    QPointer<QWidget> _aviso;
     // Sube con cada cambio de formulario: un envío en curso toca la pantalla solo si sigue mostrando el
     // formulario con el que empezó.
     quint64 _vista = 0;
+    // Vive entre reconstrucciones: un aviso que ya se ve no vuelve a entrar.
+    QPointer<MarcoAviso> _aviso;
 
     QVBoxLayout* _raiz;
     QWidget* _columna = nullptr;

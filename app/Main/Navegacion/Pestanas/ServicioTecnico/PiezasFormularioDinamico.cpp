@@ -4,6 +4,7 @@
 #include "PiezasServicioTecnico.h"
 #include "TokensServicioTecnico.h"
 
+#include "Kit/Efectos/EfectoShell.h"
 #include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Rejilla/AreaTransparente.h"
 #include "Plataforma/Medios/CacheMedios.h"
@@ -11,6 +12,7 @@
 #include "Plataforma/Toolkit/Curva.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -464,4 +466,135 @@ void SelectorReceptor::paintEvent(QPaintEvent*)
     p.setPen(QPen(borde, _conError || _formulario->receptor() ? 1.5 : 1));
     p.setBrush(QColor::fromRgba(T::fondoReceptor));
     p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 14, 14);
+}
+
+// --- El sitio del aviso ---
+
+MarcoAviso::MarcoAviso(QWidget* padre)
+    : QWidget(padre), _alto(new Animacion(260ms, this)), _entrada(new Animacion(380ms, this))
+{
+    setObjectName(u"avisoBorrador"_s);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    _alto->setCurva(Curva::salidaCubica());
+    _entrada->setCurva(Curva::salidaCubica());
+    _alto->setValor(1);
+    _entrada->setValor(1);
+    connect(_alto, &Animacion::cambiado, this, [this] {
+        updateGeometry();
+        colocar();
+    });
+    connect(_alto, &Animacion::terminada, this, [this] {
+        if (!_tarjeta)
+            hide();
+    });
+    connect(_entrada, &Animacion::cambiado, this, &MarcoAviso::aplicarEntrada);
+    connect(_entrada, &Animacion::terminada, this, [this] {
+        // Ya en su sitio: sin efecto, se pinta como cualquier otra.
+        if (_tarjeta && _efecto)
+            _tarjeta->setGraphicsEffect(nullptr);
+    });
+    hide();
+}
+
+void MarcoAviso::poner(QWidget* tarjeta)
+{
+    // Desde el alto que se ve (a medio camino si aún va hacia otro).
+    _desde = !isHidden() ? altoVisto(width()) : 0;
+    // Entra la que aparece donde no había ninguna; la que sustituye a otra que aún entraba sigue su entrada.
+    const bool entra = tarjeta && !_tarjeta;
+    const bool sigueEntrando = tarjeta && _tarjeta && _entrada->animando();
+    if (_tarjeta) {
+        _tarjeta->hide();
+        _tarjeta->deleteLater();
+    }
+    _efecto = nullptr;
+    _tarjeta = tarjeta;
+    if (_tarjeta) {
+        _tarjeta->setParent(this);
+        if (entra || sigueEntrando) {
+            _efecto = new EfectoShell(_tarjeta);
+            _tarjeta->setGraphicsEffect(_efecto);
+        }
+        if (entra)
+            _entrada->adelante(0.0);
+        _tarjeta->show();
+        show();
+    } else if (_entrada->animando()) {
+        _entrada->setValor(1);
+    }
+    _alto->adelante(0.0);
+    aplicarEntrada();
+    colocar();
+    updateGeometry();
+}
+
+int MarcoAviso::altoObjetivo(int ancho) const
+{
+    if (!_tarjeta)
+        return 0;
+    const int alto = _tarjeta->hasHeightForWidth() && ancho > 0 ? _tarjeta->heightForWidth(ancho)
+                                                                : _tarjeta->sizeHint().height();
+    return alto + margenInferior;
+}
+
+int MarcoAviso::altoVisto(int ancho) const
+{
+    const double v = _alto->valorCurvado();
+    return qRound(_desde + (altoObjetivo(ancho) - _desde) * v);
+}
+
+double MarcoAviso::opacidadEntrada() const
+{
+    return _tarjeta && _efecto ? _efecto->opacidad() : 1.0;
+}
+
+double MarcoAviso::desplazamientoEntrada() const
+{
+    return _tarjeta && _efecto ? _efecto->desplazamiento().y() : 0.0;
+}
+
+bool MarcoAviso::animando() const
+{
+    return _alto->animando() || _entrada->animando();
+}
+
+QSize MarcoAviso::sizeHint() const
+{
+    return {_tarjeta ? _tarjeta->sizeHint().width() : 0, altoVisto(width())};
+}
+
+QSize MarcoAviso::minimumSizeHint() const
+{
+    return {0, altoVisto(width())};
+}
+
+bool MarcoAviso::event(QEvent* evento)
+{
+    // Sin disposición propia: la tarjeta que cambia de alto pedido solo avisa con esta petición.
+    if (evento->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        colocar();
+    }
+    return QWidget::event(evento);
+}
+
+void MarcoAviso::resizeEvent(QResizeEvent*)
+{
+    colocar();
+}
+
+void MarcoAviso::colocar()
+{
+    // Anclada arriba con su alto entero: lo que aún no cabe queda recortado por el marco.
+    if (_tarjeta)
+        _tarjeta->setGeometry(0, 0, width(), std::max(0, altoObjetivo(width()) - margenInferior));
+}
+
+void MarcoAviso::aplicarEntrada()
+{
+    if (!_tarjeta || !_efecto)
+        return;
+    const double v = _entrada->valorCurvado();
+    _efecto->setOpacidad(qBound(0.0, v, 1.0));
+    _efecto->setDesplazamiento(QPointF(0, -(1 - v) * subidaEntrada));
 }

@@ -5,11 +5,13 @@
 #include "FormulariosRepositorio.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
 class Animacion;
+class EfectoShell;
 class FormularioDinamico;
 class QLabel;
 class QLineEdit;
@@ -17,6 +19,51 @@ class QScrollArea;
 class QAction;
 class QToolButton;
 class QVBoxLayout;
+
+// El sitio del aviso del borrador, arriba del formulario: su alto va al de su tarjeta (con 14 de margen
+// debajo), o a nada sin ella, en 260 ms (ease-out cúbica), con la tarjeta anclada arriba. Una tarjeta que
+// aparece donde no había ninguna entra en 380 ms (ease-out cúbica) desde transparente y 8 px por encima de
+// su sitio; cambiar una tarjeta por otra solo cambia el alto. Sin tarjeta y ya cerrado, se oculta.
+class APP_EXPORT MarcoAviso : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int margenInferior = 14;
+    static constexpr double subidaEntrada = 8;
+
+    explicit MarcoAviso(QWidget* padre = nullptr);
+
+    // Pone `tarjeta` (o ninguna) en lugar de la que hubiera, que se va en seguida.
+    void poner(QWidget* tarjeta);
+    QWidget* tarjeta() const { return _tarjeta; }
+    // El alto al que va con este ancho, y el que tiene ahora camino de él.
+    int altoObjetivo(int ancho) const;
+    int altoVisto(int ancho) const;
+    // La opacidad y el desplazamiento vertical de la entrada (1 y 0 fuera de ella).
+    double opacidadEntrada() const;
+    double desplazamientoEntrada() const;
+    bool animando() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int ancho) const override { return altoVisto(ancho); }
+
+protected:
+    bool event(QEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
+
+private:
+    void colocar();
+    void aplicarEntrada();
+
+    QPointer<QWidget> _tarjeta;
+    // Es de `_tarjeta` (setGraphicsEffect) mientras entra.
+    QPointer<EfectoShell> _efecto;
+    Animacion* _alto;
+    Animacion* _entrada;
+    int _desde = 0;
+};
 
 // Una entrada que se valida: su contenido y, debajo, el error en rojo. `regla` da el error ("" si vale). Con
 // `alInteractuar`, se valida en cuanto la persona la cambia; si no, solo con el formulario entero (y, una vez
