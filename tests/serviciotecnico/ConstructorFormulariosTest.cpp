@@ -538,8 +538,8 @@ TEST_F(Constructor, LaEdicionDeUnCorreoEntraYSale)
     EXPECT_TRUE(tab->fila(u"uno@velmora.test"_s)->casilla()->isChecked());
 }
 
-// El borrado funde la fila antes de escribir: con el reloj quieto no sale nada; a los 220 ms sale y la fila
-// se va. Si el backend lo rechaza, la fila vuelve.
+// El borrado funde la fila y la cierra antes de escribir: con el reloj quieto no sale nada; a los 220 ms sale
+// y la fila se va. Si el backend lo rechaza, la fila vuelve.
 TEST_F(Constructor, LaFilaSeFundeAntesDelBorrado)
 {
     BaseDatosPrueba::instancia().ejecutar(
@@ -552,11 +552,22 @@ TEST_F(Constructor, LaFilaSeFundeAntesDelBorrado)
     auto* p = montar(admin.get());
     p->barraPestanas()->setCurrentIndex(2);
     auto* tab = p->tabDestinatarios();
-    QTest::mouseClick(tab->fila(u"uno@velmora.test"_s)->botonBorrar(), Qt::LeftButton);
+    CorreoItem* uno = tab->fila(u"uno@velmora.test"_s);
+    const int alto = uno->altoVisto();
+    ASSERT_GE(alto, 52);
+    const QPoint arriba = uno->findChild<QWidget*>(u"contenidoCorreo"_s)->pos();
+    QTest::mouseClick(uno->botonBorrar(), Qt::LeftButton);
     EXPECT_TRUE(p->correosEliminando().contains(u"uno@velmora.test"_s));
     EXPECT_TRUE(p->guardando());
     EXPECT_FALSE(tab->fila(u"dos@velmora.test"_s)->botonBorrar()->isEnabled());
-    reloj.avanzar(200ms);
+    // Mientras se funde, la fila se cierra hasta nada en 220 ms, con su contenido anclado arriba.
+    EXPECT_EQ(uno->altoObjetivo(), 0);
+    EXPECT_EQ(uno->altoVisto(), alto);
+    reloj.avanzar(100ms);
+    EXPECT_GT(uno->altoVisto(), 0);
+    EXPECT_LT(uno->altoVisto(), alto);
+    EXPECT_EQ(uno->findChild<QWidget*>(u"contenidoCorreo"_s)->pos(), arriba);
+    reloj.avanzar(100ms);
     EXPECT_LT(tab->fila(u"uno@velmora.test"_s)->opacidad(), 0.05);
     EXPECT_EQ(
         columna("SELECT count(*) FROM public.formulario_destinatarios WHERE email = 'uno@velmora.test'"),
@@ -578,8 +589,9 @@ TEST_F(Constructor, LaFilaSeFundeAntesDelBorrado)
     BaseDatosPrueba::instancia().ejecutar("UPDATE public.usuarios SET rol = 'admin' WHERE email = "
                                           "'admin.constructor@velmora.test'");
     ASSERT_NE(tab->fila(u"dos@velmora.test"_s), nullptr);
-    reloj.avanzar(200ms);
+    reloj.avanzar(240ms);
     EXPECT_GT(tab->fila(u"dos@velmora.test"_s)->opacidad(), 0.95);
+    EXPECT_EQ(tab->fila(u"dos@velmora.test"_s)->altoVisto(), alto) << "vuelve a abrirse";
     EXPECT_TRUE(p->correos().contains(u"dos@velmora.test"_s));
     EXPECT_TRUE(mensajes().contains(u"Error al eliminar el correo"_s));
     // La pantalla se va antes que el reloj que mueve sus fundidos.

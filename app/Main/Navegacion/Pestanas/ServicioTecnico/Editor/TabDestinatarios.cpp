@@ -103,14 +103,24 @@ void AnilloConstructor::paintEvent(QPaintEvent*)
 CorreoItem::CorreoItem(QString email, QLineEdit* edicionCorreoCtrl,
                        const OperacionesDestinatarios* operaciones, QWidget* padre)
     : QWidget(padre), _email(std::move(email)), _edicion(edicionCorreoCtrl), _operaciones(operaciones),
-      _fila(new QHBoxLayout(this)), _casilla(new QCheckBox), _texto(new QLabel(_email)),
-      _pildora(new QLabel(u"Activo"_s)), _efecto(new QGraphicsOpacityEffect(this)),
-      _fundido(new Animacion(180ms, this))
+      _contenido(new QWidget(this)), _fila(new QHBoxLayout(_contenido)), _casilla(new QCheckBox),
+      _texto(new QLabel(_email)), _pildora(new QLabel(u"Activo"_s)),
+      _efecto(new QGraphicsOpacityEffect(this)), _fundido(new Animacion(180ms, this)),
+      _alto(new Animacion(220ms, this))
 {
     using namespace TabDestinatariosInterno;
     setObjectName(u"correoItem"_s);
     setProperty("email", _email);
-    setMinimumHeight(52);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    _contenido->setObjectName(u"contenidoCorreo"_s);
+    _contenido->setMinimumHeight(52);
+    _contenido->installEventFilter(this);
+    _alto->setCurva(Curva::salida());
+    _alto->setValor(1);
+    connect(_alto, &Animacion::cambiado, this, [this] {
+        updateGeometry();
+        update();
+    });
     _fila->setContentsMargins(12, 6, 6, 6);
     _fila->setSpacing(8);
     _casilla->setObjectName(u"casillaActivo"_s);
@@ -153,6 +163,64 @@ CorreoItem::CorreoItem(QString email, QLineEdit* edicionCorreoCtrl,
     connect(_cancelar, &QToolButton::clicked, this, [this] { _operaciones->cancelarEdicionCorreo(); });
 }
 
+int CorreoItem::altoObjetivo() const
+{
+    if (_eliminando)
+        return 0;
+    const int ancho = width() > 0 ? width() : _contenido->sizeHint().width();
+    const int alto =
+        _contenido->hasHeightForWidth() ? _contenido->heightForWidth(ancho) : _contenido->sizeHint().height();
+    return std::max(alto, _contenido->minimumHeight());
+}
+
+int CorreoItem::altoVisto() const
+{
+    const int hasta = _altoHasta < 0 ? altoObjetivo() : _altoHasta;
+    return qRound(_altoDesde + (hasta - _altoDesde) * _alto->valorCurvado());
+}
+
+QSize CorreoItem::sizeHint() const
+{
+    return {_contenido->sizeHint().width(), altoVisto()};
+}
+
+QSize CorreoItem::minimumSizeHint() const
+{
+    return {_contenido->minimumSizeHint().width(), altoVisto()};
+}
+
+void CorreoItem::seguirAlto()
+{
+    const int objetivo = altoObjetivo();
+    if (_altoHasta < 0) {
+        // La primera medida se toma sin animar: una fila nueva aparece ya con su alto.
+        _altoDesde = _altoHasta = objetivo;
+    } else if (objetivo != _altoHasta) {
+        _altoDesde = altoVisto();
+        _altoHasta = objetivo;
+        _alto->adelante(0.0);
+    }
+    colocar();
+    updateGeometry();
+}
+
+void CorreoItem::colocar()
+{
+    // Anclado arriba con su alto entero; lo que no cabe lo recorta la fila.
+    const int ancho = width();
+    const int alto =
+        _contenido->hasHeightForWidth() ? _contenido->heightForWidth(ancho) : _contenido->sizeHint().height();
+    _contenido->setGeometry(0, 0, ancho, std::max(alto, _contenido->minimumHeight()));
+}
+
+bool CorreoItem::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // El contenido pide otro alto (entra o sale de edición, cambia de letra): la fila va hacia él.
+    if (objeto == _contenido && evento->type() == QEvent::LayoutRequest)
+        seguirAlto();
+    return QWidget::eventFilter(objeto, evento);
+}
+
 void CorreoItem::elidir()
 {
     _texto->setText(
@@ -162,6 +230,7 @@ void CorreoItem::elidir()
 void CorreoItem::resizeEvent(QResizeEvent* evento)
 {
     QWidget::resizeEvent(evento);
+    colocar();
     elidir();
 }
 
@@ -182,10 +251,10 @@ void CorreoItem::actualizar(bool activo, bool eliminando, bool editando, bool gu
     if (editando != _editando) {
         _editando = editando;
         if (editando) {
-            _edicion->setParent(this);
+            _edicion->setParent(_contenido);
             _fila->insertWidget(0, _edicion, 1);
             _edicion->show();
-        } else if (_edicion->parentWidget() == this) {
+        } else if (_edicion->parentWidget() == _contenido) {
             _fila->removeWidget(_edicion);
             _edicion->hide();
             _edicion->setParent(parentWidget());
@@ -209,6 +278,7 @@ void CorreoItem::actualizar(bool activo, bool eliminando, bool editando, bool gu
         else
             _fundido->atras();
     }
+    seguirAlto();
     update();
 }
 
@@ -325,8 +395,11 @@ TabDestinatarios::TabDestinatarios(QWidget* campoAnadir, QLineEdit* edicionCorre
                             u"; border: 1px solid "_s + Tokens::css(T::bordeControl) +
                             u"; border-radius: 8px; padding: 6px 8px; }"_s);
     connect(_edicion, &QLineEdit::returnPressed, this, [this] {
-        if (auto* fila = qobject_cast<CorreoItem*>(_edicion->parentWidget()))
-            _operaciones.guardarEdicionCorreo(fila->email());
+        for (QWidget* w = _edicion->parentWidget(); w; w = w->parentWidget())
+            if (auto* fila = qobject_cast<CorreoItem*>(w)) {
+                _operaciones.guardarEdicionCorreo(fila->email());
+                break;
+            }
     });
 
     auto* exterior = new QVBoxLayout(this);
@@ -430,7 +503,7 @@ void TabDestinatarios::actualizar(const DatosDestinatarios& datos)
     for (auto it = _filas.begin(); it != _filas.end();) {
         if (!mostrados.contains(it.key())) {
             CorreoItem* f = it.value();
-            if (_edicion->parentWidget() == f) {
+            if (f->isAncestorOf(_edicion)) {
                 _edicion->hide();
                 _edicion->setParent(this);
             }

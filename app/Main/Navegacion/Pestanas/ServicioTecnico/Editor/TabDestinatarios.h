@@ -67,7 +67,8 @@ struct APP_EXPORT OperacionesDestinatarios
 
 // Una fila de destinatario: la casilla de activo, el correo, la píldora "Activo", el lápiz y la papelera; en
 // edición, el campo de edición compartido (que el constructor rellena y enfoca) con la marca y la cruz. Se
-// funde a transparente (180 ms) mientras se borra y vuelve si el borrado falla.
+// funde a transparente (180 ms) mientras se borra y vuelve si el borrado falla. Su alto va al de su contenido
+// en 220 ms (ease-out), anclado arriba: mientras se borra se cierra hasta nada y vuelve si el borrado falla.
 class APP_EXPORT CorreoItem : public QWidget
 {
     Q_OBJECT
@@ -79,6 +80,11 @@ public:
     const QString& email() const { return _email; }
     bool enEdicion() const { return _editando; }
     double opacidad() const;
+    // El alto al que va (nada mientras se borra) y el que tiene ahora camino de él.
+    int altoObjetivo() const;
+    int altoVisto() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     QCheckBox* casilla() const { return _casilla; }
     QToolButton* botonEditar() const { return _editar; }
     QToolButton* botonBorrar() const { return _borrar; }
@@ -86,15 +92,21 @@ public:
     QToolButton* botonCancelar() const { return _cancelar; }
 
 protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
     void paintEvent(QPaintEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
 
 private:
     void elidir();
+    void colocar();
+    // Lleva el alto hacia el objetivo de ahora si cambió (desde el que se ve).
+    void seguirAlto();
 
     QString _email;
     QLineEdit* _edicion;
     const OperacionesDestinatarios* _operaciones;
+    // Lo que se ve de la fila, con su alto entero y arriba: la fila lo recorta mientras cambia de alto.
+    QWidget* _contenido;
     QHBoxLayout* _fila;
     QCheckBox* _casilla;
     QLabel* _texto;
@@ -105,6 +117,9 @@ private:
     QToolButton* _cancelar;
     QGraphicsOpacityEffect* _efecto;
     Animacion* _fundido;
+    Animacion* _alto;
+    int _altoDesde = 0;
+    int _altoHasta = -1;
     bool _activo = false;
     bool _eliminando = false;
     bool _editando = false;
