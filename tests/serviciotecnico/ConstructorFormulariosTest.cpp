@@ -252,6 +252,30 @@ TEST_F(Constructor, EliminarDejaLaFilaInactivaYSinDestinatarios)
     EXPECT_TRUE(mensajes().contains(u"Formulario eliminado"_s));
 }
 
+// Eliminar es todo o nada: si dejar la fila inactiva falla (un disparador inyecta el fallo), sus
+// destinatarios siguen ahí y la pantalla no la quita.
+TEST_F(Constructor, EliminarEsTodoONada)
+{
+    auto& bd = BaseDatosPrueba::instancia();
+    bd.ejecutar("INSERT INTO public.formularios_builder (id, nombre, orden) VALUES ('solo', 'Único', 0)");
+    destinatario("solo", "uno@velmora.test");
+    bd.ejecutar(
+        "CREATE OR REPLACE FUNCTION public.falla_orden() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+        "IF NOT NEW.activo THEN RAISE EXCEPTION 'fallo inyectado'; END IF; RETURN NEW; END $$");
+    bd.ejecutar("CREATE TRIGGER falla_orden BEFORE UPDATE ON public.formularios_builder "
+                "FOR EACH ROW EXECUTE FUNCTION public.falla_orden()");
+    auto* p = montar(admin.get());
+    auto tarea = p->eliminarFormulario();
+    ASSERT_TRUE(esperarQue([&] { return boton(u"aceptarConfirmar"_s) != nullptr; }));
+    responder(u"aceptarConfirmar"_s);
+    hecha(std::move(tarea));
+    EXPECT_EQ(columna("SELECT activo FROM public.formularios_builder WHERE id = 'solo'"), "t");
+    EXPECT_EQ(columna("SELECT count(*) FROM public.formulario_destinatarios WHERE formulario_id = 'solo'"),
+              "1");
+    ASSERT_EQ(p->formularios().size(), 1);
+    EXPECT_EQ(p->_actual().id, u"solo"_s);
+}
+
 // El id de un formulario nuevo no es nunca el de una fila inactiva; un guardado que no se cargó sobre una
 // fila inactiva se rechaza y la fila sigue como estaba.
 TEST_F(Constructor, UnFormularioNuevoNoTomaElIdDeUnaFilaInactiva)

@@ -214,21 +214,13 @@ QCoro::Task<ResultadoBackend<Nada>> ConstructorFormulariosRepositorio::eliminar(
     if (!_cliente)
         co_return cerrado();
     QPointer<ConstructorFormulariosRepositorio> vivo(this);
-    // Las dos a la vez: las tareas empiezan al crearse.
-    auto inactivar = _cliente->desde(u"formularios_builder"_s)
-                         .actualizar(json{{"activo", false}})
-                         .eq(u"id"_s, formulario)
-                         .ejecutar();
-    auto borrar =
-        _cliente->desde(u"formulario_destinatarios"_s).borrar().eq(u"formulario_id"_s, formulario).ejecutar();
-    const auto a = co_await std::move(inactivar);
-    const auto b = co_await std::move(borrar);
+    // La función `borrar_formulario`: inactiva la fila y borra sus destinatarios en una transacción.
+    json parametros = {{"p_id", formulario.toStdString()}};
+    const auto r = co_await _cliente->rpc(u"borrar_formulario"_s, std::move(parametros));
     if (!vivo)
         co_return cerrado();
-    if (!a.ok())
-        co_return a.error();
-    if (!b.ok())
-        co_return b.error();
+    if (!r.ok())
+        co_return r.error();
     co_return Nada{};
 }
 

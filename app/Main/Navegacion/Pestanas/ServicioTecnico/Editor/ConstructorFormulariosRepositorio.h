@@ -69,7 +69,7 @@ public:
     // existe; con él, cambia la fila solo si su último cambio es ese. `orden` nunca se escribe.
     QCoro::Task<ResultadoGuardado> guardar(FormularioBuilderData formulario,
                                            std::optional<QString> actualizadoEn);
-    // Deja la fila inactiva y borra sus destinatarios, las dos escrituras a la vez.
+    // La función `borrar_formulario`: deja la fila inactiva y borra sus destinatarios, todo o nada.
     QCoro::Task<ResultadoBackend<Nada>> eliminar(QString formulario);
     // La función `ordenar_formularios`: la posición de cada id por su índice, de una vez.
     QCoro::Task<ResultadoBackend<Nada>> ordenar(QStringList ids);
