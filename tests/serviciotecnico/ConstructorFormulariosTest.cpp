@@ -185,8 +185,9 @@ TEST_F(Constructor, GuardarEscribeElCuerpoSinOrden)
     auto* p = montar(admin.get());
     hecha(p->crearFormulario());
     EXPECT_EQ(p->seleccionadoId(), u"nuevo_formulario"_s);
-    EXPECT_TRUE(p->hayCambiosSinGuardar());
+    EXPECT_FALSE(p->hayCambiosSinGuardar()) << "recién creado no hay nada que perder";
     p->cambiarNombre(u"   "_s);
+    EXPECT_TRUE(p->hayCambiosSinGuardar());
     hecha(p->guardar());
     EXPECT_TRUE(mensajes().contains(u"Introduce un nombre"_s));
     EXPECT_EQ(columna("SELECT count(*) FROM public.formularios_builder WHERE id = 'nuevo_formulario'"), "0");
@@ -250,6 +251,13 @@ TEST_F(Constructor, EliminarDejaLaFilaInactivaYSinDestinatarios)
     EXPECT_EQ(p->seleccionadoId(), u"nuevo_formulario"_s);
     EXPECT_TRUE(p->correos().isEmpty());
     EXPECT_TRUE(mensajes().contains(u"Formulario eliminado"_s));
+    // Ni el de base que queda ni uno nuevo sin tocar son cambios que se pierdan al salir; escribir sí.
+    EXPECT_FALSE(p->hayCambiosSinGuardar());
+    hecha(p->crearFormulario());
+    EXPECT_EQ(p->formularios().size(), 2);
+    EXPECT_FALSE(p->hayCambiosSinGuardar());
+    QTest::keyClicks(p->nombreCtrl(), u" 2"_s);
+    EXPECT_TRUE(p->hayCambiosSinGuardar());
 }
 
 // Eliminar es todo o nada: si dejar la fila inactiva falla (un disparador inyecta el fallo), sus

@@ -614,6 +614,8 @@ QCoro::Task<> SistemaDeEnviosScreen::crearFormulario()
         ocupados << FormularioBuilderData(id, {}, {});
     auto nuevo = crearFormularioBase(SistemaDeEnviosFormato::_idUnico(ocupados), u"Nuevo formulario"_s);
     _formularios << nuevo;
+    // Recién creado no tiene nada que perder: pregunta al salir cuando se cambie algo.
+    _guardados.insert(nuevo.id, nuevo);
     _seleccionadoId = nuevo.id;
     _nombreCtrl->setText(nuevo.nombre);
     _ddCache.reset();
@@ -660,6 +662,8 @@ QCoro::Task<> SistemaDeEnviosScreen::eliminarFormulario()
                 ocupados << FormularioBuilderData(i, {}, {});
             _formularios << crearFormularioBase(SistemaDeEnviosFormato::_idUnico(ocupados),
                                                 u"Nuevo formulario"_s);
+            // El de base que queda no es un cambio de nadie.
+            _guardados.insert(_formularios.first().id, _formularios.first());
         }
         _seleccionadoId = _formularios.first().id;
         _nombreCtrl->setText(_formularios.first().nombre);

@@ -100,7 +100,7 @@ public:
     TabDestinatarios* tabDestinatarios() const { return _tabDestinatarios; }
     // Los elementos del desplegable (id y nombre visible), en el orden de la lista, guardados por sus ids.
     const QList<std::pair<QString, QString>>& _ddItems();
-    // Si algún formulario de la memoria difiere de lo que se cargó o se guardó (o nunca se guardó).
+    // Si algún formulario de la memoria difiere de lo que se cargó o se guardó (uno nuevo, de cómo se creó).
     bool hayCambiosSinGuardar() const;
 
     // Operaciones del formulario.
