@@ -352,8 +352,9 @@ TEST_F(Envio, FalloDelProcesadoYReintentoEnLaMismaFila)
 }
 
 // Se pasa a otro formulario mientras el envío espera la fila: el envío acaba con lo que tomó al empezar (la
-// fila y el borrador del primero con sus valores y su fila) y no toca el formulario que ahora se muestra: ni
-// lo vacía al acabar bien, ni le deja la fila del otro al fallar, ni le pone mensajes.
+// fila y el borrador del primero con sus valores y su fila, que se quita si acaba bien) y no toca el
+// formulario que ahora se muestra: ni lo vacía al acabar bien, ni le deja la fila del otro al fallar, ni le
+// pone mensajes.
 TEST_F(Envio, OtroFormularioMientrasSeEnvia)
 {
     for (const bool falla : {false, true}) {
@@ -378,10 +379,16 @@ TEST_F(Envio, OtroFormularioMientrasSeEnvia)
         EXPECT_EQ(r[0][1], falla ? "error" : "completado") << r[0][2];
         EXPECT_EQ(r[0][6], "Revisión f-una");
         EXPECT_EQ(nlohmann::json::parse(r[0][3])["equipo"]["valor"], "Caldera 3");
+        // Su borrador: con la fila para reintentar si falló; ninguno si acabó bien (volver a él no ofrece
+        // reintentar lo enviado).
         const auto suyo = BorradoresFormulario::leer(yo, u"f-una"_s);
-        ASSERT_TRUE(suyo);
-        EXPECT_EQ(suyo->textos.value(u"equipo"_s), u"  Caldera 3 "_s);
-        EXPECT_EQ(suyo->respuestaIdFallida, QString::fromStdString(r[0][0]));
+        if (falla) {
+            ASSERT_TRUE(suyo);
+            EXPECT_EQ(suyo->textos.value(u"equipo"_s), u"  Caldera 3 "_s);
+            EXPECT_EQ(suyo->respuestaIdFallida, QString::fromStdString(r[0][0]));
+        } else {
+            EXPECT_FALSE(suyo);
+        }
         // El que se muestra sigue como lo dejó quien escribe.
         EXPECT_EQ(f->formulario().id, u"f-otro"_s);
         EXPECT_EQ(f->texto(u"equipo"_s), u"Bomba 7"_s);

@@ -70,6 +70,20 @@ QCoro::Task<> FormularioDinamico::_enviarFormulario()
     const auto cerrado = [&] { return !vivo || !repositorio; };
     // La pantalla sigue con el formulario de este envío: solo entonces se le cambia algo.
     const auto mostrado = [&] { return vivo && vivo->_vista == vista; };
+    // Un envío que acabó bien con la pantalla ya en otro formulario: el borrador que escribió con su fila se
+    // quita, o al volver a él se ofrecería reintentar lo ya enviado (y un formulario de una parte se mandaría
+    // otra vez). Solo si sigue siendo ese: lo que se haya escrito después en él se queda.
+    const auto olvidarBorradorDelEnvio = [&] {
+        if (usuario.isEmpty())
+            return;
+        const std::optional<BorradorLocal> guardado = BorradoresFormulario::leer(usuario, formulario.id);
+        if (!guardado || guardado->respuestaIdFallida != fila)
+            return;
+        BorradorLocal sinHora = *guardado;
+        sinHora.guardadoEn = borrador.guardadoEn;
+        if (sinHora == borrador)
+            BorradoresFormulario::borrar(usuario, formulario.id);
+    };
 
     do {
         // El estado de la fila que quedó de un intento anterior.
@@ -196,8 +210,10 @@ QCoro::Task<> FormularioDinamico::_enviarFormulario()
                 fallo = p.error();
                 break;
             }
-            if (!mostrado())
+            if (!mostrado()) {
+                olvidarBorradorDelEnvio();
                 break;
+            }
             SnackBarUtils::mostrar(this, u"Formulario enviado correctamente."_s, iconoHecho,
                                    QColor::fromRgba(T::exito));
         } else {
@@ -215,8 +231,10 @@ QCoro::Task<> FormularioDinamico::_enviarFormulario()
             if (!n.ok())
                 qCDebug(registroFormularioDinamico).noquote()
                     << u"Aviso: no se pudo notificar al receptor: "_s + n.error().texto();
-            if (!mostrado())
+            if (!mostrado()) {
+                olvidarBorradorDelEnvio();
                 break;
+            }
             SnackBarUtils::mostrar(
                 this, u"Formulario enviado a "_s + receptor->nombre + u". Esperando que complete su parte."_s,
                 iconoPersonas, QColor::fromRgba(T::colaborativo));
