@@ -4,7 +4,8 @@
 // clic en el mapa de su diálogo; el alta; y después la misma instalación editada, guardada y dada de baja
 // desde "Más opciones". Después, una instalación de la demostración editada por sus pasos de planificación
 // (el calendario, los pendientes y la leyenda), de controles (un parámetro marcado en el selector) y de
-// resumen (con un "Ir a"), y su hoja de solo lectura. Con las animaciones puestas y la comprobación de que
+// resumen (con un "Ir a"), y su hoja de solo lectura; y sus controles con la página de plantillas abierta
+// desde el selector, cuyo cambio se ve en él al volver. Con las animaciones puestas y la comprobación de que
 // lo que enseña la ventana es lo que pinta de nuevo el mismo estado. Y los accesos de una instalación de la
 // demostración: un usuario dado con el selector y una búsqueda sin acentos, sus derechos, su política y una
 // carpeta, guardados y leídos de vuelta al abrirla otra vez. Y sus avisos por correo: un usuario y una
@@ -18,6 +19,7 @@
 #include "Kit/Asistente/ProgresoCompactoAsistente.h"
 #include "Kit/Asistente/RailAsistente.h"
 #include "Kit/Flotantes/MenuEmergenteShell.h"
+#include "Kit/Marco/BrandAppBar.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/AsistenteGrupo/PasosGrupo.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/Asistente/InstalacionFlotante.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/Asistente/PasoAvisos.h"
@@ -25,6 +27,8 @@
 #include "Main/Navegacion/Pestanas/Instalaciones/Asistente/TarjetaFormScreen.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/ControlesVisibles/ControlesVisiblesSelector.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/ControlesVisibles/MenuParametrosDialog.h"
+#include "Main/Navegacion/Pestanas/Instalaciones/PlantillasControles/FilaPlantilla.h"
+#include "Main/Navegacion/Pestanas/Instalaciones/PlantillasControles/PlantillasControlesScreen.h"
 
 #include "BaseDatosPrueba.h"
 #include "ServidorBackendPrueba.h"
@@ -33,6 +37,7 @@
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -56,7 +61,8 @@ protected:
     void TearDown() override
     {
         BaseDatosPrueba::instancia().ejecutar(
-            "DELETE FROM public.instalaciones WHERE nombre LIKE 'Bodega del recorrido%'");
+            "DELETE FROM public.instalaciones WHERE nombre LIKE 'Bodega del recorrido%'; "
+            "DELETE FROM public.plantillas_controles WHERE nombre LIKE 'C_maras del recorrido%'");
         RecorridoGestor::TearDown();
     }
 
@@ -484,6 +490,102 @@ TEST_F(AsistenteInstalacion, PlanificacionControlesResumenYHojaDeUnaDeLaDemostra
     ASSERT_TRUE(esperarQue([&] { return escrito->has_value(); }));
     EXPECT_EQ(*escrito, false) << "la hoja no escribe nada";
     asentar();
+}
+
+// Los controles de una instalación de la demostración con la página de plantillas, abierta por el botón
+// "Plantillas" de su selector: la plantilla que sigue la cámara, renombrada en la página, se ve con su nombre
+// nuevo en el selector al volver con la flecha (el selector la lee de nuevo cuando la página se cierra).
+TEST_F(AsistenteInstalacion, ControlesConLaPaginaDePlantillasYSuCambioAlVolver)
+{
+    const QString camaras = u"c0a80001-0001-4000-8000-000000000102"_s;
+    auto& bd = BaseDatosPrueba::instancia();
+    const std::string plantilla =
+        bd.consultar("INSERT INTO public.plantillas_controles (nombre, library, modelo_nombre) VALUES "
+                     "('Cámaras del recorrido', 'XR60', 'Dixell XR60CX') RETURNING id::text")[0][0];
+    bd.consultar(
+        "INSERT INTO public.instalacion_control_plantilla (instalacion_id, control_uuid, plantilla_id, "
+        "control_nombre) VALUES (1, $1, $2::bigint, 'Cámaras') RETURNING plantilla_id",
+        {camaras.toStdString(), plantilla});
+    ASSERT_NO_FATAL_FAILURE(cambiarTamano(QSize(1280, 800)));
+    ASSERT_NO_FATAL_FAILURE(abrirLista());
+    ASSERT_TRUE(filaDe("Supermercado Centro"));
+    clic(filaDe("Supermercado Centro"));
+    ASSERT_TRUE(esperarQue([&] { return conTexto(u"Editar instalación"_s) != nullptr; }));
+    asentar();
+    ASSERT_NO_FATAL_FAILURE(clicEnRiel(u"Controles visibles"_s));
+    ControlesVisiblesSelector* selector = nullptr;
+    ASSERT_TRUE(esperarQue([&] {
+        selector =
+            qobject_cast<ControlesVisiblesSelector*>(deClase("ControlesVisiblesSelector", asistente()));
+        return selector && selector->filas().size() == 2;
+    })) << "el selector no lista los equipos de la instalación";
+    const auto plantillaDeCamaras = [&] {
+        return selector && selector->filaDe(camaras) ? selector->filaDe(camaras)->datos().plantilla
+                                                     : QString();
+    };
+    ASSERT_TRUE(esperarQue([&] { return plantillaDeCamaras().startsWith(u"Cámaras del recorrido"_s); }))
+        << plantillaDeCamaras().toStdString();
+    asentar();
+
+    // "Plantillas" abre la página de las plantillas de controles por encima.
+    ASSERT_TRUE(selector->botonPlantillas());
+    clic(selector->botonPlantillas());
+    PlantillasControlesScreen* pantalla = nullptr;
+    ASSERT_TRUE(esperarQue([&] {
+        pantalla = qobject_cast<PlantillasControlesScreen*>(deClase("PlantillasControlesScreen"));
+        return pantalla && pantalla->vista() == PlantillasControlesScreen::Vista::Lista;
+    })) << "no se abre la página de plantillas";
+    asentar();
+    FilaPlantilla* fila = nullptr;
+    for (FilaPlantilla* f : pantalla->findChildren<FilaPlantilla*>())
+        if (f->isVisible() && f->plantilla().nombre == u"Cámaras del recorrido"_s)
+            fila = f;
+    ASSERT_TRUE(fila) << "la plantilla no está en la página";
+    comprobarFotograma(u"plantillas"_s);
+
+    // Renombrarla desde su menú.
+    clic(fila->botonMenu());
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(esperarQue([&] {
+        menu = pantalla->findChild<QMenu*>(u"menuPlantilla"_s);
+        return menu && menu->isVisible();
+    }));
+    avanzar(200ms);
+    QAction* renombrar = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text() == u"Renombrar"_s)
+            renombrar = a;
+    ASSERT_TRUE(renombrar);
+    QTest::mouseMove(menu, menu->actionGeometry(renombrar).center());
+    avanzar(48ms);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(renombrar).center());
+    ASSERT_TRUE(esperarQue([&] { return campo(u"campoPedirTexto"_s) != nullptr; }));
+    asentar();
+    clic(campo(u"campoPedirTexto"_s));
+    tecla(Qt::Key_A, Qt::ControlModifier);
+    teclear(u"Camaras del recorrido renombrada"_s);
+    clic(llamado(u"aceptarPedirTexto"_s));
+    ASSERT_TRUE(esperarQue([&] {
+        return bd.consultar("SELECT nombre FROM public.plantillas_controles WHERE id = $1::bigint",
+                            {plantilla})[0][0] == "Camaras del recorrido renombrada";
+    })) << "no se guarda el nombre nuevo";
+    asentar();
+    EXPECT_FALSE(plantillaDeCamaras().startsWith(u"Camaras del recorrido renombrada"_s))
+        << "el selector lee antes de que se cierre la página";
+
+    // La flecha cierra la página; el selector enseña el nombre nuevo.
+    auto* barra = deClase("BrandAppBar", llamado(u"paginaPlantillasControles"_s));
+    ASSERT_TRUE(barra);
+    clic(qobject_cast<BrandAppBar*>(barra)->botonAtras());
+    ASSERT_TRUE(esperarQue([&] { return llamado(u"paginaPlantillasControles"_s) == nullptr; }))
+        << "la flecha no cierra la página";
+    ASSERT_TRUE(esperarQue([&] {
+        return plantillaDeCamaras().startsWith(u"Camaras del recorrido renombrada"_s);
+    })) << "el selector no lee lo cambiado en la página: "
+        << plantillaDeCamaras().toStdString();
+    asentar();
+    EXPECT_TRUE(Recorrido::seVe(selector));
+    comprobarFotograma(u"controles_tras_plantillas"_s);
 }
 
 // Los accesos de una instalación de la demostración: el selector con una búsqueda sin acentos, los chips de

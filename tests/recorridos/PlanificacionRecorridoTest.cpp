@@ -2,7 +2,8 @@
 // demostración: como administrador busca con una marca y con texto libre, pasa por cada pastilla, cambia de
 // rejilla a lista al estrechar la ventana por debajo de 600 px y vuelve, abre una tarjeta en solo lectura, el
 // calendario de vencimientos (un día elegido y vuelta a los próximos) y de vuelta, prueba los atajos con la
-// capa abierta y sin ella, y abre la capa de las plantillas de controles, donde busca y pliega un grupo. Como
+// capa abierta y sin ella, y abre la capa de las plantillas de controles, donde busca, pliega un grupo y mira
+// dónde se aplica una plantilla. Como
 // técnico, solo ve sus instalaciones y no tiene el botón de las plantillas. Y el campo del cliente de una
 // instalación nueva con sus sugerencias.
 
@@ -17,7 +18,9 @@
 #include "Main/Navegacion/Pestanas/Instalaciones/Planificacion/PiezasPlanificacion.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/Planificacion/PlanificacionController.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/Planificacion/TarjetaWidget.h"
+#include "Main/Navegacion/Pestanas/Instalaciones/PlantillasControles/FilaPlantilla.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/PlantillasControles/PlantillasControlesScreen.h"
+#include "Main/Navegacion/Pestanas/Instalaciones/PlantillasControles/UsosPlantillaDialog.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -193,17 +196,23 @@ TEST_F(Planificacion, AdministradorBuscaFiltraCambiaDeVistaYAbreSusCapas)
     ASSERT_TRUE(esperarQue([&] { return !p->controlador()->cargando(); }));
     asentar();
 
-    // Las plantillas de controles, solo para administradores: en la capa se busca y se pliega un grupo;
-    // volver a elegir la pestaña cierra la capa.
+    // Las plantillas de controles, solo para administradores: en la capa se busca, se pliega un grupo y se
+    // mira dónde se aplica el mural; volver a elegir la pestaña cierra la capa.
     auto& bd = BaseDatosPrueba::instancia();
     bd.ejecutar("DELETE FROM public.plantillas_controles; DELETE FROM public.plantillas_controles_grupos;");
     const std::string centrales = bd.consultar(
         "INSERT INTO public.plantillas_controles_grupos (nombre) VALUES ('Centrales') RETURNING id")[0][0];
-    bd.consultar("INSERT INTO public.plantillas_controles (nombre, library, modelo_nombre, grupo_id) VALUES "
-                 "('Centrales XR75', 'XR75', 'Dixell XR75CX', $1::bigint), ('Central EWCM', 'EWCM', "
-                 "'Eliwell EWCM', $1::bigint), ('Mural abierto', 'EWPLUS', 'Eliwell EW Plus', NULL) "
-                 "RETURNING id",
-                 {centrales});
+    const auto ids = bd.consultar(
+        "INSERT INTO public.plantillas_controles (nombre, library, modelo_nombre, grupo_id) VALUES "
+        "('Centrales XR75', 'XR75', 'Dixell XR75CX', $1::bigint), ('Central EWCM', 'EWCM', "
+        "'Eliwell EWCM', $1::bigint), ('Mural abierto', 'EWPLUS', 'Eliwell EW Plus', NULL) "
+        "RETURNING id",
+        {centrales});
+    bd.consultar(
+        "INSERT INTO public.instalacion_control_plantilla (instalacion_id, control_uuid, plantilla_id, "
+        "control_nombre) VALUES (1, 'eq-centro-mural', $1::bigint, 'Mural de la entrada'), "
+        "(2, 'eq-puerto-mural', $1::bigint, 'Mural del puerto') RETURNING plantilla_id",
+        {ids.at(2).at(0)});
     ASSERT_TRUE(Recorrido::seVe(p->botonPlantillas()));
     clic(p->botonPlantillas());
     asentar();
@@ -230,6 +239,29 @@ TEST_F(Planificacion, AdministradorBuscaFiltraCambiaDeVistaYAbreSusCapas)
     asentar();
     EXPECT_TRUE(grupo->plegada());
     comprobarFotograma(u"plantillas"_s);
+    FilaPlantilla* mural = nullptr;
+    for (FilaPlantilla* f : plantillas->findChildren<FilaPlantilla*>())
+        if (Recorrido::seVe(f) && f->plantilla().nombre == u"Mural abierto"_s)
+            mural = f;
+    ASSERT_TRUE(mural);
+    EtiquetaPlantilla* usos = nullptr;
+    for (EtiquetaPlantilla* e : mural->etiquetas())
+        if (e->tocable())
+            usos = e;
+    ASSERT_TRUE(usos);
+    EXPECT_EQ(usos->texto(), u"2 equipos"_s);
+    clic(usos);
+    UsosPlantillaDialog* dialogoUsos = nullptr;
+    ASSERT_TRUE(esperarQue([&] {
+        dialogoUsos = qobject_cast<UsosPlantillaDialog*>(deClase("UsosPlantillaDialog"));
+        return dialogoUsos && dialogoUsos->lineaEstado() != u"Cargando…"_s;
+    })) << "no se abre el diálogo de dónde se aplica";
+    asentar();
+    EXPECT_EQ(dialogoUsos->lineaEstado(), u"2 equipos en 2 instalaciones"_s);
+    comprobarFotograma(u"plantillas_usos"_s);
+    clic(llamado(u"cerrarUsos"_s));
+    ASSERT_TRUE(esperarQue([&] { return deClase("UsosPlantillaDialog") == nullptr; }));
+    asentar();
     ASSERT_NO_FATAL_FAILURE(irAPestana(u"Planificación"_s));
     asentar();
     EXPECT_EQ(p->overlay(), InstalacionesScreen::OverlayPantalla::ninguna);

@@ -1,12 +1,14 @@
 // El editor de reglas de alarma sin pantalla, contra el backend de pruebas: lo que carga según quién abre
 // (instalaciones visibles, compañeros sin él mismo, el fallo sin sesión), la validación en su orden con sus
-// mensajes, las pastillas del modelo apagadas sin lectura de modelo, la lista de instalaciones de una regla
+// mensajes, el aviso del error y la caja del modelo que se funden en su tiempo (en el reloj falso), las
+// pastillas del modelo apagadas sin lectura de modelo, la lista de instalaciones de una regla
 // por modelo, los avisos a otros (destinatarios y exclusiones que no se pisan), la lectura que llega de un
 // selector de parámetros falso, abrir desde un modelo, editar sin cambiar el valor guardado y el fallo al
 // guardar.
 
 #include "BaseDatosPrueba.h"
 #include "Esperar.h"
+#include "RelojFalso.h"
 #include "ServidorBackendPrueba.h"
 
 #include "Kit/Dialogos/BotonDialogoEditor.h"
@@ -23,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QGraphicsEffect>
 #include <QLabel>
 
 #include <memory>
@@ -120,6 +123,8 @@ protected:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::processEvents();
         }
+        // Después del editor, cuyas animaciones lo usan.
+        _reloj.reset();
         BaseDatosPrueba::instancia().ejecutar("DELETE FROM public.alarmas_velmora WHERE creador_id = '" +
                                               _yo.toStdString() + "'");
     }
@@ -205,6 +210,7 @@ protected:
     std::unique_ptr<EditorAlarmaRepositorio> _repo;
     std::unique_ptr<AlarmasVelmoraServicio> _servicio;
     std::unique_ptr<Navegador> _ventana;
+    std::unique_ptr<RelojFalso> _reloj;
 };
 
 QList<qint64> ids(const QList<InstalacionAlarma>& lista, const QList<qint64>& propias)
@@ -551,6 +557,77 @@ TEST_F(EditorAlarma, DesdeUnModeloEmpiezaPorModeloEnSuInstalacion)
         EXPECT_TRUE(editor->cajaModelo()->isVisible());
         EXPECT_TRUE(editor->pastillaModelo()->elegida());
     }
+}
+
+// El aviso del error aparece y se va fundiéndose en 200 ms; la caja de la regla por modelo aparece en 240 ms
+// y se va en seguida. Acabada la entrada, los dos se pintan sin efecto, como recién puestos.
+TEST_F(EditorAlarma, ElErrorYLaCajaDelModeloSeFundenEnSuTiempo)
+{
+    using namespace std::chrono_literals;
+    _reloj = std::make_unique<RelojFalso>();
+    auto* editor = abrir(std::nullopt, ModeloAlarmaVelmora{QString::fromStdString("cloud-norte-" + _marca),
+                                                           u"XR75CX"_s, u"Dixell XR75CX"_s});
+    ASSERT_TRUE(editor->formulario().instalacion);
+    const auto conEfecto = [](QWidget* w) { return w->graphicsEffect() && w->graphicsEffect()->isEnabled(); };
+    struct Paso
+    {
+        std::chrono::milliseconds avance;
+        bool abierto; // a medias si no
+    };
+
+    // Entra el error.
+    EXPECT_EQ(guardar(editor), u"Elige la lectura que se vigila."_s);
+    FundidoAlarma* error = editor->fundidoError();
+    EXPECT_TRUE(editor->avisoError()->isVisible());
+    EXPECT_LT(error->opacidad(), 0.05);
+    for (const Paso& p : {Paso{150ms, false}, Paso{60ms, true}}) {
+        _reloj->avanzar(p.avance);
+        EXPECT_TRUE(editor->avisoError()->isVisible()) << p.avance.count();
+        if (p.abierto) {
+            EXPECT_DOUBLE_EQ(error->opacidad(), 1.0);
+            EXPECT_FALSE(conEfecto(editor->avisoError()));
+        } else {
+            EXPECT_GT(error->opacidad(), 0.3);
+            EXPECT_LT(error->opacidad(), 1.0);
+            EXPECT_TRUE(conEfecto(editor->avisoError()));
+        }
+    }
+
+    // Elegir otra condición lo quita: se desvanece sin dejar su sitio y después lo deja.
+    const CondicionAlarma otra = CondicionesAlarma::todas().at(
+        CondicionesAlarma::todas().indexOf(editor->formulario().condicion) == 0 ? 1 : 0);
+    PastillaAlarma* pastilla = nullptr;
+    for (PastillaAlarma* p : editor->findChildren<PastillaAlarma*>())
+        if (p->text() == CondicionesAlarma::etiqueta(otra))
+            pastilla = p;
+    ASSERT_TRUE(pastilla);
+    pastilla->click();
+    EXPECT_FALSE(editor->error());
+    _reloj->avanzar(100ms);
+    EXPECT_TRUE(editor->avisoError()->isVisible());
+    EXPECT_GT(error->opacidad(), 0.0);
+    EXPECT_LT(error->opacidad(), 1.0);
+    _reloj->avanzar(120ms);
+    EXPECT_FALSE(editor->avisoError()->isVisible());
+
+    // La caja del modelo, al llegar una lectura de modelo.
+    EXPECT_FALSE(editor->cajaModelo()->isVisible());
+    ASSERT_NO_FATAL_FAILURE(elegirLectura(editor, lectura(u"XR75CX"_s, 7501)));
+    FundidoAlarma* caja = editor->fundidoModelo();
+    EXPECT_TRUE(editor->cajaModelo()->isVisible());
+    EXPECT_LT(caja->opacidad(), 0.05);
+    for (const Paso& p : {Paso{200ms, false}, Paso{50ms, true}}) {
+        _reloj->avanzar(p.avance);
+        if (p.abierto) {
+            EXPECT_DOUBLE_EQ(caja->opacidad(), 1.0);
+            EXPECT_FALSE(conEfecto(editor->cajaModelo()));
+        } else {
+            EXPECT_GT(caja->opacidad(), 0.3);
+            EXPECT_LT(caja->opacidad(), 1.0);
+        }
+    }
+    editor->pastillaSoloEquipo()->click();
+    EXPECT_FALSE(editor->cajaModelo()->isVisible());
 }
 
 TEST_F(EditorAlarma, EditarSinTocarGuardaLoMismo)

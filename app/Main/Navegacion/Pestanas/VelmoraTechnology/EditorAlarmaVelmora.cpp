@@ -438,6 +438,7 @@ void EditorAlarmaVelmora::_construirFormulario(QWidget* formulario)
     capa->addWidget(_construirDestinatarios());
     _avisoError = new AvisoEditorAlarma(formulario);
     _avisoError->setObjectName(u"error"_s);
+    _fundidoError = new FundidoAlarma(_avisoError, duracionFundidoError, duracionFundidoError);
     capa->addWidget(_avisoError);
 }
 
@@ -485,6 +486,7 @@ QWidget* EditorAlarmaVelmora::_construirAmbito()
     capaLista->addWidget(decoracionCampoEditor(_buscaInstalacion, u"Buscar instalación"_s));
     capaLista->addWidget(listaDesplazable(_listaModelo, &_capaInstalaciones));
     capaCaja->addWidget(_listaModelo);
+    _fundidoModelo = new FundidoAlarma(_cajaModelo, duracionFundidoModelo);
     capa->addWidget(_cajaModelo);
     return _ambito;
 }
@@ -613,7 +615,7 @@ void EditorAlarmaVelmora::_refrescar()
     _decoNombre->fijarPista(_f.lectura ? _f.lectura->parametroNombre
                                        : u"Si lo dejas vacío, el de la lectura"_s);
     _refrescarUsuarios();
-    _avisoError->setVisible(_error.has_value());
+    _fundidoError->fijarVisible(_error.has_value());
     if (_error)
         _avisoError->fijarTexto(*_error);
     for (QWidget* w :
@@ -642,7 +644,7 @@ void EditorAlarmaVelmora::_refrescarAmbito()
                 : u"Este equipo no es de un modelo de la biblioteca del cloud: solo se puede "
                   u"vigilar él."_s);
     const bool caja = _f.esPorModelo();
-    _cajaModelo->setVisible(caja);
+    _fundidoModelo->fijarVisible(caja);
     if (!caja)
         return;
     _textoModelo->setText(u"Se vigilará «"_s + l.parametroNombre +

@@ -18,6 +18,7 @@
 
 #include <QCoroTask>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -30,6 +31,7 @@ class EditorAlarmaRepositorio;
 class FilaCasillaAlarma;
 class FilaEleccionAlarma;
 class FilaPastillasAlarma;
+class FundidoAlarma;
 class PastillaAlarma;
 class QLabel;
 class QScrollArea;
@@ -118,6 +120,10 @@ public:
                         DependenciasEditorAlarma dependencias = {});
     ~EditorAlarmaVelmora() override;
 
+    // El aviso del error aparece y se va en 200 ms; la caja de la regla por modelo aparece en 240 ms.
+    static constexpr std::chrono::milliseconds duracionFundidoError{200};
+    static constexpr std::chrono::milliseconds duracionFundidoModelo{240};
+
     QSize tamanoDialogo(QSize ventana) const override;
 
     const FormularioAlarmaVelmora& formulario() const { return _f; }
@@ -162,6 +168,8 @@ public:
     // "Nadie coincide", visible cuando ningún usuario coincide.
     QLabel* nadie() const { return _nadie; }
     AvisoEditorAlarma* avisoError() const { return _avisoError; }
+    FundidoAlarma* fundidoError() const { return _fundidoError; }
+    FundidoAlarma* fundidoModelo() const { return _fundidoModelo; }
     AvisoEditorAlarma* avisoCarga() const { return _avisoCarga; }
     BotonDialogoSecundario* botonCancelar() const { return _cancelar; }
     BotonDialogoPrincipal* botonPrincipal() const { return _principal; }
@@ -215,6 +223,7 @@ private:
     PastillaAlarma* _todosModelo = nullptr;
     QLabel* _notaModelo = nullptr;
     QWidget* _cajaModelo = nullptr;
+    FundidoAlarma* _fundidoModelo = nullptr;
     QLabel* _textoModelo = nullptr;
     PastillaAlarma* _todas = nullptr;
     PastillaAlarma* _algunas = nullptr;
@@ -242,6 +251,7 @@ private:
     QStringList _idsUsuarios;
     QLabel* _nadie = nullptr;
     AvisoEditorAlarma* _avisoError = nullptr;
+    FundidoAlarma* _fundidoError = nullptr;
     BotonDialogoSecundario* _cancelar = nullptr;
     BotonDialogoPrincipal* _principal = nullptr;
 };

@@ -2,8 +2,10 @@
 
 #include "TokensVelmoraTechnology.h"
 
+#include "Kit/Efectos/EfectoShell.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -368,4 +370,74 @@ QSize FilaPastillasAlarma::minimumSizeHint() const
 void FilaPastillasAlarma::resizeEvent(QResizeEvent*)
 {
     colocar(width(), true);
+}
+
+// ─── Fundido de un bloque ─────────────────────────────────────────────────────────────────────────
+
+FundidoAlarma::FundidoAlarma(QWidget* bloque, std::chrono::milliseconds entrada,
+                             std::optional<std::chrono::milliseconds> salida)
+    : QObject(bloque), _bloque(bloque), _anim(new Animacion(entrada, this)), _efecto(new EfectoShell(bloque)),
+      _conSalida(salida.has_value())
+{
+    _anim->setCurva(Curva::salidaCubica());
+    if (salida)
+        _anim->setDuracionInversa(*salida);
+    _efecto->setEnabled(false);
+    bloque->setGraphicsEffect(_efecto);
+    bloque->hide();
+    connect(_anim, &Animacion::cambiado, this, &FundidoAlarma::aplicar);
+    connect(_anim, &Animacion::terminada, this, &FundidoAlarma::aplicar);
+}
+
+double FundidoAlarma::opacidad() const
+{
+    if (!_bloque || _bloque->isHidden())
+        return 0;
+    return _anim->valorCurvado();
+}
+
+bool FundidoAlarma::animando() const
+{
+    return _anim->animando();
+}
+
+void FundidoAlarma::fijarVisible(bool visible)
+{
+    if (!_bloque || visible == _visible)
+        return;
+    _visible = visible;
+    const QWidget* padre = _bloque->parentWidget();
+    const bool animar = padre && padre->isVisible() && !Movimiento::instancia().animacionesDesactivadas() &&
+                        (visible || _conSalida);
+    if (!animar) {
+        _anim->setValor(visible ? 1.0 : 0.0);
+        aplicar();
+        return;
+    }
+    if (visible) {
+        if (_bloque->isHidden())
+            _anim->setValor(0.0);
+        _bloque->show();
+        _anim->adelante();
+    } else {
+        _anim->atras();
+    }
+    aplicar();
+}
+
+void FundidoAlarma::aplicar()
+{
+    if (!_bloque || !_efecto)
+        return;
+    const double v = _anim->valorCurvado();
+    const bool quieto = !_anim->animando();
+    if (quieto && !_visible) {
+        _bloque->hide();
+        _efecto->setEnabled(false);
+        return;
+    }
+    _bloque->show();
+    // Entero y quieto, sin el efecto: se pinta como uno nuevo.
+    _efecto->setEnabled(!(quieto && v >= 1.0));
+    _efecto->setOpacidad(v);
 }

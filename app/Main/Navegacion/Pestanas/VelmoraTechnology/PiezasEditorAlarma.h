@@ -6,13 +6,16 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
 class Animacion;
+class EfectoShell;
 
 // Las piezas pequeñas del editor de reglas de alarma: el título de sección, la fila que abre una elección, la
 // pastilla, la fila con casilla y el aviso teñido.
@@ -112,6 +115,34 @@ protected:
 
 private:
     QLabel* _texto;
+};
+
+// Enseña y oculta un bloque del formulario fundiéndolo en `entrada` (y en `salida`, si la tiene): al
+// enseñarse ocupa ya su sitio (el diálogo crece con su propia animación) y pasa de transparente a opaco; al
+// ocultarse se desvanece y solo entonces deja su sitio. Sin animación de salida se oculta en seguida. Con el
+// formulario fuera de la vista o con «Reducir movimiento», de golpe. Acabada la entrada, el bloque se pinta
+// sin el efecto, igual que uno nuevo.
+class APP_EXPORT FundidoAlarma final : public QObject
+{
+    Q_OBJECT
+public:
+    FundidoAlarma(QWidget* bloque, std::chrono::milliseconds entrada,
+                  std::optional<std::chrono::milliseconds> salida = std::nullopt);
+    void fijarVisible(bool visible);
+    // Lo pedido (el bloque puede seguir a la vista mientras se desvanece).
+    bool visible() const { return _visible; }
+    double opacidad() const;
+    bool animando() const;
+
+private:
+    void aplicar();
+
+    QPointer<QWidget> _bloque;
+    Animacion* _anim;
+    // Es del bloque (setGraphicsEffect).
+    QPointer<EfectoShell> _efecto;
+    bool _visible = false;
+    bool _conSalida;
 };
 
 // Fila de pastillas que salta de línea cuando no caben.

@@ -10,14 +10,18 @@
 
 #include <QPointer>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace InstalacionFlotanteInterno {
 
-// La página de las plantillas de controles, encima de la ventana; su flecha la cierra.
-void abrirPaginaPlantillas(QWidget* contexto)
+// La página de las plantillas de controles, encima de la ventana; acaba cuando su flecha la cierra (sin el
+// asistente, en seguida).
+QCoro::Task<> abrirPaginaPlantillas(std::shared_ptr<QPointer<QWidget>> propio)
 {
-    QCoro::connect(abrirPaginaPlantillasControles(contexto), contexto, [] {});
+    if (*propio)
+        co_await abrirPaginaPlantillasControles(*propio);
 }
 
 } // namespace InstalacionFlotanteInterno
@@ -33,12 +37,9 @@ QCoro::Task<bool> mostrarInstalacionFlotante(QWidget* contexto, std::optional<Ta
             if (*propio)
                 MenuFlotante::cerrar(*propio, QVariant(valor));
         };
-        std::function<void()> plantillas;
+        TarjetaFormScreen::AbrirPlantillas plantillas;
         if (conPlantillas)
-            plantillas = [propio] {
-                if (*propio)
-                    InstalacionFlotanteInterno::abrirPaginaPlantillas(*propio);
-            };
+            plantillas = [propio] { return InstalacionFlotanteInterno::abrirPaginaPlantillas(propio); };
         auto* pantalla = new TarjetaFormScreen(
             new TarjetaFormController(tarjeta, soloLectura), [cerrar] { cerrar(false); },
             [cerrar] { cerrar(true); }, std::move(plantillas));

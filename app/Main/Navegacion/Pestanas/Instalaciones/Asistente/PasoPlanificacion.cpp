@@ -263,13 +263,6 @@ protected:
     }
 };
 
-QCoro::Task<> abrirPlantillas(std::function<void()> abrir)
-{
-    if (abrir)
-        abrir();
-    co_return;
-}
-
 } // namespace PasoPlanificacionInterno
 
 // ── Interruptor ───────────────────────────────────────────────────────────────────────────────────────
@@ -885,11 +878,8 @@ PasoControles::PasoControles(TarjetaFormScreen* a) : PasoTarjetaWidget(a, Paso::
         columna()->addStretch(1);
         return;
     }
-    ControlesVisiblesSelector::AccionPlantillas plantillas;
-    if (a->conPlantillas())
-        plantillas = [abrir = a->abrirPlantillas()] {
-            return PasoPlanificacionInterno::abrirPlantillas(abrir);
-        };
+    // Acaba cuando se cierra la página de plantillas: el selector lee entonces lo que se cambió en ella.
+    ControlesVisiblesSelector::AccionPlantillas plantillas = a->abrirPlantillas();
     auto* selector = new ControlesVisiblesSelector(
         new ControlesVisiblesSelectorController(a->controlador()->cliente()), std::move(plantillas));
     // Lo tecleado en el paso de datos, guardado o no.

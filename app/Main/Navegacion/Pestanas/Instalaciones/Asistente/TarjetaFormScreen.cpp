@@ -55,7 +55,7 @@ QString entrecomillado(const QString& texto)
 } // namespace TarjetaFormScreenInterno
 
 TarjetaFormScreen::TarjetaFormScreen(TarjetaFormController* controlador, std::function<void()> alCerrar,
-                                     std::function<void()> alGuardar, std::function<void()> abrirPlantillas,
+                                     std::function<void()> alGuardar, AbrirPlantillas abrirPlantillas,
                                      Opciones opciones, QWidget* padre)
     : QWidget(padre), _controlador(controlador), _alCerrar(std::move(alCerrar)),
       _alGuardar(std::move(alGuardar)), _abrirPlantillas(std::move(abrirPlantillas)),

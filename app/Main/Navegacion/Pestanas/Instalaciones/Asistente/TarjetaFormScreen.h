@@ -61,11 +61,15 @@ public:
         std::function<QCoro::Task<std::optional<QDate>>(QWidget*, QDate)> elegirFecha;
     };
 
+    // Abre la gestión de las plantillas de controles y acaba cuando se cierra (el selector de controles
+    // vuelve a leer entonces lo que se cambió en ella).
+    using AbrirPlantillas = std::function<QCoro::Task<>()>;
+
     // Centro del mapa para una instalación sin ubicación.
     static constexpr PosicionGeo centroPorDefecto{39.658178, -4.248219};
 
     TarjetaFormScreen(TarjetaFormController* controlador, std::function<void()> alCerrar,
-                      std::function<void()> alGuardar, std::function<void()> abrirPlantillas = {},
+                      std::function<void()> alGuardar, AbrirPlantillas abrirPlantillas = {},
                       Opciones opciones = {}, QWidget* padre = nullptr);
     ~TarjetaFormScreen() override;
 
@@ -73,7 +77,7 @@ public:
     const EstadoTarjetaForm& estado() const { return _controlador->estado(); }
     TarjetaFormController* controlador() const { return _controlador; }
     bool conPlantillas() const { return static_cast<bool>(_abrirPlantillas); }
-    const std::function<void()>& abrirPlantillas() const { return _abrirPlantillas; }
+    const AbrirPlantillas& abrirPlantillas() const { return _abrirPlantillas; }
 
     // Operaciones del asistente (también para las pruebas).
     void irA(Paso paso);
@@ -118,7 +122,7 @@ private:
     TarjetaFormController* _controlador;
     std::function<void()> _alCerrar;
     std::function<void()> _alGuardar;
-    std::function<void()> _abrirPlantillas;
+    AbrirPlantillas _abrirPlantillas;
     Opciones _opciones;
     std::shared_ptr<bool> _vivo = std::make_shared<bool>(true);
 
