@@ -104,7 +104,8 @@ Datos& datos()
     }
     origen.flush();
     const auto fila = ::esperar(p->almacen->guardarArchivoSubido(
-        u"bench-descarga"_s, u"grande.bin"_s, &origen, ClienteBackend::OpcionesTransferencia{120000}));
+        u"bench-descarga"_s, u"grande.bin"_s, &origen,
+        ClienteBackend::OpcionesTransferencia{.tiempoLimiteMs = 120000, .progreso = {}, .corte = {}}));
     if (!fila.ok())
         qFatal("no se subió: %s", qPrintable(AlmacenArchivos::motivoError(fila.error())));
     p->fila = fila.valor();

@@ -18,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -105,7 +106,8 @@ void PrimeraPaginaPropia(benchmark::State& estado)
         ColumnaPaginasPdf c;
         c.resize(ventana);
         c.show();
-        QTest::qWaitForWindowExposed(&c);
+        if (!QTest::qWaitForWindowExposed(&c))
+            std::abort();
         QElapsedTimer t;
         t.start();
         c.setDocumento(&a.pdf);
@@ -124,7 +126,8 @@ void PrimeraPaginaQPdfView(benchmark::State& estado)
         v.setZoomMode(QPdfView::ZoomMode::FitToWidth);
         v.resize(ventana);
         v.show();
-        QTest::qWaitForWindowExposed(&v);
+        if (!QTest::qWaitForWindowExposed(&v))
+            std::abort();
         QElapsedTimer t;
         t.start();
         v.setDocument(&a.pdf);
@@ -143,7 +146,8 @@ void PasoPaginaPropia(benchmark::State& estado)
     ColumnaPaginasPdf c;
     c.resize(ventana);
     c.show();
-    QTest::qWaitForWindowExposed(&c);
+    if (!QTest::qWaitForWindowExposed(&c))
+        std::abort();
     c.setDocumento(&a.pdf);
     esperarColumna(c, 0);
     int pagina = 1;
@@ -173,7 +177,8 @@ void PasoPaginaQPdfView(benchmark::State& estado)
     v.setZoomMode(QPdfView::ZoomMode::FitToWidth);
     v.resize(ventana);
     v.show();
-    QTest::qWaitForWindowExposed(&v);
+    if (!QTest::qWaitForWindowExposed(&v))
+        std::abort();
     v.setDocument(&a.pdf);
     esperarVista(v, 0);
     int pagina = 0;

@@ -1,8 +1,10 @@
 #include "Plataforma/Visores/BarraVisor.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -17,7 +19,8 @@ constexpr char16_t glifoCerrar = 0xe5cd;
 } // namespace BarraVisorInterno
 
 BarraVisor::BarraVisor(const QString& nombre, bool completa, std::function<void()> cerrar, QWidget* padre)
-    : QWidget(padre), _completa(completa), _nombre(new QLabel(this)), _boton(new QToolButton(this))
+    : QWidget(padre), _completa(completa), _textoNombre(nombre), _nombre(new QLabel(this)),
+      _boton(new QToolButton(this))
 {
     using namespace BarraVisorInterno;
     setObjectName(u"barraVisor"_s);
@@ -43,7 +46,7 @@ BarraVisor::BarraVisor(const QString& nombre, bool completa, std::function<void(
     letra.setPixelSize(completa ? 18 : 14);
     letra.setWeight(QFont::DemiBold);
     _nombre->setFont(letra);
-    _nombre->setText(nombre);
+    _nombre->setToolTip(nombre);
     _nombre->setStyleSheet(u"color: "_s + color + u";"_s);
     _nombre->setTextInteractionFlags(Qt::NoTextInteraction);
     _nombre->setMinimumWidth(0);
@@ -55,6 +58,21 @@ BarraVisor::BarraVisor(const QString& nombre, bool completa, std::function<void(
         fila->addWidget(_nombre, 1);
         fila->addWidget(_boton);
     }
+}
+
+void BarraVisor::resizeEvent(QResizeEvent* evento)
+{
+    QWidget::resizeEvent(evento);
+    _ponerNombre();
+}
+
+void BarraVisor::_ponerNombre()
+{
+    // El rótulo tiene ya su ancho del reparto de la fila (se le pide antes al diseño).
+    if (layout())
+        layout()->activate();
+    _nombre->setText(
+        QFontMetrics(_nombre->font()).elidedText(_textoNombre, Qt::ElideRight, _nombre->width()));
 }
 
 void BarraVisor::paintEvent(QPaintEvent*)

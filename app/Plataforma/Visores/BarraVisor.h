@@ -24,9 +24,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
 
 private:
+    // Pone el nombre acortado con puntos suspensivos al ancho que le queda.
+    void _ponerNombre();
+
     bool _completa;
+    QString _textoNombre;
     QLabel* _nombre;
     QToolButton* _boton;
 };

@@ -1,7 +1,8 @@
 // El visor de HTML: dónde va el script de guarda (sin cuerpo, cierre en mayúsculas, varios cuerpos), el
-// nombre de la barra fina, un documento grande mostrado sin escribir ningún fichero, volver con y sin acción
-// propia, y un documento hostil cuyo script intenta navegar, abrir una ventana, leer un fichero local y el
-// portapapeles y alcanzar un puente con la aplicación: todo se le niega y su propio script corre.
+// nombre de la barra fina y el que no cabe en la barra, un documento grande mostrado sin escribir ningún
+// fichero, volver con y sin acción propia, y un documento hostil cuyo script intenta navegar, abrir una
+// ventana, leer un fichero local y el portapapeles y alcanzar un puente con la aplicación: todo se le niega y
+// su propio script corre.
 
 #include "Esperar.h"
 #include "ServidorFijoPrueba.h"
@@ -10,6 +11,7 @@
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Transicion.h"
+#include "Plataforma/Visores/BarraVisor.h"
 #include "Plataforma/Visores/VisorHtmlScreen.h"
 #include "Plataforma/Web/EsquemaWeb.h"
 #include "Plataforma/Web/VistaWeb.h"
@@ -85,6 +87,27 @@ TEST(GuardaHtml, LaBarraFinaQuitaLaExtensionHtmlEnCualquierCaja)
     for (const auto& [nombre, esperado] : casos)
         EXPECT_EQ(VisorHtmlScreen::nombreSinExtension(QString::fromUtf8(nombre)), QString::fromUtf8(esperado))
             << nombre;
+}
+
+// Un nombre más largo que la barra se acorta con puntos suspensivos (entero en la ayuda) y vuelve entero al
+// ensanchar; las dos barras.
+TEST(BarraVisorNombre, UnNombreLargoSeAcortaConPuntosYVuelveEnteroAlEnsanchar)
+{
+    Fuentes::registrar();
+    const QString nombre = u"Manual de instalación y mantenimiento de la enfriadora de la sala de máquinas"_s;
+    for (const bool completa : {true, false}) {
+        BarraVisor barra(nombre, completa, [] {});
+        UtilWidgets::mostrar(&barra, QSize(260, completa ? BarraVisor::altoCompleta : BarraVisor::altoFina));
+        auto* rotulo = barra.findChild<QLabel*>();
+        ASSERT_NE(rotulo, nullptr);
+        EXPECT_TRUE(rotulo->text().endsWith(QChar(0x2026)))
+            << completa << " " << rotulo->text().toStdString();
+        EXPECT_LE(rotulo->fontMetrics().horizontalAdvance(rotulo->text()), rotulo->width()) << completa;
+        EXPECT_EQ(rotulo->toolTip(), nombre);
+        barra.resize(1400, barra.height());
+        UtilWidgets::procesar();
+        EXPECT_EQ(rotulo->text(), nombre) << completa;
+    }
 }
 
 QVariant evaluar(VisorHtmlScreen* v, const QString& script)
