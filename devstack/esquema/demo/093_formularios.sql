@@ -12,7 +12,7 @@ INSERT INTO public.formularios_builder (id, nombre, generar_pdf_al_enviar, flujo
             {"id": "e_fecha", "tipo": "fecha", "etiqueta": "Fecha de la visita", "ayuda": "", "obligatorio": true,
              "fondo_bloque": 4294964172, "opciones": [], "icono": 59701, "rellena_por": "emisor"}]},
         {"id": "s_trabajo", "titulo": "Trabajo realizado", "descripcion": "", "icono": null,
-         "color_cabecera": 4290652440, "elementos": [
+         "color_cabecera": 4293588991, "elementos": [
             {"id": "e_aviso", "tipo": "bloqueInformativo", "etiqueta": "Aviso", "ayuda": "Anota las piezas cambiadas.",
              "obligatorio": false, "fondo_bloque": 4294964172, "opciones": [], "icono": null, "rellena_por": "emisor"},
             {"id": "e_descripcion", "tipo": "descripcion", "etiqueta": "Descripción", "ayuda": "", "obligatorio": true,
