@@ -1,11 +1,12 @@
 // Las reglas y piezas del gestor de carruseles, sin pantalla: el texto de la cuenta con su plural, el nombre
 // de un objeto y de una fila, el orden siguiente, mover una fila, los retrasos de entrada, qué se acepta
 // como imagen, el botón de añadir que no atiende mientras sube, la tira de la vista previa en el reloj
-// simulado y el selector del diseño con una sola opción marcada.
+// simulado, el selector del diseño con una sola opción marcada, y la letra del proyecto en todo el gestor.
 
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
 
+#include "Kit/Tokens.h"
 #include "Main/InicioSesion/CarruselService.h"
 #include "Main/Navegacion/Pestanas/Usuarios/GestorCarrusel/CarruselController.h"
 #include "Main/Navegacion/Pestanas/Usuarios/GestorCarrusel/GestorCarruselRepositorio.h"
@@ -183,6 +184,22 @@ TEST(PiezasGestorCarrusel, SinRespuestaQuedaLoPorDefecto)
     UtilWidgets::procesar();
     EXPECT_EQ(panel->estadoVisible(), 1);
     EXPECT_EQ(panel->vistaPrevia()->referencias(), CarruselService::imagenesPorDefecto());
+    reloj.avanzar(1s);
+    navegador.reset();
+}
+
+// El gestor entero, con sus tres paneles y el selector del diseño, escribe con la letra del proyecto.
+TEST(PiezasGestorCarrusel, TodoConLaLetraDelProyecto)
+{
+    RelojFalso reloj;
+    auto navegador = std::make_unique<Navegador>();
+    GestorCarruselRepositorio repo(nullptr);
+    auto* gestor = new GestorCarruselScreen(&repo, [] {});
+    navegador->empujar(gestor, Transicion::ninguna());
+    UtilWidgets::mostrar(navegador.get(), QSize(1200, 800));
+    UtilWidgets::procesar();
+    const QStringList otras = UtilWidgets::conOtraLetra(gestor, Tokens::fuente(13));
+    EXPECT_TRUE(otras.isEmpty()) << otras.join(u"\n"_s).toStdString();
     reloj.avanzar(1s);
     navegador.reset();
 }

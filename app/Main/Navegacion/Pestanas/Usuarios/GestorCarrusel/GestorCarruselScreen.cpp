@@ -48,10 +48,7 @@ QLabel* etiqueta(const QString& texto, int tamano, QRgb color, bool negrita = fa
 {
     auto* l = new QLabel(texto);
     l->setWordWrap(true);
-    QFont f = l->font();
-    f.setPixelSize(tamano);
-    f.setBold(negrita);
-    l->setFont(f);
+    l->setFont(Tokens::fuente(tamano, negrita ? 700 : 400));
     l->setStyleSheet(u"color: %1;"_s.arg(Tokens::css(color)));
     return l;
 }
