@@ -250,8 +250,8 @@ TEST_F(FichaPantalla, UnCambioQueLasReglasDejanFueraVuelveASuSitio)
 {
     UsuarioDetalleScreen* p = montarCargada(1200);
     const std::string yo = admin->auth()->sesionActual()->usuarioId().toStdString();
-    BaseDatosPrueba::instancia().consultar("UPDATE public.usuarios SET rol = 'usuario' WHERE id = $1 RETURNING id",
-                                          {yo});
+    BaseDatosPrueba::instancia().consultar(
+        "UPDATE public.usuarios SET rol = 'usuario' WHERE id = $1 RETURNING id", {yo});
     const bool antes = p->valor(u"ver_tab_qr"_s);
     pulsar(p->interruptor(u"ver_tab_qr"_s));
     EXPECT_EQ(p->valor(u"ver_tab_qr"_s), !antes);
@@ -263,8 +263,8 @@ TEST_F(FichaPantalla, UnCambioQueLasReglasDejanFueraVuelveASuSitio)
     EXPECT_TRUE(mensajes[0].startsWith(u"Error al guardar: "_s)) << mensajes[0].toStdString();
     EXPECT_EQ(columna("SELECT coalesce(ver_tab_qr::text, 'nulo') FROM public.usuarios WHERE id = $1", {ana}),
               "nulo");
-    BaseDatosPrueba::instancia().consultar("UPDATE public.usuarios SET rol = 'admin' WHERE id = $1 RETURNING id",
-                                          {yo});
+    BaseDatosPrueba::instancia().consultar(
+        "UPDATE public.usuarios SET rol = 'admin' WHERE id = $1 RETURNING id", {yo});
 }
 
 // Hacerla administradora le da todas las carpetas; guardar otra vez no devuelve la que se le quitó.

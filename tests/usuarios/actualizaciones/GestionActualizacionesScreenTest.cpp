@@ -9,13 +9,13 @@
 
 #include "Kit/Marco/BrandAppBar.h"
 #include "Kit/Marco/SnackBarUtils.h"
+#include "Kit/Tokens.h"
 #include "Main/Navegacion/Pestanas/Usuarios/Actualizaciones/AsignacionUsuarios.h"
 #include "Main/Navegacion/Pestanas/Usuarios/Actualizaciones/GestionActualizacionesScreen.h"
 #include "Main/Navegacion/Pestanas/Usuarios/Actualizaciones/HistorialVersiones.h"
 #include "Main/Navegacion/Pestanas/Usuarios/Actualizaciones/ManualesVersion.h"
 #include "Main/Navegacion/Pestanas/Usuarios/Actualizaciones/ReglasActualizaciones.h"
 #include "Main/Navegacion/Pestanas/Usuarios/Actualizaciones/TarjetaCanal.h"
-#include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Navegador.h"
 
 #include <QFile>
@@ -136,8 +136,8 @@ protected:
 TEST_F(PantallaActualizaciones, TodoConLaLetraDelProyecto)
 {
     BaseDatosPrueba::instancia().ejecutar(
-        "INSERT INTO public.app_versiones_historial (canal, version, url, release_notes, admin_release_notes) "
-        "VALUES ('estable', '2.4.0', 'https://x.test/v.exe', 'Notas', 'Admin')");
+        "INSERT INTO public.app_versiones_historial (canal, version, url, release_notes, admin_release_notes)"
+        " VALUES ('estable', '2.4.0', 'https://x.test/v.exe', 'Notas', 'Admin')");
     GestionActualizacionesScreen* p = montar(1400);
     ASSERT_TRUE(esperarQue([&] { return p->findChildren<QLabel*>().size() > 20; }));
     const QStringList otras = UtilWidgets::conOtraLetra(p, Tokens::fuente(13));
@@ -149,8 +149,8 @@ TEST_F(PantallaActualizaciones, LaBarraCompactaSigueAlAncho)
 {
     montar(1000);
     EXPECT_FALSE(pantalla->barra()->compacta());
-    for (const auto& caso : {std::pair{599, true}, std::pair{600, false}, std::pair{420, true},
-                             std::pair{1000, false}}) {
+    for (const auto& caso :
+         {std::pair{599, true}, std::pair{600, false}, std::pair{420, true}, std::pair{1000, false}}) {
         const int ancho = caso.first;
         SCOPED_TRACE(ancho);
         ventana->resize(ancho, 900);

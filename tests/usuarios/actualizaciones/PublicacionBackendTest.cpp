@@ -275,9 +275,10 @@ TEST_F(Publicacion, CerrarAMediaPublicacionNoDejaElCanalAMedias)
         int veces;
         bool quedaLaNueva;
     };
-    for (const Caso& caso : {Caso{"/storage/v1/object/move", 1, false}, Caso{"/storage/v1/object/move", 2, false},
-                             Caso{"/storage/v1/object/move", 3, false}, Caso{"/storage/v1/object/move", 4, false},
-                             Caso{"/rest/v1/app_versiones", 1, true}}) {
+    for (const Caso& caso :
+         {Caso{"/storage/v1/object/move", 1, false}, Caso{"/storage/v1/object/move", 2, false},
+          Caso{"/storage/v1/object/move", 3, false}, Caso{"/storage/v1/object/move", 4, false},
+          Caso{"/rest/v1/app_versiones", 1, true}}) {
         SCOPED_TRACE(std::string(caso.ruta) + " ×" + std::to_string(caso.veces));
         // Cada vez desde la 2.4.0 publicada.
         if (columna("SELECT version FROM public.app_versiones WHERE canal = 'estable'") != "2.4.0") {

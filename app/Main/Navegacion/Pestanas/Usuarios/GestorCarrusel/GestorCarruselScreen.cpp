@@ -282,8 +282,8 @@ void CarruselPanel::_pintar()
     const auto& filas = _controlador->filas();
     _anadir->setSubiendo(_controlador->subiendo());
     QWidget* estado = _controlador->cargando() && filas.isEmpty() ? _cargando
-                      : filas.isEmpty()                            ? _vacio
-                                                                   : _lista;
+                      : filas.isEmpty()                           ? _vacio
+                                                                  : _lista;
     if (estado != _estados->currentWidget()) {
         // La vista de antes se desvanece sobre la nueva (nada si el panel aún no se ve).
         FundidoCruzado::antesDeCambiar(_estados->parentWidget(), GestorCarruselScreenInterno::fundidoEstados);

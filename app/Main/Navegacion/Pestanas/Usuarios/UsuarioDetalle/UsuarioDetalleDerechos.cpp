@@ -914,9 +914,9 @@ QCoro::Task<> escribirSinFicha(QPointer<ClienteBackend> cliente, QString usuario
     for (const auto& paso : pasos) {
         if (!repo)
             co_return;
-        const auto r = paso ? co_await repo->guardarPermisoCarpeta(usuarioId, carpetaId, paso->first,
-                                                                  paso->second)
-                            : co_await repo->quitarOverride(usuarioId, carpetaId);
+        const auto r =
+            paso ? co_await repo->guardarPermisoCarpeta(usuarioId, carpetaId, paso->first, paso->second)
+                 : co_await repo->quitarOverride(usuarioId, carpetaId);
         if (!r.ok())
             qCDebug(lcUsuarioDetalle).noquote()
                 << u"Error guardando permiso al cerrar la ficha: "_s + r.error().texto();
