@@ -14,6 +14,7 @@
 #include "Main/Navegacion/Pestanas/Usuarios/UsuarioDetalle/UsuarioDetalleScreen.h"
 #include "Main/Notificaciones/PiezasPreferenciasAvisos.h"
 #include "Plataforma/Toolkit/Navegador.h"
+#include "Plataforma/Ventana/GestorVentana.h"
 
 #include "RelojFalso.h"
 
@@ -84,6 +85,8 @@ protected:
     }
     void TearDown() override
     {
+        GestorVentana::setPrincipal(nullptr);
+        gestor.reset();
         ventana.reset();
         reloj.reset();
         limpiar();
@@ -124,6 +127,10 @@ protected:
         repo = new UsuarioDetalleRepositorio(admin.get());
         ventana = std::make_unique<Navegador>();
         ventana->resize(1200, 900);
+        if (conGestorVentana) {
+            gestor = std::make_unique<GestorVentana>(ventana.get());
+            GestorVentana::setPrincipal(gestor.get());
+        }
         pantalla = new UsuarioDetalleScreen(std::move(e), repo);
         repo->setParent(pantalla);
         ventana->empujar(pantalla, Transicion::ninguna());
@@ -179,6 +186,9 @@ protected:
     // El reloj simulado de las pruebas que lo usan: vive más que la ventana (sus animaciones lo usan).
     std::unique_ptr<RelojFalso> reloj;
     std::unique_ptr<Navegador> ventana;
+    // Con él, la ventana es la de la aplicación: su cierre espera a los trabajos que se apuntan.
+    bool conGestorVentana = false;
+    std::unique_ptr<GestorVentana> gestor;
     UsuarioDetalleRepositorio* repo = nullptr;
     UsuarioDetalleScreen* pantalla = nullptr;
 };
@@ -316,6 +326,19 @@ TEST_F(DerechosPantalla, AlIrseDeOtroModoSeGuardaLoQueEspera)
         EXPECT_TRUE(esperarQue([&] { return filaCarpeta("dp-c") == caso.fila; })) << filaCarpeta("dp-c");
         reloj.reset();
     }
+}
+
+// Cerrar la ventana con un cambio que aún espera su retraso: el cierre aguarda a que se escriba (con la
+// sesión abierta todavía) y la ventana se cierra después.
+TEST_F(DerechosPantalla, AlCerrarLaVentanaSeGuardaAntes)
+{
+    conGestorVentana = true;
+    montarEnCarpetas();
+    reloj = std::make_unique<RelojFalso>();
+    pulsar(toggle(u"dp-c"_s, "toggleEditar"));
+    ventana->close();
+    EXPECT_TRUE(esperarQue([&] { return filaCarpeta("dp-c") == "false/true"; })) << filaCarpeta("dp-c");
+    EXPECT_TRUE(esperarQue([&] { return !ventana->isVisible(); }));
 }
 
 // Un guardado que el servidor rechaza lo dice y devuelve la carpeta a lo que tiene guardado: los dos

@@ -13,6 +13,7 @@
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"
 #include "Plataforma/Toolkit/Reloj.h"
+#include "Plataforma/Ventana/GestorVentana.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -606,6 +607,14 @@ UsuarioDetalleScreen::UsuarioDetalleScreen(Entrada entrada, UsuarioDetalleReposi
     _tarjetaInfo = _construirTarjetaInfo();
     _reconstruir();
     cargarTodo();
+    // Cerrar la ventana espera a que se escriba lo que queda, con la sesión aún abierta.
+    if (auto* ventana = GestorVentana::principal())
+        ventana->alCerrar(this, [this] { return _guardarAlCerrarVentana(); });
+}
+
+QCoro::Task<> UsuarioDetalleScreen::_guardarAlCerrarVentana()
+{
+    [[maybe_unused]] const bool bien = co_await guardarPendientes();
 }
 
 UsuarioDetalleScreen::~UsuarioDetalleScreen()

@@ -215,6 +215,8 @@ private:
     void _encolarCarpeta(const QString& carpetaId, bool restablecer);
     // Al destruirse: entrega lo que queda por escribir de cada carpeta a escrituras que no la necesitan.
     void _mandarAlIrse();
+    // El trabajo del cierre de la ventana: manda ya lo que espera y aguarda a que acabe.
+    QCoro::Task<> _guardarAlCerrarVentana();
     // La carpeta vuelve en pantalla a lo último que se leyó o se guardó de ella.
     void _devolverCarpeta(const QString& carpetaId);
     QCoro::Task<> _procesarCarpeta(QString carpetaId);
