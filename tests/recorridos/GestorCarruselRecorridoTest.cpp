@@ -231,11 +231,8 @@ TEST_F(GestorCarruselRecorrido, AnadeOrdenaBorraCambiaElDisenoYElInicioDeSesionL
         QStringList n;
         for (const QString& u : tira->imagenes())
             n << ReglasCarrusel::nombreDe(u);
-        n.sort();
-        QStringList esperada{nueva, u"logo3.png"_s};
-        esperada.sort();
-        return n == esperada;
-    })) << "la tira del inicio de sesión no enseña la imagen nueva";
+        return n == QStringList{nueva, u"logo3.png"_s};
+    })) << "la tira del inicio de sesión no enseña la lista nueva en el orden del gestor";
     asentar();
     captura(u"inicio_sesion"_s);
 }

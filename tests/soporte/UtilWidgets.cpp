@@ -1,9 +1,17 @@
 #include "UtilWidgets.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextEdit>
 #include <QWidget>
+
+using namespace Qt::StringLiterals;
 
 namespace UtilWidgets {
 
@@ -56,6 +64,32 @@ void procesar(int ms)
     do {
         QApplication::processEvents(QEventLoop::AllEvents, 200);
     } while (t.elapsed() < ms);
+}
+
+QStringList conOtraLetra(QWidget* raiz, const QFont& esperada)
+{
+    const QString familia = QFontInfo(esperada).family();
+    QStringList r;
+    QList<QWidget*> widgets = raiz->findChildren<QWidget*>();
+    widgets.prepend(raiz);
+    for (QWidget* w : std::as_const(widgets)) {
+        QString texto;
+        if (auto* l = qobject_cast<QLabel*>(w))
+            texto = l->text();
+        else if (auto* b = qobject_cast<QAbstractButton*>(w))
+            texto = b->text();
+        else if (auto* e = qobject_cast<QLineEdit*>(w))
+            texto = e->text().isEmpty() ? e->placeholderText() : e->text();
+        else if (qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w))
+            texto = u"(área de texto)"_s;
+        if (texto.trimmed().isEmpty())
+            continue;
+        const QString suya = QFontInfo(w->font()).family();
+        if (suya == familia || suya.startsWith(u"Material Icons"_s))
+            continue;
+        r << w->objectName() + u" «"_s + texto.left(40) + u"»: "_s + suya;
+    }
+    return r;
 }
 
 } // namespace UtilWidgets

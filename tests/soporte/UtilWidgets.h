@@ -3,7 +3,9 @@
 #include <QImage>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
+class QFont;
 class QWidget;
 
 // Ayudas para pruebas de widgets en la plataforma offscreen.
@@ -23,5 +25,9 @@ void tecla(QWidget* widget, int tecla, Qt::KeyboardModifiers modificadores = Qt:
 // Procesa los eventos pendientes (y los que estos encadenan) y, con `ms`, sigue durante ese tiempo real
 // (para animaciones de Qt que no usan el reloj).
 void procesar(int ms = 0);
+// Los textos bajo `raiz` (etiquetas, botones, campos) que no se escriben con la letra de `esperada` (la
+// familia que encuentra para ella el sistema), como "objeto «texto»: familia"; los glifos de una fuente de
+// iconos no cuentan.
+QStringList conOtraLetra(QWidget* raiz, const QFont& esperada);
 
 } // namespace UtilWidgets

@@ -1,8 +1,9 @@
 // Los derechos de la ficha de un usuario sin pantalla, contra el servidor local y con el reloj simulado: el
 // origen de cada carpeta y la cuenta de visibles, una ráfaga de cambios que se escribe una vez tras el
 // retraso, un cambio y una vuelta al grupo de la misma carpeta en su orden, lo que espera al cerrar la ficha
-// (con su progreso, y la ficha abierta si falla), un formulario quitado y puesto con sus insignias y uno que
-// falla y vuelve, y el diálogo del registro: sus filtros y "Cargar más antiguos".
+// (con su progreso, y la ficha abierta si falla) y al irse de otro modo, un guardado que falla y vuelve a lo
+// guardado, un formulario quitado y puesto con sus insignias y uno que falla y vuelve, y el diálogo del
+// registro: sus filtros y "Cargar más antiguos".
 
 #include "ApoyoBackend.h"
 
@@ -13,6 +14,7 @@
 #include "Main/Navegacion/Pestanas/Usuarios/UsuarioDetalle/UsuarioDetalleScreen.h"
 #include "Main/Notificaciones/PiezasPreferenciasAvisos.h"
 #include "Plataforma/Toolkit/Navegador.h"
+#include "Plataforma/Ventana/GestorVentana.h"
 
 #include "RelojFalso.h"
 
@@ -83,6 +85,8 @@ protected:
     }
     void TearDown() override
     {
+        GestorVentana::setPrincipal(nullptr);
+        gestor.reset();
         ventana.reset();
         reloj.reset();
         limpiar();
@@ -123,6 +127,10 @@ protected:
         repo = new UsuarioDetalleRepositorio(admin.get());
         ventana = std::make_unique<Navegador>();
         ventana->resize(1200, 900);
+        if (conGestorVentana) {
+            gestor = std::make_unique<GestorVentana>(ventana.get());
+            GestorVentana::setPrincipal(gestor.get());
+        }
         pantalla = new UsuarioDetalleScreen(std::move(e), repo);
         repo->setParent(pantalla);
         ventana->empujar(pantalla, Transicion::ninguna());
@@ -178,6 +186,9 @@ protected:
     // El reloj simulado de las pruebas que lo usan: vive más que la ventana (sus animaciones lo usan).
     std::unique_ptr<RelojFalso> reloj;
     std::unique_ptr<Navegador> ventana;
+    // Con él, la ventana es la de la aplicación: su cierre espera a los trabajos que se apuntan.
+    bool conGestorVentana = false;
+    std::unique_ptr<GestorVentana> gestor;
     UsuarioDetalleRepositorio* repo = nullptr;
     UsuarioDetalleScreen* pantalla = nullptr;
 };
@@ -283,6 +294,75 @@ TEST_F(DerechosPantalla, AlCerrarSeGuardaLoQueEspera)
     EXPECT_FALSE(esperar(p->guardarPendientes()));
     EXPECT_EQ(filaCarpeta("dp-c"), "false/true");
     EXPECT_TRUE(mensajes(ventana.get()).join(u'|').contains(u"Error al actualizar permisos: "_s));
+}
+
+// La ficha se va sin pasar por "volver" (se cierra la ventana): lo que esperaba su retraso se guarda igual,
+// también detrás de una escritura de la misma carpeta que aún estaba en vuelo, y sin adelantarse a ella.
+TEST_F(DerechosPantalla, AlIrseDeOtroModoSeGuardaLoQueEspera)
+{
+    struct Caso
+    {
+        const char* nombre;
+        bool conEscrituraEnVuelo;
+        const char* fila;
+    };
+    for (const Caso& caso : {Caso{"solo lo que espera", false, "false/true"},
+                             Caso{"detrás de la que vuela", true, "true/true"}}) {
+        SCOPED_TRACE(caso.nombre);
+        BaseDatosPrueba::instancia().consultar(
+            "DELETE FROM public.permisos_carpetas WHERE usuario_id = $1 AND carpeta_id = 'dp-c' RETURNING 1",
+            {ana});
+        UsuarioDetalleScreen* p = montarEnCarpetas();
+        reloj = std::make_unique<RelojFalso>();
+        if (caso.conEscrituraEnVuelo) {
+            pulsar(toggle(u"dp-c"_s, "toggleVer"));
+            reloj->avanzar(std::chrono::milliseconds(400));
+            ASSERT_EQ(p->guardadosPendientes(), 1) << "la escritura ya ha salido";
+        }
+        pulsar(toggle(u"dp-c"_s, "toggleEditar"));
+        reloj->avanzar(std::chrono::milliseconds(100));
+        ventana.reset();
+        pantalla = nullptr;
+        EXPECT_TRUE(esperarQue([&] { return filaCarpeta("dp-c") == caso.fila; })) << filaCarpeta("dp-c");
+        reloj.reset();
+    }
+}
+
+// Cerrar la ventana con un cambio que aún espera su retraso: el cierre aguarda a que se escriba (con la
+// sesión abierta todavía) y la ventana se cierra después.
+TEST_F(DerechosPantalla, AlCerrarLaVentanaSeGuardaAntes)
+{
+    conGestorVentana = true;
+    montarEnCarpetas();
+    reloj = std::make_unique<RelojFalso>();
+    pulsar(toggle(u"dp-c"_s, "toggleEditar"));
+    ventana->close();
+    EXPECT_TRUE(esperarQue([&] { return filaCarpeta("dp-c") == "false/true"; })) << filaCarpeta("dp-c");
+    EXPECT_TRUE(esperarQue([&] { return !ventana->isVisible(); }));
+}
+
+// Un guardado que el servidor rechaza lo dice y devuelve la carpeta a lo que tiene guardado: los dos
+// derechos, su origen y la cuenta de visibles; "volver" después no encuentra nada a medias.
+TEST_F(DerechosPantalla, UnGuardadoQueFallaVuelveALoGuardado)
+{
+    UsuarioDetalleScreen* p = montarEnCarpetas();
+    reloj = std::make_unique<RelojFalso>();
+    fallarEn("permisos_carpetas");
+    pulsar(toggle(u"dp-c"_s, "toggleVer"));
+    pulsar(toggle(u"dp-a"_s, "toggleEditar"));
+    EXPECT_EQ(p->carpetasVisibles(), 3);
+    reloj->avanzar(std::chrono::milliseconds(400));
+    ASSERT_TRUE(esperarQue([&] { return p->guardadosPendientes() == 0; }));
+    EXPECT_FALSE(toggle(u"dp-c"_s, "toggleVer")->valor());
+    EXPECT_TRUE(origen(u"dp-c"_s).isEmpty());
+    EXPECT_TRUE(toggle(u"dp-a"_s, "toggleVer")->valor());
+    EXPECT_FALSE(toggle(u"dp-a"_s, "toggleEditar")->valor());
+    EXPECT_EQ(origen(u"dp-a"_s), u"Permiso personalizado"_s);
+    EXPECT_EQ(p->carpetasVisibles(), 2);
+    EXPECT_TRUE(mensajes(ventana.get()).join(u'|').contains(u"Error al actualizar permisos: "_s));
+    EXPECT_EQ(filaCarpeta("dp-c"), "-");
+    EXPECT_EQ(filaCarpeta("dp-a"), "true/false");
+    EXPECT_TRUE(esperar(p->guardarPendientes()));
 }
 
 // Quitar el formulario que da el grupo lo deniega (con las dos insignias); volver a darlo deja una fila

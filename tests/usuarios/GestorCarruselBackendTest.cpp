@@ -263,12 +263,9 @@ TEST_F(GestorCarruselBackend, CadaCambioOlvidaLaListaDeSuCarrusel)
     esperar(c.reordenar(1, 0));
     ASSERT_EQ(orden("login"),
               "segunda.png:0," + ReglasCarrusel::nombreDe(c.filas()[1].url).toStdString() + ":1");
-    // Las tiras de la aplicación leen por su propio orden; aquí cuenta que lean de nuevo las dos.
-    QStringList leidas = esperar(CarruselService::getImages(u"login"_s));
-    leidas.sort();
-    QStringList esperadas{u"https://logos.test/segunda.png"_s, c.filas()[1].url};
-    esperadas.sort();
-    EXPECT_EQ(leidas, esperadas);
+    // Las tiras de la aplicación leen de nuevo, y en el orden del gestor: la primera de la lista, la primera.
+    EXPECT_EQ(esperar(CarruselService::getImages(u"login"_s)),
+              (QStringList{u"https://logos.test/segunda.png"_s, c.filas()[1].url}));
     esperar(c.eliminar(c.filas()[0]));
     EXPECT_EQ(esperar(CarruselService::getImages(u"login"_s)), QStringList{c.filas()[0].url});
 }

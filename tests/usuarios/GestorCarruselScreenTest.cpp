@@ -1,11 +1,14 @@
 // Las reglas y piezas del gestor de carruseles, sin pantalla: el texto de la cuenta con su plural, el nombre
 // de un objeto y de una fila, el orden siguiente, mover una fila, los retrasos de entrada, qué se acepta
 // como imagen, el botón de añadir que no atiende mientras sube, la tira de la vista previa en el reloj
-// simulado y el selector del diseño con una sola opción marcada.
+// simulado, el selector del diseño con una sola opción marcada, el fundido entre los estados de un panel, y
+// la letra del proyecto en todo el gestor.
 
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
 
+#include "Kit/Efectos/FundidoCruzado.h"
+#include "Kit/Tokens.h"
 #include "Main/InicioSesion/CarruselService.h"
 #include "Main/Navegacion/Pestanas/Usuarios/GestorCarrusel/CarruselController.h"
 #include "Main/Navegacion/Pestanas/Usuarios/GestorCarrusel/GestorCarruselRepositorio.h"
@@ -183,6 +186,40 @@ TEST(PiezasGestorCarrusel, SinRespuestaQuedaLoPorDefecto)
     UtilWidgets::procesar();
     EXPECT_EQ(panel->estadoVisible(), 1);
     EXPECT_EQ(panel->vistaPrevia()->referencias(), CarruselService::imagenesPorDefecto());
+
+    // Leer otra vez pasa por la carga y vuelve al vacío: el cambio a la vista se funde en 220 ms.
+    auto* zona = panel->findChild<QWidget*>(u"estadosPanel"_s);
+    ASSERT_TRUE(zona);
+    reloj.avanzar(300ms);
+    UtilWidgets::procesar();
+    EXPECT_FALSE(FundidoCruzado::de(zona));
+    QCoro::waitFor(c->cargar());
+    EXPECT_EQ(panel->estadoVisible(), 1);
+    FundidoCruzado* fundido = FundidoCruzado::de(zona);
+    ASSERT_TRUE(fundido);
+    reloj.avanzar(110ms);
+    EXPECT_GT(fundido->progreso(), 0.2);
+    EXPECT_LT(fundido->progreso(), 0.8);
+    // El último fotograma llega como mucho uno (16 ms) después de los 220.
+    reloj.avanzar(130ms);
+    UtilWidgets::procesar();
+    EXPECT_FALSE(FundidoCruzado::de(zona));
+    reloj.avanzar(1s);
+    navegador.reset();
+}
+
+// El gestor entero, con sus tres paneles y el selector del diseño, escribe con la letra del proyecto.
+TEST(PiezasGestorCarrusel, TodoConLaLetraDelProyecto)
+{
+    RelojFalso reloj;
+    auto navegador = std::make_unique<Navegador>();
+    GestorCarruselRepositorio repo(nullptr);
+    auto* gestor = new GestorCarruselScreen(&repo, [] {});
+    navegador->empujar(gestor, Transicion::ninguna());
+    UtilWidgets::mostrar(navegador.get(), QSize(1200, 800));
+    UtilWidgets::procesar();
+    const QStringList otras = UtilWidgets::conOtraLetra(gestor, Tokens::fuente(13));
+    EXPECT_TRUE(otras.isEmpty()) << otras.join(u"\n"_s).toStdString();
     reloj.avanzar(1s);
     navegador.reset();
 }

@@ -228,9 +228,11 @@ TEST_F(FichaUsuario, QuienNoEsAdministradorNoLeeNiCambiaNadaAjeno)
     ASSERT_TRUE(fila.ok());
     EXPECT_TRUE(fila.valor().datos.empty()) << fila.valor().datos.dump();
 
-    ASSERT_TRUE(esperar(repoTecnico->guardarCampos(QString::fromStdString(idOtro),
-                                                   json{{"ver_tab_usuarios", true}, {"ver_tab_qr", true}}))
-                    .ok());
+    // Las reglas de la fila la dejan fuera sin error del servidor: sin fila devuelta, no se ha guardado.
+    const auto campos = esperar(repoTecnico->guardarCampos(
+        QString::fromStdString(idOtro), json{{"ver_tab_usuarios", true}, {"ver_tab_qr", true}}));
+    ASSERT_FALSE(campos.ok());
+    EXPECT_EQ(campos.error().estado, 403);
     CambiosUsuario c{u"Pirata"_s, u"otro@ficha.test"_s, u"admin"_s, QString(), u"tk-robado"_s};
     const auto ajeno =
         esperar(repoTecnico->actualizarUsuario(QString::fromStdString(idOtro), c, std::nullopt));

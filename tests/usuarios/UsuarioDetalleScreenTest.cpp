@@ -2,7 +2,8 @@
 // ventana, las cajas de carga y después el contenido, el token oculto hasta pedirlo, los valores de las
 // secciones sin valor en la fila, las versiones con y sin instalar, los derechos de carpeta de un
 // administrador nuevo (y no otra vez en el siguiente guardado), el token repetido, y los interruptores:
-// dos cambios rápidos acaban en el último, y uno que no se guarda vuelve a su sitio con su mensaje.
+// dos cambios rápidos acaban en el último, y uno que no se guarda (también el que las reglas de la fila
+// dejan fuera sin error) vuelve a su sitio con su mensaje.
 
 #include "ApoyoBackend.h"
 
@@ -241,6 +242,29 @@ TEST_F(FichaPantalla, UnCambioQueNoSeGuardaVuelveASuSitio)
     EXPECT_EQ(
         columna("SELECT coalesce(ver_tab_modbus::text, 'nulo') FROM public.usuarios WHERE id = $1", {ana}),
         "nulo");
+}
+
+// Quien abrió la ficha deja de ser administrador: las reglas de la fila dejan fuera la escritura sin error
+// del servidor. El interruptor vuelve a su sitio y lo dice, y la columna sigue como estaba.
+TEST_F(FichaPantalla, UnCambioQueLasReglasDejanFueraVuelveASuSitio)
+{
+    UsuarioDetalleScreen* p = montarCargada(1200);
+    const std::string yo = admin->auth()->sesionActual()->usuarioId().toStdString();
+    BaseDatosPrueba::instancia().consultar(
+        "UPDATE public.usuarios SET rol = 'usuario' WHERE id = $1 RETURNING id", {yo});
+    const bool antes = p->valor(u"ver_tab_qr"_s);
+    pulsar(p->interruptor(u"ver_tab_qr"_s));
+    EXPECT_EQ(p->valor(u"ver_tab_qr"_s), !antes);
+    ASSERT_TRUE(esperarQue([&] { return p->escriturasPendientes() == 0; }));
+    EXPECT_EQ(p->valor(u"ver_tab_qr"_s), antes);
+    EXPECT_EQ(p->interruptor(u"ver_tab_qr"_s)->isChecked(), antes);
+    const QStringList mensajes = mensajesCortos(ventana.get());
+    ASSERT_EQ(mensajes.size(), 1) << mensajes.join(u" | "_s).toStdString();
+    EXPECT_TRUE(mensajes[0].startsWith(u"Error al guardar: "_s)) << mensajes[0].toStdString();
+    EXPECT_EQ(columna("SELECT coalesce(ver_tab_qr::text, 'nulo') FROM public.usuarios WHERE id = $1", {ana}),
+              "nulo");
+    BaseDatosPrueba::instancia().consultar(
+        "UPDATE public.usuarios SET rol = 'admin' WHERE id = $1 RETURNING id", {yo});
 }
 
 // Hacerla administradora le da todas las carpetas; guardar otra vez no devuelve la que se le quitó.

@@ -1,13 +1,14 @@
 // El editor de la visibilidad de datos, sin pantalla y con el reloj del proyecto simulado: lo que avisa cada
 // interruptor, chip y atajo, el último chip de severidad que no se puede quitar (con su aviso), el tecleo de
 // días que se avisa una vez por pausa (y nunca si llega antes un atajo o el editor se va), los textos de cada
-// fila y el campo que sigue al límite que le dan desde fuera.
+// fila, el campo que sigue al límite que le dan desde fuera, y la letra del proyecto en todos sus textos.
 
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
 
 #include "Dravium/RangoGrafica.h"
 #include "Kit/Marco/SnackBarUtils.h"
+#include "Kit/Tokens.h"
 #include "Main/Navegacion/Pestanas/Usuarios/VisibilidadDatosConfig.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Overlay.h"
@@ -95,6 +96,15 @@ protected:
     std::vector<std::optional<int>> diasAvisados;
     std::vector<std::optional<int>> minutosAvisados;
 };
+
+// Con las tres restricciones puestas, todos sus textos (filas, subtítulos, chips, campo) llevan la letra del
+// proyecto.
+TEST_F(EditorVisibilidad, TodoConLaLetraDelProyecto)
+{
+    crear(Severidades(QSet<S>{S::critica}), 7, 30);
+    const QStringList otras = UtilWidgets::conOtraLetra(editor.get(), Tokens::fuente(13));
+    EXPECT_TRUE(otras.isEmpty()) << otras.join(u"\n"_s).toStdString();
+}
 
 // Sin restricciones: los tres interruptores apagados, sin detalles, con sus textos de "sin límite".
 TEST_F(EditorVisibilidad, SinRestriccionesNoHayDetalles)

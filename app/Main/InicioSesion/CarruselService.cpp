@@ -53,7 +53,7 @@ QCoro::Task<QStringList> CarruselService::getImages(QString pantalla)
                                .select(u"url"_s)
                                .eq(u"activo"_s, true)
                                .eq(u"pantalla"_s, pantalla)
-                               .ordenar(u"orden"_s, false, false)
+                               .ordenar(u"orden"_s, true)
                                .ejecutar();
     if (!respuesta.ok()) {
         Registro::depurar(lcCarruselService, u"No se pudieron leer los logos de "_s + pantalla + u": "_s +

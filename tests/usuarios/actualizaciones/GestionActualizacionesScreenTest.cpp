@@ -1,11 +1,15 @@
 // La pantalla de publicación sin pantalla, contra el servidor local: las disposiciones por ancho con el
 // alto medido de las tarjetas, las comprobaciones de versión y de correo de una tarjeta, el instalador
 // firmado subido y publicado desde ella, el manual pendiente que se guarda con la versión, el historial
-// con su filtro y los menús de sus filas, y el panel de canales con su búsqueda y su cambio de canal.
+// con su filtro y los menús de sus filas, el panel de canales con su búsqueda y su cambio de canal, la
+// barra compacta que sigue al ancho, y la letra del proyecto en todos sus textos.
 
 #include "ApoyoBackend.h"
+#include "UtilWidgets.h"
 
+#include "Kit/Marco/BrandAppBar.h"
 #include "Kit/Marco/SnackBarUtils.h"
+#include "Kit/Tokens.h"
 #include "Main/Navegacion/Pestanas/Usuarios/Actualizaciones/AsignacionUsuarios.h"
 #include "Main/Navegacion/Pestanas/Usuarios/Actualizaciones/GestionActualizacionesScreen.h"
 #include "Main/Navegacion/Pestanas/Usuarios/Actualizaciones/HistorialVersiones.h"
@@ -126,6 +130,34 @@ protected:
     std::unique_ptr<Navegador> ventana;
     GestionActualizacionesScreen* pantalla = nullptr;
 };
+
+// Toda la pantalla (tarjetas, panel de canales, historial con una fila) escribe con la letra del proyecto,
+// también lo que toma su tamaño de una regla de estilo y los campos.
+TEST_F(PantallaActualizaciones, TodoConLaLetraDelProyecto)
+{
+    BaseDatosPrueba::instancia().ejecutar(
+        "INSERT INTO public.app_versiones_historial (canal, version, url, release_notes, admin_release_notes)"
+        " VALUES ('estable', '2.4.0', 'https://x.test/v.exe', 'Notas', 'Admin')");
+    GestionActualizacionesScreen* p = montar(1400);
+    ASSERT_TRUE(esperarQue([&] { return p->findChildren<QLabel*>().size() > 20; }));
+    const QStringList otras = UtilWidgets::conOtraLetra(p, Tokens::fuente(13));
+    EXPECT_TRUE(otras.isEmpty()) << otras.join(u"\n"_s).toStdString();
+}
+
+// La barra sigue al ancho de la ventana: compacta por debajo de 600 y normal desde ahí, también al volver.
+TEST_F(PantallaActualizaciones, LaBarraCompactaSigueAlAncho)
+{
+    montar(1000);
+    EXPECT_FALSE(pantalla->barra()->compacta());
+    for (const auto& caso :
+         {std::pair{599, true}, std::pair{600, false}, std::pair{420, true}, std::pair{1000, false}}) {
+        const int ancho = caso.first;
+        SCOPED_TRACE(ancho);
+        ventana->resize(ancho, 900);
+        ASSERT_TRUE(esperarQue([&] { return pantalla->width() == ancho; }));
+        EXPECT_EQ(pantalla->barra()->compacta(), caso.second);
+    }
+}
 
 // Alrededor de cada límite de ancho: las tarjetas lado a lado o apiladas, el panel a su derecha (400 o
 // 360 de ancho, con el alto medido de las tarjetas) o debajo con 520 de alto.

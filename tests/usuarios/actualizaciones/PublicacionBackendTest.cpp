@@ -1,8 +1,9 @@
 // La publicación de instaladores contra el servidor local, por sus sockets: un instalador firmado sube con
 // su firma, pasa a su sitio con la fila del canal, el historial y "version.json", y el actualizador lo
 // descarga, lo comprueba y lo arranca; uno sin firma o alterado no sube nada; un fallo después de la subida
-// provisional deja lo publicado como estaba; el historial conserva su manual; el correo del instalador
-// llega al buzón; y un usuario que no es administrador no puede nada de esto.
+// provisional deja lo publicado como estaba, y cerrar a media publicación no deja el canal a medias; el
+// historial conserva su manual; el correo del instalador llega al buzón; y un usuario que no es
+// administrador no puede nada de esto.
 
 #include "ApoyoBackend.h"
 
@@ -246,6 +247,83 @@ TEST_F(Publicacion, FalloTrasLaSubidaDejaLoPublicadoComoEstaba)
         EXPECT_EQ(publico(u"Velmora Technology.exe.sig"_s), firma1);
         EXPECT_EQ(publico(u"version.json"_s), json1);
         EXPECT_EQ(columna("SELECT version FROM public.app_versiones WHERE canal = 'estable'"), "2.4.0");
+        EXPECT_EQ(columna("SELECT count(*) FROM storage.objects WHERE bucket_id = 'releases' AND name LIKE "
+                          "'anteriores/%'"),
+                  "0");
+    }
+}
+
+// Publicada la 2.4.0 en estable, se guarda la 2.5.0 y el publicador se destruye (se cierra la pantalla)
+// tras la primera, la segunda, la tercera o la cuarta mudanza del cubo, o tras escribir la fila: el canal
+// queda siempre con un instalador y su firma que casan, la fila y "version.json" de esa misma versión, y
+// nada apartado. Antes de la fila vuelve la 2.4.0; con la fila escrita, la 2.5.0 entera.
+TEST_F(Publicacion, CerrarAMediaPublicacionNoDejaElCanalAMedias)
+{
+    const QString v1 = firmado("2.4.0");
+    auto primera = publicar(v1, u"estable"_s, u"2.4.0"_s);
+    ASSERT_TRUE(primera.ok()) << primera.error().toStdString();
+    const QByteArray instalador1 = publico(u"Velmora Technology.exe"_s);
+    const QByteArray firma1 = publico(u"Velmora Technology.exe.sig"_s);
+    const QByteArray json1 = publico(u"version.json"_s);
+    ASSERT_FALSE(instalador1.isEmpty());
+
+    auto* red = admin->findChild<QNetworkAccessManager*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(red);
+    struct Caso
+    {
+        const char* ruta;
+        int veces;
+        bool quedaLaNueva;
+    };
+    for (const Caso& caso :
+         {Caso{"/storage/v1/object/move", 1, false}, Caso{"/storage/v1/object/move", 2, false},
+          Caso{"/storage/v1/object/move", 3, false}, Caso{"/storage/v1/object/move", 4, false},
+          Caso{"/rest/v1/app_versiones", 1, true}}) {
+        SCOPED_TRACE(std::string(caso.ruta) + " ×" + std::to_string(caso.veces));
+        // Cada vez desde la 2.4.0 publicada.
+        if (columna("SELECT version FROM public.app_versiones WHERE canal = 'estable'") != "2.4.0") {
+            publicador = std::make_unique<PublicadorInstalador>(admin.get());
+            ASSERT_TRUE(publicar(firmado("2.4.0", u"otra-vez.exe"_s), u"estable"_s, u"2.4.0"_s).ok());
+        }
+        publicador = std::make_unique<PublicadorInstalador>(admin.get());
+        const QString v2 = firmado("2.5.0", u"cierre-"_s + QString::number(caso.veces) + u".exe"_s);
+        QFile f2(v2);
+        ASSERT_TRUE(f2.open(QIODevice::ReadOnly));
+        const QByteArray instalador2 = f2.readAll();
+        QFile s2(ReglasActualizaciones::nombreFirma(v2));
+        ASSERT_TRUE(s2.open(QIODevice::ReadOnly));
+        const QByteArray firma2 = s2.readAll();
+        auto subida = esperar(publicador->subirProvisional(v2, u"Velmora Technology.exe"_s));
+        ASSERT_TRUE(subida.ok()) << subida.error().toStdString();
+        const std::string antesDeJson = publico(u"version.json"_s).toStdString();
+
+        // La respuesta llega al gestor de red del cliente antes de que la publicación siga: la pantalla se
+        // cierra justo entre ese paso y el siguiente.
+        int vistas = 0;
+        auto conexion = QObject::connect(red, &QNetworkAccessManager::finished, red, [&](QNetworkReply* r) {
+            if (r->url().path() == QLatin1StringView(caso.ruta) && ++vistas == caso.veces)
+                publicador.reset();
+        });
+        auto r = esperar(publicador->publicar(
+            {u"estable"_s, u"Velmora Technology.exe"_s, u"2.5.0"_s, {}, u"n"_s, u"a"_s, subida.valor()}));
+        QObject::disconnect(conexion);
+        EXPECT_FALSE(publicador) << "la publicación acabó antes de ese paso";
+        EXPECT_EQ(r.ok(), caso.quedaLaNueva) << (r.ok() ? std::string() : r.error().toStdString());
+
+        const QByteArray instalador = publico(u"Velmora Technology.exe"_s);
+        const QByteArray firma = publico(u"Velmora Technology.exe.sig"_s);
+        if (caso.quedaLaNueva) {
+            EXPECT_EQ(instalador, instalador2);
+            EXPECT_EQ(firma, firma2);
+            EXPECT_EQ(columna("SELECT version FROM public.app_versiones WHERE canal = 'estable'"), "2.5.0");
+            EXPECT_TRUE(publico(u"version.json"_s).contains("\"version\":\"2.5.0\""))
+                << publico(u"version.json"_s).toStdString();
+        } else {
+            EXPECT_EQ(instalador, instalador1);
+            EXPECT_EQ(firma, firma1);
+            EXPECT_EQ(columna("SELECT version FROM public.app_versiones WHERE canal = 'estable'"), "2.4.0");
+            EXPECT_EQ(publico(u"version.json"_s).toStdString(), antesDeJson);
+        }
         EXPECT_EQ(columna("SELECT count(*) FROM storage.objects WHERE bucket_id = 'releases' AND name LIKE "
                           "'anteriores/%'"),
                   "0");

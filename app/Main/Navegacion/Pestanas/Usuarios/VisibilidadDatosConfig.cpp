@@ -34,10 +34,7 @@ const QString iconoInfo = u"\ue88f"_s;
 QLabel* etiqueta(const QString& texto, double tamano, QRgb color, int peso = 400)
 {
     auto* l = new QLabel(texto);
-    QFont f = l->font();
-    f.setPixelSize(static_cast<int>(std::lround(tamano)));
-    f.setWeight(static_cast<QFont::Weight>(peso));
-    l->setFont(f);
+    l->setFont(Tokens::fuente(tamano, peso));
     l->setWordWrap(true);
     l->setStyleSheet(u"color: %1;"_s.arg(Tokens::css(color)));
     return l;
@@ -54,10 +51,7 @@ public:
         setText(texto);
         setCursor(Qt::PointingHandCursor);
         setObjectName(u"chipVisibilidad"_s);
-        QFont f = font();
-        f.setPixelSize(12);
-        f.setWeight(QFont::DemiBold);
-        setFont(f);
+        setFont(Tokens::fuente(12, QFont::DemiBold));
         connect(_encendido, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
         setProperty("seleccionado", false);
     }
@@ -356,6 +350,7 @@ void VisibilidadDatosConfig::_construir()
         h->setSpacing(8);
         _diasCtrl = new QLineEdit;
         _diasCtrl->setObjectName(u"campoDias"_s);
+        _diasCtrl->setFont(Tokens::fuente(13));
         _diasCtrl->setFixedWidth(80);
         _diasCtrl->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), _diasCtrl));
         _diasCtrl->setInputMethodHints(Qt::ImhDigitsOnly);

@@ -34,18 +34,22 @@ AsignacionUsuarios::AsignacionUsuarios(ClienteBackend* cliente, QWidget* padre)
     auto* capa = new QVBoxLayout(this);
     capa->setContentsMargins(16, 14, 16, 14);
     auto* cabecera = new QHBoxLayout;
-    cabecera->addWidget(
+    auto* titulo =
         new QLabel(u"<span style='font-family:\"Material Icons Round\";font-size:18px'>\ue7fb</span>"
                    "&nbsp;<b style='font-size:15px'>Canal por usuario</b>"_s,
-                   this));
+                   this);
+    titulo->setFont(Tokens::fuente(15));
+    cabecera->addWidget(titulo);
     cabecera->addStretch(1);
     _resumen = new QLabel(this);
-    _resumen->setStyleSheet(u"color:%1;font-size:12px"_s.arg(hex(TA::leyenda)));
+    _resumen->setFont(Tokens::fuente(12));
+    _resumen->setStyleSheet(u"color:%1"_s.arg(hex(TA::leyenda)));
     cabecera->addWidget(_resumen);
     capa->addLayout(cabecera);
     _buscar = new QLineEdit(this);
     _buscar->setObjectName(u"buscarUsuario"_s);
     _buscar->setPlaceholderText(u"Buscar usuario..."_s);
+    _buscar->setFont(Tokens::fuente(13));
     _buscar->setStyleSheet(
         u"QLineEdit{background:%1;border:none;border-radius:8px;padding:6px 8px}"_s.arg(hex(TA::fondoCampo)));
     connect(_buscar, &QLineEdit::textChanged, this, [this](const QString& t) {
@@ -145,6 +149,7 @@ void AsignacionUsuarios::_dibujar()
             auto* l = new QLabel(
                 total > 0 ? u"Ningún usuario coincide con la búsqueda."_s : u"No hay usuarios."_s, _lista);
             l->setAlignment(Qt::AlignCenter);
+            l->setFont(Tokens::fuente(13));
             l->setStyleSheet(u"color:%1;padding:16px"_s.arg(hex(TA::leyenda)));
             _capaLista->addWidget(l);
         }
@@ -159,6 +164,7 @@ void AsignacionUsuarios::_dibujar()
             auto* capa = new QHBoxLayout(fila);
             capa->setContentsMargins(4, 6, 4, 6);
             auto* nombre = new QLabel(fila);
+            nombre->setFont(Tokens::fuente(13));
             const QString texto = u.nombre.trimmed().isEmpty() ? u.email : u.nombre.trimmed();
             nombre->setText(nombre->fontMetrics().elidedText(texto, Qt::ElideRight, 220));
             nombre->setToolTip(texto);
@@ -175,6 +181,7 @@ void AsignacionUsuarios::_dibujar()
                      {std::pair{u"estable"_s, u"Estable"_s}, std::pair{u"beta"_s, u"Beta"_s}}) {
                     auto* chip = new QPushButton(etiqueta, fila);
                     chip->setObjectName(u"chip_"_s + codigo + u"_"_s + u.id);
+                    chip->setFont(Tokens::fuente(12));
                     const bool actual = u.canal == codigo;
                     chip->setCursor(actual ? Qt::ArrowCursor : Qt::PointingHandCursor);
                     chip->setStyleSheet(

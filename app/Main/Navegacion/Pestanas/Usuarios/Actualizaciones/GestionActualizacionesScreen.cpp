@@ -102,8 +102,9 @@ GestionActualizacionesScreen::GestionActualizacionesScreen(ClienteBackend* clien
     barra.titulo = u"Gestión de actualizaciones"_s;
     barra.mostrarAtras = true;
     barra.alVolver = std::move(volver);
-    barra.compacto = width() < 600;
-    capaRaiz->addWidget(new BrandAppBar(std::move(barra), raiz));
+    barra.compacto = width() < anchoCompacto;
+    _barra = new BrandAppBar(std::move(barra), raiz);
+    capaRaiz->addWidget(_barra);
 
     _desplazable = new QScrollArea(raiz);
     _desplazable->setObjectName(u"paginaActualizaciones"_s);
@@ -152,6 +153,7 @@ TarjetaCanal* GestionActualizacionesScreen::tarjeta(const QString& canal) const
 void GestionActualizacionesScreen::resizeEvent(QResizeEvent* evento)
 {
     AbridorManual::resizeEvent(evento);
+    _barra->setCompacto(width() < anchoCompacto);
     _disponer();
 }
 

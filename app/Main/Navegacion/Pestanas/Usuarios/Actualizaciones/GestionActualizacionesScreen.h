@@ -12,6 +12,7 @@
 #include <optional>
 
 class AsignacionUsuarios;
+class BrandAppBar;
 class ClienteBackend;
 class HistorialVersiones;
 class QBoxLayout;
@@ -58,6 +59,8 @@ public:
     static constexpr int anchoLado = 1320;
     static constexpr int altoPanelInicial = 600;
     static constexpr int altoPanelEstrecho = 520;
+    // Por debajo de este ancho, la barra compacta.
+    static constexpr int anchoCompacto = 600;
 
     GestionActualizacionesScreen(ClienteBackend* cliente, std::function<void()> volver,
                                  QWidget* padre = nullptr);
@@ -67,6 +70,7 @@ public:
     HistorialVersiones* historial() const { return _historial; }
     QWidget* bloqueTarjetas() const { return _bloque; }
     QScrollArea* pagina() const { return _desplazable; }
+    BrandAppBar* barra() const { return _barra; }
     std::optional<int> altoMedido() const { return _altoMedido; }
     // El visor del manual abierto encima, o nada.
     QWidget* visorManual() const { return _visor.data(); }
@@ -79,6 +83,7 @@ private:
     void _abrirManual(const QString& titulo, const QString& html);
     void _disponer();
 
+    BrandAppBar* _barra = nullptr;
     QStackedLayout* _capas = nullptr;
     QScrollArea* _desplazable = nullptr;
     QWidget* _contenido = nullptr;

@@ -5,6 +5,7 @@
 #include "TokensActualizaciones.h"
 
 #include "Kit/Dialogos/PreguntasEditor.h"
+#include "Kit/Pintores/IconoMaterial.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -38,6 +39,7 @@ constexpr int anchoAcciones = 52;
 QLabel* celda(const QString& texto, int ancho, QWidget* padre)
 {
     auto* l = new QLabel(texto, padre);
+    l->setFont(Tokens::fuente(13));
     if (ancho > 0)
         l->setFixedWidth(ancho);
     return l;
@@ -77,9 +79,11 @@ HistorialVersiones::HistorialVersiones(ClienteBackend* cliente, QWidget* padre)
         new QLabel(u"<span style='font-family:\"Material Icons Round\";font-size:18px'>\ue889</span>"
                    "&nbsp;<b style='font-size:15px'>Historial de versiones</b>"_s,
                    this);
+    titulo->setFont(Tokens::fuente(15));
     cabecera->addWidget(titulo);
     _cuenta = new QLabel(this);
     _cuenta->setObjectName(u"cuentaHistorial"_s);
+    _cuenta->setFont(Tokens::fuente(13));
     _cuenta->setStyleSheet(u"color:%1"_s.arg(hex(TA::leyenda)));
     cabecera->addWidget(_cuenta);
     cabecera->addStretch(1);
@@ -88,6 +92,7 @@ HistorialVersiones::HistorialVersiones(ClienteBackend* cliente, QWidget* padre)
     for (const auto& [texto, valor] : chips) {
         auto* b = new QPushButton(texto, this);
         b->setObjectName(u"chip"_s + texto);
+        b->setFont(Tokens::fuente(13));
         b->setCursor(Qt::PointingHandCursor);
         const std::optional<QString> v = valor;
         connect(b, &QPushButton::clicked, this, [this, v] { filtrar(v); });
@@ -97,7 +102,8 @@ HistorialVersiones::HistorialVersiones(ClienteBackend* cliente, QWidget* padre)
     capa->addLayout(cabecera);
     auto* explicacion = new QLabel(
         u"Cada vez que se guarda un canal, su versión queda aquí con sus notas y el manual adjunto."_s, this);
-    explicacion->setStyleSheet(u"color:%1;font-size:12px"_s.arg(hex(TA::leyenda)));
+    explicacion->setFont(Tokens::fuente(12));
+    explicacion->setStyleSheet(u"color:%1"_s.arg(hex(TA::leyenda)));
     explicacion->setWordWrap(true);
     capa->addWidget(explicacion);
     _cuerpo = new QVBoxLayout;
@@ -194,11 +200,13 @@ void HistorialVersiones::_dibujar()
         _cuerpo->addWidget(barra);
     } else if (_error) {
         auto* l = new QLabel(u"No se pudo cargar el historial: "_s + *_error, this);
+        l->setFont(Tokens::fuente(13));
         l->setStyleSheet(u"color:%1"_s.arg(hex(TA::error)));
         l->setWordWrap(true);
         _cuerpo->addWidget(l);
     } else if (lista.empty()) {
         auto* l = new QLabel(u"Todavía no hay versiones en el historial."_s, this);
+        l->setFont(Tokens::fuente(13));
         l->setAlignment(Qt::AlignCenter);
         l->setStyleSheet(u"color:%1;padding:18px"_s.arg(hex(TA::leyenda)));
         _cuerpo->addWidget(l);
@@ -215,14 +223,16 @@ void HistorialVersiones::_dibujar()
         capa->setSpacing(0);
         auto* cab = new QWidget(_tabla);
         cab->setAttribute(Qt::WA_StyledBackground);
-        cab->setStyleSheet(u"background:%1;color:%2;font-size:10px;font-weight:600"_s.arg(
-            hex(TA::franjaCabecera), hex(TA::leyenda)));
+        cab->setStyleSheet(u"background:%1;color:%2"_s.arg(hex(TA::franjaCabecera), hex(TA::leyenda)));
         auto* capaCab = new QHBoxLayout(cab);
         capaCab->setContentsMargins(12, 6, 12, 6);
         columnas(capaCab, celda(u"VERSIÓN"_s, anchoVersion, cab), celda(u"CANAL"_s, anchoCanal, cab),
                  celda(u"PUBLICADA"_s, anchoFecha, cab), celda(u"NOTAS DE LA VERSIÓN"_s, 0, cab),
                  celda(u"NOTAS PARA ADMINISTRADORES"_s, 0, cab), celda(u"MANUAL"_s, 0, cab),
                  celda({}, 0, cab));
+        // Los títulos de las columnas, pequeños y en seminegrita.
+        for (QLabel* t : cab->findChildren<QLabel*>())
+            t->setFont(Tokens::fuente(10, 600));
         capa->addWidget(cab);
         for (std::size_t i = 0; i < lista.size(); ++i) {
             QWidget* f = _fila(lista[i], i + 1 == lista.size());
@@ -256,6 +266,7 @@ QWidget* HistorialVersiones::_fila(const VersionPublicada& v, bool ultima)
     auto notasCelda = [this, f, &v](const QString& texto) {
         const QString t = texto.trimmed();
         auto* l = new QLabel(t.isEmpty() ? u"—"_s : t, f);
+        l->setFont(Tokens::fuente(13));
         l->setWordWrap(true);
         l->setMaximumHeight(l->fontMetrics().lineSpacing() * 2 + 2);
         if (t.isEmpty()) {
@@ -277,6 +288,7 @@ QWidget* HistorialVersiones::_fila(const VersionPublicada& v, bool ultima)
     if (!v.manualNombre) {
         auto* adjuntarBoton = new QPushButton(u"Adjuntar"_s, manual);
         adjuntarBoton->setObjectName(u"adjuntar"_s);
+        adjuntarBoton->setFont(Tokens::fuente(13));
         adjuntarBoton->setEnabled(!ocupada);
         connect(adjuntarBoton, &QPushButton::clicked, this, [this, v] { adjuntar(v); });
         capaManual->addWidget(adjuntarBoton);
@@ -293,14 +305,12 @@ QWidget* HistorialVersiones::_fila(const VersionPublicada& v, bool ultima)
         exportarBoton->setToolTip(u"Exportar HTML"_s);
         exportarBoton->setEnabled(!ocupada);
         connect(exportarBoton, &QToolButton::clicked, this, [this, v] { exportar(v); });
-        for (auto* b : {ver, exportarBoton}) {
-            QFont fuente(u"Material Icons Round"_s);
-            fuente.setPixelSize(16);
-            b->setFont(fuente);
-        }
+        for (auto* b : {ver, exportarBoton})
+            b->setFont(IconoMaterial::fuente(16));
         capaManual->addWidget(ver);
         capaManual->addWidget(exportarBoton);
         auto* nombre = new QLabel(*v.manualNombre, manual);
+        nombre->setFont(Tokens::fuente(13));
         nombre->setToolTip(*v.manualNombre);
         nombre->setStyleSheet(u"color:%1"_s.arg(hex(TA::leyenda)));
         capaManual->addWidget(nombre, 1);
@@ -315,6 +325,7 @@ QWidget* HistorialVersiones::_fila(const VersionPublicada& v, bool ultima)
     } else {
         auto* mas = new QToolButton(f);
         mas->setObjectName(u"menuFila"_s);
+        mas->setFont(Tokens::fuente(15, 700));
         mas->setText(u"⋮"_s);
         mas->setToolTip(u"Más"_s);
         connect(mas, &QToolButton::clicked, this, [this, v, mas] { _menu(v, mas); });
@@ -342,6 +353,8 @@ void HistorialVersiones::_menu(const VersionPublicada& v, QWidget* ancla)
     auto* menu = new QMenu(this);
     menu->setObjectName(u"menuVersion"_s);
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    // Una ventana aparte no hereda la letra de la pantalla.
+    menu->setFont(Tokens::fuente(13));
     const QStringList entradas = entradasMenu(v);
     for (const QString& e : entradas) {
         if (e.isEmpty()) {
@@ -370,19 +383,22 @@ void HistorialVersiones::verNotas(const VersionPublicada& v)
     dialogo->setWindowTitle(u"Notas de la "_s + v.version + u" · "_s +
                             (v.esBeta() ? u"Beta"_s : u"Estable"_s));
     dialogo->setMaximumWidth(560);
+    dialogo->setFont(Tokens::fuente(13));
     auto* capa = new QVBoxLayout(dialogo);
     for (const auto& [titulo, texto] : {std::pair{u"NOTAS DE LA VERSIÓN"_s, v.notas},
                                         std::pair{u"NOTAS PARA ADMINISTRADORES"_s, v.notasAdmin}}) {
         auto* t = new QLabel(titulo, dialogo);
-        t->setStyleSheet(
-            u"color:%1;font-size:10px;font-weight:600"_s.arg(QColor::fromRgba(TA::leyenda).name()));
+        t->setFont(Tokens::fuente(10, 600));
+        t->setStyleSheet(u"color:%1"_s.arg(QColor::fromRgba(TA::leyenda).name()));
         capa->addWidget(t);
         auto* cuerpo = new QLabel(texto.trimmed().isEmpty() ? u"—"_s : texto, dialogo);
+        cuerpo->setFont(Tokens::fuente(13));
         cuerpo->setWordWrap(true);
         cuerpo->setTextInteractionFlags(Qt::TextSelectableByMouse);
         capa->addWidget(cuerpo);
     }
     auto* cerrar = new QPushButton(u"Cerrar"_s, dialogo);
+    cerrar->setFont(Tokens::fuente(13));
     connect(cerrar, &QPushButton::clicked, dialogo, &QDialog::close);
     capa->addWidget(cerrar, 0, Qt::AlignRight);
     dialogo->open();

@@ -184,9 +184,9 @@ QCoro::Task<Resultado<Nada, QString>> PublicadorInstalador::subirFichero(QString
     co_return e.texto();
 }
 
-QCoro::Task<void> PublicadorInstalador::deshacer(std::vector<std::pair<QString, QString>> hechas)
+QCoro::Task<void> PublicadorInstalador::deshacer(QPointer<ClienteBackend> cliente,
+                                                 std::vector<std::pair<QString, QString>> hechas)
 {
-    QPointer<ClienteBackend> cliente = _cliente;
     for (auto it = hechas.rbegin(); it != hechas.rend(); ++it) {
         if (!cliente)
             co_return;
@@ -195,7 +195,10 @@ QCoro::Task<void> PublicadorInstalador::deshacer(std::vector<std::pair<QString, 
     }
 }
 
-// Reanuda tras cada paso solo si el publicador sigue vivo.
+// Reanuda tras cada paso. Empezadas las mudanzas, el canal no se queda a medias aunque el publicador se
+// destruya entre dos pasos (al cerrar la pantalla): antes de escribir la fila, lo ya movido vuelve a su
+// sitio; con la fila escrita, la publicación se acaba. Por eso desde la primera mudanza solo se usan el
+// cliente y lo local, nunca el publicador.
 QCoro::Task<Resultado<UrlPublicada, QString>> PublicadorInstalador::publicar(PublicacionCanal pub)
 {
     using namespace PublicadorInstaladorInterno;
@@ -216,19 +219,27 @@ QCoro::Task<Resultado<UrlPublicada, QString>> PublicadorInstalador::publicar(Pub
                                                              {pub.provisional->objeto, pub.objeto},
                                                              {pub.provisional->firma, firma}};
         for (std::size_t i = 0; i < pasos.size(); ++i) {
+            if (!vivo) {
+                co_await deshacer(cliente, hechas);
+                co_return u"cancelada"_s;
+            }
             auto r = co_await cliente->cubo(nombreCubo).mover(pasos[i].first, pasos[i].second);
-            if (!vivo || !cliente)
+            if (!cliente)
                 co_return u"cancelada"_s;
             if (!r.ok() && i < 2 && noEncontrado(r.error()))
                 continue;
             if (!r.ok()) {
-                co_await deshacer(hechas);
+                co_await deshacer(cliente, hechas);
                 co_return QString(u"no se pudo poner el instalador en su sitio: "_s + textoError(r.error()));
             }
             hechas.push_back(pasos[i]);
             if (i < 2)
                 apartados.push_back(pasos[i].second);
         }
+    }
+    if (!vivo) {
+        co_await deshacer(cliente, hechas);
+        co_return u"cancelada"_s;
     }
     json fila = json::object();
     fila["canal"] = pub.canal.toStdString();
@@ -238,11 +249,11 @@ QCoro::Task<Resultado<UrlPublicada, QString>> PublicadorInstalador::publicar(Pub
     fila["admin_release_notes"] = pub.notasAdmin.toStdString();
     fila["actualizado_en"] = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
     auto escrita = co_await cliente->desde(u"app_versiones"_s).upsert(fila, u"canal"_s).ejecutar();
-    if (!vivo || !cliente)
+    if (!cliente)
         co_return u"cancelada"_s;
     if (!escrita.ok()) {
         // Sin la fila nueva, el instalador nuevo no puede quedar publicado: vuelve lo que había.
-        co_await deshacer(hechas);
+        co_await deshacer(cliente, hechas);
         co_return textoError(escrita.error());
     }
     if (pub.canal == u"estable"_s) {
@@ -255,7 +266,7 @@ QCoro::Task<Resultado<UrlPublicada, QString>> PublicadorInstalador::publicar(Pub
                 .subir(u"version.json"_s,
                        ReglasActualizaciones::versionJson(pub.version, url, pub.notas, pub.notasAdmin),
                        opciones);
-        if (!vivo || !cliente)
+        if (!cliente)
             co_return u"cancelada"_s;
         if (!versionJson.ok())
             co_return QString(u"version.json: "_s + textoError(versionJson.error()));

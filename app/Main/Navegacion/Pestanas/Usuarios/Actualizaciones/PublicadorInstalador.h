@@ -85,7 +85,9 @@ public:
     void cancelar();
 
     // Pone lo provisional en su sitio (si lo hay), escribe la fila del canal y, para el estable,
-    // "version.json". Devuelve la dirección publicada del instalador.
+    // "version.json". Devuelve la dirección publicada del instalador. Si el publicador se destruye a
+    // media publicación, el canal queda con un par instalador y firma que casan: el de antes (y su fila)
+    // si la fila nueva no se había escrito, el nuevo completo si ya.
     QCoro::Task<Resultado<UrlPublicada, QString>> publicar(PublicacionCanal publicacion);
 
     // Pide al servidor que mande por correo el enlace del instalador publicado del canal. Error: el
@@ -97,8 +99,10 @@ public:
 
 private:
     QCoro::Task<Resultado<Nada, QString>> subirFichero(QString ruta, QString objeto, Progreso progreso);
-    // Deshace, de la última a la primera, las mudanzas ya hechas (origen, destino).
-    QCoro::Task<void> deshacer(std::vector<std::pair<QString, QString>> hechas);
+    // Deshace, de la última a la primera, las mudanzas ya hechas (origen, destino). No usa el publicador:
+    // sirve también cuando se ha destruido a media publicación.
+    static QCoro::Task<void> deshacer(QPointer<ClienteBackend> cliente,
+                                      std::vector<std::pair<QString, QString>> hechas);
 
     QPointer<ClienteBackend> _cliente;
     Opciones _opciones;

@@ -35,8 +35,8 @@ QString hex(QRgb c)
 QLabel* leyenda(const QString& texto, QWidget* padre)
 {
     auto* l = new QLabel(texto, padre);
-    l->setStyleSheet(
-        u"color:%1; font-size:10px; font-weight:600; letter-spacing:0.5px;"_s.arg(hex(TA::leyenda)));
+    l->setFont(Tokens::fuente(10, 600, 0.5));
+    l->setStyleSheet(u"color:%1;"_s.arg(hex(TA::leyenda)));
     return l;
 }
 
@@ -48,6 +48,7 @@ QString estiloCampo()
 QPlainTextEdit* areaTexto(QWidget* padre)
 {
     auto* a = new QPlainTextEdit(padre);
+    a->setFont(Tokens::fuente(13));
     a->setStyleSheet(u"QPlainTextEdit{"_s + estiloCampo() + u"}"_s);
     a->setFixedHeight(QFontMetrics(a->font()).lineSpacing() * 3 + 18);
     a->setTabChangesFocus(true);
@@ -58,9 +59,10 @@ QPushButton* boton(const QString& texto, bool principal, QWidget* padre)
 {
     auto* b = new QPushButton(texto, padre);
     b->setCursor(Qt::PointingHandCursor);
+    b->setFont(Tokens::fuente(13, principal ? 600 : 400));
     b->setStyleSheet(principal
                          ? u"QPushButton{background:%1;color:white;border:none;border-radius:8px;"
-                           "padding:7px 16px;font-weight:600}QPushButton:disabled{background:%2}"_s.arg(
+                           "padding:7px 16px}QPushButton:disabled{background:%2}"_s.arg(
                                hex(TA::acento), QColor::fromRgba(TA::acento).lighter(160).name())
                          : u"QPushButton{background:white;color:%1;border:1px solid %1;border-radius:8px;"
                            "padding:6px 12px}QPushButton:disabled{color:%2;border-color:%2}"_s.arg(
@@ -115,12 +117,14 @@ void TarjetaCanal::_construir()
         "&nbsp;<b style='font-size:16px'>%3</b>"_s.arg(
             hex(TA::acento), _canal.codigo == u"beta"_s ? u"\uea4b"_s : u"\uef76"_s, _canal.etiqueta),
         cuerpo);
+    cabecera->setFont(Tokens::fuente(16));
     capa->addWidget(cabecera);
     capa->addSpacing(6);
     capa->addWidget(leyenda(u"VERSIÓN"_s, cuerpo));
     _version = new QLineEdit(cuerpo);
     _version->setObjectName(u"version"_s);
     _version->setPlaceholderText(u"2.3.0"_s);
+    _version->setFont(Tokens::fuente(13));
     _version->setStyleSheet(u"QLineEdit{"_s + estiloCampo() + u"}"_s);
     capa->addWidget(_version);
     connect(_version, &QLineEdit::textEdited, this, [this] {
@@ -139,6 +143,7 @@ void TarjetaCanal::_construir()
     capa->addSpacing(4);
     capa->addWidget(leyenda(u"MANUAL DE LA VERSIÓN (HTML)"_s, cuerpo));
     _estadoManual = new QLabel(cuerpo);
+    _estadoManual->setFont(Tokens::fuente(12));
     _estadoManual->setWordWrap(true);
     capa->addWidget(_estadoManual);
     auto* filaManual = new QHBoxLayout;
@@ -157,6 +162,7 @@ void TarjetaCanal::_construir()
     capa->addSpacing(4);
     capa->addWidget(leyenda(u"INSTALADOR"_s, cuerpo));
     _instalador = new QLabel(cuerpo);
+    _instalador->setFont(Tokens::fuente(12));
     _instalador->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // Una línea: lo que no cabe se corta (la dirección entera va en la ayuda).
     _instalador->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -183,12 +189,14 @@ void TarjetaCanal::_construir()
                    "canal — no hace falta moverlo a mano."_s,
                    cuerpo);
     explicacion->setWordWrap(true);
-    explicacion->setStyleSheet(u"color:%1;font-size:11px"_s.arg(hex(TA::leyenda)));
+    explicacion->setFont(Tokens::fuente(11));
+    explicacion->setStyleSheet(u"color:%1"_s.arg(hex(TA::leyenda)));
     capa->addWidget(explicacion);
     auto* filaCorreo = new QHBoxLayout;
     _email = new QLineEdit(cuerpo);
     _email->setObjectName(u"email"_s);
     _email->setPlaceholderText(u"tecnico@empresa.com"_s);
+    _email->setFont(Tokens::fuente(13));
     _email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     _email->setStyleSheet(u"QLineEdit{"_s + estiloCampo() + u"}"_s);
     _enviar = boton(u"Enviar"_s, false, cuerpo);
@@ -224,8 +232,7 @@ void TarjetaCanal::_refrescar()
         _estadoManual->setText(nombre->toHtmlEscaped() + u" · se guarda al pulsar Guardar"_s);
     else
         _estadoManual->setText(nombre->toHtmlEscaped());
-    _estadoManual->setStyleSheet(
-        u"color:%1;font-size:12px"_s.arg(hex(_manualPendiente ? TA::acento : TA::leyenda)));
+    _estadoManual->setStyleSheet(u"color:%1"_s.arg(hex(_manualPendiente ? TA::acento : TA::leyenda)));
     _elegirManualBoton->setText(nombre ? u"Cambiar"_s : u"Adjuntar manual"_s);
     _verManualBoton->setVisible(nombre.has_value());
     _descartar->setVisible(_manualPendiente.has_value());
@@ -239,7 +246,7 @@ void TarjetaCanal::_refrescar()
         instalador = u"Todavía no se ha subido ningún instalador."_s;
     _instalador->setText(instalador);
     _instalador->setToolTip(instalador);
-    _instalador->setStyleSheet(u"color:%1;font-size:12px"_s.arg(hex(_provisional ? TA::acento : TA::titulo)));
+    _instalador->setStyleSheet(u"color:%1"_s.arg(hex(_provisional ? TA::acento : TA::titulo)));
     _subir->setText(_subiendo ? u"Subiendo..."_s : u"Subir instalador (.exe)"_s);
     _subir->setEnabled(!_subiendo);
     _progreso->setVisible(_subiendo);

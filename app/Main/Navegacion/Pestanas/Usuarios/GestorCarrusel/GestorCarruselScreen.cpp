@@ -6,6 +6,7 @@
 #include "VarianteInicioController.h"
 
 #include "Kit/Dialogos/DialogoEditor.h"
+#include "Kit/Efectos/FundidoCruzado.h"
 #include "Kit/Marco/BrandAppBar.h"
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Main/InicioSesion/CarruselService.h"
@@ -37,6 +38,8 @@ constexpr IconoMaterial iconoOjo{0xe8f4};
 constexpr IconoMaterial iconoBorrar{0xe872};
 const QString iconoError = u"\ue000"_s;
 const QString iconoExito = u"\ue86c"_s;
+// El paso entre la carga, el vacío y la lista de un panel.
+constexpr std::chrono::milliseconds fundidoEstados{220};
 
 CarruselPanel::SelectorFichero& selectorFichero()
 {
@@ -48,10 +51,7 @@ QLabel* etiqueta(const QString& texto, int tamano, QRgb color, bool negrita = fa
 {
     auto* l = new QLabel(texto);
     l->setWordWrap(true);
-    QFont f = l->font();
-    f.setPixelSize(tamano);
-    f.setBold(negrita);
-    l->setFont(f);
+    l->setFont(Tokens::fuente(tamano, negrita ? 700 : 400));
     l->setStyleSheet(u"color: %1;"_s.arg(Tokens::css(color)));
     return l;
 }
@@ -197,6 +197,7 @@ CarruselPanel::CarruselPanel(CarruselController* controlador, QString titulo, QS
     col->addLayout(cabecera);
 
     auto* zona = new QWidget;
+    zona->setObjectName(u"estadosPanel"_s);
     _estados = new QStackedLayout(zona);
     _cargando = new QWidget;
     auto* vc = new QVBoxLayout(_cargando);
@@ -280,12 +281,14 @@ void CarruselPanel::_pintar()
 {
     const auto& filas = _controlador->filas();
     _anadir->setSubiendo(_controlador->subiendo());
-    if (_controlador->cargando() && filas.isEmpty())
-        _estados->setCurrentWidget(_cargando);
-    else if (filas.isEmpty())
-        _estados->setCurrentWidget(_vacio);
-    else
-        _estados->setCurrentWidget(_lista);
+    QWidget* estado = _controlador->cargando() && filas.isEmpty() ? _cargando
+                      : filas.isEmpty()                           ? _vacio
+                                                                  : _lista;
+    if (estado != _estados->currentWidget()) {
+        // La vista de antes se desvanece sobre la nueva (nada si el panel aún no se ve).
+        FundidoCruzado::antesDeCambiar(_estados->parentWidget(), GestorCarruselScreenInterno::fundidoEstados);
+        _estados->setCurrentWidget(estado);
+    }
     _cuenta->setText(ReglasCarrusel::textoCuenta(static_cast<int>(filas.size())));
     QStringList referencias;
     for (const ImagenCarrusel& f : filas)

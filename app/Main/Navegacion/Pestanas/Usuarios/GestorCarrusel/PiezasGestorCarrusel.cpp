@@ -43,6 +43,8 @@ OpcionVariante::OpcionVariante(QString titulo, QString subtitulo, IconoMaterial 
 {
     setText(_titulo);
     setCursor(Qt::PointingHandCursor);
+    // El título se pinta con esta letra; el subtítulo, con la misma familia más pequeña.
+    setFont(Tokens::fuente(13, 700));
     setMinimumHeight(56);
     _seleccion->setCurva(Curva::salidaCubica());
     connect(_seleccion, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
@@ -77,18 +79,13 @@ void OpcionVariante::paintEvent(QPaintEvent*)
     p.drawRoundedRect(r, 12, 12);
     const QColor acento = Tokens::mezclar(T::icono, T::marca, t);
     _icono.pintar(p, QRectF(12, (height() - 18) / 2.0, 18, 18), 18, acento);
-    QFont f = font();
-    f.setPixelSize(13);
-    f.setBold(true);
-    p.setFont(f);
+    p.setFont(Tokens::fuente(13, 700));
     const double x = 40;
     const double anchoTexto = width() - x - (_seleccionada ? 36 : 12);
     p.setPen(Tokens::mezclar(T::titulo, T::marca, t));
     p.drawText(QRectF(x, height() / 2.0 - 17, anchoTexto, 18), Qt::AlignLeft | Qt::AlignVCenter,
                p.fontMetrics().elidedText(_titulo, Qt::ElideRight, static_cast<int>(anchoTexto)));
-    QFont s = font();
-    s.setPixelSize(11);
-    p.setFont(s);
+    p.setFont(Tokens::fuente(11));
     p.setPen(QColor::fromRgba(T::subtitulo));
     p.drawText(QRectF(x, height() / 2.0 + 1, anchoTexto, 16), Qt::AlignLeft | Qt::AlignVCenter,
                p.fontMetrics().elidedText(_subtitulo, Qt::ElideRight, static_cast<int>(anchoTexto)));
@@ -272,7 +269,8 @@ ItemCarrusel::ItemCarrusel(ImagenCarrusel fila, int indice, std::function<void()
     _nombre->setObjectName(u"nombreImagen"_s);
     _nombre->setToolTip(nombre());
     _nombre->setMinimumWidth(40);
-    _nombre->setStyleSheet(u"color: %1; font-size: 13px;"_s.arg(Tokens::css(T::titulo)));
+    _nombre->setFont(Tokens::fuente(13));
+    _nombre->setStyleSheet(u"color: %1;"_s.arg(Tokens::css(T::titulo)));
     h->addWidget(_nombre, 1);
     auto* eliminar = new QToolButton;
     eliminar->setObjectName(u"eliminarImagen"_s);

@@ -14,6 +14,7 @@
 #include "Kit/Dialogos/DialogoEditor.h"
 #include "Kit/Marco/BrandAppBar.h"
 #include "Kit/Marco/SnackBarUtils.h"
+#include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
@@ -33,6 +34,8 @@
 #include <QVBoxLayout>
 
 #include <QCoroSignal>
+
+#include <utility>
 
 Q_DECLARE_LOGGING_CATEGORY(lcUsuarioDetalle)
 
@@ -764,6 +767,8 @@ QCoro::Task<ResultadoBackend<Nada>> UsuarioDetalleScreen::recargarPermisosEfecti
         yo->_permisosEfectivos.insert(id, derechos.value(id, {{u"ver"_s, false}, {u"editar"_s, false}}));
     }
     yo->_overridesCarpetas = propios;
+    yo->_permisosGuardados = yo->_permisosEfectivos;
+    yo->_overridesGuardados = propios;
     yo->_totalCarpetas = static_cast<int>(r.valor().size());
     yo->_carpetasVisibles = visibles;
     yo->_refrescarCarpetas();
@@ -821,6 +826,12 @@ QCoro::Task<> UsuarioDetalleScreen::_procesarCarpeta(QString carpetaId)
     QPointer<UsuarioDetalleScreen> yo(this);
     auto* repo = _repositorio.data();
     _colasCarpetas[carpetaId].enVuelo = true;
+    // Si la ficha se va mientras escribe, lo que quedaba de la carpeta sale al volver esta escritura.
+    const std::shared_ptr<std::function<void()>> trasElVuelo = _colasCarpetas[carpetaId].trasElVuelo;
+    const auto alIrse = [trasElVuelo] {
+        if (*trasElVuelo)
+            std::exchange(*trasElVuelo, {})();
+    };
     while (yo && repo) {
         auto& cola = yo->_colasCarpetas[carpetaId];
         if (cola.operaciones.empty())
@@ -831,23 +842,37 @@ QCoro::Task<> UsuarioDetalleScreen::_procesarCarpeta(QString carpetaId)
             const auto d = yo->_permisosEfectivos.value(carpetaId);
             const auto r = co_await repo->guardarPermisoCarpeta(yo->_entrada.usuarioId, carpetaId,
                                                                 d.value(u"ver"_s), d.value(u"editar"_s));
-            if (!yo)
+            if (!yo) {
+                alIrse();
                 co_return;
-            if (!r.ok()) {
+            }
+            if (r.ok()) {
+                yo->_permisosGuardados.insert(carpetaId, d);
+                yo->_overridesGuardados.insert(carpetaId, true);
+            } else {
                 qCDebug(lcUsuarioDetalle).noquote() << u"Error guardando permiso: "_s + r.error().texto();
                 yo->_falloGuardando = true;
+                // Sin otro guardado de la carpeta detrás (que llevaría lo que se ve y lo intentaría otra
+                // vez), la tarjeta vuelve a lo que tiene el servidor.
+                if (!yo->_temporizadoresGuardado.value(carpetaId) &&
+                    yo->_colasCarpetas[carpetaId].operaciones.empty())
+                    yo->_devolverCarpeta(carpetaId);
                 yo->_mensaje(u"Error al actualizar permisos: "_s +
                                  UsuarioDetalleRepositorio::descripcion(r.error()),
                              true);
             }
         } else {
             auto r = co_await repo->quitarOverride(yo->_entrada.usuarioId, carpetaId);
-            if (!yo)
+            if (!yo) {
+                alIrse();
                 co_return;
+            }
             if (r.ok())
                 r = co_await yo->recargarPermisosEfectivos();
-            if (!yo)
+            if (!yo) {
+                alIrse();
                 co_return;
+            }
             if (!r.ok()) {
                 qCDebug(lcUsuarioDetalle).noquote() << u"Error quitando override: "_s + r.error().texto();
                 yo->_falloGuardando = true;
@@ -862,6 +887,77 @@ QCoro::Task<> UsuarioDetalleScreen::_procesarCarpeta(QString carpetaId)
     yo->_colasCarpetas[carpetaId].enVuelo = false;
     emit yo->permisoCarpetaTerminado(carpetaId);
     yo->_comprobarVacio();
+}
+
+void UsuarioDetalleScreen::_devolverCarpeta(const QString& carpetaId)
+{
+    const auto guardado = _permisosGuardados.value(carpetaId, {{u"ver"_s, false}, {u"editar"_s, false}});
+    const bool veia = _permisosEfectivos.value(carpetaId).value(u"ver"_s);
+    const bool ve = guardado.value(u"ver"_s);
+    _permisosEfectivos.insert(carpetaId, guardado);
+    _overridesCarpetas.insert(carpetaId, _overridesGuardados.value(carpetaId));
+    if (veia != ve)
+        _carpetasVisibles += ve ? 1 : -1;
+    _refrescarCarpetas();
+}
+
+namespace DerechosDetalleInterno {
+
+// Escribe, una tras otra, lo que quedaba de una carpeta cuando la ficha se fue: un guardado con los
+// derechos que se veían o, sin ellos, la vuelta al grupo. Solo usa el cliente.
+QCoro::Task<> escribirSinFicha(QPointer<ClienteBackend> cliente, QString usuarioId, QString carpetaId,
+                               std::vector<std::optional<std::pair<bool, bool>>> pasos)
+{
+    if (!cliente)
+        co_return;
+    QPointer<UsuarioDetalleRepositorio> repo(new UsuarioDetalleRepositorio(cliente, cliente));
+    for (const auto& paso : pasos) {
+        if (!repo)
+            co_return;
+        const auto r =
+            paso ? co_await repo->guardarPermisoCarpeta(usuarioId, carpetaId, paso->first, paso->second)
+                 : co_await repo->quitarOverride(usuarioId, carpetaId);
+        if (!r.ok())
+            qCDebug(lcUsuarioDetalle).noquote()
+                << u"Error guardando permiso al cerrar la ficha: "_s + r.error().texto();
+    }
+    if (repo)
+        repo->deleteLater();
+}
+
+} // namespace DerechosDetalleInterno
+
+void UsuarioDetalleScreen::_mandarAlIrse()
+{
+    QPointer<ClienteBackend> cliente = _repositorio ? _repositorio->cliente() : nullptr;
+    QSet<QString> carpetas;
+    for (auto it = _temporizadoresGuardado.cbegin(); it != _temporizadoresGuardado.cend(); ++it)
+        if (it.value())
+            carpetas.insert(it.key());
+    for (auto it = _colasCarpetas.cbegin(); it != _colasCarpetas.cend(); ++it)
+        if (!it->operaciones.empty())
+            carpetas.insert(it.key());
+    for (const QString& id : std::as_const(carpetas)) {
+        const auto d = _permisosEfectivos.value(id);
+        const std::pair<bool, bool> derechos{d.value(u"ver"_s), d.value(u"editar"_s)};
+        std::vector<std::optional<std::pair<bool, bool>>> pasos;
+        const ColaCarpeta cola = _colasCarpetas.value(id);
+        for (const bool restablecer : cola.operaciones)
+            pasos.push_back(restablecer ? std::nullopt : std::optional(derechos));
+        if (_temporizadoresGuardado.value(id))
+            pasos.push_back(derechos);
+        auto mandar = [cliente, usuarioId = _entrada.usuarioId, id, pasos] {
+            DerechosDetalleInterno::escribirSinFicha(cliente, usuarioId, id, pasos);
+        };
+        if (cola.enVuelo)
+            *cola.trasElVuelo = std::move(mandar);
+        else
+            mandar();
+    }
+    for (const auto& t : std::as_const(_temporizadoresGuardado))
+        if (t)
+            t->stop();
+    _temporizadoresGuardado.clear();
 }
 
 void UsuarioDetalleScreen::quitarOverride(const QString& carpetaId)

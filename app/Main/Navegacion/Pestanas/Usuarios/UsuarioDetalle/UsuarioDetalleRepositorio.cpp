@@ -351,10 +351,21 @@ QCoro::Task<ResultadoBackend<Nada>> UsuarioDetalleRepositorio::guardarCampos(QSt
     using namespace UsuarioDetalleRepositorioInterno;
     if (!_cliente)
         co_return cerrado();
-    const auto r =
-        co_await _cliente->desde(u"usuarios"_s).actualizar(campos).eq(u"id"_s, usuarioId).ejecutar();
+    const auto r = co_await _cliente->desde(u"usuarios"_s)
+                       .actualizar(campos)
+                       .eq(u"id"_s, usuarioId)
+                       .devolver(u"id"_s)
+                       .ejecutar();
     if (!r.ok())
         co_return r.error();
+    // Sin fila devuelta no se ha guardado nada: las reglas de la tabla dejan fuera, sin error, una fila que
+    // quien escribe no puede cambiar (o que ya no existe).
+    if (filas(r.valor()).isEmpty()) {
+        ErrorBackend e;
+        e.mensaje = u"El usuario no se ha cambiado: no existe o no tienes permiso para cambiarlo"_s;
+        e.estado = 403;
+        co_return e;
+    }
     co_return Nada{};
 }
 

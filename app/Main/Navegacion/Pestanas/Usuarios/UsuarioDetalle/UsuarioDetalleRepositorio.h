@@ -96,7 +96,8 @@ public:
     actualizarUsuario(QString usuarioId, CambiosUsuario cambios, std::optional<QString> empresaId);
     // Ver y editar en todas las carpetas, en una petición.
     QCoro::Task<ResultadoBackend<Nada>> darPermisosAdmin(QString usuarioId);
-    // Columnas sueltas de la fila (los derechos de navegación).
+    // Columnas sueltas de la fila (los derechos de navegación). Una escritura que no cambia ninguna fila es
+    // un error.
     QCoro::Task<ResultadoBackend<Nada>> guardarCampos(QString usuarioId, Fila campos);
 
     // La decisión propia del usuario sobre una carpeta (la fila de `permisos_carpetas`, creada o cambiada).

@@ -13,6 +13,7 @@
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"
 #include "Plataforma/Toolkit/Reloj.h"
+#include "Plataforma/Ventana/GestorVentana.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -606,17 +607,22 @@ UsuarioDetalleScreen::UsuarioDetalleScreen(Entrada entrada, UsuarioDetalleReposi
     _tarjetaInfo = _construirTarjetaInfo();
     _reconstruir();
     cargarTodo();
+    // Cerrar la ventana espera a que se escriba lo que queda, con la sesión aún abierta.
+    if (auto* ventana = GestorVentana::principal())
+        ventana->alCerrar(this, [this] { return _guardarAlCerrarVentana(); });
+}
+
+QCoro::Task<> UsuarioDetalleScreen::_guardarAlCerrarVentana()
+{
+    [[maybe_unused]] const bool bien = co_await guardarPendientes();
 }
 
 UsuarioDetalleScreen::~UsuarioDetalleScreen()
 {
-    // Los campos son de la tarjeta, que es de la página: se van con ella. Ningún guardado retrasado de una
-    // carpeta se escribe ya.
+    // Los campos son de la tarjeta, que es de la página: se van con ella. Lo que quedaba por escribir de
+    // cada carpeta (el cambio que aún esperaba su retraso y lo encolado) se manda sin la ficha.
     ++_cargaActual;
-    for (const auto& t : std::as_const(_temporizadoresGuardado))
-        if (t)
-            t->stop();
-    _temporizadoresGuardado.clear();
+    _mandarAlIrse();
 }
 
 int UsuarioDetalleScreen::_anchoVentana() const
@@ -1239,6 +1245,8 @@ void UsuarioDetalleScreen::_aplicar(const DatosDetalleUsuario& d)
         const QString id = texto(c, "id");
         _permisosEfectivos.insert(id, derechos.value(id, {{u"ver"_s, false}, {u"editar"_s, false}}));
     }
+    _permisosGuardados = _permisosEfectivos;
+    _overridesGuardados = _overridesCarpetas;
     _gruposUsuario.clear();
     for (const auto& g : d.todosLosGrupos)
         if (d.gruposUsuarioIds.contains(texto(g, "id")))

@@ -17,6 +17,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class InterruptorAvisos;
@@ -45,7 +46,10 @@ class FilaFormulario;
 // registro de accesos. Desde 900 de ancho de ventana, dos columnas en una tarjeta; más estrecha, una
 // columna que se desplaza. Lo carga todo de una vez al crearse (la última carga empezada es la que queda).
 // Los cambios de una carpeta se escriben 400 ms después del último, uno tras otro y en el orden en que se
-// hicieron; al cerrar la ficha los que esperan se mandan ya (`guardarPendientes`).
+// hicieron; al cerrar la ficha los que esperan se mandan ya (`guardarPendientes`). Si la ficha se va de
+// otro modo (la ventana se cierra, la pestaña se rehace), lo que quedaba por escribir de cada carpeta se
+// manda igual, tras la escritura que estuviera en vuelo. Un guardado que falla devuelve la carpeta a lo
+// que tiene el servidor.
 class APP_EXPORT UsuarioDetalleScreen : public QWidget
 {
     Q_OBJECT
@@ -209,6 +213,12 @@ private:
     void _ponerGrupos();
     void _programarGuardado(const QString& carpetaId);
     void _encolarCarpeta(const QString& carpetaId, bool restablecer);
+    // Al destruirse: entrega lo que queda por escribir de cada carpeta a escrituras que no la necesitan.
+    void _mandarAlIrse();
+    // El trabajo del cierre de la ventana: manda ya lo que espera y aguarda a que acabe.
+    QCoro::Task<> _guardarAlCerrarVentana();
+    // La carpeta vuelve en pantalla a lo último que se leyó o se guardó de ella.
+    void _devolverCarpeta(const QString& carpetaId);
     QCoro::Task<> _procesarCarpeta(QString carpetaId);
     QCoro::Task<> _procesarFormulario(QString formularioId);
     void _comprobarVacio();
@@ -244,6 +254,10 @@ private:
     int _totalCarpetas = 0;
     int _carpetasVisibles = 0;
     QHash<QString, bool> _overridesCarpetas;
+    // Lo que el servidor tiene de cada carpeta (lo último leído o guardado): a eso vuelve la tarjeta si su
+    // guardado falla.
+    QHash<QString, QHash<QString, bool>> _permisosGuardados;
+    QHash<QString, bool> _overridesGuardados;
     QList<Fila> _gruposUsuario;
     QList<Fila> _todosLosGrupos;
     QList<Fila> _formularios;
@@ -264,6 +278,9 @@ private:
     {
         std::deque<bool> operaciones;
         bool enVuelo = false;
+        // Lo que hay que mandar cuando acabe la escritura en vuelo si la ficha se destruye antes: la pone el
+        // destructor y la llama la escritura al volver, para no adelantarse a ella.
+        std::shared_ptr<std::function<void()>> trasElVuelo = std::make_shared<std::function<void()>>();
     };
     QHash<QString, ColaCarpeta> _colasCarpetas;
     // Por formulario, los valores elegidos que quedan por escribir, en orden.
