@@ -198,6 +198,9 @@ TEST_F(Operaciones, MoverUnaSubcarpetaYElCicloConUnaConsultaPorNivel)
     const auto libre = esperar(almacen->esCiclo(u"fotos"_s, u"alzados"_s));
     ASSERT_TRUE(libre.ok());
     EXPECT_FALSE(libre.valor());
+    // Aunque el cliente no lo compruebe (otro movió carpetas mientras tanto), el servidor no guarda el ciclo.
+    EXPECT_FALSE(esperar(almacen->moverSubcarpeta(u"planos"_s, u"detalle"_s)).ok());
+    EXPECT_EQ(columna("SELECT parent_id FROM public.carpetas WHERE id = 'planos'"), "obra");
 }
 
 // --- Borrar una subcarpeta --------------------------------------------------------------------

@@ -10,5 +10,6 @@ velmora_test(pruebas_pestana_archivos
   GaleriaArchivosTest.cpp
   CarpetaScreenTest.cpp
   OperacionesArchivosTest.cpp
-  RutasCarpetasTest.cpp)
+  RutasCarpetasTest.cpp
+  BarraRutaTest.cpp)
 target_include_directories(pruebas_pestana_archivos PRIVATE "${PROJECT_SOURCE_DIR}/tests/backend")

@@ -1,7 +1,9 @@
 #include "ArchivosScreen.h"
 
+#include "BarraRuta.h"
 #include "FormularioCarpetaRaiz.h"
 #include "PiezasArchivos.h"
+#include "Subcarpetas/CarpetaScreen.h"
 #include "TokensArchivos.h"
 
 #include "Kit/Dialogos/DialogoEditor.h"
@@ -125,7 +127,14 @@ ArchivosScreen::ArchivosScreen(QWidget* padre, AlmacenArchivos* almacen)
     fila->setSpacing(10);
     auto* etiqueta = rotulo(u"Carpetas"_s, 14, T::textoRuta, _tira, QFont::Medium);
     etiqueta->setObjectName(u"rutaEnReposo"_s);
-    fila->addWidget(etiqueta, 1);
+    _barra = new BarraRuta(
+        _almacen, {}, etiqueta,
+        [this](DestinoRuta d) -> QCoro::Task<> {
+            abrirDestino(std::move(d));
+            co_return;
+        },
+        _tira);
+    fila->addWidget(_barra, 1);
     _crear = new BotonCuadrado(nuevaCarpeta, u"Crear carpeta"_s, _tira);
     _crear->setObjectName(u"crearCarpeta"_s);
     connect(_crear, &QAbstractButton::clicked, this, [this] { crearCarpeta(); });
@@ -419,7 +428,11 @@ void ArchivosScreen::resizeEvent(QResizeEvent* evento)
 
 void ArchivosScreen::alBuscar()
 {
-    // La barra de ruta entrará en edición aquí; hasta que la haya, no hay dónde escribir.
+    // El atajo de buscar entra a escribir una ruta en la barra de lo que se ve.
+    if (auto* carpeta = qobject_cast<CarpetaScreen*>(_abierta.data()); carpeta && carpeta->barra())
+        carpeta->barra()->editar();
+    else if (!_abierta)
+        _barra->editar();
 }
 
 void ArchivosScreen::alRefrescar()

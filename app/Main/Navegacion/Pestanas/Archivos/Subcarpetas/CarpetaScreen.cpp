@@ -3,6 +3,7 @@
 #include "DropUploadArea.h"
 #include "TokensCarpeta.h"
 
+#include "Main/Navegacion/Pestanas/Archivos/BarraRuta.h"
 #include "Main/Navegacion/Pestanas/Archivos/PiezasArchivos.h"
 #include "Main/Navegacion/Pestanas/Archivos/Subcarpetas/CrearEditarSubcarpetas/FormularioSubcarpeta.h"
 #include "Main/Navegacion/Pestanas/ServicioTecnico/Iconos/IconosMaterialNombrados.h"
@@ -929,7 +930,7 @@ void CarpetaScreen::_construirTira()
     _fichasArea->setWidgetResizable(true);
     _fichasArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _fichasArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _fichasArea->setFixedHeight(36);
+    _fichasArea->setFixedHeight(32);
     _fichasArea->viewport()->setAutoFillBackground(false);
     _fichasFila = new QWidget;
     _fichasFila->setAutoFillBackground(false);
@@ -939,7 +940,9 @@ void CarpetaScreen::_construirTira()
     _fichasArea->setWidget(_fichasFila);
     // setWidget le pone fondo; la tira es la que pinta.
     _fichasFila->setAutoFillBackground(false);
-    fila->addWidget(_fichasArea, 1);
+    _barra = new BarraRuta(
+        _almacen, {}, _fichasArea, [this](DestinoRuta d) { return irARuta(std::move(d)); }, _tira);
+    fila->addWidget(_barra, 1);
     auto* sub = new BotonAccion(nuevaCarpeta, u"Subcarpeta"_s, false, _tira);
     sub->setObjectName(u"botonSubcarpeta"_s);
     connect(sub, &QAbstractButton::clicked, this, [this] { crearSubcarpetaAqui(); });
@@ -1183,6 +1186,10 @@ QCoro::Task<> CarpetaScreen::cargarRuta(QString carpetaId)
     if (solicitud != _solicitudRuta)
         co_return;
     _ruta = ruta;
+    QStringList nombres;
+    for (const EntradaRuta& e : _ruta)
+        nombres << e.nombre;
+    _barra->fijarSegmentos(nombres);
     _construirContenido();
     emit rutaCambiada();
 }

@@ -26,6 +26,7 @@
 #include <optional>
 #include <vector>
 
+class BarraRuta;
 class DropUploadArea;
 class QAbstractButton;
 class QFile;
@@ -141,6 +142,7 @@ public:
 
     // --- Piezas, para las pruebas y los recorridos ---
     DropUploadArea* areaSoltar() const { return _area; }
+    BarraRuta* barra() const { return _barra; }
     QList<QAbstractButton*> fichas() const;
     QList<QWidget*> tarjetasSubcarpeta() const;
     QList<QWidget*> filasArchivo() const;
@@ -250,6 +252,7 @@ private:
     QWidget* _paginaCarpeta = nullptr;
     QWidget* _tira = nullptr;
     QScrollArea* _fichasArea = nullptr;
+    BarraRuta* _barra = nullptr;
     QWidget* _fichasFila = nullptr;
     QHBoxLayout* _capaFichas = nullptr;
     QAbstractButton* _botonSubcarpeta = nullptr;

@@ -312,7 +312,13 @@ QCoro::Task<> CarpetaScreen::guardarOffline(json fila)
         yo->_progreso = static_cast<double>(hechos) / static_cast<double>(total);
         yo->_fijarProgreso();
     };
+    // La caja se abre al arrancar; si aún no lo está (otra forma de arrancar), se abre aquí.
     Caja* caja = AlmacenCajas::instancia().caja(u"offline_files"_s);
+    if (!caja) {
+        auto abierta = AlmacenCajas::instancia().abrir(u"offline_files"_s);
+        if (abierta.ok())
+            caja = abierta.valor();
+    }
     const auto r =
         co_await CopiaOffline::guardar(_almacen, fila, caja, Carpetas::documentos(), std::move(opciones));
     if (!yo)
