@@ -25,12 +25,15 @@
 #include "Plataforma/Toolkit/Navegador.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
+
+#include <iostream>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -169,14 +172,23 @@ TEST_F(OperacionesRecorrido, RenombraMueveGuardaOfflineEnviaALaPapeleraYEscribeU
     clicDerecho(fila(c, u"notas.txt"_s), QPoint(120, 20));
     elegirEnMenu(u"Renombrar"_s);
     QLineEdit* campo = nullptr;
-    ASSERT_TRUE(
-        esperarQue([&] { return (campo = llamado<QLineEdit>(u"campoRenombrar"_s)) && campo->hasFocus(); }));
+    ASSERT_TRUE(esperarQue([&] {
+        campo = nullptr;
+        for (auto* l : ventana()->findChildren<QLineEdit*>(u"campoRenombrar"_s))
+            if (Recorrido::seVe(l))
+                campo = l;
+        return campo && campo->hasFocus();
+    }));
     asentar();
+    // El puntero en el campo, como quien va a corregir el nombre.
+    clic(campo);
+    ASSERT_TRUE(esperarQue([&] { return QApplication::focusWidget() == campo; }));
     tecla(Qt::Key_End);
     for (int i = 0; i < 3; ++i)
         tecla(Qt::Key_Backspace);
     teclear(u"md"_s);
     asentar();
+    ASSERT_EQ(campo->text(), u"notas.md"_s);
     comprobarFotograma(u"renombrar"_s);
     captura(u"renombrar"_s);
     clic(llamado<QWidget>(u"guardarRenombrar"_s));

@@ -362,6 +362,8 @@ void BarraRuta::_ponerModo()
     }
     _pista->setVisible(_segmentos.isEmpty());
     _ponerAccion();
+    // El borde cambia con la edición.
+    update();
     emit estadoCambiado();
 }
 
