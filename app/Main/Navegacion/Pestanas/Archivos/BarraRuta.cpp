@@ -259,7 +259,7 @@ BarraRuta::BarraRuta(AlmacenArchivos* almacen, QStringList segmentos, QWidget* e
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
     auto* fila = new QHBoxLayout(this);
-    fila->setContentsMargins(10, 0, 6, 0);
+    fila->setContentsMargins(10, 2, 6, 2);
     fila->setSpacing(8);
     auto* icono = new QLabel(this);
     icono->setFont(IconoMaterial::fuente(20));
@@ -323,7 +323,7 @@ BarraRuta::BarraRuta(AlmacenArchivos* almacen, QStringList segmentos, QWidget* e
     connect(_temblor, &Animacion::cambiado, this, [this] {
         const int dx = static_cast<int>(std::lround(desplazamiento()));
         if (auto* l = static_cast<QHBoxLayout*>(layout()))
-            l->setContentsMargins(10 + dx, 0, 6 - dx, 0);
+            l->setContentsMargins(10 + dx, 2, 6 - dx, 2);
         update();
     });
     _entradaCapa = new Animacion(std::chrono::milliseconds(180), this);
