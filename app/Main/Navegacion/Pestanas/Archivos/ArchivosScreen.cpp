@@ -3,7 +3,6 @@
 #include "BarraRuta.h"
 #include "FormularioCarpetaRaiz.h"
 #include "PiezasArchivos.h"
-#include "Subcarpetas/CarpetaScreen.h"
 #include "TokensArchivos.h"
 
 #include "Kit/Dialogos/DialogoEditor.h"
@@ -34,6 +33,12 @@ using PiezasArchivos::CargandoArchivos;
 using PiezasArchivos::TarjetaCarpetaRaiz;
 
 namespace ArchivosScreenInterno {
+
+// Una tarea ya acabada (abrir un destino no espera nada).
+QCoro::Task<> hecho()
+{
+    co_return;
+}
 
 namespace T = TokensArchivos;
 
@@ -129,9 +134,9 @@ ArchivosScreen::ArchivosScreen(QWidget* padre, AlmacenArchivos* almacen)
     etiqueta->setObjectName(u"rutaEnReposo"_s);
     _barra = new BarraRuta(
         _almacen, {}, etiqueta,
-        [this](DestinoRuta d) -> QCoro::Task<> {
+        [this](DestinoRuta d) {
             abrirDestino(std::move(d));
-            co_return;
+            return ArchivosScreenInterno::hecho();
         },
         _tira);
     fila->addWidget(_barra, 1);
@@ -429,10 +434,10 @@ void ArchivosScreen::resizeEvent(QResizeEvent* evento)
 void ArchivosScreen::alBuscar()
 {
     // El atajo de buscar entra a escribir una ruta en la barra de lo que se ve.
-    if (auto* carpeta = qobject_cast<CarpetaScreen*>(_abierta.data()); carpeta && carpeta->barra())
-        carpeta->barra()->editar();
-    else if (!_abierta)
+    if (!_abierta)
         _barra->editar();
+    else if (auto* barra = _abierta->findChild<BarraRuta*>(u"barraRuta"_s))
+        barra->editar();
 }
 
 void ArchivosScreen::alRefrescar()

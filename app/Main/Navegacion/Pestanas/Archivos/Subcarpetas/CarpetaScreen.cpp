@@ -11,6 +11,7 @@
 #include "Kit/Efectos/FundidoCruzado.h"
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Plataforma/Backend/ClienteBackend.h"
+#include "Plataforma/Backend/LecturaJson.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Sistema/Carpetas.h"
 #include "Plataforma/Toolkit/Animacion.h"
@@ -124,7 +125,7 @@ std::optional<json> arrastreDe(const QMimeData* datos)
     if (!datos || !datos->hasFormat(CarpetaScreen::tipoArrastre))
         return std::nullopt;
     const QByteArray bytes = datos->data(CarpetaScreen::tipoArrastre);
-    json j = json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
+    json j = LecturaJson::leerEntrada(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     if (j.is_discarded() || !j.is_object())
         return std::nullopt;
     return j;
