@@ -33,8 +33,6 @@
 #include <QMimeData>
 #include <QTest>
 
-#include <iostream>
-
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using json = nlohmann::ordered_json;
