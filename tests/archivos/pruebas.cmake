@@ -8,5 +8,8 @@ velmora_test(pruebas_pestana_archivos
   ArchivosScreenTest.cpp
   SubcarpetaTest.cpp
   GaleriaArchivosTest.cpp
-  CarpetaScreenTest.cpp)
+  CarpetaScreenTest.cpp
+  OperacionesArchivosTest.cpp
+  RutasCarpetasTest.cpp
+  BarraRutaTest.cpp)
 target_include_directories(pruebas_pestana_archivos PRIVATE "${PROJECT_SOURCE_DIR}/tests/backend")

@@ -345,26 +345,28 @@ QCoro::Task<> AlmacenArchivos::quitarPortada(QString url)
 // ---------------------------------------------------------------------------------------------
 // Borrado de un árbol
 
-QCoro::Task<ResultadoBackend<Nada>> AlmacenArchivos::aLaPapelera(json fila, QString ruta)
+QCoro::Task<ResultadoBackend<ObjetoMovido>> AlmacenArchivos::enviarAPapelera(json fila, QString ruta)
 {
     using namespace AlmacenArchivosInterno;
+    if (!_cliente)
+        co_return cerrado();
     QPointer<AlmacenArchivos> vivo(this);
     const QString id = texto(fila, "id");
     const QString objeto = nombreObjetoDe(fila);
-    const QString vivoEn = rutaObjeto(texto(fila, "carpeta_id"), objeto);
+    const QString carpeta = texto(fila, "carpeta_id");
+    const QString vivoEn = rutaObjeto(carpeta, objeto);
     const QString papelera = rutaPapelera(id, objeto);
     const CuboAlmacenamiento cubo = _cliente->cubo(cuboArchivos);
-    // Primero el objeto; sus fallos no paran nada (la fila va a la papelera igual).
-    const auto copia = co_await cubo.copiar(vivoEn, papelera);
-    if (!vivo || !_cliente)
-        co_return cerrado();
-    bool quitado = false;
-    if (copia.ok()) {
-        const QStringList rutas{vivoEn};
-        const auto borrado = co_await cubo.borrar(rutas);
+    // Primero la copia en la papelera. Un objeto que ya no está no impide marcar la fila; otro fallo para
+    // aquí, con la fila y su objeto como estaban.
+    bool copiado = false;
+    if (!carpeta.isEmpty()) {
+        const auto copia = co_await cubo.copiar(vivoEn, papelera);
         if (!vivo || !_cliente)
             co_return cerrado();
-        quitado = borrado.ok();
+        if (!copia.ok() && copia.error().estado != 404)
+            co_return copia.error();
+        copiado = copia.ok();
     }
     json p = json::object();
     p["p_id"] = fila.value("id", json());
@@ -373,18 +375,27 @@ QCoro::Task<ResultadoBackend<Nada>> AlmacenArchivos::aLaPapelera(json fila, QStr
     const auto r = co_await _cliente->rpc(u"enviar_a_papelera"_s, p);
     if (!vivo || !_cliente)
         co_return cerrado();
-    if (r.ok())
-        co_return Nada{};
-    // La fila sigue viva: su objeto vuelve a donde ella lo espera.
-    if (quitado) {
-        const auto devuelta = co_await cubo.copiar(papelera, vivoEn);
+    if (!r.ok()) {
+        // La fila sigue viva con su objeto: la copia de la papelera sobra.
+        if (copiado) {
+            const auto quitada = co_await cubo.borrar(QStringList{papelera});
+            if (!vivo || !_cliente)
+                co_return cerrado();
+            if (!quitada.ok())
+                registrar(u"[AlmacenArchivos] Sobra en la papelera "_s + papelera + u": "_s +
+                          quitada.error().texto());
+        }
+        co_return r.error();
+    }
+    ObjetoMovido hecho;
+    if (copiado) {
+        const auto borrado = co_await cubo.borrar(QStringList{vivoEn});
         if (!vivo || !_cliente)
             co_return cerrado();
-        if (!devuelta.ok())
-            registrar(u"[AlmacenArchivos] No vuelve el objeto de "_s + id + u": "_s +
-                      devuelta.error().texto());
+        if (!borrado.ok())
+            hecho.sinQuitar = borrado.error();
     }
-    co_return r.error();
+    co_return hecho;
 }
 
 QCoro::Task<ResultadoBackend<Nada>> AlmacenArchivos::eliminarCarpetaRecursiva(QString carpetaId,
@@ -424,7 +435,7 @@ QCoro::Task<ResultadoBackend<Nada>> AlmacenArchivos::eliminarCarpetaRecursiva(QS
     const QString ruta = nombres.join(u" / "_s);
     if (archivos->datos.is_array())
         for (const auto& fila : archivos->datos) {
-            const auto r = co_await aLaPapelera(fila, ruta);
+            const auto r = co_await enviarAPapelera(fila, ruta);
             if (!vivo || !_cliente)
                 co_return cerrado();
             if (!r.ok())
@@ -438,6 +449,236 @@ QCoro::Task<ResultadoBackend<Nada>> AlmacenArchivos::eliminarCarpetaRecursiva(QS
         co_return borrada.error();
     if (!borrada->datos.is_array() || borrada->datos.empty())
         co_return sinCambio(u"No se pudo eliminar la carpeta"_s);
+    co_return Nada{};
+}
+
+QCoro::Task<Resultado<Nada, FalloBorrado>> AlmacenArchivos::eliminarSubcarpeta(QString carpetaId,
+                                                                               QStringList nombres)
+{
+    using namespace AlmacenArchivosInterno;
+    using R = Resultado<Nada, FalloBorrado>;
+    const QString aqui = nombres.isEmpty() ? carpetaId : nombres.last();
+    const auto fallo = [&aqui](ErrorBackend e) { return R::fallo(FalloBorrado{std::move(e), aqui}); };
+    if (!_cliente)
+        co_return fallo(cerrado());
+    QPointer<AlmacenArchivos> vivo(this);
+    // 1. Los archivos vivos de la carpeta, a la papelera uno tras otro.
+    const auto archivos = co_await _cliente->desde(u"archivos"_s)
+                              .select(u"id, nombre, safe_name, carpeta_id"_s)
+                              .eq(u"carpeta_id"_s, carpetaId)
+                              .eq(u"activo"_s, true)
+                              .ordenar(u"id"_s)
+                              .ejecutar();
+    if (!vivo || !_cliente)
+        co_return fallo(cerrado());
+    if (!archivos.ok())
+        co_return fallo(archivos.error());
+    const QString ruta = nombres.join(u" / "_s);
+    if (archivos->datos.is_array())
+        for (const auto& fila : archivos->datos) {
+            const auto r = co_await enviarAPapelera(fila, ruta);
+            if (!vivo || !_cliente)
+                co_return fallo(cerrado());
+            if (!r.ok())
+                co_return fallo(r.error());
+            if (r->sinQuitar)
+                registrar(u"[AlmacenArchivos] Objeto de más en "_s + carpetaId + u": "_s +
+                          r->sinQuitar->texto());
+        }
+    // 2. Las hijas, cada una entera antes de la siguiente.
+    const auto hijas = co_await _cliente->desde(u"carpetas"_s)
+                           .select(u"id, nombre"_s)
+                           .eq(u"parent_id"_s, carpetaId)
+                           .ejecutar();
+    if (!vivo || !_cliente)
+        co_return fallo(cerrado());
+    if (!hijas.ok())
+        co_return fallo(hijas.error());
+    if (hijas->datos.is_array())
+        for (const auto& hija : hijas->datos) {
+            QStringList debajo = nombres;
+            debajo.append(texto(hija, "nombre"));
+            auto r = co_await eliminarSubcarpeta(texto(hija, "id"), debajo);
+            if (!vivo || !_cliente)
+                co_return fallo(cerrado());
+            if (!r.ok())
+                co_return r;
+        }
+    // 3. La fila de la carpeta, ya sin nada debajo.
+    const auto borrada =
+        co_await _cliente->desde(u"carpetas"_s).borrar().eq(u"id"_s, carpetaId).devolver(u"id"_s).ejecutar();
+    if (!vivo || !_cliente)
+        co_return fallo(cerrado());
+    if (!borrada.ok())
+        co_return fallo(borrada.error());
+    if (!borrada->datos.is_array() || borrada->datos.empty())
+        co_return fallo(sinCambio(u"No se pudo eliminar la carpeta"_s));
+    co_return Nada{};
+}
+
+QCoro::Task<ResultadoBackend<ObjetoMovido>>
+AlmacenArchivos::copiarCambiarQuitar(QString origen, QString destino, json idFila, json cambios)
+{
+    using namespace AlmacenArchivosInterno;
+    if (!_cliente)
+        co_return cerrado();
+    QPointer<AlmacenArchivos> vivo(this);
+    const CuboAlmacenamiento cubo = _cliente->cubo(cuboArchivos);
+    // Sin copia, nada cambia.
+    const auto copia = co_await cubo.copiar(origen, destino);
+    if (!vivo || !_cliente)
+        co_return cerrado();
+    if (!copia.ok())
+        co_return copia.error();
+    const auto r = co_await _cliente->desde(u"archivos"_s)
+                       .actualizar(cambios)
+                       .eq(u"id"_s, idFila)
+                       .eq(u"activo"_s, true)
+                       .devolver(u"id"_s)
+                       .ejecutar();
+    if (!vivo || !_cliente)
+        co_return cerrado();
+    if (!r.ok() || !r->datos.is_array() || r->datos.empty()) {
+        // La fila sigue nombrando el objeto viejo: la copia sobra.
+        const auto quitada = co_await cubo.borrar(QStringList{destino});
+        if (!vivo || !_cliente)
+            co_return cerrado();
+        if (!quitada.ok())
+            registrar(u"[AlmacenArchivos] Sobra la copia "_s + destino + u": "_s + quitada.error().texto());
+        if (!r.ok())
+            co_return r.error();
+        co_return sinCambio(u"Sin derecho a cambiar este archivo"_s);
+    }
+    ObjetoMovido hecho;
+    const auto borrado = co_await cubo.borrar(QStringList{origen});
+    if (!vivo || !_cliente)
+        co_return cerrado();
+    if (!borrado.ok())
+        hecho.sinQuitar = borrado.error();
+    co_return hecho;
+}
+
+QCoro::Task<ResultadoBackend<ObjetoMovido>> AlmacenArchivos::renombrarArchivo(json fila, QString nuevoNombre)
+{
+    using namespace AlmacenArchivosInterno;
+    if (!_cliente)
+        co_return cerrado();
+    QPointer<AlmacenArchivos> vivo(this);
+    const QString carpeta = texto(fila, "carpeta_id");
+    const QString viejo = nombreObjetoDe(fila);
+    const QString nuevo = nombreSeguro(nuevoNombre);
+    const json id = fila.value("id", json());
+    json cambios = json::object();
+    cambios["nombre"] = nuevoNombre.toStdString();
+    cambios["safe_name"] = nuevo.toStdString();
+    if (nuevo == viejo) {
+        // El mismo objeto: copiarlo sobre sí mismo y quitarlo lo perdería. Solo cambia la fila.
+        const auto r = co_await _cliente->desde(u"archivos"_s)
+                           .actualizar(cambios)
+                           .eq(u"id"_s, id)
+                           .eq(u"activo"_s, true)
+                           .devolver(u"id"_s)
+                           .ejecutar();
+        if (!vivo || !_cliente)
+            co_return cerrado();
+        if (!r.ok())
+            co_return r.error();
+        if (!r->datos.is_array() || r->datos.empty())
+            co_return sinCambio(u"Sin derecho a cambiar este archivo"_s);
+        co_return ObjetoMovido{};
+    }
+    std::optional<qint64> propio;
+    if (id.is_number_integer())
+        propio = id.get<qint64>();
+    const auto dueno = co_await duenoNombreObjeto(carpeta, nuevo, propio);
+    if (!vivo || !_cliente)
+        co_return cerrado();
+    if (!dueno.ok())
+        co_return dueno.error();
+    if (dueno.valor()) {
+        ErrorBackend e;
+        e.codigo = u"23505"_s;
+        e.estado = 409;
+        e.mensaje = u"ya hay otro archivo con ese nombre en la carpeta"_s;
+        co_return e;
+    }
+    const QString destino = rutaObjeto(carpeta, nuevo);
+    cambios["url"] = _cliente->cubo(cuboArchivos).urlPublica(destino).toStdString();
+    co_return co_await copiarCambiarQuitar(rutaObjeto(carpeta, viejo), destino, id, cambios);
+}
+
+QCoro::Task<ResultadoBackend<ObjetoMovido>> AlmacenArchivos::moverArchivo(json fila, QString destinoId)
+{
+    using namespace AlmacenArchivosInterno;
+    if (!_cliente)
+        co_return cerrado();
+    QPointer<AlmacenArchivos> vivo(this);
+    const QString carpeta = texto(fila, "carpeta_id");
+    if (carpeta == destinoId)
+        co_return ObjetoMovido{};
+    const QString objeto = nombreObjetoDe(fila);
+    const auto dueno = co_await duenoNombreObjeto(destinoId, objeto);
+    if (!vivo || !_cliente)
+        co_return cerrado();
+    if (!dueno.ok())
+        co_return dueno.error();
+    if (dueno.valor()) {
+        ErrorBackend e;
+        e.codigo = u"23505"_s;
+        e.estado = 409;
+        e.mensaje = u"ya hay un archivo con ese nombre en el destino"_s;
+        co_return e;
+    }
+    const QString destino = rutaObjeto(destinoId, objeto);
+    json cambios = json::object();
+    cambios["carpeta_id"] = destinoId.toStdString();
+    cambios["url"] = _cliente->cubo(cuboArchivos).urlPublica(destino).toStdString();
+    co_return co_await copiarCambiarQuitar(rutaObjeto(carpeta, objeto), destino, fila.value("id", json()),
+                                           cambios);
+}
+
+QCoro::Task<ResultadoBackend<bool>> AlmacenArchivos::esCiclo(QString movidaId, QString destinoId)
+{
+    using namespace AlmacenArchivosInterno;
+    QPointer<AlmacenArchivos> vivo(this);
+    QString actual = destinoId;
+    // Tope: un ciclo ya guardado no cuelga la subida.
+    for (int nivel = 0; nivel < 1000; ++nivel) {
+        if (actual == movidaId)
+            co_return true;
+        const auto fila = co_await leerCarpeta(actual);
+        if (!vivo)
+            co_return cerrado();
+        if (!fila.ok())
+            co_return fila.error();
+        if (!fila.valor())
+            co_return false;
+        actual = texto(*fila.valor(), "parent_id");
+        if (actual.isEmpty())
+            co_return false;
+    }
+    co_return true;
+}
+
+QCoro::Task<ResultadoBackend<Nada>> AlmacenArchivos::moverSubcarpeta(QString id, QString destinoId)
+{
+    using namespace AlmacenArchivosInterno;
+    if (!_cliente)
+        co_return cerrado();
+    QPointer<AlmacenArchivos> vivo(this);
+    json cambios = json::object();
+    cambios["parent_id"] = destinoId.toStdString();
+    const auto r = co_await _cliente->desde(u"carpetas"_s)
+                       .actualizar(cambios)
+                       .eq(u"id"_s, id)
+                       .devolver(u"id"_s)
+                       .ejecutar();
+    if (!vivo || !_cliente)
+        co_return cerrado();
+    if (!r.ok())
+        co_return r.error();
+    if (!r->datos.is_array() || r->datos.empty())
+        co_return sinCambio(u"Sin derecho a mover esta carpeta"_s);
     co_return Nada{};
 }
 

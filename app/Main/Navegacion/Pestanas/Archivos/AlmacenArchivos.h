@@ -55,6 +55,21 @@ struct APP_EXPORT FalloSubida
     bool delAlmacenamiento = false;
 };
 
+// Un fallo del borrado de una carpeta con todo su contenido: el error y el nombre de la carpeta en que paró.
+struct APP_EXPORT FalloBorrado
+{
+    ErrorBackend error;
+    QString carpeta;
+};
+
+// Lo que deja un cambio de sitio de un objeto (renombrar, mover, a la papelera) que ya cambió la fila: si
+// el objeto viejo no se pudo quitar, el error (queda un objeto de más que el escaneo de integridad
+// encuentra; ningún archivo se pierde).
+struct APP_EXPORT ObjetoMovido
+{
+    std::optional<ErrorBackend> sinQuitar;
+};
+
 // El almacén de archivos en el backend: carpetas, archivos, derechos y los cubos "archivos" y "carpetas".
 // Las pantallas del almacén hablan con el backend solo a través de él. Cada corrutina comprueba tras cada
 // espera que el almacén sigue vivo y, si no, devuelve un error sin tocar nada más.
@@ -138,6 +153,30 @@ public:
     // de un objeto se pasa por alto; un fallo de una petición de tabla para ahí: lo hecho queda hecho y
     // el archivo en curso sigue vivo con su objeto.
     QCoro::Task<ResultadoBackend<Nada>> eliminarCarpetaRecursiva(QString carpetaId, QStringList nombres);
+    // El borrado de una subcarpeta con todo su contenido, en profundidad y en otro orden: primero los
+    // archivos vivos de la carpeta a la papelera (uno tras otro),
+    // después cada hija en el orden del backend, y la fila de la carpeta solo cuando ya no queda nada
+    // debajo. Un fallo para ahí y dice en qué carpeta; lo enviado ya a la papelera se puede restaurar.
+    QCoro::Task<Resultado<Nada, FalloBorrado>> eliminarSubcarpeta(QString carpetaId, QStringList nombres);
+
+    // --- Operaciones sobre un archivo o una subcarpeta ---
+    // Envía un archivo vivo a la papelera con la ruta de carpetas `ruta` (nombres unidos por " / "): copia
+    // su objeto a "papelera/<id>/…", marca la fila y solo entonces quita el objeto vivo. Un objeto que ya
+    // no está no impide marcar la fila; otro fallo de la copia para antes de tocarla.
+    QCoro::Task<ResultadoBackend<ObjetoMovido>> enviarAPapelera(nlohmann::ordered_json fila, QString ruta);
+    // Renombra un archivo vivo (`nuevoNombre` ya recortado). Si el nombre de objeto no cambia, solo cambia
+    // la fila; si es el de otro archivo vivo de la carpeta, no se hace nada y falla; si no: copia, fila,
+    // quitar el objeto viejo.
+    QCoro::Task<ResultadoBackend<ObjetoMovido>> renombrarArchivo(nlohmann::ordered_json fila,
+                                                                 QString nuevoNombre);
+    // Lleva un archivo vivo a otra carpeta con su nombre de objeto: copia, fila, quitar el objeto viejo. Si
+    // en el destino ese nombre de objeto ya es de otro archivo vivo, falla sin tocar nada.
+    QCoro::Task<ResultadoBackend<ObjetoMovido>> moverArchivo(nlohmann::ordered_json fila, QString destinoId);
+    // Si `destinoId` es `movidaId` o está debajo de ella: sube desde el destino, una consulta por nivel.
+    QCoro::Task<ResultadoBackend<bool>> esCiclo(QString movidaId, QString destinoId);
+    // Cuelga la subcarpeta de `destinoId` (lo que tiene dentro va con ella: los objetos nombran su carpeta,
+    // no la ruta). Quien llama ha comprobado antes el ciclo.
+    QCoro::Task<ResultadoBackend<Nada>> moverSubcarpeta(QString id, QString destinoId);
 
     // La fila viva de la carpeta que ya tiene ese nombre de objeto (fuera de `excepto`), si hay.
     QCoro::Task<ResultadoBackend<std::optional<qint64>>>
@@ -189,7 +228,11 @@ public:
     QCoro::Task<Resultado<QList<EntradaGaleria>, QString>> galeria(QString carpetaId);
 
 private:
-    QCoro::Task<ResultadoBackend<Nada>> aLaPapelera(nlohmann::ordered_json fila, QString ruta);
+    // Copia `origen` en `destino`, cambia la fila con `cambios` y quita `origen`; si la fila no cambia, quita
+    // la copia.
+    QCoro::Task<ResultadoBackend<ObjetoMovido>> copiarCambiarQuitar(QString origen, QString destino,
+                                                                    nlohmann::ordered_json idFila,
+                                                                    nlohmann::ordered_json cambios);
 
     QPointer<ClienteBackend> _cliente;
 };

@@ -1,5 +1,6 @@
 #include "ArchivosScreen.h"
 
+#include "BarraRuta.h"
 #include "FormularioCarpetaRaiz.h"
 #include "PiezasArchivos.h"
 #include "TokensArchivos.h"
@@ -32,6 +33,12 @@ using PiezasArchivos::CargandoArchivos;
 using PiezasArchivos::TarjetaCarpetaRaiz;
 
 namespace ArchivosScreenInterno {
+
+// Una tarea ya acabada (abrir un destino no espera nada).
+QCoro::Task<> hecho()
+{
+    co_return;
+}
 
 namespace T = TokensArchivos;
 
@@ -125,7 +132,14 @@ ArchivosScreen::ArchivosScreen(QWidget* padre, AlmacenArchivos* almacen)
     fila->setSpacing(10);
     auto* etiqueta = rotulo(u"Carpetas"_s, 14, T::textoRuta, _tira, QFont::Medium);
     etiqueta->setObjectName(u"rutaEnReposo"_s);
-    fila->addWidget(etiqueta, 1);
+    _barra = new BarraRuta(
+        _almacen, {}, etiqueta,
+        [this](DestinoRuta d) {
+            abrirDestino(std::move(d));
+            return ArchivosScreenInterno::hecho();
+        },
+        _tira);
+    fila->addWidget(_barra, 1);
     _crear = new BotonCuadrado(nuevaCarpeta, u"Crear carpeta"_s, _tira);
     _crear->setObjectName(u"crearCarpeta"_s);
     connect(_crear, &QAbstractButton::clicked, this, [this] { crearCarpeta(); });
@@ -419,7 +433,11 @@ void ArchivosScreen::resizeEvent(QResizeEvent* evento)
 
 void ArchivosScreen::alBuscar()
 {
-    // La barra de ruta entrará en edición aquí; hasta que la haya, no hay dónde escribir.
+    // El atajo de buscar entra a escribir una ruta en la barra de lo que se ve.
+    if (!_abierta)
+        _barra->editar();
+    else if (auto* barra = _abierta->findChild<BarraRuta*>(u"barraRuta"_s))
+        barra->editar();
 }
 
 void ArchivosScreen::alRefrescar()

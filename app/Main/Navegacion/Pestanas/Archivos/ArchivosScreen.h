@@ -19,6 +19,7 @@
 #include <optional>
 
 class Animacion;
+class BarraRuta;
 class QLabel;
 class QScrollArea;
 class QStackedLayout;
@@ -68,6 +69,7 @@ public:
     // 0: la lista; 1: la carpeta abierta del todo.
     double deslizado() const;
     QWidget* botonCrear() const;
+    BarraRuta* barraRuta() const { return _barra; }
     QWidget* botonBuscar() const;
     bool eliminando() const { return _eliminando; }
     void setFabricaCarpeta(FabricaCarpeta fabrica) { _fabrica = std::move(fabrica); }
@@ -122,6 +124,7 @@ private:
     QWidget* _marco = nullptr; // recorta la lista y la carpeta al deslizar
     QWidget* _vistaLista = nullptr;
     QWidget* _tira = nullptr;
+    BarraRuta* _barra = nullptr;
     PiezasArchivos::BotonCuadrado* _crear = nullptr;
     PiezasArchivos::BotonCuadrado* _buscar = nullptr;
     QWidget* _zonaLista = nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RegistrosArchivos.h"
+
 #include <QString>
 
 #include <optional>
@@ -11,4 +13,7 @@ struct DestinoRuta
     QString carpetaId;
     QString raizId;
     std::optional<QString> archivoId;
+    // El nombre guardado de la carpeta y los derechos de la raíz ("editar" siempre para un administrador).
+    QString nombre;
+    PermisosCarpeta permisos{true, false, false};
 };

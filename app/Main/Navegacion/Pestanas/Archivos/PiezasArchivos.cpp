@@ -66,13 +66,7 @@ QColor mezcla(QRgb a, QRgb b, double t)
                   m(x.alpha(), y.alpha()));
 }
 
-struct EntradaMenuCarpeta
-{
-    QString valor;
-    IconoMaterial icono;
-    QString texto;
-    bool peligro;
-};
+using EntradaMenuCarpeta = PiezasArchivos::EntradaMenu;
 
 const std::vector<EntradaMenuCarpeta>& entradas()
 {
@@ -313,7 +307,7 @@ MenuCarpeta::MenuCarpeta(QWidget* padre)
 QSize MenuCarpeta::tamanoTarjeta() const
 {
     using namespace PiezasArchivosInterno;
-    const int n = static_cast<int>(entradas().size());
+    const int n = static_cast<int>(_entradas.size());
     return {ancho, 2 * rellenoMenu + n * altoEntrada + (n - 1) * altoDivisor};
 }
 
@@ -326,7 +320,7 @@ QRect MenuCarpeta::rectEntrada(int fila) const
 
 int MenuCarpeta::entradaEn(QPoint p) const
 {
-    for (int i = 0; i < static_cast<int>(PiezasArchivosInterno::entradas().size()); ++i)
+    for (int i = 0; i < static_cast<int>(_entradas.size()); ++i)
         if (rectEntrada(i).contains(p))
             return i;
     return -1;
@@ -340,11 +334,20 @@ void MenuCarpeta::colocar(QPoint local)
 
 QCoro::Task<std::optional<QString>> MenuCarpeta::elegir(QWidget* contexto, QPoint global)
 {
+    co_return co_await elegir(contexto, global, PiezasArchivosInterno::entradas());
+}
+
+QCoro::Task<std::optional<QString>> MenuCarpeta::elegir(QWidget* contexto, QPoint global,
+                                                        std::vector<EntradaMenu> entradas)
+{
+    if (entradas.empty())
+        co_return std::nullopt;
     Overlay* overlay = contexto ? Overlay::de(contexto) : nullptr;
     if (!overlay)
         co_return std::nullopt;
     QWidget* capa = overlay->navegador();
     auto* menu = new MenuCarpeta(capa);
+    menu->_entradas = std::move(entradas);
     overlay->insertar(menu, Overlay::Ajuste::Llenar);
     menu->colocar(capa->mapFromGlobal(global));
     menu->setFocus();
@@ -389,7 +392,7 @@ void MenuCarpeta::mousePressEvent(QMouseEvent* evento)
     }
     const int e = entradaEn(p);
     if (e >= 0 && evento->button() == Qt::LeftButton)
-        cerrar(PiezasArchivosInterno::entradas()[static_cast<std::size_t>(e)].valor);
+        cerrar(_entradas[static_cast<std::size_t>(e)].valor);
 }
 
 void MenuCarpeta::keyPressEvent(QKeyEvent* evento)
@@ -417,7 +420,7 @@ void MenuCarpeta::paintEvent(QPaintEvent*)
     QPainterPath forma;
     forma.addRoundedRect(caja, 12, 12);
     p.fillPath(forma, color(T::fondoMenu));
-    const auto& lista = entradas();
+    const auto& lista = _entradas;
     for (int i = 0; i < static_cast<int>(lista.size()); ++i) {
         const EntradaMenuCarpeta& e = lista[static_cast<std::size_t>(i)];
         const QRectF fila = QRectF(rectEntrada(i)).adjusted(6, 2, -6, -2);
@@ -444,7 +447,9 @@ void MenuCarpeta::paintEvent(QPaintEvent*)
         p.setPen(color(e.peligro ? T::peligro : T::textoMenu));
         p.drawText(QRectF(tesela.right() + 12, fila.top(), fila.right() - tesela.right() - 16, fila.height()),
                    Qt::AlignLeft | Qt::AlignVCenter, e.texto);
-        if (i + 1 < static_cast<int>(lista.size())) {
+        // Una línea fina antes de "eliminar" (si no es la primera).
+        if (i + 1 < static_cast<int>(lista.size()) &&
+            lista[static_cast<std::size_t>(i + 1)].valor == u"eliminar") {
             const double y = rectEntrada(i).bottom() + altoDivisor / 2.0 + 0.5;
             p.setPen(QPen(color(T::lineaMenu), 1));
             p.drawLine(QPointF(caja.left() + 12, y), QPointF(caja.right() - 12, y));

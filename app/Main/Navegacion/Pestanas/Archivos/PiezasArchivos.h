@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class Animacion;
 
@@ -91,6 +92,15 @@ private:
     bool _largaHecha = false;
 };
 
+// Una entrada de un menú: la clave que devuelve, su icono, su texto y si es destructiva (en rojo).
+struct APP_EXPORT EntradaMenu
+{
+    QString valor;
+    IconoMaterial icono;
+    QString texto;
+    bool peligro = false;
+};
+
 // Menú de una tarjeta, dentro de la ventana: una capa transparente que lo cierra con un clic fuera y una
 // tarjeta de 200 px de ancho con "Editar" y "Eliminar". Entra en 150 ms (fundido y escala desde su esquina).
 class APP_EXPORT MenuCarpeta final : public QWidget
@@ -102,6 +112,10 @@ public:
     // Lo abre en el overlay del navegador de `contexto`, en `global`; espera la entrada elegida ("editar",
     // "eliminar") o nada.
     static QCoro::Task<std::optional<QString>> elegir(QWidget* contexto, QPoint global);
+    // Lo mismo con otras entradas, en su orden (una línea fina antes de "eliminar"); sin entradas, nada.
+    static QCoro::Task<std::optional<QString>> elegir(QWidget* contexto, QPoint global,
+                                                      std::vector<EntradaMenu> entradas);
+    const std::vector<EntradaMenu>& entradas() const { return _entradas; }
 
     // La tarjeta del menú dentro de la capa.
     QRect tarjeta() const { return _tarjeta; }
@@ -123,6 +137,7 @@ private:
     void cerrar(std::optional<QString> valor);
     int entradaEn(QPoint p) const;
 
+    std::vector<EntradaMenu> _entradas;
     QRect _tarjeta;
     int _encima = -1;
     bool _cerrado = false;

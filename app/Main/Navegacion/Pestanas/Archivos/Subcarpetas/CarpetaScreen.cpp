@@ -3,6 +3,7 @@
 #include "DropUploadArea.h"
 #include "TokensCarpeta.h"
 
+#include "Main/Navegacion/Pestanas/Archivos/BarraRuta.h"
 #include "Main/Navegacion/Pestanas/Archivos/PiezasArchivos.h"
 #include "Main/Navegacion/Pestanas/Archivos/Subcarpetas/CrearEditarSubcarpetas/FormularioSubcarpeta.h"
 #include "Main/Navegacion/Pestanas/ServicioTecnico/Iconos/IconosMaterialNombrados.h"
@@ -10,6 +11,7 @@
 #include "Kit/Efectos/FundidoCruzado.h"
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Plataforma/Backend/ClienteBackend.h"
+#include "Plataforma/Backend/LecturaJson.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Sistema/Carpetas.h"
 #include "Plataforma/Toolkit/Animacion.h"
@@ -21,13 +23,17 @@
 #include "Plataforma/Visores/VisorVideoScreen.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
+#include <QDrag>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -113,6 +119,99 @@ QRgb colorDe(const json& fila, const char* columna, QRgb porDefecto)
     return porDefecto;
 }
 
+// Lo que viaja en un arrastre interno, o nada si no es uno de los nuestros.
+std::optional<json> arrastreDe(const QMimeData* datos)
+{
+    if (!datos || !datos->hasFormat(CarpetaScreen::tipoArrastre))
+        return std::nullopt;
+    const QByteArray bytes = datos->data(CarpetaScreen::tipoArrastre);
+    json j = LecturaJson::leerEntrada(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (j.is_discarded() || !j.is_object())
+        return std::nullopt;
+    return j;
+}
+
+// Un destino de lo que se arrastra dentro del navegador (tarjetas de subcarpeta y fichas de la ruta): lo
+// acepta si `acepta` dice que sí, se resalta mientras está encima y al soltar lo da a `alSoltar`. Lo que
+// viene del escritorio pasa de largo (al área de soltar).
+struct DestinoArrastre
+{
+    std::function<bool(const json&)> acepta;
+    std::function<void(json)> alSoltar;
+    bool encima = false;
+
+    template <typename E> bool entrar(E* e, QWidget* w)
+    {
+        const auto j = arrastreDe(e->mimeData());
+        if (!j) {
+            e->ignore();
+            return false;
+        }
+        const bool si = acepta && acepta(*j);
+        registrar(u"[DROP] "_s + w->objectName() + (si ? u" acepta"_s : u" rechaza"_s));
+        if (si)
+            e->acceptProposedAction();
+        else
+            e->ignore();
+        if (encima != si) {
+            encima = si;
+            w->update();
+        }
+        return si;
+    }
+    void salir(QWidget* w)
+    {
+        if (encima) {
+            encima = false;
+            w->update();
+        }
+    }
+    void soltar(QDropEvent* e, QWidget* w)
+    {
+        const auto j = arrastreDe(e->mimeData());
+        salir(w);
+        if (!j || !acepta || !acepta(*j)) {
+            e->ignore();
+            return;
+        }
+        e->acceptProposedAction();
+        if (alSoltar)
+            alSoltar(*j);
+    }
+};
+
+// La ficha que sigue al puntero en un arrastre: la tesela del icono y el nombre, con un ancho máximo.
+QPixmap chipArrastre(IconoMaterial icono, QRgb color, QRgb tesela, const QString& nombre, int anchoMaximo,
+                     qreal dpr)
+{
+    const QFont f = fuente(13.5, QFont::Medium);
+    const QFontMetrics m(f);
+    const int ancho = std::min(anchoMaximo, 8 + 28 + 8 + m.horizontalAdvance(nombre) + 14);
+    QPixmap px(static_cast<int>((ancho + 8) * dpr), static_cast<int>((36 + 8) * dpr));
+    px.setDevicePixelRatio(dpr);
+    px.fill(Qt::transparent);
+    QPainter p(&px);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF caja(4, 3, ancho, 36);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgba(T::sombraTarjetaEncima));
+    p.drawRoundedRect(caja.translated(0, 2), 10, 10);
+    p.setBrush(QColor::fromRgba(T::fondoTarjeta));
+    p.setPen(QPen(QColor::fromRgba(T::acento), 1));
+    p.drawRoundedRect(caja, 10, 10);
+    const QRectF t(caja.left() + 6, caja.top() + 5, 26, 26);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgba(tesela));
+    p.drawRoundedRect(t, 7, 7);
+    icono.pintar(p, t, 16, QColor::fromRgba(color));
+    p.setFont(f);
+    p.setPen(QColor::fromRgba(T::nombre));
+    const QRectF texto(t.right() + 8, caja.top(), caja.right() - t.right() - 16, caja.height());
+    p.drawText(texto, Qt::AlignVCenter | Qt::AlignLeft,
+               m.elidedText(nombre, Qt::ElideRight, static_cast<int>(texto.width())));
+    return px;
+}
+
 // Una ficha de la ruta: el nombre de una carpeta del camino; la última, la actual, en negrita y más oscura.
 class FichaRuta final : public QAbstractButton
 {
@@ -124,16 +223,28 @@ public:
         setObjectName(u"ficha_"_s + entrada.id);
         setCursor(Qt::PointingHandCursor);
         setFont(fuente(14, actual ? QFont::DemiBold : QFont::Medium));
-        setAcceptDrops(false);
+        setAcceptDrops(true);
     }
     QSize sizeHint() const override { return {QFontMetrics(font()).horizontalAdvance(text()) + 16, 30}; }
+    DestinoArrastre destino;
+    bool resaltada() const { return destino.encima; }
 
 protected:
+    void dragEnterEvent(QDragEnterEvent* e) override { destino.entrar(e, this); }
+    void dragMoveEvent(QDragMoveEvent* e) override { destino.entrar(e, this); }
+    void dragLeaveEvent(QDragLeaveEvent*) override { destino.salir(this); }
+    void dropEvent(QDropEvent* e) override { destino.soltar(e, this); }
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        if (underMouse()) {
+        if (destino.encima) {
+            QColor tinte = QColor::fromRgba(T::acento);
+            tinte.setAlphaF(0.14F);
+            p.setPen(Qt::NoPen);
+            p.setBrush(tinte);
+            p.drawRoundedRect(QRectF(rect()), 8, 8);
+        } else if (underMouse()) {
             p.setPen(Qt::NoPen);
             p.setBrush(QColor::fromRgba(T::fondoTarjetaEncima));
             p.drawRoundedRect(QRectF(rect()), 8, 8);
@@ -224,11 +335,57 @@ public:
     QSize sizeHint() const override { return {320, _alto}; }
     QSize minimumSizeHint() const override { return {120, _alto}; }
     std::function<void()> alPulsar;
+    // El menú pedido en un punto de la pantalla (clic derecho).
+    std::function<void(QPoint)> alMenu;
+    // Lo que lleva un arrastre que empieza aquí, su ficha y la opacidad mientras dura; sin datos no se
+    // arrastra.
+    std::function<std::optional<json>()> datosArrastre;
+    std::function<QPixmap()> chip;
+    double opacidadArrastrada = 0.4;
+    bool arrastrada() const { return _arrastrada; }
 
 protected:
+    void contextMenuEvent(QContextMenuEvent* e) override
+    {
+        if (alMenu) {
+            alMenu(e->globalPos());
+            e->accept();
+        }
+    }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        if (!_pulsado || !(e->buttons() & Qt::LeftButton) || !datosArrastre ||
+            (e->position().toPoint() - _origen).manhattanLength() < QApplication::startDragDistance())
+            return;
+        const auto datos = datosArrastre();
+        if (!datos)
+            return;
+        _pulsado = false;
+        auto* mime = new QMimeData;
+        mime->setData(CarpetaScreen::tipoArrastre, QByteArray::fromStdString(datos->dump()));
+        auto* arrastre = new QDrag(this);
+        arrastre->setMimeData(mime);
+        if (chip) {
+            const QPixmap px = chip();
+            arrastre->setPixmap(px);
+            arrastre->setHotSpot(QPoint(18, 20));
+        }
+        registrar(u"[DRAG] empieza "_s + objectName());
+        QPointer<TarjetaLista> yo(this);
+        _arrastrada = true;
+        update();
+        const Qt::DropAction hecho = arrastre->exec(Qt::MoveAction);
+        registrar(u"[DRAG] acaba "_s + (hecho == Qt::MoveAction ? u"soltado"_s : u"sin destino"_s));
+        if (yo) {
+            _arrastrada = false;
+            update();
+        }
+    }
     double resalte() const { return _resalte->valor(); }
     void pintarFondo(QPainter& p)
     {
+        if (_arrastrada)
+            p.setOpacity(opacidadArrastrada);
         const double r = resalte();
         const QRectF caja = QRectF(rect()).adjusted(2, 1, -2, -3);
         QColor sombra = QColor::fromRgba(r > 0.5 ? T::sombraTarjetaEncima : T::sombraTarjeta);
@@ -249,8 +406,10 @@ protected:
     void leaveEvent(QEvent*) override { _resalte->atras(); }
     void mousePressEvent(QMouseEvent* e) override
     {
-        if (e->button() == Qt::LeftButton)
+        if (e->button() == Qt::LeftButton) {
             _pulsado = true;
+            _origen = e->position().toPoint();
+        }
     }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
@@ -263,6 +422,8 @@ protected:
     int _alto;
     Animacion* _resalte;
     bool _pulsado = false;
+    bool _arrastrada = false;
+    QPoint _origen;
 };
 
 // La tarjeta de una subcarpeta: tesela de 40 con su icono, su nombre y el chevrón.
@@ -278,15 +439,33 @@ public:
         _color = colorDe(fila, "color_icono", T::iconoSubcarpeta);
         _tesela = colorDe(fila, "color_fondo_icono", T::teselaSubcarpeta);
         // Destino de lo que se arrastre sobre ella (archivos y subcarpetas): lo atiende quien mueve.
-        setAcceptDrops(false);
+        setAcceptDrops(true);
     }
+    const QString& nombre() const { return _nombre; }
+    IconoMaterial icono() const { return _icono; }
+    QRgb color() const { return _color; }
+    QRgb tesela() const { return _tesela; }
+    DestinoArrastre destino;
+    bool resaltada() const { return destino.encima; }
 
 protected:
+    void dragEnterEvent(QDragEnterEvent* e) override { destino.entrar(e, this); }
+    void dragMoveEvent(QDragMoveEvent* e) override { destino.entrar(e, this); }
+    void dragLeaveEvent(QDragLeaveEvent*) override { destino.salir(this); }
+    void dropEvent(QDropEvent* e) override { destino.soltar(e, this); }
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         pintarFondo(p);
+        if (destino.encima) {
+            const QRectF caja = QRectF(rect()).adjusted(2, 1, -2, -3);
+            QColor tinte = QColor::fromRgba(T::acento);
+            tinte.setAlphaF(0.10F);
+            p.setBrush(tinte);
+            p.setPen(QPen(QColor::fromRgba(T::acento), 2));
+            p.drawRoundedRect(caja, 12, 12);
+        }
         const QRectF tesela(14, (height() - 2 - 40) / 2.0, 40, 40);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor::fromRgba(_tesela));
@@ -752,7 +931,7 @@ void CarpetaScreen::_construirTira()
     _fichasArea->setWidgetResizable(true);
     _fichasArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _fichasArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _fichasArea->setFixedHeight(36);
+    _fichasArea->setFixedHeight(32);
     _fichasArea->viewport()->setAutoFillBackground(false);
     _fichasFila = new QWidget;
     _fichasFila->setAutoFillBackground(false);
@@ -762,7 +941,9 @@ void CarpetaScreen::_construirTira()
     _fichasArea->setWidget(_fichasFila);
     // setWidget le pone fondo; la tira es la que pinta.
     _fichasFila->setAutoFillBackground(false);
-    fila->addWidget(_fichasArea, 1);
+    _barra = new BarraRuta(
+        _almacen, {}, _fichasArea, [this](DestinoRuta d) { return irARuta(std::move(d)); }, _tira);
+    fila->addWidget(_barra, 1);
     auto* sub = new BotonAccion(nuevaCarpeta, u"Subcarpeta"_s, false, _tira);
     sub->setObjectName(u"botonSubcarpeta"_s);
     connect(sub, &QAbstractButton::clicked, this, [this] { crearSubcarpetaAqui(); });
@@ -831,6 +1012,12 @@ void CarpetaScreen::_construirContenido()
         auto* ficha = new FichaRuta(entrada, i == _ruta.size() - 1, _fichasFila);
         connect(ficha, &QAbstractButton::clicked, this,
                 [this, entrada] { abrirSubcarpeta(entrada.id, entrada.nombre); });
+        ficha->destino.acepta = [this, entrada](const json& j) {
+            return aceptaSoltar(j, entrada.id, puedeEditar());
+        };
+        ficha->destino.alSoltar = [this, entrada](json j) {
+            soltarEn(std::move(j), entrada.id, entrada.nombre);
+        };
         _capaFichas->addWidget(ficha);
     }
     _capaFichas->addStretch(1);
@@ -853,6 +1040,19 @@ void CarpetaScreen::_construirContenido()
             const QString id = AlmacenArchivos::texto(s, "id");
             const QString nombre = nombreDe(s);
             t->alPulsar = [this, id, nombre] { abrirSubcarpeta(id, nombre); };
+            t->alMenu = [this, s](QPoint global) { menuSubcarpeta(global, s); };
+            t->opacidadArrastrada = 0.35;
+            t->datosArrastre = [this, id, nombre]() -> std::optional<json> {
+                if (!puedeEditar())
+                    return std::nullopt;
+                return json{{"_tipo", "carpeta"}, {"id", id.toStdString()}, {"nombre", nombre.toStdString()}};
+            };
+            t->chip = [t] {
+                return chipArrastre(t->icono(), t->color(), t->tesela(), t->nombre(), 230,
+                                    t->devicePixelRatioF());
+            };
+            t->destino.acepta = [this, id](const json& j) { return aceptaSoltar(j, id, puedeEditar()); };
+            t->destino.alSoltar = [this, id, nombre](json j) { soltarEn(std::move(j), id, nombre); };
             _capaColumna->addWidget(t);
         }
     }
@@ -861,6 +1061,17 @@ void CarpetaScreen::_construirContenido()
         for (const json& f : _archivos) {
             auto* fila = new FilaArchivo(f, _columna);
             fila->alPulsar = [this, f] { abrirArchivo(f); };
+            fila->alMenu = [this, f](QPoint global) { menuArchivo(global, f); };
+            fila->datosArrastre = [f]() -> std::optional<json> {
+                json sinTipo = f;
+                sinTipo.erase("_tipo");
+                return sinTipo;
+            };
+            fila->chip = [fila, f] {
+                const EstiloArchivo& e = fila->estilo();
+                return chipArrastre(e.icono, e.color, e.tesela, nombreDe(f), 220, fila->devicePixelRatioF());
+            };
+            connect(fila->offline(), &QAbstractButton::clicked, this, [this, f] { guardarOffline(f); });
             _capaColumna->addWidget(fila);
         }
     }
@@ -976,6 +1187,10 @@ QCoro::Task<> CarpetaScreen::cargarRuta(QString carpetaId)
     if (solicitud != _solicitudRuta)
         co_return;
     _ruta = ruta;
+    QStringList nombres;
+    for (const EntradaRuta& e : _ruta)
+        nombres << e.nombre;
+    _barra->fijarSegmentos(nombres);
     _construirContenido();
     emit rutaCambiada();
 }

@@ -5,6 +5,8 @@
 #include "Main/Navegacion/Pestanas/Archivos/AlmacenArchivos.h"
 #include "Main/Navegacion/Pestanas/Archivos/DestinoRuta.h"
 
+#include "Main/Navegacion/Pestanas/Archivos/PiezasArchivos.h"
+
 #include "Kit/Pintores/IconoMaterial.h"
 
 #include <QHash>
@@ -22,7 +24,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
+class BarraRuta;
 class DropUploadArea;
 class QAbstractButton;
 class QFile;
@@ -81,6 +85,11 @@ public:
 
     // El diálogo de abrir archivo (en las pruebas, el que dé el caso; vacío: el del sistema).
     static void fijarSelectorArchivo(SelectorArchivo selector);
+    // El diálogo de guardar con el nombre propuesto (vacío si se cancela); en las pruebas, el del caso.
+    using SelectorGuardar = std::function<QString(QWidget*, QString)>;
+    static void fijarSelectorGuardar(SelectorGuardar selector);
+    // Lo que viaja en un arrastre de un archivo o una subcarpeta dentro del navegador.
+    static inline const QString tipoArrastre = QStringLiteral("application/x-velmora-elemento-carpeta");
 
     // --- Reglas sin red ---
     static EstiloArchivo estiloArchivo(const QString& nombre);
@@ -97,6 +106,16 @@ public:
     // `puede_ver` verdadero (la última fila de una carpeta decide).
     static QList<nlohmann::ordered_json> subcarpetasVisibles(const QList<nlohmann::ordered_json>& subcarpetas,
                                                              const nlohmann::ordered_json& filasDerechos);
+
+    // Las entradas del menú de un archivo y del de una subcarpeta.
+    static std::vector<PiezasArchivos::EntradaMenu> entradasMenuArchivo(bool puedeEditar);
+    static std::vector<PiezasArchivos::EntradaMenu> entradasMenuSubcarpeta(bool puedeEditar);
+    // Lo que sigue al último punto (vacío sin punto); distingue mayúsculas.
+    static QString extension(const QString& nombre);
+    // Si lo arrastrado (la fila de un archivo o {"_tipo": "carpeta", "id", "nombre"}) se puede soltar en la
+    // carpeta `destinoId` con estos derechos.
+    static bool aceptaSoltar(const nlohmann::ordered_json& arrastrado, const QString& destinoId,
+                             bool puedeEditar);
 
     // --- Estado ---
     const QString& carpetaIdActual() const { return _carpetaIdActual; }
@@ -123,6 +142,7 @@ public:
 
     // --- Piezas, para las pruebas y los recorridos ---
     DropUploadArea* areaSoltar() const { return _area; }
+    BarraRuta* barra() const { return _barra; }
     QList<QAbstractButton*> fichas() const;
     QList<QWidget*> tarjetasSubcarpeta() const;
     QList<QWidget*> filasArchivo() const;
@@ -142,6 +162,23 @@ public:
     QCoro::Task<> subirArchivo();
     QCoro::Task<> subirArchivosDesdeDrag(QStringList rutas, QString carpetaId);
     QCoro::Task<> crearSubcarpetaAqui();
+    // La ruta de un elemento: los nombres del camino y, si se da, el suyo, unidos por barras invertidas.
+    QString rutaDe(const std::optional<QString>& nombre = std::nullopt) const;
+    QCoro::Task<> menuArchivo(QPoint global, nlohmann::ordered_json fila);
+    QCoro::Task<> menuSubcarpeta(QPoint global, nlohmann::ordered_json fila);
+    QCoro::Task<> accionArchivo(QString clave, nlohmann::ordered_json fila);
+    QCoro::Task<> accionSubcarpeta(QString clave, nlohmann::ordered_json fila);
+    // "Confirmar eliminación" con el texto: verdadero solo con "Eliminar".
+    QCoro::Task<bool> confirmar(QString texto);
+    QCoro::Task<> renombrar(nlohmann::ordered_json fila);
+    QCoro::Task<> descargarConSelector(nlohmann::ordered_json fila);
+    QCoro::Task<> guardarOffline(nlohmann::ordered_json fila);
+    QCoro::Task<> eliminarArchivo(nlohmann::ordered_json fila);
+    QCoro::Task<> moverArchivo(nlohmann::ordered_json fila, QString destinoId, QString destinoNombre);
+    QCoro::Task<> moverSubcarpeta(QString id, QString destinoId, QString nombre);
+    QCoro::Task<> editarSubcarpeta(nlohmann::ordered_json fila);
+    QCoro::Task<> eliminarSubcarpeta(QString id, QString nombre);
+    QCoro::Task<> soltarEn(nlohmann::ordered_json arrastrado, QString destinoId, QString destinoNombre);
     // Olvida lo guardado de una carpeta (la próxima vez se lee del backend).
     void olvidar(const QString& carpetaId) { _cache.remove(carpetaId); }
 
@@ -174,6 +211,8 @@ private:
     void _exito(const QString& texto);
     void _mostrarVisor(QWidget* visor, const QString& tipo);
     QWidget* _panelSinVisor(const QString& nombre);
+    QCoro::Task<> _refrescar();
+    void _aviso(const QString& texto);
     QCoro::Task<bool> _guardarUno(QString ruta, QString nombre, QString carpetaId, bool unico);
 
     AlmacenArchivos* _almacen;
@@ -213,6 +252,7 @@ private:
     QWidget* _paginaCarpeta = nullptr;
     QWidget* _tira = nullptr;
     QScrollArea* _fichasArea = nullptr;
+    BarraRuta* _barra = nullptr;
     QWidget* _fichasFila = nullptr;
     QHBoxLayout* _capaFichas = nullptr;
     QAbstractButton* _botonSubcarpeta = nullptr;
