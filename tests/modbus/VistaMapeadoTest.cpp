@@ -126,10 +126,11 @@ TEST(LineasGuardadas, UnMensajeEnVivoDejaLasLineasComoRehechas)
         {{1, 0}, u"ON (1)"_s}, {{3, 1}, u"5"_s}, {{3, 2}, u"10"_s}, {{3, 101}, u"2"_s}};
     ListaLineasMapeado lista;
     EXPECT_TRUE(lista.actualizar(s.entrada(), 1, {}));
-    // 1 y 101 (la segunda palabra oculta) solo en el libro; 3 solo en la lectura.
+    // 1 solo en el libro; 101, la segunda palabra oculta, la lista como que falta (con su valor); 3 solo en
+    // la lectura.
     EXPECT_EQ(volcar(lista.lineas()), volcar(Modbus::construirFilas(s.entrada())));
     const std::string esperado = "0:1:0=/- 1:1:0=ON (1)/0 0:3:0=/- 1:3:1=/3 1:3:2=10/0 1:3:3=20/2 1:3:100=1/2 "
-                                 "1:3:101=/3 ";
+                                 "1:3:101=2/3 ";
     EXPECT_EQ(volcar(lista.lineas()), esperado);
 
     s.valores[{1, 0}] = false;

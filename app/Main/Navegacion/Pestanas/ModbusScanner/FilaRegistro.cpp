@@ -137,8 +137,8 @@ FilaRegistroTexto::TextoValor FilaRegistroTexto::textoValor(const ValorModbus& v
                                                                  : u"— sin dato —"_s,
                 {}, false};
     if (const bool* b = std::get_if<bool>(&valor)) {
-        if (punto) {
-            for (const LibraryCommandOption& o : punto->opciones) {
+        if (punto && punto->opciones) {
+            for (const LibraryCommandOption& o : *punto->opciones) {
                 if (std::visit([](auto n) { return n != 0; }, o.valor) == *b)
                     return {o.etiqueta, {}, true};
             }

@@ -68,7 +68,8 @@ EntradasFilaRegistro ListaRegistrosMapeado::entradasDe(const FilaResultado& l, i
     if (GraficaMapeadoController* g = _grafica ? _grafica() : nullptr) {
         const int mascara = e.interpretacion && e.interpretacion->mascara ? *e.interpretacion->mascara : 0;
         const ClaveSerieGrafica clave{l.tipo, l.direccion, mascara};
-        e.enGrafica = g->esSerie(clave);
+        const auto& series = g->series();
+        e.enGrafica = std::find(series.begin(), series.end(), clave) != series.end();
         e.colorGrafica = g->colorDe(clave);
     }
     return e;
