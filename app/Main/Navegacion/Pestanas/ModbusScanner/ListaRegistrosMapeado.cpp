@@ -32,6 +32,12 @@ ListaRegistrosMapeado::ListaRegistrosMapeado(VentanaMapeadoController* estado,
     _vacio->setStyleSheet(u"color: "_s % Tokens::css(T::textoTenue) % u"; font-size: 13px;"_s);
 }
 
+const std::vector<FilaResultado>& ListaRegistrosMapeado::lineas() const
+{
+    static const std::vector<FilaResultado> ninguna;
+    return _lineasEstado && _estado ? *_lineasEstado : ninguna;
+}
+
 QString ListaRegistrosMapeado::textoVacio() const
 {
     return _estado && _estado->escaneando() ? u"Esperando datos…"_s : u"Sin datos todavía"_s;
@@ -77,7 +83,7 @@ EntradasFilaRegistro ListaRegistrosMapeado::entradasDe(const FilaResultado& l, i
 
 QString ListaRegistrosMapeado::claveDe(std::size_t i) const
 {
-    const FilaResultado& l = _lineas[i];
+    const FilaResultado& l = lineas()[i];
     switch (l.tipoFila) {
     case TipoFila::cabecera:
         return u"c-"_s + QString::number(l.tipo);
@@ -95,11 +101,11 @@ QString ListaRegistrosMapeado::claveDe(std::size_t i) const
 
 void ListaRegistrosMapeado::recalcularAlturas()
 {
-    _inicios.assign(_lineas.size() + 1, 0);
+    _inicios.assign(lineas().size() + 1, 0);
     // Solo las filas hechas pueden medir otra cosa que su alto de línea.
-    for (std::size_t i = 0; i < _lineas.size(); ++i) {
+    for (std::size_t i = 0; i < lineas().size(); ++i) {
         int alto = 0;
-        switch (_lineas[i].tipoFila) {
+        switch (lineas()[i].tipoFila) {
         case TipoFila::cabecera:
             alto = T::altoCabecera;
             break;
@@ -129,10 +135,10 @@ void ListaRegistrosMapeado::refrescar()
 {
     if (!_estado)
         return;
-    const std::size_t antes = _lineas.size();
+    const std::size_t antes = lineas().size();
     const quint64 version = _estado->versionLineas();
-    _lineas = _estado->lineas();
-    if (version != _version || antes != _lineas.size()) {
+    _lineasEstado = &_estado->lineas();
+    if (version != _version || antes != lineas().size()) {
         _version = version;
         recalcularAlturas();
     }
@@ -141,19 +147,19 @@ void ListaRegistrosMapeado::refrescar()
 
 void ListaRegistrosMapeado::colocar()
 {
-    _vacio->setVisible(_lineas.empty());
+    _vacio->setVisible(lineas().empty());
     _vacio->setText(textoVacio());
     _vacio->setGeometry(viewport()->rect());
     const int arriba = verticalScrollBar()->value();
     const int abajo = arriba + viewport()->height();
     std::size_t primera = 0;
-    if (!_lineas.empty())
+    if (!lineas().empty())
         primera = std::size_t(std::max<std::ptrdiff_t>(
             0, std::upper_bound(_inicios.begin(), _inicios.end() - 1, arriba) - _inicios.begin() - 1));
     std::map<QString, QWidget*> siguen;
     const int ancho = viewport()->width();
-    for (std::size_t i = primera; i < _lineas.size() && _inicios[i] < abajo; ++i) {
-        const FilaResultado& l = _lineas[i];
+    for (std::size_t i = primera; i < lineas().size() && _inicios[i] < abajo; ++i) {
+        const FilaResultado& l = lineas()[i];
         const QString clave = claveDe(i);
         QWidget* w = nullptr;
         if (auto it = _hechas.find(clave); it != _hechas.end()) {
@@ -246,8 +252,8 @@ FilaRegistro* ListaRegistrosMapeado::filaDe(int tipo, int direccion) const
 
 void ListaRegistrosMapeado::mostrarDireccion(int tipo, int direccion)
 {
-    for (std::size_t i = 0; i < _lineas.size(); ++i) {
-        if (_lineas[i].tipoFila == TipoFila::dato && _lineas[i].tipo == tipo && _lineas[i].direccion == direccion) {
+    for (std::size_t i = 0; i < lineas().size(); ++i) {
+        if (lineas()[i].tipoFila == TipoFila::dato && lineas()[i].tipo == tipo && lineas()[i].direccion == direccion) {
             verticalScrollBar()->setValue(_inicios[i]);
             colocar();
             return;

@@ -38,7 +38,7 @@ public:
     // Las filas hechas ahora (las que se ven) y la de una dirección, si se ve.
     std::vector<FilaRegistro*> filasHechas() const;
     FilaRegistro* filaDe(int tipo, int direccion) const;
-    int lineasTotales() const { return int(_lineas.size()); }
+    int lineasTotales() const { return int(lineas().size()); }
     QString textoVacio() const;
     // Lleva la línea de esa dirección a la vista.
     void mostrarDireccion(int tipo, int direccion);
@@ -55,7 +55,9 @@ private:
 
     QPointer<VentanaMapeadoController> _estado;
     std::function<GraficaMapeadoController*()> _grafica;
-    std::vector<FilaResultado> _lineas;
+    // Las del estado, sin copiarlas: un mensaje en vivo cambia solo las suyas.
+    const std::vector<FilaResultado>* _lineasEstado = nullptr;
+    const std::vector<FilaResultado>& lineas() const;
     quint64 _version = ~quint64(0);
     std::vector<int> _inicios;
     std::map<QString, QWidget*> _hechas;
