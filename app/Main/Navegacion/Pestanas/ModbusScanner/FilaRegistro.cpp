@@ -441,9 +441,32 @@ void FilaRegistro::construirValor()
     // El campo que se está tecleando sigue vivo mientras se teclea: solo se rehace al cambiar de estado.
     if (_estadoEscritura == EstadoEscritura::inactivo && _editando && _campo)
         return;
+    // Con cada mensaje en vivo solo cambia el texto: se cambia en su sitio, sin rehacer lo que se toca (una
+    // pulsación a medias no pierde su widget).
+    const std::optional<Interpretacion> interpretacionVista =
+        _editorAbierto ? std::optional(borrador()) : _e.interpretacion;
+    const auto tv = FilaRegistroTexto::textoValor(_e.valor, _e.esRegistro, _e.direccion, interpretacionVista,
+                                                  _e.valorSiguiente, _e.estadoComparacion,
+                                                  _e.puntoLibreria ? &*_e.puntoLibreria : nullptr);
+    const bool tocableAhora = _e.escribible && tv.conValor;
+    const QString forma = QString::number(int(_estadoEscritura)) % u"|"_s % QString::number(int(_editando)) %
+                          u"|"_s % QString::number(int(tocableAhora)) % u"|"_s % QString::number(int(tv.conValor)) %
+                          u"|"_s % QString::number(_e.tipo);
+    if (forma == _formaValor && !_editando && _estadoEscritura == EstadoEscritura::inactivo) {
+        if (_textoValor) {
+            _textoValor->setText(tv.unidad.isEmpty() ? tv.texto : tv.texto % u" "_s % tv.unidad);
+            return;
+        }
+    }
+    _formaValor = forma;
+    _textoValor = nullptr;
     while (QLayoutItem* item = zona->takeAt(0)) {
-        if (QWidget* w = item->widget())
+        if (QWidget* w = item->widget()) {
+            // Fuera de la vista ya; se borra después, por si la pulsación que lo cambia es suya.
+            w->hide();
+            w->setObjectName(QString());
             w->deleteLater();
+        }
         delete item;
     }
     _campo = nullptr;
@@ -507,6 +530,7 @@ void FilaRegistro::construirValor()
                                  u"; font-size: 13px; font-weight: 600;"_s);
             texto->setAttribute(Qt::WA_TransparentForMouseEvents);
             fila->addWidget(texto);
+            _textoValor = texto;
             if (!tocable)
                 valor->setAttribute(Qt::WA_TransparentForMouseEvents);
             zona->addWidget(valor);

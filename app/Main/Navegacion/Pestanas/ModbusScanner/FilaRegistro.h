@@ -185,6 +185,9 @@ private:
     QLineEdit* _campo = nullptr;
     QWidget* _tira;
     QList<QPushButton*> _chips;
+    // Lo que decide la forma de la zona del valor (estado, tecleo, si se toca); el texto no.
+    QString _formaValor;
+    QPointer<QLabel> _textoValor;
     Animacion* _animTira;
     std::optional<QString> _puntoMostrado;
 };

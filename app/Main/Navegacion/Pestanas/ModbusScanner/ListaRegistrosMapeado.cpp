@@ -169,7 +169,10 @@ void ListaRegistrosMapeado::colocar()
         if (l.tipoFila == TipoFila::dato) {
             auto* fila = qobject_cast<FilaRegistro*>(w);
             if (!fila) {
-                delete w;
+                if (w) {
+                    w->hide();
+                    w->deleteLater();
+                }
                 fila = new FilaRegistro(viewport());
                 QPointer<VentanaMapeadoController> estado = _estado;
                 const int tipo = l.tipo;
@@ -223,8 +226,11 @@ void ListaRegistrosMapeado::colocar()
         w->setGeometry(0, _inicios[i] - arriba, ancho, _inicios[i + 1] - _inicios[i]);
         siguen[clave] = w;
     }
-    for (auto& [clave, w] : _hechas)
+    // Las que ya no se ven se esconden en el acto (se borran luego: la pulsación en curso puede ser suya).
+    for (auto& [clave, w] : _hechas) {
+        w->hide();
         w->deleteLater();
+    }
     _hechas = std::move(siguen);
     viewport()->update();
 }

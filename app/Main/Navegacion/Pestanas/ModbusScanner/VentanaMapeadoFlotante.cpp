@@ -555,26 +555,32 @@ void VentanaMapeadoFlotante::mouseReleaseEvent(QMouseEvent* evento)
 
 void VentanaMapeadoFlotante::capturarFondo()
 {
-    // Lo que hay debajo del panel (los hermanos que quedan bajo él), desenfocado: el cristal esmerilado.
+    // Lo que hay debajo del panel (el área y los hermanos que quedan bajo él), desenfocado: el cristal
+    // esmerilado. Se toma con un margen que luego se recorta, para que el borde no se aclare.
     QWidget* padre = parentWidget();
     if (!padre || !isVisible())
         return;
+    constexpr int margen = 48;
     const double dpr = devicePixelRatioF();
-    QImage imagen(size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    const QRect zona = QRect(_posicion.toPoint(), size()).adjusted(-margen, -margen, margen, margen);
+    QImage imagen(zona.size() * dpr, QImage::Format_ARGB32_Premultiplied);
     imagen.setDevicePixelRatio(dpr);
-    imagen.fill(Qt::transparent);
+    imagen.fill(padre->palette().color(QPalette::Window));
     {
         QPainter p(&imagen);
+        padre->render(&p, -zona.topLeft(), QRegion(zona), QWidget::DrawWindowBackground);
         for (QObject* o : padre->children()) {
             if (o == this)
                 break;
             auto* w = qobject_cast<QWidget*>(o);
-            if (!w || !w->isVisible() || !w->geometry().intersects(QRect(_posicion.toPoint(), size())))
+            if (!w || !w->isVisible() || !w->geometry().intersects(zona))
                 continue;
-            w->render(&p, w->pos() - _posicion.toPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+            w->render(&p, w->pos() - zona.topLeft(), QRegion(),
+                      QWidget::DrawWindowBackground | QWidget::DrawChildren);
         }
     }
-    _fondo = Desenfoque::aplicar(imagen, 14 * dpr);
+    const QImage borrosa = Desenfoque::aplicar(imagen, 14 * dpr);
+    _fondo = borrosa.copy(QRect(QPoint(margen, margen) * dpr, size() * dpr));
     _fondo.setDevicePixelRatio(dpr);
     update();
 }
@@ -586,6 +592,11 @@ void VentanaMapeadoFlotante::paintEvent(QPaintEvent*)
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath forma;
     forma.addRoundedRect(r, 18, 18);
+    if (_fondo.isNull() && !_fondoPedido) {
+        // La primera vez que se pinta ya se ve: se toma lo que tiene debajo.
+        _fondoPedido = true;
+        QMetaObject::invokeMethod(this, &VentanaMapeadoFlotante::capturarFondo, Qt::QueuedConnection);
+    }
     if (!_fondo.isNull()) {
         p.save();
         p.setClipPath(forma);

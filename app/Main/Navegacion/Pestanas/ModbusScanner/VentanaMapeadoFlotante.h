@@ -99,6 +99,7 @@ private:
     std::optional<QPointF> _ultimoPuntero;
     bool _reconstruccionPendiente = false;
     QImage _fondo;
+    bool _fondoPedido = false;
 
     QLabel* _titulo = nullptr;
     QPushButton* _comparar = nullptr;
