@@ -13,23 +13,23 @@
 #include "Main/Navegacion/Pestanas/ModbusScanner/Bus/RegistroPuertosBus.h"
 #include "Main/Navegacion/Pestanas/ModbusScanner/Bus/TrabajadorBus.h"
 #include "Main/Navegacion/Pestanas/ModbusScanner/GraficaMapeadoController.h"
+#include "Main/Navegacion/Pestanas/ModbusScanner/ListaRegistrosMapeado.h"
 #include "Main/Navegacion/Pestanas/ModbusScanner/MapeadoExcel.h"
 #include "Main/Navegacion/Pestanas/ModbusScanner/MarcasRegistrosModbus.h"
 #include "Main/Navegacion/Pestanas/ModbusScanner/VentanaMapeadoController.h"
 #include "Main/Navegacion/Pestanas/ModbusScanner/VentanaMapeadoFlotante.h"
-#include "Main/Navegacion/Pestanas/ModbusScanner/ListaRegistrosMapeado.h"
 
 #include "Plataforma/Cajas/AlmacenCajas.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
-#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <zip.h>
 
@@ -807,7 +807,8 @@ TEST_F(VentanaMapeado, ElPanelSinTiposOConUnRangoMaloSoloEnsenaSuError)
     EXPECT_FALSE(v.escaneando());
     EXPECT_EQ(panel.lineasEstado(), QStringList{u"Selecciona al menos un tipo"_s});
     QTest::mouseClick(panel.botonTipo(3), Qt::LeftButton);
-    for (const auto& [inicio, fin] : std::vector<std::pair<QString, QString>>{{u"10"_s, u"5"_s}, {u"0"_s, u"70000"_s}}) {
+    for (const auto& [inicio, fin] :
+         std::vector<std::pair<QString, QString>>{{u"10"_s, u"5"_s}, {u"0"_s, u"70000"_s}}) {
         panel.campoInicio()->clear();
         QTest::keyClicks(panel.campoInicio(), inicio);
         panel.campoFin()->clear();
@@ -842,7 +843,8 @@ TEST_F(VentanaMapeado, LaVentanaDeLibreriaSoloTieneSuCabeceraYElModoEnVivo)
     QCoreApplication::processEvents();
     EXPECT_TRUE(panel.botonVivo()->isEnabled());
     EXPECT_EQ(panel.botonVivo()->text(), u"En vivo"_s);
-    EXPECT_TRUE(panel.lineasEstado().contains(u"2 de 3 direcciones de la librería encontradas en este equipo"_s));
+    EXPECT_TRUE(
+        panel.lineasEstado().contains(u"2 de 3 direcciones de la librería encontradas en este equipo"_s));
     // La 9 no contestó: no sale, y las dos que sí llevan el nombre de su punto.
     const auto filas = panel.lista()->filasHechas();
     ASSERT_EQ(filas.size(), 2u);
@@ -870,7 +872,8 @@ TEST_F(VentanaMapeado, CompararEnVivoLoParaYElCandadoDuraHastaQuitarElChip)
     EXPECT_FALSE(panel.botonEscanear()->isEnabled());
     EXPECT_FALSE(panel.campoInicio()->isEnabled());
     EXPECT_TRUE(panel.botonExportar()->isEnabled());
-    EXPECT_TRUE(panel.lineasEstado().contains(u"En vivo — releyendo sin parar las direcciones encontradas"_s));
+    EXPECT_TRUE(
+        panel.lineasEstado().contains(u"En vivo — releyendo sin parar las direcciones encontradas"_s));
     QTest::mouseClick(panel.botonComparar(), Qt::LeftButton);
     ASSERT_TRUE(esperarVivo([&] { return !v.importando() && !v.enVivo(); }));
     QCoreApplication::processEvents();

@@ -62,7 +62,8 @@ TEST(TextosFilaRegistro, ElValorSegunSuInterpretacion)
     LibraryPoint marcha;
     marcha.opciones = {{u"Paro"_s, qint64{0}}, {u"Marcha"_s, qint64{1}}};
     const auto t = [](ValorModbus v, std::optional<Interpretacion> i, std::optional<int> sig = {},
-                      std::optional<EstadoComparacion> c = {}, const LibraryPoint* p = nullptr, bool reg = true) {
+                      std::optional<EstadoComparacion> c = {}, const LibraryPoint* p = nullptr,
+                      bool reg = true) {
         const auto r = T::textoValor(v, reg, 100, i, sig, c, p);
         return r.unidad.isEmpty() ? r.texto : r.texto + u" "_s + r.unidad;
     };
@@ -104,8 +105,8 @@ std::string volcar(const std::vector<FilaResultado>& filas)
 {
     std::string s;
     for (const FilaResultado& f : filas) {
-        s += std::to_string(int(f.tipoFila)) + ":" + std::to_string(f.tipo) + ":" + std::to_string(f.direccion) +
-             "=" + Modbus::textoValorCrudo(f.valor).toStdString() + "/" +
+        s += std::to_string(int(f.tipoFila)) + ":" + std::to_string(f.tipo) + ":" +
+             std::to_string(f.direccion) + "=" + Modbus::textoValorCrudo(f.valor).toStdString() + "/" +
              (f.comparacion ? std::to_string(int(*f.comparacion)) : "-") + (f.punto ? "p" : "") + " ";
     }
     return s;
@@ -129,8 +130,9 @@ TEST(LineasGuardadas, UnMensajeEnVivoDejaLasLineasComoRehechas)
     // 1 solo en el libro; 101, la segunda palabra oculta, la lista como que falta (con su valor); 3 solo en
     // la lectura.
     EXPECT_EQ(volcar(lista.lineas()), volcar(Modbus::construirFilas(s.entrada())));
-    const std::string esperado = "0:1:0=/- 1:1:0=ON (1)/0 0:3:0=/- 1:3:1=/3 1:3:2=10/0 1:3:3=20/2 1:3:100=1/2 "
-                                 "1:3:101=2/3 ";
+    const std::string esperado =
+        "0:1:0=/- 1:1:0=ON (1)/0 0:3:0=/- 1:3:1=/3 1:3:2=10/0 1:3:3=20/2 1:3:100=1/2 "
+        "1:3:101=2/3 ";
     EXPECT_EQ(volcar(lista.lineas()), esperado);
 
     s.valores[{1, 0}] = false;
@@ -191,7 +193,8 @@ TEST_F(FilaRegistroOffscreen, EscriturasTecleadasYDeBobinaConSusMarcas)
         std::optional<qint64> escrito;
         bool error;
     };
-    for (const Caso& c : std::vector<Caso>{{u"abc"_s, {}, false}, {u"70000"_s, {}, true}, {u"0x1F"_s, 31, false}}) {
+    for (const Caso& c :
+         std::vector<Caso>{{u"abc"_s, {}, false}, {u"70000"_s, {}, true}, {u"0x1F"_s, 31, false}}) {
         fila.iniciarEdicion();
         ASSERT_TRUE(fila.campoEdicion());
         EXPECT_EQ(fila.campoEdicion()->text(), u"65535"_s);

@@ -195,7 +195,8 @@ TEST_F(MapeadoRecorrido, LeerEnVivoEscribirInterpretarExportarYComparar)
     QTest::keyClick(ventana()->windowHandle(), Qt::Key_A, Qt::ControlModifier);
     teclear(u"0x2A"_s);
     tecla(Qt::Key_Return);
-    ASSERT_TRUE(hastaReal([&] { return r5->estadoEscritura() == FilaRegistro::EstadoEscritura::exito; }, 20000));
+    ASSERT_TRUE(
+        hastaReal([&] { return r5->estadoEscritura() == FilaRegistro::EstadoEscritura::exito; }, 20000));
     EXPECT_EQ(simulador->leer(1, u"mantenimiento"_s, 5), 42);
     avanzar(1700ms);
     EXPECT_EQ(r5->estadoEscritura(), FilaRegistro::EstadoEscritura::inactivo);
@@ -205,7 +206,8 @@ TEST_F(MapeadoRecorrido, LeerEnVivoEscribirInterpretarExportarYComparar)
     ASSERT_TRUE(b0);
     EXPECT_EQ(b0->textoMostrado(), u"ON (1)"_s);
     clic(b0->zonaValor()->findChild<QWidget*>(u"valorFila"_s));
-    ASSERT_TRUE(hastaReal([&] { return b0->estadoEscritura() == FilaRegistro::EstadoEscritura::exito; }, 20000));
+    ASSERT_TRUE(
+        hastaReal([&] { return b0->estadoEscritura() == FilaRegistro::EstadoEscritura::exito; }, 20000));
     EXPECT_EQ(simulador->leer(1, u"bobinas"_s, 0), 0);
 
     // La tira del registro 0: un toque en el hueco de la fila, y una unidad tecleada.
@@ -258,7 +260,8 @@ TEST_F(MapeadoRecorrido, LaVentanaDeLibreriaCompruebaSusPuntosYLosLeeEnVivo)
     EXPECT_EQ(panel()->titulo(), u"VX-CT10.xlsx — esclavo 1"_s);
     ASSERT_TRUE(hastaReal([&] { return estado()->verificada() && estado()->enVivo(); }, 60000));
     avanzar(400ms);
-    EXPECT_TRUE(panel()->lineasEstado().contains(u"3 de 4 direcciones de la librería encontradas en este equipo"_s));
+    EXPECT_TRUE(
+        panel()->lineasEstado().contains(u"3 de 4 direcciones de la librería encontradas en este equipo"_s));
     const auto filas = panel()->lista()->filasHechas();
     ASSERT_EQ(filas.size(), 3u);
     EXPECT_EQ(filas[0]->entradas().direccion, 2);

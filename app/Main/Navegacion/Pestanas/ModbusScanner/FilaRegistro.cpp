@@ -125,17 +125,17 @@ std::optional<QRgb> FilaRegistroTexto::colorEstadoComparacion(std::optional<Esta
     return std::nullopt;
 }
 
-FilaRegistroTexto::TextoValor FilaRegistroTexto::textoValor(const ValorModbus& valor, bool esRegistro,
-                                                            int direccion,
-                                                            const std::optional<Interpretacion>& interpretacion,
-                                                            std::optional<int> valorSiguiente,
-                                                            std::optional<EstadoComparacion> comparacion,
-                                                            const LibraryPoint* punto)
+FilaRegistroTexto::TextoValor
+FilaRegistroTexto::textoValor(const ValorModbus& valor, bool esRegistro, int direccion,
+                              const std::optional<Interpretacion>& interpretacion,
+                              std::optional<int> valorSiguiente, std::optional<EstadoComparacion> comparacion,
+                              const LibraryPoint* punto)
 {
     if (std::holds_alternative<std::monostate>(valor))
         return {comparacion == EstadoComparacion::faltaEnActual ? u"no encontrado en este escaneo"_s
-                                                                 : u"— sin dato —"_s,
-                {}, false};
+                                                                : u"— sin dato —"_s,
+                {},
+                false};
     if (const bool* b = std::get_if<bool>(&valor)) {
         if (punto && punto->opciones) {
             for (const LibraryCommandOption& o : *punto->opciones) {
@@ -165,7 +165,8 @@ BadgeCategoriaLibreria::BadgeCategoriaLibreria(const QString& categoria, QWidget
     QColor tinte = color;
     tinte.setAlphaF(0.14);
     setStyleSheet(u"QLabel#categoriaLibreria { color: "_s % color.name() % u"; background: "_s %
-                  tinte.name(QColor::HexArgb) % u"; border-radius: 6px; padding: 2px 6px; font-size: 10px;"
+                  tinte.name(QColor::HexArgb) %
+                  u"; border-radius: 6px; padding: 2px 6px; font-size: 10px;"
                   u" font-weight: 700; }"_s);
 }
 
@@ -202,7 +203,8 @@ void IndicadorComparacion::paintEvent(QPaintEvent*)
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const double escala = (_entrada->estado() == Animacion::Estado::Adelante) ? _entrada->valorCurvado() : 1.0;
+    const double escala =
+        (_entrada->estado() == Animacion::Estado::Adelante) ? _entrada->valorCurvado() : 1.0;
     p.translate(width() / 2.0, height() / 2.0);
     p.scale(escala, escala);
     p.translate(-width() / 2.0, -height() / 2.0);
@@ -231,8 +233,10 @@ namespace FilaRegistroInterno {
 QString estiloCampo()
 {
     return u"QLineEdit { background: "_s % Tokens::css(T::fondoCampo) % u"; border: 1px solid "_s %
-           Tokens::css(T::bordeCampo) % u"; border-radius: 6px; padding: 2px 6px; font-size: 12px; }"
-           u"QLineEdit[error=\"true\"] { border: 1px solid "_s % Tokens::css(T::rojo) % u"; }"_s;
+           Tokens::css(T::bordeCampo) %
+           u"; border-radius: 6px; padding: 2px 6px; font-size: 12px; }"
+           u"QLineEdit[error=\"true\"] { border: 1px solid "_s %
+           Tokens::css(T::rojo) % u"; }"_s;
 }
 
 QPushButton* botonIcono(QWidget* padre, IconoMaterial icono, QRgb color, const QString& nombre)
@@ -260,7 +264,8 @@ QPushButton* botonIcono(QWidget* padre, IconoMaterial icono, QRgb color, const Q
 class Dibujo final : public QWidget
 {
 public:
-    Dibujo(QWidget* padre, std::function<void(QPainter&, QRectF)> pintar) : QWidget(padre), _pintar(std::move(pintar))
+    Dibujo(QWidget* padre, std::function<void(QPainter&, QRectF)> pintar)
+        : QWidget(padre), _pintar(std::move(pintar))
     {
         setFixedSize(20, 20);
     }
@@ -368,15 +373,16 @@ QString FilaRegistro::identidad(int tipo, int direccion, const std::optional<Int
 int FilaRegistro::altoDeseado() const
 {
     const double v = std::clamp(_animTira->valorCurvado(), 0.0, 1.0);
-    const bool quieta = _animTira->estado() != Animacion::Estado::Adelante && _animTira->estado() != Animacion::Estado::Atras;
+    const bool quieta =
+        _animTira->estado() != Animacion::Estado::Adelante && _animTira->estado() != Animacion::Estado::Atras;
     return T::altoFila + int(std::round(T::altoTira * (quieta ? (_editorAbierto ? 1.0 : 0.0) : v)));
 }
 
 void FilaRegistro::fijar(const EntradasFilaRegistro& entradas)
 {
     _e = entradas;
-    const QString clavePunto = _e.puntoLibreria ? _e.puntoLibreria->categoria + u"|"_s + _e.puntoLibreria->nombre
-                                                : QString();
+    const QString clavePunto =
+        _e.puntoLibreria ? _e.puntoLibreria->categoria + u"|"_s + _e.puntoLibreria->nombre : QString();
     if (!_puntoMostrado || *_puntoMostrado != clavePunto) {
         _puntoMostrado = clavePunto;
         // Rehace el principio de la línea: categoría y nombre en una librería, la dirección, hueco, la marca.
@@ -409,8 +415,8 @@ void FilaRegistro::fijar(const EntradasFilaRegistro& entradas)
     if (_nombre) {
         const QString nombre = _e.puntoLibreria->nombre;
         _nombre->setToolTip(nombre);
-        _nombre->setText(QFontMetrics(_nombre->font()).elidedText(nombre, Qt::ElideRight,
-                                                                   std::max(40, _nombre->width())));
+        _nombre->setText(
+            QFontMetrics(_nombre->font()).elidedText(nombre, Qt::ElideRight, std::max(40, _nombre->width())));
     }
     _etiqueta->fijar(_e.direccion, !std::holds_alternative<std::monostate>(_e.valor), _e.enGrafica,
                      _e.colorGrafica);
@@ -428,9 +434,9 @@ void FilaRegistro::fijar(const EntradasFilaRegistro& entradas)
 QString FilaRegistro::textoMostrado() const
 {
     const std::optional<Interpretacion> i = _editorAbierto ? std::optional(borrador()) : _e.interpretacion;
-    const auto t = FilaRegistroTexto::textoValor(_e.valor, _e.esRegistro, _e.direccion, i, _e.valorSiguiente,
-                                                 _e.estadoComparacion,
-                                                 _e.puntoLibreria ? &*_e.puntoLibreria : nullptr);
+    const auto t =
+        FilaRegistroTexto::textoValor(_e.valor, _e.esRegistro, _e.direccion, i, _e.valorSiguiente,
+                                      _e.estadoComparacion, _e.puntoLibreria ? &*_e.puntoLibreria : nullptr);
     return t.unidad.isEmpty() ? t.texto : t.texto % u" "_s % t.unidad;
 }
 
@@ -450,8 +456,8 @@ void FilaRegistro::construirValor()
                                                   _e.puntoLibreria ? &*_e.puntoLibreria : nullptr);
     const bool tocableAhora = _e.escribible && tv.conValor;
     const QString forma = QString::number(int(_estadoEscritura)) % u"|"_s % QString::number(int(_editando)) %
-                          u"|"_s % QString::number(int(tocableAhora)) % u"|"_s % QString::number(int(tv.conValor)) %
-                          u"|"_s % QString::number(_e.tipo);
+                          u"|"_s % QString::number(int(tocableAhora)) % u"|"_s %
+                          QString::number(int(tv.conValor)) % u"|"_s % QString::number(_e.tipo);
     if (forma == _formaValor && !_editando && _estadoEscritura == EstadoEscritura::inactivo) {
         if (_textoValor) {
             _textoValor->setText(tv.unidad.isEmpty() ? tv.texto : tv.texto % u" "_s % tv.unidad);
@@ -566,7 +572,8 @@ void FilaRegistro::iniciarEdicion()
         Reloj::actual().cancelar(*_temporizador);
         _temporizador.reset();
     }
-    _edicionCtrl = std::holds_alternative<int>(_e.valor) ? QString::number(std::get<int>(_e.valor)) : QString();
+    _edicionCtrl =
+        std::holds_alternative<int>(_e.valor) ? QString::number(std::get<int>(_e.valor)) : QString();
     _editando = true;
     _campoEnError = false;
     _estadoEscritura = EstadoEscritura::inactivo;
@@ -763,7 +770,7 @@ void FilaRegistro::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(0, 0, width(), T::altoFila).adjusted(2, 1, -2, -1);
     QColor fondo = QColor::fromRgba(T::fondoFila);
-    fondo.setAlphaF(_e.opacidadFondo);
+    fondo.setAlphaF(float(_e.opacidadFondo));
     QPen borde(Qt::NoPen);
     if (const auto c = FilaRegistroTexto::colorEstadoComparacion(_e.estadoComparacion)) {
         QColor tinte = QColor::fromRgba(*c);

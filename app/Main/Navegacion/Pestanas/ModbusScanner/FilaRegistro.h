@@ -8,8 +8,8 @@
 
 #include "Bus/ElementosModbus.h"
 
-#include <QCoroTask>
 #include <QColor>
+#include <QCoroTask>
 #include <QLabel>
 #include <QPointer>
 #include <QWidget>

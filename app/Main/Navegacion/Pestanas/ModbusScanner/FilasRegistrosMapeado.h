@@ -81,7 +81,8 @@ class APP_EXPORT ListaLineasMapeado
 public:
     // Deja las líneas al día: las rehace si `version` no es la de las guardadas; si lo es, copia los valores
     // de `cambiadas` de `entrada.valores` a sus líneas. Devuelve true si las rehízo.
-    bool actualizar(const EntradaFilas& entrada, quint64 version, const std::vector<DireccionModbus>& cambiadas);
+    bool actualizar(const EntradaFilas& entrada, quint64 version,
+                    const std::vector<DireccionModbus>& cambiadas);
     const std::vector<FilaResultado>& lineas() const { return _lineas; }
 
 private:

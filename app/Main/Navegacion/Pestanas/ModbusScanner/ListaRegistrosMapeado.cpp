@@ -17,9 +17,27 @@
 using namespace Qt::StringLiterals;
 namespace T = TokensMapeado;
 
+namespace ListaRegistrosMapeadoInterno {
+
+// La escritura de una fila en la ventana; los datos van como parámetros, que viven lo que la corrutina.
+QCoro::Task<bool> escribir(QPointer<VentanaMapeadoController> estado, int tipo, int direccion,
+                           FilaRegistro::ValorEscritura v)
+{
+    if (!estado)
+        co_return false;
+    const VentanaMapeadoController::ValorEscritura valor =
+        std::holds_alternative<bool>(v) ? VentanaMapeadoController::ValorEscritura(std::get<bool>(v))
+                                        : VentanaMapeadoController::ValorEscritura(std::get<qint64>(v));
+    co_return co_await estado->escribirValor(tipo, direccion, valor);
+}
+
+} // namespace ListaRegistrosMapeadoInterno
+
 ListaRegistrosMapeado::ListaRegistrosMapeado(VentanaMapeadoController* estado,
-                                             std::function<GraficaMapeadoController*()> grafica, QWidget* padre)
-    : QAbstractScrollArea(padre), _estado(estado), _grafica(std::move(grafica)), _vacio(new QLabel(viewport()))
+                                             std::function<GraficaMapeadoController*()> grafica,
+                                             QWidget* padre)
+    : QAbstractScrollArea(padre), _estado(estado), _grafica(std::move(grafica)),
+      _vacio(new QLabel(viewport()))
 {
     setObjectName(u"listaRegistros"_s);
     setFrameShape(QFrame::NoFrame);
@@ -61,7 +79,8 @@ EntradasFilaRegistro ListaRegistrosMapeado::entradasDe(const FilaResultado& l, i
             Interpretacion i = Modbus::interpretacionDe(*l.punto);
             i.esFloat = false;
             e.interpretacion = i;
-        } else if (const auto it = interpretaciones.find({l.tipo, l.direccion}); it != interpretaciones.end()) {
+        } else if (const auto it = interpretaciones.find({l.tipo, l.direccion});
+                   it != interpretaciones.end()) {
             e.interpretacion = it->second;
         }
         const auto& valores = _estado->valores();
@@ -181,22 +200,19 @@ void ListaRegistrosMapeado::colocar()
                     if (estado)
                         estado->guardarInterpretacion(tipo, direccion, i);
                 };
-                fila->alEscribir = [estado, tipo, direccion](FilaRegistro::ValorEscritura v) -> QCoro::Task<bool> {
-                    if (!estado)
-                        co_return false;
-                    const VentanaMapeadoController::ValorEscritura valor =
-                        std::holds_alternative<bool>(v) ? VentanaMapeadoController::ValorEscritura(std::get<bool>(v))
-                                                        : VentanaMapeadoController::ValorEscritura(std::get<qint64>(v));
-                    co_return co_await estado->escribirValor(tipo, direccion, valor);
+                fila->alEscribir = [estado, tipo, direccion](FilaRegistro::ValorEscritura v) {
+                    return ListaRegistrosMapeadoInterno::escribir(estado, tipo, direccion, v);
                 };
                 QPointer<FilaRegistro> viva(fila);
                 fila->alArrastrarAGrafica = [this, viva](QPoint punto) {
                     if (!viva || !onAgregarSerie)
                         return;
                     const auto& e = viva->entradas();
-                    const int mascara = e.interpretacion && e.interpretacion->mascara ? *e.interpretacion->mascara : 0;
+                    const int mascara =
+                        e.interpretacion && e.interpretacion->mascara ? *e.interpretacion->mascara : 0;
                     onAgregarSerie(e.tipo, e.direccion, mascara,
-                                   e.puntoLibreria ? std::optional(e.puntoLibreria->nombre) : std::nullopt, punto);
+                                   e.puntoLibreria ? std::optional(e.puntoLibreria->nombre) : std::nullopt,
+                                   punto);
                 };
                 fila->alCambiarAlto = [this] {
                     recalcularAlturas();
@@ -212,11 +228,13 @@ void ListaRegistrosMapeado::colocar()
             if (l.tipoFila == TipoFila::cabecera) {
                 texto->setObjectName(u"cabeceraTipo"_s);
                 texto->setText(Modbus::_nombreTipo(l.tipo));
-                texto->setStyleSheet(u"color: "_s % Tokens::css(T::rojo) % u"; font-size: 13px; font-weight: 700;"_s);
+                texto->setStyleSheet(u"color: "_s % Tokens::css(T::rojo) %
+                                     u"; font-size: 13px; font-weight: 700;"_s);
             } else {
                 texto->setObjectName(u"tipoNoSoportado"_s);
                 texto->setText(u"No soportado por este dispositivo"_s);
-                texto->setStyleSheet(u"color: "_s % Tokens::css(T::textoTenue) % u"; font-size: 12px; font-style: italic;"_s);
+                texto->setStyleSheet(u"color: "_s % Tokens::css(T::textoTenue) %
+                                     u"; font-size: 12px; font-style: italic;"_s);
             }
             texto->setContentsMargins(10, 0, 10, 0);
             texto->show();
@@ -242,8 +260,9 @@ std::vector<FilaRegistro*> ListaRegistrosMapeado::filasHechas() const
         if (auto* f = qobject_cast<FilaRegistro*>(w))
             filas.push_back(f);
     }
-    std::sort(filas.begin(), filas.end(),
-              [](FilaRegistro* a, FilaRegistro* b) { return a->property("linea").toInt() < b->property("linea").toInt(); });
+    std::sort(filas.begin(), filas.end(), [](FilaRegistro* a, FilaRegistro* b) {
+        return a->property("linea").toInt() < b->property("linea").toInt();
+    });
     return filas;
 }
 
@@ -259,7 +278,8 @@ FilaRegistro* ListaRegistrosMapeado::filaDe(int tipo, int direccion) const
 void ListaRegistrosMapeado::mostrarDireccion(int tipo, int direccion)
 {
     for (std::size_t i = 0; i < lineas().size(); ++i) {
-        if (lineas()[i].tipoFila == TipoFila::dato && lineas()[i].tipo == tipo && lineas()[i].direccion == direccion) {
+        if (lineas()[i].tipoFila == TipoFila::dato && lineas()[i].tipo == tipo &&
+            lineas()[i].direccion == direccion) {
             verticalScrollBar()->setValue(_inicios[i]);
             colocar();
             return;
@@ -279,6 +299,4 @@ void ListaRegistrosMapeado::scrollContentsBy(int, int)
     colocar();
 }
 
-void ListaRegistrosMapeado::paintEvent(QPaintEvent*)
-{
-}
+void ListaRegistrosMapeado::paintEvent(QPaintEvent*) {}

@@ -23,11 +23,11 @@ class APP_EXPORT ListaRegistrosMapeado final : public QAbstractScrollArea
 {
     Q_OBJECT
 public:
-    using AgregarSerie =
-        std::function<void(int tipo, int direccion, int mascara, std::optional<QString> etiqueta, QPoint punto)>;
+    using AgregarSerie = std::function<void(int tipo, int direccion, int mascara,
+                                            std::optional<QString> etiqueta, QPoint punto)>;
 
-    ListaRegistrosMapeado(VentanaMapeadoController* estado, std::function<GraficaMapeadoController*()> grafica,
-                          QWidget* padre = nullptr);
+    ListaRegistrosMapeado(VentanaMapeadoController* estado,
+                          std::function<GraficaMapeadoController*()> grafica, QWidget* padre = nullptr);
 
     AgregarSerie onAgregarSerie;
 

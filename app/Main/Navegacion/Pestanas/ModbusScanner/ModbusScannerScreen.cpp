@@ -102,7 +102,8 @@ ModbusScannerScreen::ModbusScannerScreen(ModbusScannerController* controlador, A
         _abrirVentanaMapeado(std::move(p));
     });
     connect(this, &ModbusScannerScreen::abrirLibreria, this,
-            [this](const ModbusLibrary& libreria, int esclavo, int desplazamiento, int baudRate, Paridad paridad) {
+            [this](const ModbusLibrary& libreria, int esclavo, int desplazamiento, int baudRate,
+                   Paridad paridad) {
                 ParametrosVentanaMapeado p;
                 p.esclavo = esclavo;
                 p.libreria = libreria;

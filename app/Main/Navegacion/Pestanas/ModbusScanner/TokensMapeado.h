@@ -25,19 +25,21 @@ inline constexpr QRgb bordeCampo = TokensEscaner::bordeCampo;
 inline constexpr QRgb fondoCampo = TokensEscaner::fondoCampo;
 inline constexpr QRgb fondoApagado = TokensEscaner::fondoApagado;
 inline constexpr QRgb sobreColor = TokensEscaner::sobreColor;
+inline constexpr QRgb sombraPulsable = Tokens::sombraTenue;
 
-// Los colores de significado fijo de las marcas de comparación y de las categorías de librería.
-inline constexpr QRgb comparacionIgual = 0xFF2E7D32;
-inline constexpr QRgb comparacionDiferente = 0xFFB26A00;
-inline constexpr QRgb comparacionNueva = 0xFF1565C0;
-inline constexpr QRgb comparacionFalta = 0xFFBE2918;
-inline constexpr QRgb categoriaComando = 0xFFB26A00;
-inline constexpr QRgb categoriaAlarma = 0xFFBE2918;
-inline constexpr QRgb categoriaConsigna = 0xFF9C27B0;
-inline constexpr QRgb categoriaEstado = 0xFF1565C0;
-inline constexpr QRgb categoriaAnalogica = 0xFF009688;
-inline constexpr QRgb categoriaParametro = 0xFF616161;
-inline constexpr QRgb categoriaOtra = 0xFF757575;
+// Los colores de significado fijo de las marcas de comparación (verde, ámbar, azul y rojo) y de las
+// categorías de librería.
+inline constexpr QRgb comparacionIgual = Tokens::verdeGuardado;
+inline constexpr QRgb comparacionDiferente = Tokens::avisoPendientes;
+inline constexpr QRgb comparacionNueva = Tokens::azulSerieModbus;
+inline constexpr QRgb comparacionFalta = Tokens::rojoMarca;
+inline constexpr QRgb categoriaComando = Tokens::avisoPendientes;
+inline constexpr QRgb categoriaAlarma = Tokens::rojoMarca;
+inline constexpr QRgb categoriaConsigna = Tokens::moradoSerieModbus;
+inline constexpr QRgb categoriaEstado = Tokens::azulSerieModbus;
+inline constexpr QRgb categoriaAnalogica = Tokens::verdeAzuladoSerieModbus;
+inline constexpr QRgb categoriaParametro = Tokens::iconoSecundario;
+inline constexpr QRgb categoriaOtra = Tokens::textoSecundarioOpaco;
 
 inline constexpr int ancho = 560;
 inline constexpr int alto = 680;
@@ -69,9 +71,9 @@ inline constexpr IconoMaterial registro{0xe745};    // edit_note
 inline constexpr IconoMaterial sensor{0xe51e};      // sensors
 inline constexpr IconoMaterial desde{0xe5dc};
 inline constexpr IconoMaterial hasta{0xe5dd};
-inline constexpr IconoMaterial flecha{0xe5e1};      // arrow_forward_ios
-inline constexpr IconoMaterial hecho{0xe86c};       // check_circle
-inline constexpr IconoMaterial fallo{0xe000};       // error
+inline constexpr IconoMaterial flecha{0xe5e1};       // arrow_forward_ios
+inline constexpr IconoMaterial hecho{0xe86c};        // check_circle
+inline constexpr IconoMaterial fallo{0xe000};        // error
 inline constexpr IconoMaterial menosCirculo{0xe15d}; // remove_circle
 inline constexpr IconoMaterial sincronizar{0xe629};  // sync_problem
 inline constexpr IconoMaterial nuevo{0xe031};        // fiber_new

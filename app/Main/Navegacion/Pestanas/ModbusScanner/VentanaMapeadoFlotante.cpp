@@ -36,9 +36,11 @@ QIcon icono(IconoMaterial glifo, QRgb color)
 QString estiloBoton(const QString& nombre, QRgb fondo, QRgb texto)
 {
     return u"QPushButton#"_s % nombre % u" { background: "_s % Tokens::css(fondo) % u"; color: "_s %
-           Tokens::css(texto) % u"; border: none; border-radius: 12px; font-weight: 600; font-size: 13px;"
-           u" padding: 8px 12px; } QPushButton#"_s % nombre % u":disabled { background: "_s %
-           Tokens::css(T::fondoApagado) % u"; color: "_s % Tokens::css(T::textoApagado) % u"; }"_s;
+           Tokens::css(texto) %
+           u"; border: none; border-radius: 12px; font-weight: 600; font-size: 13px;"
+           u" padding: 8px 12px; } QPushButton#"_s %
+           nombre % u":disabled { background: "_s % Tokens::css(T::fondoApagado) % u"; color: "_s %
+           Tokens::css(T::textoApagado) % u"; }"_s;
 }
 
 QPushButton* botonRedondo(QWidget* padre, const QString& nombre, IconoMaterial glifo, QRgb color,
@@ -53,7 +55,8 @@ QPushButton* botonRedondo(QWidget* padre, const QString& nombre, IconoMaterial g
     b->setFixedSize(32, 32);
     b->setCursor(Qt::PointingHandCursor);
     b->setStyleSheet(u"QPushButton { border: none; border-radius: 16px; background: transparent; }"
-                     u" QPushButton:hover { background: rgba(0,0,0,0.06); }"_s);
+                     u" QPushButton:hover { background: "_s %
+                     QColor::fromRgba(T::sombraPulsable).name(QColor::HexArgb) % u"; }"_s);
     return b;
 }
 
@@ -70,12 +73,13 @@ QLabel* linea(QWidget* padre, const QString& nombre, QRgb color, bool negrita = 
 
 } // namespace VentanaMapeadoFlotanteInterno
 
-VentanaMapeadoFlotante::VentanaMapeadoFlotante(VentanaMapeadoController* estado, QSize tamanoArea,
-                                               std::function<GraficaMapeadoController*(int)> controladorGraficaDe,
-                                               QWidget* padre)
-    : QWidget(padre), _estado(estado), _tamanoArea(tamanoArea), _controladorGraficaDe(std::move(controladorGraficaDe)),
-      _movimiento(new Animacion(T::movimiento, this)), _aparicion(new Animacion(T::aparicion, this)),
-      _entradaChip(new Animacion(T::chip, this)), _efecto(new EfectoShell(this))
+VentanaMapeadoFlotante::VentanaMapeadoFlotante(
+    VentanaMapeadoController* estado, QSize tamanoArea,
+    std::function<GraficaMapeadoController*(int)> controladorGraficaDe, QWidget* padre)
+    : QWidget(padre), _estado(estado), _tamanoArea(tamanoArea),
+      _controladorGraficaDe(std::move(controladorGraficaDe)), _movimiento(new Animacion(T::movimiento, this)),
+      _aparicion(new Animacion(T::aparicion, this)), _entradaChip(new Animacion(T::chip, this)),
+      _efecto(new EfectoShell(this))
 {
     setObjectName(u"ventana-mapeado-"_s + QString::number(_estado->parametros().esclavo));
     setFixedSize(T::ancho, T::alto);
@@ -144,7 +148,8 @@ void VentanaMapeadoFlotante::construir()
     _titulo->setToolTip(titulo());
     cabecera->addWidget(_titulo, 1);
     if (!libreria) {
-        _comparar = botonRedondo(this, u"compararExcel"_s, T::subir, T::azul, u"Comparar con un Excel subido"_s);
+        _comparar =
+            botonRedondo(this, u"compararExcel"_s, T::subir, T::azul, u"Comparar con un Excel subido"_s);
         _exportar = botonRedondo(this, u"exportarExcel"_s, T::bajar, T::verde, u"Exportar a Excel"_s);
         connect(_comparar, &QPushButton::clicked, this, [this] {
             if (_estado)
@@ -175,7 +180,8 @@ void VentanaMapeadoFlotante::construir()
     auto* chipFila = new QHBoxLayout(_chip);
     chipFila->setContentsMargins(10, 3, 4, 3);
     _textoChip = new QLabel(_chip);
-    _textoChip->setStyleSheet(u"color: "_s % Tokens::css(T::azul) % u"; font-size: 12px; font-weight: 600;"_s);
+    _textoChip->setStyleSheet(u"color: "_s % Tokens::css(T::azul) %
+                              u"; font-size: 12px; font-weight: 600;"_s);
     _textoChip->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     chipFila->addWidget(_textoChip, 1);
     auto* quitar = botonRedondo(_chip, u"quitarComparacion"_s, T::cruz, T::azul, u"Quitar la comparación"_s);
@@ -193,7 +199,8 @@ void VentanaMapeadoFlotante::construir()
 
     if (!libreria) {
         auto* pista = new QLabel(
-            u"Por defecto escanea los 4 tipos en todo el rango posible (0-65535). Puedes acotarlo abajo."_s, this);
+            u"Por defecto escanea los 4 tipos en todo el rango posible (0-65535). Puedes acotarlo abajo."_s,
+            this);
         pista->setWordWrap(true);
         pista->setStyleSheet(u"color: "_s % Tokens::css(T::textoTenue) % u"; font-size: 12px;"_s);
         columna->addWidget(pista);
@@ -212,9 +219,11 @@ void VentanaMapeadoFlotante::construir()
             b->setMinimumHeight(40);
             b->setStyleSheet(u"QPushButton { border: 1px solid "_s % Tokens::css(T::bordeCampo) %
                              u"; border-radius: 10px; background: "_s % Tokens::css(T::fondoFila) %
-                             u"; color: "_s % Tokens::css(T::texto) % u"; font-size: 12px; font-weight: 600; }"
-                             u" QPushButton:checked { background: "_s % Tokens::css(T::rojo) % u"; color: "_s %
-                             Tokens::css(T::sobreColor) % u"; border-color: "_s % Tokens::css(T::rojo) % u"; }"_s);
+                             u"; color: "_s % Tokens::css(T::texto) %
+                             u"; font-size: 12px; font-weight: 600; }"
+                             u" QPushButton:checked { background: "_s %
+                             Tokens::css(T::rojo) % u"; color: "_s % Tokens::css(T::sobreColor) %
+                             u"; border-color: "_s % Tokens::css(T::rojo) % u"; }"_s);
             connect(b, &QPushButton::clicked, this, [this, t] {
                 if (_estado)
                     _estado->alternarTipo(t);
@@ -226,7 +235,8 @@ void VentanaMapeadoFlotante::construir()
         columna->addLayout(tipos);
         auto* rango = new QHBoxLayout;
         rango->setSpacing(10);
-        const auto campo = [this, rango](const QString& etiqueta, IconoMaterial glifo, const QString& nombre) {
+        const auto campo = [this, rango](const QString& etiqueta, IconoMaterial glifo,
+                                         const QString& nombre) {
             auto* caja = new QVBoxLayout;
             caja->setSpacing(2);
             auto* rotulo = new QLabel(etiqueta, this);
@@ -236,9 +246,11 @@ void VentanaMapeadoFlotante::construir()
             c->setObjectName(nombre);
             c->setAccessibleName(etiqueta);
             c->addAction(icono(glifo, T::gris), QLineEdit::LeadingPosition);
-            c->setStyleSheet(u"QLineEdit { background: "_s % Tokens::css(T::fondoCampo) % u"; border: 1px solid "_s %
-                             Tokens::css(T::bordeCampo) % u"; border-radius: 10px; padding: 6px; font-size: 13px; }"
-                             u" QLineEdit:disabled { color: "_s % Tokens::css(T::textoApagado) % u"; }"_s);
+            c->setStyleSheet(u"QLineEdit { background: "_s % Tokens::css(T::fondoCampo) %
+                             u"; border: 1px solid "_s % Tokens::css(T::bordeCampo) %
+                             u"; border-radius: 10px; padding: 6px; font-size: 13px; }"
+                             u" QLineEdit:disabled { color: "_s %
+                             Tokens::css(T::textoApagado) % u"; }"_s);
             caja->addWidget(c);
             rango->addLayout(caja, 1);
             return c;
@@ -317,7 +329,8 @@ void VentanaMapeadoFlotante::construir()
             return _controladorGraficaDe ? _controladorGraficaDe(esclavo) : nullptr;
         },
         this);
-    _lista->onAgregarSerie = [this](int tipo, int direccion, int mascara, std::optional<QString> etiqueta, QPoint p) {
+    _lista->onAgregarSerie = [this](int tipo, int direccion, int mascara, std::optional<QString> etiqueta,
+                                    QPoint p) {
         if (onAgregarSerie)
             onAgregarSerie(tipo, direccion, mascara, std::move(etiqueta), p);
     };
@@ -357,7 +370,8 @@ void VentanaMapeadoFlotante::reconstruirAhora()
     VentanaMapeadoController& e = *_estado;
     const bool libreria = e.esModoLibreria();
     const bool ocupado = e.escaneando() || e.enVivo();
-    _titulo->setText(QFontMetrics(_titulo->font()).elidedText(titulo(), Qt::ElideRight, std::max(60, _titulo->width())));
+    _titulo->setText(
+        QFontMetrics(_titulo->font()).elidedText(titulo(), Qt::ElideRight, std::max(60, _titulo->width())));
 
     if (_comparar) {
         _comparar->setEnabled(!e.importando());
@@ -381,9 +395,11 @@ void VentanaMapeadoFlotante::reconstruirAhora()
 
     for (int t = 1; t <= _tipos.size(); ++t) {
         _tipos[t - 1]->setChecked(e.tiposSeleccionados().count(t) > 0);
-        _tipos[t - 1]->setIcon(icono(
-            t == 1 ? T::interruptor : t == 2 ? T::entrada : t == 3 ? T::registro : T::sensor,
-            e.tiposSeleccionados().count(t) > 0 ? T::sobreColor : T::gris));
+        _tipos[t - 1]->setIcon(icono(t == 1   ? T::interruptor
+                                     : t == 2 ? T::entrada
+                                     : t == 3 ? T::registro
+                                              : T::sensor,
+                                     e.tiposSeleccionados().count(t) > 0 ? T::sobreColor : T::gris));
     }
     if (_inicio) {
         _inicio->setEnabled(!ocupado);
@@ -397,7 +413,8 @@ void VentanaMapeadoFlotante::reconstruirAhora()
         const bool detener = e.escaneando();
         _escanear->setText(detener ? u"Detener"_s : u"Leer registros"_s);
         _escanear->setIcon(icono(detener ? T::parar : T::reproducir, T::sobreColor));
-        _escanear->setStyleSheet(estiloBoton(u"leerRegistros"_s, detener ? T::grisOscuro : T::rojo, T::sobreColor));
+        _escanear->setStyleSheet(
+            estiloBoton(u"leerRegistros"_s, detener ? T::grisOscuro : T::rojo, T::sobreColor));
         _escanear->setEnabled(!e.enVivo());
     }
 
@@ -405,7 +422,8 @@ void VentanaMapeadoFlotante::reconstruirAhora()
         return !std::holds_alternative<std::monostate>(v.second);
     });
     const bool candado = e.comparacion().has_value();
-    const bool puedeVivo = !e.escaneando() && !e.verificando() && !candado && (e.enVivo() || libreria || hayValor);
+    const bool puedeVivo =
+        !e.escaneando() && !e.verificando() && !candado && (e.enVivo() || libreria || hayValor);
     _vivo->setEnabled(puedeVivo);
     _vivo->setText(e.enVivo() ? u"En vivo"_s : u"Vivo"_s);
     _puntoVivo->setVisible(e.enVivo() && !candado);

@@ -20,16 +20,16 @@ class QPushButton;
 class VentanaMapeadoController;
 
 // El panel esmerilado de 560 × 680 de una ventana de mapeado (o de librería) sobre la pestaña del escáner:
-// la cabecera con exportar, comparar y cerrar, el chip de la comparación, los tipos y el rango, leer y el modo
-// en vivo, las líneas de estado y la lista de registros. Lo que hace es del estado de la ventana; el panel
-// lo dibuja tras cada aviso. Se arrastra por su fondo sin salirse del área, cualquier pulsación lo trae al
-// frente, aparece creciendo (320 ms) y se cierra encogiéndose (200 ms) antes de avisar con `onCerrado`.
+// la cabecera con exportar, comparar y cerrar, el chip de la comparación, los tipos y el rango, leer y el
+// modo en vivo, las líneas de estado y la lista de registros. Lo que hace es del estado de la ventana; el
+// panel lo dibuja tras cada aviso. Se arrastra por su fondo sin salirse del área, cualquier pulsación lo trae
+// al frente, aparece creciendo (320 ms) y se cierra encogiéndose (200 ms) antes de avisar con `onCerrado`.
 class APP_EXPORT VentanaMapeadoFlotante final : public QWidget
 {
     Q_OBJECT
 public:
-    using AgregarSerie =
-        std::function<void(int tipo, int direccion, int mascara, std::optional<QString> etiqueta, QPoint punto)>;
+    using AgregarSerie = std::function<void(int tipo, int direccion, int mascara,
+                                            std::optional<QString> etiqueta, QPoint punto)>;
 
     VentanaMapeadoFlotante(VentanaMapeadoController* estado, QSize tamanoArea,
                            std::function<GraficaMapeadoController*(int esclavo)> controladorGraficaDe = {},
