@@ -155,7 +155,23 @@ FilaRegistroTexto::textoValor(const ValorModbus& valor, bool esRegistro, int dir
     return {Modbus::_formatearNumero(*numero), interpretacion->unidad, true};
 }
 
-// --- Rótulo de categoría y marca de comparación ---
+// --- Texto cortado, rótulo de categoría y marca de comparación ---
+
+QSize TextoConElipsis::minimumSizeHint() const
+{
+    return {fontMetrics().horizontalAdvance(u"…"_s) + contentsMargins().left() + contentsMargins().right(),
+            QLabel::minimumSizeHint().height()};
+}
+
+void TextoConElipsis::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QRect r = contentsRect();
+    p.setPen(palette().color(foregroundRole()));
+    p.setFont(font());
+    p.drawText(r, int(alignment() | Qt::TextSingleLine),
+               fontMetrics().elidedText(text(), Qt::ElideRight, r.width()));
+}
 
 BadgeCategoriaLibreria::BadgeCategoriaLibreria(const QString& categoria, QWidget* padre)
     : QLabel(FilaRegistroTexto::nombreCortoCategoria(categoria), padre)
@@ -397,7 +413,7 @@ void FilaRegistro::fijar(const EntradasFilaRegistro& entradas)
         if (_e.puntoLibreria) {
             _badge = new BadgeCategoriaLibreria(_e.puntoLibreria->categoria, this);
             _linea->addWidget(_badge);
-            _nombre = new QLabel(this);
+            _nombre = new TextoConElipsis(this);
             _nombre->setObjectName(u"nombrePunto"_s);
             _nombre->setStyleSheet(u"color: "_s % Tokens::css(T::texto) % u"; font-size: 12px;"_s);
             _nombre->setMinimumWidth(40);
@@ -415,8 +431,7 @@ void FilaRegistro::fijar(const EntradasFilaRegistro& entradas)
     if (_nombre) {
         const QString nombre = _e.puntoLibreria->nombre;
         _nombre->setToolTip(nombre);
-        _nombre->setText(
-            QFontMetrics(_nombre->font()).elidedText(nombre, Qt::ElideRight, std::max(40, _nombre->width())));
+        _nombre->setText(nombre);
     }
     _etiqueta->fijar(_e.direccion, !std::holds_alternative<std::monostate>(_e.valor), _e.enGrafica,
                      _e.colorGrafica);

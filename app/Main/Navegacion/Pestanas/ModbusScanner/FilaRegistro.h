@@ -55,6 +55,19 @@ APP_EXPORT TextoValor textoValor(const ValorModbus& valor, bool esRegistro, int 
 
 } // namespace FilaRegistroTexto
 
+// Un texto de una línea que, si no cabe en su ancho, se corta con una elipsis al pintarse (el texto entero
+// sigue en `text()`).
+class APP_EXPORT TextoConElipsis final : public QLabel
+{
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+};
+
 // El rótulo de la categoría de un punto de librería: su nombre corto en su color sobre un tinte claro.
 class APP_EXPORT BadgeCategoriaLibreria final : public QLabel
 {
@@ -178,7 +191,7 @@ private:
 
     QHBoxLayout* _linea;
     QWidget* _badge = nullptr;
-    QLabel* _nombre = nullptr;
+    TextoConElipsis* _nombre = nullptr;
     EtiquetaDireccion* _etiqueta;
     IndicadorComparacion* _indicador;
     QWidget* _zonaValor;

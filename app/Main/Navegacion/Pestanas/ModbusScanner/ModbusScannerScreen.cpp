@@ -280,7 +280,9 @@ void ModbusScannerScreen::_abrirVentanaMapeado(ParametrosVentanaMapeado p)
     };
     ventana->onCerrado = [viva] {
         if (viva) {
+            // Fuera del área ya (no cuenta entre las abiertas); se borra tras la señal que la avisa.
             viva->hide();
+            viva->setParent(nullptr);
             viva->deleteLater();
         }
     };

@@ -1,5 +1,6 @@
 #include "VentanaMapeadoFlotante.h"
 
+#include "FilaRegistro.h"
 #include "ListaRegistrosMapeado.h"
 #include "PiezasEscaner.h"
 #include "TokensMapeado.h"
@@ -140,7 +141,7 @@ void VentanaMapeadoFlotante::construir()
     auto* iconoTitulo = new QLabel(this);
     iconoTitulo->setPixmap(icono(T::tabla, T::rojo).pixmap(20, 20));
     cabecera->addWidget(iconoTitulo);
-    _titulo = new QLabel(this);
+    _titulo = new TextoConElipsis(this);
     _titulo->setObjectName(u"tituloMapeado"_s);
     _titulo->setFont(Tokens::fuente(13.5, 700));
     _titulo->setStyleSheet(u"color: "_s % Tokens::css(T::texto) % u";"_s);
@@ -179,7 +180,7 @@ void VentanaMapeadoFlotante::construir()
                          QColor::fromRgba(T::azul).lighter(185).name() % u"; border-radius: 12px; }"_s);
     auto* chipFila = new QHBoxLayout(_chip);
     chipFila->setContentsMargins(10, 3, 4, 3);
-    _textoChip = new QLabel(_chip);
+    _textoChip = new TextoConElipsis(_chip);
     _textoChip->setStyleSheet(u"color: "_s % Tokens::css(T::azul) %
                               u"; font-size: 12px; font-weight: 600;"_s);
     _textoChip->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -370,8 +371,7 @@ void VentanaMapeadoFlotante::reconstruirAhora()
     VentanaMapeadoController& e = *_estado;
     const bool libreria = e.esModoLibreria();
     const bool ocupado = e.escaneando() || e.enVivo();
-    _titulo->setText(
-        QFontMetrics(_titulo->font()).elidedText(titulo(), Qt::ElideRight, std::max(60, _titulo->width())));
+    _titulo->setText(titulo());
 
     if (_comparar) {
         _comparar->setEnabled(!e.importando());
@@ -380,9 +380,7 @@ void VentanaMapeadoFlotante::reconstruirAhora()
     const bool hayChip = e.comparacion().has_value();
     if (hayChip) {
         const QString archivo = e.archivoComparacion().value_or(QString());
-        _textoChip->setText(QFontMetrics(_textoChip->font())
-                                .elidedText(u"Comparando con "_s + archivo, Qt::ElideRight,
-                                            std::max(80, _textoChip->width())));
+        _textoChip->setText(u"Comparando con "_s + archivo);
         _textoChip->setToolTip(u"Comparando con "_s + archivo);
         if (_archivoChip != archivo) {
             _archivoChip = archivo;
