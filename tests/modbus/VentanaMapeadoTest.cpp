@@ -25,6 +25,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -780,6 +781,21 @@ TEST_F(VentanaMapeado, ElPanelSeArrastraSinSalirseDelAreaYUnaPulsacionEnElDeAbaj
     QTest::mouseRelease(&abajo, Qt::LeftButton, {}, QPoint(46, 10));
     EXPECT_FALSE(abajo.arrastrando());
     EXPECT_EQ(abajo.posicion(), antes + QPointF(40, -30));
+
+    // Desde un texto (la pista de arriba) no se arrastra.
+    const QPointF quieta = abajo.posicion();
+    QLabel* pista = nullptr;
+    for (QLabel* l : abajo.findChildren<QLabel*>())
+        if (l->text().startsWith(u"Por defecto escanea"_s))
+            pista = l;
+    ASSERT_TRUE(pista);
+    QTest::mousePress(pista, Qt::LeftButton, {}, QPoint(10, 5));
+    QMouseEvent desdeTexto(QEvent::MouseMove, QPointF(60, 5), pista->mapToGlobal(QPointF(60, 5)),
+                           Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(pista, &desdeTexto);
+    QTest::mouseRelease(pista, Qt::LeftButton, {}, QPoint(60, 5));
+    EXPECT_FALSE(abajo.arrastrando());
+    EXPECT_EQ(abajo.posicion(), quieta);
 
     // El de abajo está tapado; una pulsación en uno de sus controles lo sube antes de nada.
     arriba.raise();

@@ -1,6 +1,7 @@
 #include "VentanaMapeadoFlotante.h"
 
 #include "FilaRegistro.h"
+#include "GraficaMapeadoController.h"
 #include "ListaRegistrosMapeado.h"
 #include "PiezasEscaner.h"
 #include "TokensMapeado.h"
@@ -32,6 +33,22 @@ namespace VentanaMapeadoFlotanteInterno {
 QIcon icono(IconoMaterial glifo, QRgb color)
 {
     return PiezasEscaner::iconoGlifo(glifo, 20, color);
+}
+
+QIcon iconoAnillo(QRgb color)
+{
+    QPixmap px(40, 40);
+    px.fill(Qt::transparent);
+    {
+        QPainter p(&px);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor::fromRgba(color), 4, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(QRectF(6, 6, 28, 28), 90 * 16, -270 * 16);
+    }
+    px.setDevicePixelRatio(2);
+    QIcon i(px);
+    i.addPixmap(px, QIcon::Disabled);
+    return i;
 }
 
 QString estiloBoton(const QString& nombre, QRgb fondo, QRgb texto)
@@ -374,8 +391,11 @@ void VentanaMapeadoFlotante::reconstruirAhora()
     _titulo->setText(titulo());
 
     if (_comparar) {
+        // Mientras trabajan, un anillo en lugar de su icono.
         _comparar->setEnabled(!e.importando());
+        _comparar->setIcon(e.importando() ? iconoAnillo(T::azul) : icono(T::subir, T::azul));
         _exportar->setEnabled(!e.exportando());
+        _exportar->setIcon(e.exportando() ? iconoAnillo(T::verde) : icono(T::bajar, T::verde));
     }
     const bool hayChip = e.comparacion().has_value();
     if (hayChip) {
@@ -456,6 +476,16 @@ void VentanaMapeadoFlotante::reconstruirAhora()
     _enVivo->setVisible(e.enVivo());
     _enVivo->setText(u"En vivo — releyendo sin parar las direcciones encontradas"_s);
 
+    // Con la gráfica del esclavo, la lista sigue sus series (las marcas y colores de las filas).
+    GraficaMapeadoController* grafica =
+        _controladorGraficaDe ? _controladorGraficaDe(e.parametros().esclavo) : nullptr;
+    if (grafica != _graficaSeguida) {
+        if (_graficaSeguida)
+            disconnect(_graficaSeguida, nullptr, this, nullptr);
+        _graficaSeguida = grafica;
+        if (grafica)
+            connect(grafica, &GraficaMapeadoController::cambiado, this, &VentanaMapeadoFlotante::reconstruir);
+    }
     _lista->refrescar();
     ponerFiltros();
 }
@@ -539,7 +569,8 @@ void VentanaMapeadoFlotante::mousePressEvent(QMouseEvent* evento)
 {
     if (onTraerAlFrente)
         onTraerAlFrente();
-    if (evento->button() != Qt::LeftButton)
+    // Solo el fondo desnudo arrastra: una pulsación que sube desde un texto o un control no.
+    if (evento->button() != Qt::LeftButton || childAt(evento->position().toPoint()) != nullptr)
         return;
     _ultimoPuntero = evento->globalPosition();
 }

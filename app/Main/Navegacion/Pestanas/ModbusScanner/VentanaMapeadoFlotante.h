@@ -100,6 +100,7 @@ private:
     bool _reconstruccionPendiente = false;
     QImage _fondo;
     bool _fondoPedido = false;
+    QPointer<GraficaMapeadoController> _graficaSeguida;
 
     QLabel* _titulo = nullptr;
     QPushButton* _comparar = nullptr;
