@@ -13,9 +13,11 @@
 #include "Main/Navegacion/Pestanas/ModbusScanner/Bus/RegistroPuertosBus.h"
 #include "Main/Navegacion/Pestanas/ModbusScanner/Bus/TrabajadorBus.h"
 #include "Main/Navegacion/Pestanas/ModbusScanner/GraficaMapeadoController.h"
+#include "Main/Navegacion/Pestanas/ModbusScanner/ListaRegistrosMapeado.h"
 #include "Main/Navegacion/Pestanas/ModbusScanner/MapeadoExcel.h"
 #include "Main/Navegacion/Pestanas/ModbusScanner/MarcasRegistrosModbus.h"
 #include "Main/Navegacion/Pestanas/ModbusScanner/VentanaMapeadoController.h"
+#include "Main/Navegacion/Pestanas/ModbusScanner/VentanaMapeadoFlotante.h"
 
 #include "Plataforma/Cajas/AlmacenCajas.h"
 
@@ -23,8 +25,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <zip.h>
 
@@ -727,6 +733,178 @@ TEST(VentanaMapeadoPosicion, LaPosicionSeAcotaParaQueLaVentanaQuepaEnteraYEnUnAr
     for (const Caso& c : casos)
         EXPECT_EQ(VentanaMapeadoController::acotar(c.posicion, c.area), c.acotada)
             << c.posicion.x() << "," << c.posicion.y();
+}
+
+} // namespace VentanaMapeadoTestInterno
+
+namespace VentanaMapeadoTestInterno {
+
+// --- El panel (offscreen) ---
+
+TEST_F(VentanaMapeado, ElPanelSeArrastraSinSalirseDelAreaYUnaPulsacionEnElDeAbajoLoTraeAlFrente)
+{
+    usarBus(busDe(R"("mantenimiento": {"0": [1]})"));
+    QWidget area;
+    area.resize(900, 800);
+    area.show();
+    VentanaMapeadoFlotante abajo(&abrir(), area.size(), {}, &area);
+    VentanaMapeadoFlotante arriba(&abrir(std::nullopt, 2), area.size(), {}, &area);
+    for (VentanaMapeadoFlotante* v : {&abajo, &arriba}) {
+        v->onTraerAlFrente = [v] { v->raise(); };
+        v->mostrar();
+    }
+    struct Caso
+    {
+        QPointF delta;
+        QPointF esperada;
+    };
+    for (const Caso& c : std::vector<Caso>{{{-500, -500}, {0, 0}},
+                                           {{5000, 0}, {340, 0}},
+                                           {{0, 5000}, {340, 120}},
+                                           {{-100, -20}, {240, 100}}}) {
+        abajo.moverPosicion(c.delta);
+        EXPECT_EQ(abajo.posicion(), c.esperada) << c.delta.x() << "," << c.delta.y();
+    }
+    // En un área más pequeña que el panel queda en 0 en ese eje.
+    abajo.fijarTamanoArea(QSize(400, 900));
+    abajo.moverPosicion({300, 300});
+    EXPECT_EQ(abajo.posicion(), QPointF(0, 220));
+
+    // Arrastre de verdad por el fondo (el margen de arriba a la izquierda), con el puntero.
+    abajo.fijarTamanoArea(area.size());
+    const QPointF antes = abajo.posicion();
+    QTest::mousePress(&abajo, Qt::LeftButton, {}, QPoint(6, 40));
+    QMouseEvent mover(QEvent::MouseMove, QPointF(46, 10), abajo.mapToGlobal(QPointF(46, 10)), Qt::NoButton,
+                      Qt::LeftButton, {});
+    QApplication::sendEvent(&abajo, &mover);
+    EXPECT_TRUE(abajo.arrastrando());
+    QTest::mouseRelease(&abajo, Qt::LeftButton, {}, QPoint(46, 10));
+    EXPECT_FALSE(abajo.arrastrando());
+    EXPECT_EQ(abajo.posicion(), antes + QPointF(40, -30));
+
+    // Desde un texto (la pista de arriba) no se arrastra.
+    const QPointF quieta = abajo.posicion();
+    QLabel* pista = nullptr;
+    for (QLabel* l : abajo.findChildren<QLabel*>())
+        if (l->text().startsWith(u"Por defecto escanea"_s))
+            pista = l;
+    ASSERT_TRUE(pista);
+    QTest::mousePress(pista, Qt::LeftButton, {}, QPoint(10, 5));
+    QMouseEvent desdeTexto(QEvent::MouseMove, QPointF(60, 5), pista->mapToGlobal(QPointF(60, 5)),
+                           Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(pista, &desdeTexto);
+    QTest::mouseRelease(pista, Qt::LeftButton, {}, QPoint(60, 5));
+    EXPECT_FALSE(abajo.arrastrando());
+    EXPECT_EQ(abajo.posicion(), quieta);
+
+    // El de abajo está tapado; una pulsación en uno de sus controles lo sube antes de nada.
+    arriba.raise();
+    ASSERT_LT(area.children().indexOf(&abajo), area.children().indexOf(&arriba));
+    QTest::mouseClick(abajo.botonTipo(1), Qt::LeftButton);
+    EXPECT_GT(area.children().indexOf(&abajo), area.children().indexOf(&arriba));
+}
+
+TEST_F(VentanaMapeado, ElPanelSinTiposOConUnRangoMaloSoloEnsenaSuError)
+{
+    usarBus(busDe(R"("mantenimiento": {"0": [1]})"));
+    VentanaMapeadoController& v = abrir();
+    VentanaMapeadoFlotante panel(&v, QSize(1200, 900));
+    panel.show();
+    EXPECT_EQ(panel.lista()->textoVacio(), u"Sin datos todavía"_s);
+    EXPECT_EQ(panel.botonEscanear()->text(), u"Leer registros"_s);
+    EXPECT_FALSE(panel.botonVivo()->isEnabled());
+    EXPECT_EQ(panel.botonVivo()->toolTip(), u"Primero haz una lectura para tener direcciones que vigilar"_s);
+    for (int t = 1; t <= 4; ++t)
+        QTest::mouseClick(panel.botonTipo(t), Qt::LeftButton);
+    for (int t = 1; t <= 4; ++t)
+        EXPECT_FALSE(panel.botonTipo(t)->isChecked());
+    QTest::mouseClick(panel.botonEscanear(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(v.escaneando());
+    EXPECT_EQ(panel.lineasEstado(), QStringList{u"Selecciona al menos un tipo"_s});
+    QTest::mouseClick(panel.botonTipo(3), Qt::LeftButton);
+    for (const auto& [inicio, fin] :
+         std::vector<std::pair<QString, QString>>{{u"10"_s, u"5"_s}, {u"0"_s, u"70000"_s}}) {
+        panel.campoInicio()->clear();
+        QTest::keyClicks(panel.campoInicio(), inicio);
+        panel.campoFin()->clear();
+        QTest::keyClicks(panel.campoFin(), fin);
+        QTest::mouseClick(panel.botonEscanear(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(v.escaneando());
+        EXPECT_EQ(panel.lineasEstado(),
+                  QStringList{u"Revisa la dirección inicial y final (0-65535, final ≥ inicial)"_s});
+    }
+}
+
+TEST_F(VentanaMapeado, LaVentanaDeLibreriaSoloTieneSuCabeceraYElModoEnVivo)
+{
+    usarBus(busDe(R"("mantenimiento": {"0": [7, 8]})"));
+    ModbusLibrary lib;
+    lib.nombreArchivo = u"equipo.xlsx"_s;
+    lib.puntos = {punto(0), punto(1), punto(9)};
+    VentanaMapeadoController& v = abrir(lib);
+    VentanaMapeadoFlotante panel(&v, QSize(1200, 900));
+    panel.show();
+    EXPECT_EQ(panel.titulo(), u"equipo.xlsx — esclavo 1"_s);
+    EXPECT_EQ(panel.botonEscanear(), nullptr);
+    EXPECT_EQ(panel.botonExportar(), nullptr);
+    EXPECT_EQ(panel.botonComparar(), nullptr);
+    EXPECT_EQ(panel.botonTipo(1), nullptr);
+    EXPECT_EQ(panel.campoInicio(), nullptr);
+    ASSERT_TRUE(v.verificando());
+    EXPECT_FALSE(panel.botonVivo()->isEnabled());
+    EXPECT_EQ(panel.botonVivo()->toolTip(), u"Comprobando qué direcciones de la librería responden…"_s);
+    ASSERT_TRUE(esperarVivo([&] { return v.enVivo(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(panel.botonVivo()->isEnabled());
+    EXPECT_EQ(panel.botonVivo()->text(), u"En vivo"_s);
+    EXPECT_TRUE(
+        panel.lineasEstado().contains(u"2 de 3 direcciones de la librería encontradas en este equipo"_s));
+    // La 9 no contestó: no sale, y las dos que sí llevan el nombre de su punto.
+    const auto filas = panel.lista()->filasHechas();
+    ASSERT_EQ(filas.size(), 2u);
+    EXPECT_EQ(filas[0]->entradas().puntoLibreria->nombre, u"Punto 0"_s);
+    v.detener();
+    ASSERT_TRUE(esperarLibre(v));
+}
+
+TEST_F(VentanaMapeado, CompararEnVivoLoParaYElCandadoDuraHastaQuitarElChip)
+{
+    usarBus(busDe(R"("bobinas": {"0": [1, 0, 1]}, "mantenimiento": )" + tabla(5, 100)));
+    VentanaMapeadoController& v = abrir();
+    VentanaMapeadoFlotante panel(&v, QSize(1200, 900));
+    panel.show();
+    barrer(v, {1, 3}, 10);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(panel.botonVivo()->isEnabled());
+    EXPECT_EQ(panel.botonVivo()->toolTip(), u"Releer sin parar las direcciones ya encontradas"_s);
+    rutaElegida = archivos.filePath(u"mapa.xlsx"_s);
+    QTest::mouseClick(panel.botonExportar(), Qt::LeftButton);
+    ASSERT_TRUE(esperarVivo([&] { return !v.exportando() && QFile::exists(*rutaElegida); }));
+    QTest::mouseClick(panel.botonVivo(), Qt::LeftButton);
+    ASSERT_TRUE(v.enVivo());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(panel.botonEscanear()->isEnabled());
+    EXPECT_FALSE(panel.campoInicio()->isEnabled());
+    EXPECT_TRUE(panel.botonExportar()->isEnabled());
+    EXPECT_TRUE(
+        panel.lineasEstado().contains(u"En vivo — releyendo sin parar las direcciones encontradas"_s));
+    QTest::mouseClick(panel.botonComparar(), Qt::LeftButton);
+    ASSERT_TRUE(esperarVivo([&] { return !v.importando() && !v.enVivo(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(panel.vivoConCandado());
+    EXPECT_FALSE(panel.botonVivo()->isEnabled());
+    EXPECT_EQ(panel.botonVivo()->toolTip(), u"Quita la comparación para poder usar el modo en vivo"_s);
+    EXPECT_FALSE(panel.chipComparacion()->isHidden());
+    for (FilaRegistro* f : panel.lista()->filasHechas())
+        EXPECT_EQ(f->entradas().estadoComparacion, EstadoComparacion::igual) << f->entradas().direccion;
+    QTest::mouseClick(panel.quitarComparacion(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(panel.chipComparacion()->isHidden());
+    EXPECT_TRUE(panel.botonVivo()->isEnabled());
+    for (FilaRegistro* f : panel.lista()->filasHechas())
+        EXPECT_FALSE(f->entradas().estadoComparacion.has_value());
 }
 
 } // namespace VentanaMapeadoTestInterno

@@ -31,7 +31,8 @@ velmora_test(pruebas_modbus
   SimuladorPtyTest.cpp
   TrabajoBusTest.cpp
   TramaModbusTest.cpp
-  VentanaMapeadoTest.cpp)
+  VentanaMapeadoTest.cpp
+  VistaMapeadoTest.cpp)
 target_link_libraries(pruebas_modbus PRIVATE bus_modbus PkgConfig::LIBMODBUS PkgConfig::XLSXWRITER PkgConfig::LIBZIP)
 target_compile_definitions(pruebas_modbus PRIVATE VELMORA_PROGRAMA_MODBUS="$<TARGET_FILE:velmora_modbus>")
 add_dependencies(pruebas_modbus velmora_modbus)

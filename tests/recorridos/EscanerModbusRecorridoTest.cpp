@@ -16,6 +16,8 @@
 #include "Main/Navegacion/Pestanas/ModbusScanner/PanelLibrerias.h"
 #include "Main/Navegacion/Pestanas/ModbusScanner/PanelResultados.h"
 #include "Main/Navegacion/Pestanas/ModbusScanner/TarjetaDispositivo.h"
+#include "Main/Navegacion/Pestanas/ModbusScanner/VentanaMapeadoController.h"
+#include "Main/Navegacion/Pestanas/ModbusScanner/VentanaMapeadoFlotante.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -155,6 +157,17 @@ TEST_F(EscanerModbus, EligeElPuertoEscaneaVeLasTarjetasYLaOfertaDeAutodetectar)
                      [&abierto](int esclavo) { abierto = esclavo; });
     clic(tarjetas[1]);
     EXPECT_EQ(abierto, 2);
+    // La pestaña la abre sobre su área, con la línea serie del escáner, y se cierra con su cruz.
+    ASSERT_TRUE(esperarQue([&] { return p->ventanasMapeado().size() == 1; }));
+    VentanaMapeadoFlotante* mapeado = p->ventanasMapeado().constFirst();
+    EXPECT_EQ(mapeado->titulo(), u"Mapeado — esclavo 2"_s);
+    EXPECT_EQ(mapeado->estado()->parametros().puerto, puerto);
+    EXPECT_EQ(mapeado->estado()->parametros().paridad, Paridad::par);
+    quieto(1000ms);
+    EXPECT_TRUE(Recorrido::seVe(mapeado->botonEscanear()));
+    captura(u"mapeado"_s);
+    clic(mapeado->botonCerrar());
+    ASSERT_TRUE(esperarQue([&] { return p->ventanasMapeado().isEmpty(); }));
     quieto(3500ms);
     comprobarFotograma(u"tarjetas"_s);
     captura(u"tarjetas"_s);

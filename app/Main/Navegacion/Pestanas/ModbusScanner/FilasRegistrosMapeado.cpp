@@ -126,3 +126,41 @@ std::vector<FilaResultado> Modbus::construirFilasLibreria(const EntradaFilas& e,
     }
     return filas;
 }
+
+bool ListaLineasMapeado::actualizar(const EntradaFilas& e, quint64 version,
+                                    const std::vector<DireccionModbus>& cambiadas)
+{
+    if (_version != version || e.valores == nullptr) {
+        _version = version;
+        _lineas = Modbus::construirFilas(e);
+        _indices.clear();
+        for (std::size_t i = 0; i < _lineas.size(); ++i) {
+            const FilaResultado& f = _lineas[i];
+            if (f.tipoFila == TipoFila::dato)
+                _indices.try_emplace({f.tipo, f.direccion}, i);
+        }
+        return true;
+    }
+    for (const DireccionModbus& par : cambiadas) {
+        const auto indice = _indices.find(par);
+        const auto valor = e.valores->find(par);
+        // Una segunda palabra oculta o un tipo sin elegir no tienen línea.
+        if (indice == _indices.end() || valor == e.valores->end())
+            continue;
+        for (std::size_t i = indice->second;
+             i < _lineas.size() && _lineas[i].tipoFila == TipoFila::dato && _lineas[i].tipo == par.first &&
+             _lineas[i].direccion == par.second;
+             ++i) {
+            FilaResultado& f = _lineas[i];
+            f.valor = valor->second;
+            if (f.comparacion && *f.comparacion != EstadoComparacion::faltaEnActual && e.comparacion) {
+                const auto libro = e.comparacion->find(par);
+                if (libro != e.comparacion->end())
+                    f.comparacion = Modbus::textoValorCrudo(f.valor) == libro->second
+                                        ? EstadoComparacion::igual
+                                        : EstadoComparacion::diferente;
+            }
+        }
+    }
+    return false;
+}

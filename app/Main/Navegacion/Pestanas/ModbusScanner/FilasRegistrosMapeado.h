@@ -71,3 +71,23 @@ APP_EXPORT std::vector<FilaResultado> construirFilasLibreria(const EntradaFilas&
                                                              const ModbusLibrary& libreria);
 
 } // namespace Modbus
+
+// Las líneas de una ventana guardadas entre mensajes: un mensaje en vivo cambia solo los valores de las
+// líneas de sus direcciones (y su marca de comparación) en lugar de rehacerlas todas del mapa entero de
+// valores. Se rehacen cuando cambia la versión de su forma: los tipos, la comparación, las interpretaciones
+// o el conjunto de direcciones.
+class APP_EXPORT ListaLineasMapeado
+{
+public:
+    // Deja las líneas al día: las rehace si `version` no es la de las guardadas; si lo es, copia los valores
+    // de `cambiadas` de `entrada.valores` a sus líneas. Devuelve true si las rehízo.
+    bool actualizar(const EntradaFilas& entrada, quint64 version,
+                    const std::vector<DireccionModbus>& cambiadas);
+    const std::vector<FilaResultado>& lineas() const { return _lineas; }
+
+private:
+    std::vector<FilaResultado> _lineas;
+    // De (tipo, dirección) a su primera línea; en una librería varios puntos comparten dirección y siguen.
+    std::map<DireccionModbus, std::size_t> _indices;
+    std::optional<quint64> _version;
+};

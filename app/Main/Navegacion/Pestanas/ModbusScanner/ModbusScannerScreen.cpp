@@ -1,5 +1,9 @@
 #include "ModbusScannerScreen.h"
 
+#include "DialogosArchivoMapeado.h"
+#include "VentanaMapeadoController.h"
+#include "VentanaMapeadoFlotante.h"
+
 #include "ModbusScannerController.h"
 #include "PanelConfiguracion.h"
 #include "PanelLibrerias.h"
@@ -90,6 +94,24 @@ ModbusScannerScreen::ModbusScannerScreen(ModbusScannerController* controlador, A
     _disponer(true);
 
     connect(_resultados, &PanelResultados::abrirMapeado, this, &ModbusScannerScreen::abrirMapeado);
+    // Mientras no hay un gestor de ventanas, la pantalla abre ella misma las ventanas de mapeado y de
+    // librería sobre su área, cada una sobre las anteriores.
+    connect(this, &ModbusScannerScreen::abrirMapeado, this, [this](int esclavo) {
+        ParametrosVentanaMapeado p;
+        p.esclavo = esclavo;
+        _abrirVentanaMapeado(std::move(p));
+    });
+    connect(this, &ModbusScannerScreen::abrirLibreria, this,
+            [this](const ModbusLibrary& libreria, int esclavo, int desplazamiento, int baudRate,
+                   Paridad paridad) {
+                ParametrosVentanaMapeado p;
+                p.esclavo = esclavo;
+                p.libreria = libreria;
+                p.desplazamiento = desplazamiento;
+                p.baudRate = baudRate;
+                p.paridad = paridad;
+                _abrirVentanaMapeado(std::move(p));
+            });
     connect(_resultados, &PanelResultados::autodetectar, this, [this] {
         if (_controlador)
             _controlador->iniciarAutodeteccion();
@@ -166,8 +188,11 @@ void ModbusScannerScreen::_reconstruir()
 
 bool ModbusScannerScreen::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if (objeto == _area && evento->type() == QEvent::Resize)
+    if (objeto == _area && evento->type() == QEvent::Resize) {
         _disponer(_area->width() >= TokensEscaner::anchoDosColumnas);
+        for (VentanaMapeadoFlotante* v : ventanasMapeado())
+            v->fijarTamanoArea(_area->size());
+    }
     return PantallaPestana::eventFilter(objeto, evento);
 }
 
@@ -216,4 +241,50 @@ void ModbusScannerScreen::_mostrarInfo(const QString& texto)
 {
     SnackBarUtils::mostrar(this, texto, ModbusScannerScreenInterno::glifo(PiezasEscaner::Glifos::exito),
                            QColor::fromRgba(TokensEscaner::exito));
+}
+
+QList<VentanaMapeadoFlotante*> ModbusScannerScreen::ventanasMapeado() const
+{
+    QList<VentanaMapeadoFlotante*> ventanas;
+    for (QObject* o : _area->children()) {
+        if (auto* v = qobject_cast<VentanaMapeadoFlotante*>(o))
+            ventanas.append(v);
+    }
+    return ventanas;
+}
+
+void ModbusScannerScreen::_abrirVentanaMapeado(ParametrosVentanaMapeado p)
+{
+    if (!_controlador)
+        return;
+    p.puerto = _controlador->puertoSeleccionado().value_or(QString());
+    if (!p.libreria) {
+        p.baudRate = _controlador->baudRate();
+        p.paridad = _controlador->paridad();
+    }
+    p.timeoutMs = _controlador->timeoutEscaneo();
+    const int abiertas = int(ventanasMapeado().size());
+    p.posicion = QPointF(24 + 28 * abiertas, 24 + 28 * abiertas);
+    auto* estado = new VentanaMapeadoController(std::move(p), QSizeF(_area->size()));
+    auto* ventana = new VentanaMapeadoFlotante(estado, _area->size(), {}, _area);
+    estado->setParent(ventana);
+    estado->fijarDialogos(Modbus::dialogosArchivoMapeado(this));
+    QPointer<VentanaMapeadoFlotante> viva(ventana);
+    ventana->onTraerAlFrente = [viva] {
+        if (viva)
+            viva->raise();
+    };
+    ventana->onCerrar = [viva] {
+        if (viva)
+            viva->fijarCerrando(true);
+    };
+    ventana->onCerrado = [viva] {
+        if (viva) {
+            // Fuera del área ya (no cuenta entre las abiertas); se borra tras la señal que la avisa.
+            viva->hide();
+            viva->setParent(nullptr);
+            viva->deleteLater();
+        }
+    };
+    ventana->mostrar();
 }

@@ -20,6 +20,8 @@ class PanelResultados;
 class QScrollArea;
 class QStackedLayout;
 class QVBoxLayout;
+class VentanaMapeadoFlotante;
+struct ParametrosVentanaMapeado;
 
 // Pestaña del escáner Modbus ("Escáner Modbus"). Trabaja sobre el controlador que le da la pantalla
 // principal; ancla gráficas con `anclar` y recibe de vuelta las que se sacan del menú lateral.
@@ -62,6 +64,8 @@ public:
     // El área de las ventanas (el cuerpo de la pestaña, bajo la barra de título).
     QWidget* area() const { return _area; }
     bool dosColumnas() const { return _dosColumnas; }
+    // Las ventanas de mapeado y de librería abiertas sobre el área, de la de abajo a la de arriba.
+    QList<VentanaMapeadoFlotante*> ventanasMapeado() const;
 
     // Propiedad del controlador con el número de la pantalla que puso sus mensajes.
     static const char* const propiedadMensajes;
@@ -82,6 +86,8 @@ private:
     void _disponer(bool dosColumnas);
     void _mostrarError(const QString& texto);
     void _mostrarInfo(const QString& texto);
+    // Abre sobre el área la ventana de un esclavo (de mapeado, o de librería con `parametros.libreria`).
+    void _abrirVentanaMapeado(ParametrosVentanaMapeado parametros);
 
     QPointer<ModbusScannerController> _controlador;
     Anclar _anclar;

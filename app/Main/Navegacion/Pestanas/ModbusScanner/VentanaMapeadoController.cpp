@@ -125,10 +125,32 @@ void VentanaMapeadoController::alternarTipo(int tipo)
         _tiposSeleccionados.erase(tipo);
     else
         _tiposSeleccionados.insert(tipo);
+    cambiarForma();
     notificar();
 }
 
 std::vector<FilaResultado> VentanaMapeadoController::filas() const
+{
+    return Modbus::construirFilas(entradaFilas());
+}
+
+const std::vector<FilaResultado>& VentanaMapeadoController::lineas()
+{
+    _lineas.actualizar(entradaFilas(), _versionLineas, _valoresCambiados);
+    _valoresCambiados.clear();
+    return _lineas.lineas();
+}
+
+void VentanaMapeadoController::ponerValor(DireccionModbus par, const ValorModbus& valor)
+{
+    const auto [it, nueva] = _valores.insert_or_assign(par, valor);
+    if (nueva)
+        cambiarForma();
+    else
+        _valoresCambiados.push_back(par);
+}
+
+EntradaFilas VentanaMapeadoController::entradaFilas() const
 {
     EntradaFilas e;
     e.valores = &_valores;
@@ -138,7 +160,7 @@ std::vector<FilaResultado> VentanaMapeadoController::filas() const
     e.comparacion = _comparacion ? &*_comparacion : nullptr;
     e.libreria = _parametros.libreria ? &*_parametros.libreria : nullptr;
     e.desplazamiento = _parametros.desplazamiento;
-    return Modbus::construirFilas(e);
+    return e;
 }
 
 // --- Apertura ---
@@ -217,6 +239,7 @@ void VentanaMapeadoController::iniciar()
     _error.reset();
     _valores.clear();
     _tiposNoSoportados.clear();
+    cambiarForma();
     _direccionActual = *inicio;
     _tipoActual = *_tiposSeleccionados.begin();
     Modbus::_logDiag(u"dialogo: iniciar barrido esclavo="_s % QString::number(_parametros.esclavo) %
@@ -247,11 +270,12 @@ void VentanaMapeadoController::progresoSweep(const QVariant& m)
         return;
     if (esMensaje<SweepTipoNoSoportado>(m)) {
         _tiposNoSoportados.insert(m.value<SweepTipoNoSoportado>().tipo);
+        cambiarForma();
     } else if (esMensaje<SweepRegistro>(m)) {
         const auto r = m.value<SweepRegistro>();
         if (std::holds_alternative<std::monostate>(r.valor))
             return;
-        _valores[{r.tipo, r.direccion}] = r.valor;
+        ponerValor({r.tipo, r.direccion}, r.valor);
     } else if (esMensaje<SweepProgreso>(m)) {
         const auto p = m.value<SweepProgreso>();
         _tipoActual = p.tipo;
@@ -320,7 +344,7 @@ void VentanaMapeadoController::progresoVivo(const QVariant& m)
     const auto v = m.value<VivoValor>();
     if (std::holds_alternative<std::monostate>(v.valor))
         return;
-    _valores[{v.tipo, v.direccion}] = v.valor;
+    ponerValor({v.tipo, v.direccion}, v.valor);
     alimentarGrafica(v.tipo, v.direccion, v.valor);
     notificar();
 }
@@ -440,7 +464,7 @@ void VentanaMapeadoController::mensajeVerificacion(const QVariant& m)
         return;
     if (esMensaje<VivoValor>(m)) {
         const auto v = m.value<VivoValor>();
-        _valores[{v.tipo, v.direccion}] = v.valor;
+        ponerValor({v.tipo, v.direccion}, v.valor);
         ++_verificadas;
         notificar();
         return;
@@ -475,6 +499,7 @@ void VentanaMapeadoController::finalizarVerificacionLibreria(std::optional<QStri
     }));
     _verificada = true;
     std::erase_if(_valores, [](const auto& e) { return std::holds_alternative<std::monostate>(e.second); });
+    cambiarForma();
     Modbus::_logDiag(u"dialogo: librería comprobada, encontradas="_s % QString::number(_encontradas));
     notificar();
     if (!_valores.empty())
@@ -538,10 +563,10 @@ QCoro::Task<bool> VentanaMapeadoController::escribirValor(int tipo, int direccio
         if (tipo == 1 || tipo == 2) {
             const bool encendida =
                 std::holds_alternative<bool>(valor) ? std::get<bool>(valor) : std::get<qint64>(valor) != 0;
-            _valores[{tipo, direccion}] = encendida;
+            ponerValor({tipo, direccion}, encendida);
         } else {
-            _valores[{tipo, direccion}] = std::holds_alternative<qint64>(valor) ? int(std::get<qint64>(valor))
-                                                                                : int(std::get<bool>(valor));
+            ponerValor({tipo, direccion}, std::holds_alternative<qint64>(valor) ? int(std::get<qint64>(valor))
+                                                                                : int(std::get<bool>(valor)));
         }
         notificar();
     } else if (marcar) {
@@ -577,6 +602,7 @@ void VentanaMapeadoController::guardarInterpretacion(int tipo, int direccion,
     if (_desechado)
         return;
     _interpretaciones[{tipo, direccion}] = interpretacion;
+    cambiarForma();
     if (_cajaInterpretaciones)
         (void)Modbus::guardarInterpretacion(*_cajaInterpretaciones, _parametros.esclavo, {tipo, direccion},
                                             interpretacion);
@@ -672,6 +698,7 @@ QCoro::Task<> VentanaMapeadoController::importarYCompararExcel()
                 const QString nombre = Modbus::nombreArchivoDeRuta(*ruta);
                 const auto entradas = mapa.size();
                 _comparacion = std::move(mapa);
+                cambiarForma();
                 _archivoComparacion = nombre;
                 emit mensaje(u"Comparando con "_s % nombre % u" ("_s % QString::number(entradas) %
                                  u" direcciones)"_s,
@@ -687,6 +714,7 @@ void VentanaMapeadoController::quitarComparacion()
 {
     _comparacion.reset();
     _archivoComparacion.reset();
+    cambiarForma();
     notificar();
 }
 

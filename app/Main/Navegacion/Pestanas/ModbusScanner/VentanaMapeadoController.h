@@ -134,6 +134,11 @@ public:
     const std::optional<QString>& archivoComparacion() const { return _archivoComparacion; }
     // Las líneas de la lista de registros con el estado de ahora.
     std::vector<FilaResultado> filas() const;
+    // Las mismas, guardadas: tras un mensaje que solo trae valores de direcciones ya listadas se cambian
+    // esas líneas y no se rehacen todas.
+    const std::vector<FilaResultado>& lineas();
+    // Sube con cada cambio de la forma de las líneas (tipos, comparación, interpretaciones, direcciones).
+    quint64 versionLineas() const { return _versionLineas; }
 
     // Los trabajos.
     void iniciar();
@@ -180,6 +185,10 @@ private:
     void enviarEscriturasVivo();
     void resolverEscriturasVivo();
     bool ocupado() const { return _escaneando || _enVivo; }
+    EntradaFilas entradaFilas() const;
+    // Guarda el valor leído de una dirección: una dirección nueva cambia la forma de las líneas.
+    void ponerValor(DireccionModbus par, const ValorModbus& valor);
+    void cambiarForma() { ++_versionLineas; }
 
     ParametrosVentanaMapeado _parametros;
     QSizeF _tamanoArea;
@@ -224,6 +233,10 @@ private:
     int _siguienteEscritura = 0;
     std::map<int, QPointer<EsperaEscrituraMapeado>> _escriturasVivo;
     std::map<int, QVariant> _ordenesSinEnviar;
+
+    quint64 _versionLineas = 0;
+    std::vector<DireccionModbus> _valoresCambiados;
+    ListaLineasMapeado _lineas;
 
     bool _desechado = false;
 };
