@@ -11,6 +11,7 @@
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Main/Navegacion/Pestanas/ModbusScanner/Bus/AdaptadoresBus.h"
 #include "Main/Navegacion/Pestanas/ModbusScanner/Bus/DiagnosticoModbus.h"
+#include "Main/Navegacion/Pestanas/ModbusScanner/LibreriaModbus.h"
 #include "Main/Navegacion/Pestanas/ModbusScanner/ModbusScannerController.h"
 #include "Main/Navegacion/Pestanas/ModbusScanner/ModbusScannerScreen.h"
 #include "Main/Navegacion/Pestanas/ModbusScanner/PanelConfiguracion.h"
@@ -18,6 +19,9 @@
 #include "Main/Navegacion/Pestanas/ModbusScanner/PiezasEscaner.h"
 #include "Main/Navegacion/Pestanas/ModbusScanner/TarjetaDispositivo.h"
 #include "Main/Navegacion/Pestanas/ModbusScanner/TokensEscaner.h"
+#include "Main/Navegacion/Pestanas/ModbusScanner/VentanaMapeadoController.h"
+#include "Main/Navegacion/Pestanas/ModbusScanner/VentanaMapeadoFlotante.h"
+#include "Plataforma/Cajas/AlmacenCajas.h"
 #include "Plataforma/Toolkit/Navegador.h"
 
 #include <QComboBox>
@@ -26,6 +30,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -558,6 +563,57 @@ TEST_F(PantallaEscaner, LaPantallaQueSeVaDespuesNoLeQuitaLosMensajesALaNueva)
     otra->show();
     UtilWidgets::procesar();
     EXPECT_EQ(otra->findChildren<QWidget*>(QString::fromLatin1(SnackBarUtils::nombreTarjeta)).size(), 1);
+}
+
+// Con el desplazamiento, los puntos de una librería que caen antes de 0 o después de 65535 no llegan a la
+// ventana que se abre, y el mensaje dice cuántos son; sin ninguno fuera, no hay mensaje.
+TEST_F(PantallaEscaner, UnaLibreriaAbreSinLosPuntosQueElDesplazamientoSacaDelBus)
+{
+    struct Caso
+    {
+        int desplazamiento;
+        QList<int> leidos;
+        QString mensaje;
+    };
+    const Caso casos[] = {
+        {0, {0, 100, 65535}, {}},
+        {1,
+         {1, 101},
+         u"1 punto de VX.xlsx queda fuera del bus (0-65535) con el desplazamiento 1 y no se lee"_s},
+        {-101,
+         {65434},
+         u"2 puntos de VX.xlsx quedan fuera del bus (0-65535) con el desplazamiento -101 y no se leen"_s},
+    };
+    QTemporaryDir cajas;
+    AlmacenCajas::instancia().setCarpeta(cajas.path());
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.desplazamiento);
+        usarBus(busVacio);
+        montar();
+        ModbusLibrary libreria;
+        libreria.clave = u"vx"_s;
+        libreria.nombreArchivo = u"VX.xlsx"_s;
+        for (int registro : {0, 100, 65535}) {
+            LibraryPoint p;
+            p.registro = registro;
+            p.nombre = u"P"_s + QString::number(registro);
+            libreria.puntos.push_back(p);
+        }
+        emit pantalla->abrirLibreria(libreria, 1, c.desplazamiento, 9600, Paridad::ninguna);
+        UtilWidgets::procesar();
+        ASSERT_EQ(pantalla->ventanasMapeado().size(), 1);
+        const auto& abierta = pantalla->ventanasMapeado().front()->estado()->parametros().libreria;
+        ASSERT_TRUE(abierta);
+        QList<int> leidos;
+        for (const LibraryPoint& p : abierta->puntos)
+            leidos << p.registro + c.desplazamiento;
+        EXPECT_EQ(leidos, c.leidos);
+        EXPECT_EQ(mensajes(), c.mensaje.isEmpty() ? QStringList{} : QStringList{c.mensaje});
+        ventana.reset();
+        controlador.reset();
+        EXPECT_TRUE(esperarQue([this] { return bus->puertosVivos == 0; }, 10000));
+    }
+    AlmacenCajas::instancia().cerrarTodas();
 }
 
 TEST(PuntoPulsante, LatePorSiempreEntreElTercioYElEntero)

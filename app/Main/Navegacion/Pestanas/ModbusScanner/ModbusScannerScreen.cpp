@@ -1,6 +1,7 @@
 #include "ModbusScannerScreen.h"
 
 #include "DialogosArchivoMapeado.h"
+#include "LibreriaModbus.h"
 #include "VentanaMapeadoController.h"
 #include "VentanaMapeadoFlotante.h"
 
@@ -106,7 +107,22 @@ ModbusScannerScreen::ModbusScannerScreen(ModbusScannerController* controlador, A
                    Paridad paridad) {
                 ParametrosVentanaMapeado p;
                 p.esclavo = esclavo;
-                p.libreria = libreria;
+                // Con el desplazamiento, un punto puede caer fuera del bus (antes de 0 o después de 65535):
+                // la ventana no lo lee y el mensaje lo cuenta.
+                Modbus::PuntosEnBus enBus = Modbus::puntosEnBus(libreria, desplazamiento);
+                ModbusLibrary dentro = libreria;
+                dentro.puntos = std::move(enBus.puntos);
+                if (enBus.fuera > 0)
+                    _mostrarError(
+                        enBus.fuera == 1
+                            ? u"1 punto de %1 queda fuera del bus (0-65535) con el desplazamiento %2 "
+                              u"y no se lee"_s.arg(libreria.nombreArchivo)
+                                  .arg(desplazamiento)
+                            : u"%1 puntos de %2 quedan fuera del bus (0-65535) con el desplazamiento "
+                              u"%3 y no se leen"_s.arg(enBus.fuera)
+                                  .arg(libreria.nombreArchivo)
+                                  .arg(desplazamiento));
+                p.libreria = std::move(dentro);
                 p.desplazamiento = desplazamiento;
                 p.baudRate = baudRate;
                 p.paridad = paridad;

@@ -75,10 +75,10 @@ QLabel* etiqueta(const QString& texto, double px, QFont::Weight peso, QRgb color
 }
 
 // Fondo redondeado con borde y sombra corta; sin radio, un fondo liso.
-class Caja final : public QWidget
+class CajaFicha final : public QWidget
 {
 public:
-    Caja(QRgb fondo, double radio, std::optional<QRgb> borde, QWidget* padre = nullptr)
+    CajaFicha(QRgb fondo, double radio, std::optional<QRgb> borde, QWidget* padre = nullptr)
         : QWidget(padre), _fondo(fondo), _radio(radio), _borde(borde)
     {}
     void setBorde(std::optional<QRgb> borde)
@@ -509,7 +509,7 @@ QWidget* campoTexto(QLineEdit* campo, IconoMaterial icono, const QString& etique
     auto* e = etiqueta(etiquetaTexto, 10.5, QFont::DemiBold, T::etiqueta);
     e->setWordWrap(false);
     capa->addWidget(e);
-    auto* caja = new Caja(T::tarjeta, 10, T::bordeCampo);
+    auto* caja = new CajaFicha(T::tarjeta, 10, T::bordeCampo);
     auto* fila = new QHBoxLayout(caja);
     fila->setContentsMargins(12, 2, 6, 2);
     fila->setSpacing(8);
@@ -884,7 +884,7 @@ QWidget* UsuarioDetalleScreen::_construirEsqueletos()
     capa->setContentsMargins(0, 0, 0, 0);
     capa->setSpacing(10);
     for (int i = 0; i < 5; ++i) {
-        auto* card = new Caja(T::tarjeta, 14, T::bordeTarjeta);
+        auto* card = new CajaFicha(T::tarjeta, 14, T::bordeTarjeta);
         auto* fila = new QHBoxLayout(card);
         fila->setContentsMargins(14, 12, 14, 12);
         fila->setSpacing(12);
@@ -913,7 +913,7 @@ QWidget* UsuarioDetalleScreen::_construirPanelAccesos()
     capa->setSpacing(10);
     auto* cabecera = new QHBoxLayout;
     cabecera->setSpacing(8);
-    auto* barra = new Caja(T::rojo, 2, std::nullopt);
+    auto* barra = new CajaFicha(T::rojo, 2, std::nullopt);
     barra->setFixedSize(4, 18);
     cabecera->addWidget(barra);
     cabecera->addWidget(etiqueta(u"Acceso a pantallas"_s, 16, QFont::Bold, T::titulo), 1);
@@ -1034,19 +1034,19 @@ void UsuarioDetalleScreen::_reconstruir()
         dentro->setAutoFillBackground(false);
         return a;
     };
-    auto* pagina = new Caja(T::fondoPagina, 0, std::nullopt);
+    auto* pagina = new CajaFicha(T::fondoPagina, 0, std::nullopt);
     pagina->setObjectName(u"paginaDetalle"_s);
     auto* capaPagina = new QVBoxLayout(pagina);
     if (_dosColumnas) {
         capaPagina->setContentsMargins(20, 20, 20, 20);
-        auto* tarjeta = new Caja(T::tarjeta, 18, T::bordeTarjeta);
+        auto* tarjeta = new CajaFicha(T::tarjeta, 18, T::bordeTarjeta);
         tarjeta->setObjectName(u"tarjetaDosColumnas"_s);
         auto* fila = new QHBoxLayout(tarjeta);
         fila->setContentsMargins(1, 1, 1, 1);
         fila->setSpacing(0);
         _areaIzquierda = area(_tarjetaInfo);
         fila->addWidget(_areaIzquierda, 1);
-        auto* linea = new Caja(T::divisor, 0, std::nullopt);
+        auto* linea = new CajaFicha(T::divisor, 0, std::nullopt);
         linea->setFixedWidth(1);
         fila->addWidget(linea);
         auto* derecha = new QWidget;
@@ -1061,7 +1061,7 @@ void UsuarioDetalleScreen::_reconstruir()
         auto* c = new QVBoxLayout(columna);
         c->setContentsMargins(16, 16, 16, 20);
         c->setSpacing(0);
-        auto* marco = new Caja(T::tarjeta, 16, T::bordeTarjeta);
+        auto* marco = new CajaFicha(T::tarjeta, 16, T::bordeTarjeta);
         marco->setObjectName(u"tarjetaEnmarcada"_s);
         auto* m = new QVBoxLayout(marco);
         m->setContentsMargins(1, 1, 1, 1);
