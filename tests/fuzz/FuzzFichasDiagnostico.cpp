@@ -32,9 +32,9 @@ DatosEquipoDiagnostico datosPara(const FichaDiagnostico& ficha, const QDateTime&
         for (const CondicionDiagnostico& c : r.condiciones) {
             const double v = double(c.libraryParameter % 7) - 3;
             d.valores.insert(c.libraryParameter, v);
-            d.series.insert(c.libraryParameter, {PuntoGrafica{ahora.addSecs(-3600), v - 1},
-                                                 PuntoGrafica{ahora.addSecs(-600), v + 1},
-                                                 PuntoGrafica{ahora, v}});
+            d.series.insert(c.libraryParameter,
+                            {PuntoGrafica{ahora.addSecs(-3600), v - 1},
+                             PuntoGrafica{ahora.addSecs(-600), v + 1}, PuntoGrafica{ahora, v}});
         }
     return d;
 }
