@@ -13,6 +13,7 @@ set(VELMORA_FUZZ_OBJETIVOS
   fuzz_enlaces
   fuzz_entorno
   fuzz_fichas_diagnostico
+  fuzz_filas_bibliotecas
   fuzz_filas_gestor
   fuzz_formula
   fuzz_formularios
