@@ -12,6 +12,8 @@ set(VELMORA_FUZZ_OBJETIVOS
   fuzz_diagrama
   fuzz_enlaces
   fuzz_entorno
+  fuzz_fichas_diagnostico
+  fuzz_filas_bibliotecas
   fuzz_filas_gestor
   fuzz_formula
   fuzz_formularios
@@ -23,7 +25,9 @@ set(VELMORA_FUZZ_OBJETIVOS
   fuzz_nombre_seguro
   fuzz_nube
   fuzz_peticiones_servidor
+  fuzz_piezas_glb
   fuzz_plantillas
+  fuzz_prevision_tiempo
   fuzz_respuesta_nube
   fuzz_svg
   fuzz_teselas

@@ -331,6 +331,13 @@ TEST(BibliotecaHtmlPuro, FilasDePaginasYSimuladoresSinFallar)
     EXPECT_EQ(s.equipo, u"UTA"_s);
     EXPECT_EQ(s.version, 1);
     EXPECT_EQ(CatalogoSimuladores::fecha(s.actualizadoEn), u"05/03/2025"_s);
+    // Números que no caben en el entero que los guarda: convertirlos no estaba definido (1e300 daba un
+    // tamaño o una versión negativos) o daba otro número (2^32 + 2, la versión 2).
+    EXPECT_EQ(HtmlBiblioteca::desdeFila(json{{"tamano", 1e300}}).tamano(), 0);
+    EXPECT_EQ(HtmlBiblioteca::desdeFila(json{{"tamano", -2.9}}).tamano(), -2);
+    for (const json& version : {json(1e300), json(-1e300), json(4294967298LL), json(18446744073709551615ULL)})
+        EXPECT_EQ(Simulador::desdeFila(json{{"version", version}}).version, 1) << version.dump();
+    EXPECT_EQ(Simulador::desdeFila(json{{"version", 3.9}}).version, 3);
 }
 
 TEST(BibliotecaHtmlPuro, NombresYReglasDelArchivoElegido)

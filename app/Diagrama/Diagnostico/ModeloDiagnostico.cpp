@@ -427,10 +427,15 @@ std::optional<CondicionDiagnostico> CondicionDiagnostico::fromJson(const Json& j
     c.unidad = comoTexto(campo(j, "unidad"));
     if (const Json* o = campo(j, "opciones"))
         c.opciones = opcionesDeJson(*o);
-    c.operador = enumDe(operadores, j.value("operador", Json()), OperadorRegla::mayor);
-    c.valor = numero(campo(j, "valor")).value_or(Numero::entero(0));
-    c.valor2 = numero(campo(j, "valor2"));
-    c.minutos = acotado(campo(j, "minutos"), maxMinutos);
+    // Cada tipo lee solo lo suyo, lo mismo que escribe: la ficha leída es la que se guarda después (unos
+    // minutos en una condición de parámetro se perdían al guardarla sin que la ficha leída lo dijera).
+    if (c.tipo == TipoCondicion::parametro) {
+        c.operador = enumDe(operadores, j.value("operador", Json()), OperadorRegla::mayor);
+        c.valor = numero(campo(j, "valor")).value_or(Numero::entero(0));
+        c.valor2 = numero(campo(j, "valor2"));
+    } else {
+        c.minutos = acotado(campo(j, "minutos"), maxMinutos);
+    }
     c.ventana = acotado(campo(j, "ventana"), maxVentana);
     c.otros = otrosDe(j, {"tipo", "library_parameter", "nombre", "unidad", "opciones", "operador", "valor",
                           "valor2", "minutos", "ventana"});

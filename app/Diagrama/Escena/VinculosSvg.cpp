@@ -63,6 +63,26 @@ struct DocumentoXml
     std::vector<std::unique_ptr<NodoXml>> despues;
 };
 
+// Un carácter que XML 1.0 no admite en un documento (controles salvo tabulador y saltos de línea, U+FFFE,
+// U+FFFF, una mitad de un par suelta). Tras un DOCTYPE con subconjunto externo, QXmlStreamReader deja pasar
+// una entidad sin declarar en un atributo tal cual, con lo que lleve su nombre: reescrito, no sería XML.
+bool tieneNoXml(QStringView t)
+{
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF)
+            return true;
+        if (QChar::isHighSurrogate(c)) {
+            if (i + 1 >= t.size() || !QChar::isLowSurrogate(t[i + 1].unicode()))
+                return true;
+            ++i;
+        } else if (QChar::isLowSurrogate(c)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Nada si no es XML bien formado o trae DTD, entidades, demasiados niveles o demasiado texto.
 template <typename Texto> std::optional<DocumentoXml> leer(const Texto& texto)
 {
@@ -94,9 +114,12 @@ template <typename Texto> std::optional<DocumentoXml> leer(const Texto& texto)
                 d.independiente = u"yes"_s;
             break;
         case QXmlStreamReader::DTD:
-            // Un DOCTYPE sin más (el de los editores) se ignora y no se vuelve a escribir; uno que declara
-            // entidades (externas o en cadena) se rechaza.
+            // Un DOCTYPE sin más (el público del SVG del W3C, el de los editores) se ignora y no se vuelve a
+            // escribir; uno que declara entidades (externas o en cadena) se rechaza, y también uno con otro
+            // subconjunto externo: lo que declare no se lee, y sus entidades quedarían sin resolver.
             if (!r.entityDeclarations().isEmpty() || !r.notationDeclarations().isEmpty())
+                return std::nullopt;
+            if (!r.dtdSystemId().isEmpty() && !r.dtdPublicId().startsWith(u"-//W3C//DTD SVG "_s))
                 return std::nullopt;
             break;
         case QXmlStreamReader::EntityReference:
@@ -107,8 +130,11 @@ template <typename Texto> std::optional<DocumentoXml> leer(const Texto& texto)
             auto n = nuevo(NodoXml::Tipo::elemento);
             n->nombre = r.qualifiedName().toString();
             // Sin procesar espacios de nombres, los xmlns llegan como atributos corrientes.
-            for (const QXmlStreamAttribute& a : r.attributes())
+            for (const QXmlStreamAttribute& a : r.attributes()) {
+                if (tieneNoXml(a.value()))
+                    return std::nullopt;
                 n->atributos.append({a.qualifiedName().toString(), a.value().toString()});
+            }
             NodoXml* puntero = n.get();
             if (pila.empty()) {
                 if (d.raiz)
@@ -125,6 +151,8 @@ template <typename Texto> std::optional<DocumentoXml> leer(const Texto& texto)
             break;
         case QXmlStreamReader::Characters:
             if (!pila.empty()) {
+                if (tieneNoXml(r.text()))
+                    return std::nullopt;
                 auto n = nuevo(r.isCDATA() ? NodoXml::Tipo::cdata : NodoXml::Tipo::texto);
                 n->texto = r.text().toString();
                 colocar(std::move(n));

@@ -36,11 +36,10 @@ HtmlBiblioteca HtmlBiblioteca::desdeFila(const nlohmann::ordered_json& fila)
     std::optional<QString> miniatura = texto("miniatura");
     if (miniatura && miniatura->isEmpty())
         miniatura.reset();
+    // Un real truncado; uno que no cabe en 64 bits (1e300), 0: convertirlo no estaría definido.
     qint64 tamano = 0;
-    if (const auto* t = valor("tamano"); t && t->is_number()) {
-        const double d = t->get<double>();
-        tamano = t->is_number_integer() ? t->get<qint64>() : (std::isfinite(d) ? static_cast<qint64>(d) : 0);
-    }
+    if (const auto* t = valor("tamano"))
+        tamano = FilasBackend::entero64(*t).value_or(0);
     QDateTime creadoEn;
     if (const auto c = texto("creado_en"))
         creadoEn = QDateTime::fromString(*c, Qt::ISODateWithMs);

@@ -142,6 +142,21 @@ const CasoLectura casosLectura[] = {
          EXPECT_EQ(r.condiciones[1].operador, OperadorRegla::mayor);
          EXPECT_EQ(r.condiciones[1].valor, Numero::entero(0));
      }},
+    // Lo de otro tipo no se escribe al guardar: tampoco se lee, y la ficha guardada es la leída.
+    {"CadaTipoDeCondicionLeeSoloLoSuyo",
+     R"({"condiciones": [{"tipo": "alarma", "library_parameter": 3, "operador": "menor", "valor": 3, "valor2": 4},
+                         {"library_parameter": 4, "minutos": 9, "operador": "menor", "valor": 2}]})",
+     [](const auto& r) {
+         ASSERT_EQ(r.condiciones.size(), 2);
+         EXPECT_EQ(r.condiciones[0].operador, OperadorRegla::mayor);
+         EXPECT_EQ(r.condiciones[0].valor, Numero::entero(0));
+         EXPECT_FALSE(r.condiciones[0].valor2);
+         EXPECT_EQ(r.condiciones[1].minutos, 0);
+         EXPECT_EQ(r.condiciones[1].operador, OperadorRegla::menor);
+         EXPECT_EQ(r.condiciones[1].valor, Numero::entero(2));
+         for (const CondicionDiagnostico& c : r.condiciones)
+             EXPECT_EQ(CondicionDiagnostico::fromJson(c.toJson()), c);
+     }},
     {"CondicionConParametroDeTextoSeDescarta",
      R"({"condiciones": [{"library_parameter": "7"}, {"library_parameter": 7}, "x"]})",
      [](const auto& r) {

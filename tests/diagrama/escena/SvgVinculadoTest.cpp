@@ -185,8 +185,15 @@ TEST(SvgVinculado, DtdYEntidadesSeRechazan)
     const QString sinDeclarar = u"<svg><text id=\"t\">&nada;</text></svg>"_s;
     const QString profundo = u"<svg>"_s + u"<g>"_s.repeated(profundidadMaximaSvg + 1) + u"<g id=\"x\"/>"_s +
                              u"</g>"_s.repeated(profundidadMaximaSvg + 1) + u"</svg>"_s;
+    // Un subconjunto externo que no es el del SVG del W3C: lo que declara no se sabe.
+    const QString sistema = u"<!DOCTYPE svg SYSTEM \"x.dtd\"><svg><text id=\"t\">1</text></svg>"_s;
+    // Tras un subconjunto externo, Qt deja en el atributo una entidad sin declarar con un control en su
+    // nombre; reescrita tal cual, ya no era XML y el dibujo no se pintaba.
+    const QString controlEnAtributo = u"<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
+                                      u"\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">"
+                                      "<svg><text id=\"t\" class=\"&a\u0001;\">1</text></svg>"_s;
     const auto v = vinculo(R"({"idSvg":"t","fuente":{"calculadoId":"t"},)" + verde + "}");
-    for (const QString& svg : {externa, risas, sinDeclarar, profundo}) {
+    for (const QString& svg : {externa, risas, sinDeclarar, profundo, sistema, controlEnAtributo}) {
         EXPECT_FALSE(svgAdmisible(svg));
         EXPECT_TRUE(partesDeSvg(svg).isEmpty());
         EXPECT_EQ(aplicarVinculosSvg(svg, {v}, {}, valores({{u"calc:t"_s, 7}})), svg);

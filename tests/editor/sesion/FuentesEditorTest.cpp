@@ -153,15 +153,27 @@ protected:
         }
         return listo;
     }
-    // La fila de ese parámetro, con su equipo a la vista como al elegirlo en la columna.
+    // La fila de ese parámetro, con su equipo a la vista como al elegirlo en la columna. Las listas de los
+    // equipos llegan cada una por su lado: se espera la de este, no solo la del equipo que se abrió primero
+    // (que llegue antes o después dependía de lo que hubiera hecho con la red el caso anterior).
     FilaSelector fila(const QString& equipo, qint64 parametro)
     {
         if (vista()->estado()->equipo() != equipo)
             vista()->estado()->_verEquipo(equipo);
-        for (const FilaSelector& f : vista()->estado()->_filas())
-            if (f.control.uuid == equipo && f.parametro.id == parametro)
-                return f;
-        ADD_FAILURE() << "sin fila " << equipo.toStdString() << " " << parametro;
+        std::optional<FilaSelector> hallada;
+        esperarA([&] {
+            auto* v = vista();
+            if (!v || !v->estado()->catalogo() || !v->estado()->catalogo()->parametros.contains(equipo))
+                return false;
+            for (const FilaSelector& f : v->estado()->_filas())
+                if (f.control.uuid == equipo && f.parametro.id == parametro)
+                    hallada = f;
+            return true;
+        });
+        if (hallada)
+            return *hallada;
+        ADD_FAILURE() << "sin fila " << equipo.toStdString() << " " << parametro << ", listas "
+                      << listasDe(vista()) << ", peticiones " << nube.peticiones().dump();
         return {};
     }
     // Las instalaciones que lista "otras instalaciones" del selector abierto, las de esta prueba.

@@ -1,6 +1,8 @@
 #include "Simulador.h"
 
-#include <cmath>
+#include "Plataforma/Backend/FilasBackend.h"
+
+#include <limits>
 
 Simulador Simulador::desdeFila(const nlohmann::ordered_json& fila)
 {
@@ -29,11 +31,11 @@ Simulador Simulador::desdeFila(const nlohmann::ordered_json& fila)
     const QString miniatura = texto("miniatura");
     if (!miniatura.isEmpty())
         s.miniatura = miniatura;
-    if (const auto* v = valor("version"); v && v->is_number()) {
-        const double d = v->get<double>();
-        s.version = v->is_number_integer() ? static_cast<int>(v->get<qint64>())
-                                           : (std::isfinite(d) ? static_cast<int>(d) : 1);
-    }
+    // Truncada; una que no es un int (1e300, 2^40) queda en 1: convertirla no estaría definido o daría otra.
+    if (const auto* v = valor("version"))
+        if (const auto n = FilasBackend::entero64(*v);
+            n && *n >= std::numeric_limits<int>::min() && *n <= std::numeric_limits<int>::max())
+            s.version = int(*n);
     const QDateTime t = QDateTime::fromString(texto("actualizado_en"), Qt::ISODateWithMs);
     s.actualizadoEn = t.isValid() ? t.toLocalTime() : QDateTime::currentDateTime();
     return s;

@@ -22,8 +22,8 @@ struct APP_EXPORT Simulador
     int version = 1;
     QDateTime actualizadoEn;
 
-    // Lee una fila sin fallar: textos que faltan, ""; `version` que falta, 1 (truncada si es real);
-    // `actualizado_en` que no se entiende, la hora actual.
+    // Lee una fila sin fallar: textos que faltan, ""; `version` que falta o no es un int, 1 (truncada si es
+    // real); `actualizado_en` que no se entiende, la hora actual.
     static Simulador desdeFila(const nlohmann::ordered_json& fila);
     bool operator==(const Simulador&) const = default;
 };
