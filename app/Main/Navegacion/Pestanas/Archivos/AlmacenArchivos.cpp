@@ -378,7 +378,8 @@ QCoro::Task<ResultadoBackend<ObjetoMovido>> AlmacenArchivos::enviarAPapelera(jso
     if (!r.ok()) {
         // La fila sigue viva con su objeto: la copia de la papelera sobra.
         if (copiado) {
-            const auto quitada = co_await cubo.borrar(QStringList{papelera});
+            const QStringList sobrante{papelera};
+            const auto quitada = co_await cubo.borrar(sobrante);
             if (!vivo || !_cliente)
                 co_return cerrado();
             if (!quitada.ok())
@@ -389,7 +390,8 @@ QCoro::Task<ResultadoBackend<ObjetoMovido>> AlmacenArchivos::enviarAPapelera(jso
     }
     ObjetoMovido hecho;
     if (copiado) {
-        const auto borrado = co_await cubo.borrar(QStringList{vivoEn});
+        const QStringList aQuitar{vivoEn};
+        const auto borrado = co_await cubo.borrar(aQuitar);
         if (!vivo || !_cliente)
             co_return cerrado();
         if (!borrado.ok())
@@ -540,7 +542,8 @@ AlmacenArchivos::copiarCambiarQuitar(QString origen, QString destino, json idFil
         co_return cerrado();
     if (!r.ok() || !r->datos.is_array() || r->datos.empty()) {
         // La fila sigue nombrando el objeto viejo: la copia sobra.
-        const auto quitada = co_await cubo.borrar(QStringList{destino});
+        const QStringList sobrante{destino};
+        const auto quitada = co_await cubo.borrar(sobrante);
         if (!vivo || !_cliente)
             co_return cerrado();
         if (!quitada.ok())
@@ -550,7 +553,8 @@ AlmacenArchivos::copiarCambiarQuitar(QString origen, QString destino, json idFil
         co_return sinCambio(u"Sin derecho a cambiar este archivo"_s);
     }
     ObjetoMovido hecho;
-    const auto borrado = co_await cubo.borrar(QStringList{origen});
+    const QStringList aQuitar{origen};
+    const auto borrado = co_await cubo.borrar(aQuitar);
     if (!vivo || !_cliente)
         co_return cerrado();
     if (!borrado.ok())

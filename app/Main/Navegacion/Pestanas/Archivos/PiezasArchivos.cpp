@@ -449,7 +449,7 @@ void MenuCarpeta::paintEvent(QPaintEvent*)
                    Qt::AlignLeft | Qt::AlignVCenter, e.texto);
         // Una línea fina antes de "eliminar" (si no es la primera).
         if (i + 1 < static_cast<int>(lista.size()) &&
-            lista[static_cast<std::size_t>(i + 1)].valor == u"eliminar") {
+            lista[static_cast<std::size_t>(i) + 1].valor == u"eliminar") {
             const double y = rectEntrada(i).bottom() + altoDivisor / 2.0 + 0.5;
             p.setPen(QPen(color(T::lineaMenu), 1));
             p.drawLine(QPointF(caja.left() + 12, y), QPointF(caja.right() - 12, y));

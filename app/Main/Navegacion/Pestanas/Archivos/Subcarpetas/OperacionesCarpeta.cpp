@@ -347,7 +347,8 @@ QCoro::Task<> CarpetaScreen::eliminarArchivo(json fila)
         co_return;
     const auto id = fila.value("id", json());
     if (id.is_number_integer()) {
-        const bool seguir = co_await confirmarBorradoConQr(this, ObjetosQr{{id.get<qint64>()}, {}});
+        const ObjetosQr objetos{{id.get<qint64>()}, {}};
+        const bool seguir = co_await confirmarBorradoConQr(this, objetos);
         if (!yo || !seguir)
             co_return;
     }
@@ -461,7 +462,8 @@ QCoro::Task<> CarpetaScreen::eliminarSubcarpeta(QString id, QString nombre)
                            u" y todo su contenido? Sus archivos pasarán a la papelera."_s);
     if (!yo || !si)
         co_return;
-    const bool seguir = co_await confirmarBorradoConQr(this, ObjetosQr{{}, {id}});
+    const ObjetosQr objetos{{}, {id}};
+    const bool seguir = co_await confirmarBorradoConQr(this, objetos);
     if (!yo || !seguir)
         co_return;
     QStringList nombres;
