@@ -52,7 +52,8 @@ TEST_F(Carrusel, SinFilasActivasSalenLosCincoLogosDeLaAplicacion)
     EXPECT_EQ(esperar(CarruselService::getImages(u"login"_s)), porDefecto);
 }
 
-TEST_F(Carrusel, OrdenDeMayorAMenorConLosSinOrdenAlFinalYCacheDeLaEjecucion)
+// Del menor `orden` al mayor, el orden en que el gestor de carruseles las pone, con las que no tienen al final.
+TEST_F(Carrusel, OrdenDeMenorAMayorConLosSinOrdenAlFinalYCacheDeLaEjecucion)
 {
     insertar("https://logos.test/sin-orden.png", true, "login", std::nullopt);
     insertar("https://logos.test/dos.png", true, "login", 2);
@@ -60,8 +61,8 @@ TEST_F(Carrusel, OrdenDeMayorAMenorConLosSinOrdenAlFinalYCacheDeLaEjecucion)
     insertar("https://logos.test/apagado.png", false, "login", 20);
     insertar("https://logos.test/siete.png", true, "login", 7);
     insertar("https://logos.test/inicio.png", true, "inicio", 1);
-    const QStringList esperada{u"lib/assets/logo3.png"_s, u"https://logos.test/siete.png"_s,
-                               u"https://logos.test/dos.png"_s, u"https://logos.test/sin-orden.png"_s};
+    const QStringList esperada{u"https://logos.test/dos.png"_s, u"https://logos.test/siete.png"_s,
+                               u"lib/assets/logo3.png"_s, u"https://logos.test/sin-orden.png"_s};
     EXPECT_EQ(esperar(CarruselService::getImages(u"login"_s)), esperada);
     EXPECT_EQ(esperar(CarruselService::getImages(u"inicio"_s)),
               QStringList{u"https://logos.test/inicio.png"_s});
@@ -72,7 +73,7 @@ TEST_F(Carrusel, OrdenDeMayorAMenorConLosSinOrdenAlFinalYCacheDeLaEjecucion)
     EXPECT_EQ(esperar(CarruselService::getImages(u"login"_s)), esperada);
     CarruselService::clearCache(u"inicio"_s);
     EXPECT_EQ(esperar(CarruselService::getImages(u"inicio"_s)),
-              (QStringList{u"https://logos.test/otro-inicio.png"_s, u"https://logos.test/inicio.png"_s}));
+              (QStringList{u"https://logos.test/inicio.png"_s, u"https://logos.test/otro-inicio.png"_s}));
     EXPECT_EQ(esperar(CarruselService::getImages(u"login"_s)), esperada);
 }
 

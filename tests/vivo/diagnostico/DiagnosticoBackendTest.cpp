@@ -187,7 +187,10 @@ protected:
     }
     ~PasadaDiagnostico() override
     {
+        // El fallo de todos y el del equipo de estas pruebas: el siguiente caso del proceso empieza sin
+        // ninguno (quitar el de todos no quita el de un equipo).
         nube.fallo({}, {});
+        nube.fallo(u"inst-diagnostico"_s, {});
         nube.soltar();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
