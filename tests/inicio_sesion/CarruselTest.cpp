@@ -52,7 +52,8 @@ TEST_F(Carrusel, SinFilasActivasSalenLosCincoLogosDeLaAplicacion)
     EXPECT_EQ(esperar(CarruselService::getImages(u"login"_s)), porDefecto);
 }
 
-// Del menor `orden` al mayor, el orden en que el gestor de carruseles las pone, con las que no tienen al final.
+// Del menor `orden` al mayor, el orden en que el gestor de carruseles las pone, con las que no tienen al
+// final.
 TEST_F(Carrusel, OrdenDeMenorAMayorConLosSinOrdenAlFinalYCacheDeLaEjecucion)
 {
     insertar("https://logos.test/sin-orden.png", true, "login", std::nullopt);
