@@ -13,8 +13,12 @@
 
 #include "BaseDatosPrueba.h"
 
+#include <QDateTime>
 #include <QTest>
 #include <QWindow>
+
+#include <algorithm>
+#include <string>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -101,11 +105,17 @@ TEST_F(Avisos, LlegaUnAvisoSeAbreElCentroSeDesplazaUnoSeAbreOtroYSeMarcaTodo)
         << "los avisos no escuchan en vivo";
     EXPECT_EQ(campana(), nullptr) << "sin avisos no hay campana";
 
-    // Uno de ayer y otro de hoy ya estaban; llegan en vivo mientras mira la rejilla.
+    // Uno de ayer y otro de hoy ya estaban; llegan en vivo mientras mira la rejilla. Ayer es ayer a mediodía
+    // y el de hoy, de hace diez minutos o de la mitad de lo que va de día: pasada la medianoche siguen en su
+    // día.
+    const QDateTime ahora = QDateTime::currentDateTime();
+    const qint64 desdeMedianoche = QDateTime(ahora.date(), QTime(0, 0)).secsTo(ahora);
+    const std::string deAyer = std::to_string(desdeMedianoche + 12 * 3600);
+    const std::string deHoy = std::to_string(std::clamp<qint64>(desdeMedianoche / 2, 6, 600));
     const qint64 resuelta = escribir(usuario, "resuelta", "", "🏭 Supermercado Centro", "Alarma resuelta",
-                                     R"(["Central frigorífica · Aspiración normal"])", "2", "90000");
+                                     R"(["Central frigorífica · Aspiración normal"])", "2", deAyer);
     const qint64 breve = escribir(usuario, "breve", "", "Hotel Costa", "Aviso breve",
-                                  R"(["Revisión programada mañana"])", "", "600");
+                                  R"(["Revisión programada mañana"])", "", deHoy);
     const qint64 alarma = escribir(
         usuario, "alarma", "critical", "❄️ Sala de máquinas", "Alarma crítica",
         R"(["Central frigorífica · Alta presión","Mural 2 · 9 °C","Mural 3 · 10 °C","Puerta"])", "1", "5");

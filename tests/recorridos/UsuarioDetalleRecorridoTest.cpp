@@ -19,6 +19,7 @@
 #include "Main/Notificaciones/PiezasPreferenciasAvisos.h"
 
 #include <QAbstractButton>
+#include <QDateTime>
 #include <QImage>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -430,7 +431,9 @@ TEST_F(FichaUsuarioRecorrido, DerechosGruposYRegistroDelTecnico)
     ASSERT_TRUE(dialogo->resumen());
     EXPECT_EQ(dialogo->resumen()->titulo(), u"Conectado ahora"_s);
     EXPECT_EQ(dialogo->resumen()->chip(), u"2 intentos fallidos (7 d)"_s);
-    EXPECT_TRUE(conTexto(u"HOY"_s, dialogo));
+    // La sesión en uso empezó hace dos horas: pasada la medianoche, su día es ayer.
+    const QDateTime ahora = QDateTime::currentDateTime();
+    EXPECT_TRUE(conTexto(ahora.addSecs(-2 * 3600).date() == ahora.date() ? u"HOY"_s : u"AYER"_s, dialogo));
     EXPECT_TRUE(conTexto(u"En uso"_s, dialogo));
     comprobarFotograma(u"registro"_s);
     captura(u"registro"_s);
