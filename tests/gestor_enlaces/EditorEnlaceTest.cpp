@@ -445,6 +445,15 @@ namespace EditorEnlaceTestInterno {
 class Dialogo : public ::testing::Test
 {
 protected:
+    // El navegador se va antes que la respuesta: al cerrarse el diálogo que quede abierto, su espera acaba y
+    // escribe en ella.
+    ~Dialogo() override
+    {
+        navegador.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        tarea.reset();
+    }
+
     void abrir(EnlaceFormScreen::Argumentos args)
     {
         navegador = std::make_unique<Navegador>();

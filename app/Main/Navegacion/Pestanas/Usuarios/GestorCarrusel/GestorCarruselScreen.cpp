@@ -505,7 +505,7 @@ void GestorCarruselScreen::_ponerBarra()
     };
     auto* nueva = new BrandAppBar(std::move(o));
     if (_barra) {
-        _capa->replaceWidget(_barra, nueva);
+        delete _capa->replaceWidget(_barra, nueva);
         _barra->deleteLater();
     } else {
         _capa->insertWidget(0, nueva);
