@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
@@ -445,15 +447,6 @@ namespace EditorEnlaceTestInterno {
 class Dialogo : public ::testing::Test
 {
 protected:
-    // El navegador se va antes que la respuesta: al cerrarse el diálogo que quede abierto, su espera acaba y
-    // escribe en ella.
-    ~Dialogo() override
-    {
-        navegador.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        tarea.reset();
-    }
-
     void abrir(EnlaceFormScreen::Argumentos args)
     {
         navegador = std::make_unique<Navegador>();
@@ -464,10 +457,11 @@ protected:
             args.elegirFichero = [this](QWidget*) -> QCoro::Task<std::optional<QByteArray>> {
                 co_return ficheroElegido;
             };
-        tarea.emplace([](QWidget* c, EnlaceFormScreen::Argumentos a, Respuesta* r) -> QCoro::Task<> {
-            r->valor = co_await EnlaceFormScreen::abrir(c, std::move(a));
-            r->terminada = true;
-        }(pagina, std::move(args), &respuesta));
+        tarea.emplace(
+            [](QWidget* c, EnlaceFormScreen::Argumentos a, std::shared_ptr<Respuesta> r) -> QCoro::Task<> {
+                r->valor = co_await EnlaceFormScreen::abrir(c, std::move(a));
+                r->terminada = true;
+            }(pagina, std::move(args), respuesta));
         reloj.avanzar(300ms);
         dialogo = navegador->findChild<EnlaceFormScreen*>();
         ASSERT_TRUE(dialogo);
@@ -481,9 +475,9 @@ protected:
         // Cierra (con la transición en el reloj del proyecto) o vuelve a dejar el botón habilitado.
         esperarQue([this, vivo] {
             reloj.avanzar(20ms);
-            return respuesta.terminada || (vivo && vivo->botonGuardar()->isEnabled());
+            return respuesta->terminada || (vivo && vivo->botonGuardar()->isEnabled());
         });
-        return respuesta.valor;
+        return respuesta->valor;
     }
 
     struct Respuesta
@@ -494,7 +488,9 @@ protected:
     RelojFalso reloj;
     std::unique_ptr<Navegador> navegador;
     std::optional<QCoro::Task<>> tarea;
-    Respuesta respuesta;
+    // Compartida con la espera del diálogo: un diálogo que sigue abierto al acabar el caso se cierra después,
+    // y su espera escribe aquí cuando la prueba ya no existe.
+    std::shared_ptr<Respuesta> respuesta = std::make_shared<Respuesta>();
     EnlaceFormScreen* dialogo = nullptr;
     std::optional<QByteArray> ficheroElegido;
 };
@@ -856,7 +852,7 @@ TEST_F(Dialogo, DisenarDiagramaAbreElEditorDelEnlaceConSuTitulo)
         EXPECT_EQ(llamadas->at(0).id, 41);
         EXPECT_EQ(llamadas->at(0).titulo, titulo);
         // El diálogo sigue abierto debajo.
-        EXPECT_FALSE(respuesta.terminada);
+        EXPECT_FALSE(respuesta->terminada);
         navegador.reset();
         reloj.avanzar(300ms);
     }
