@@ -447,6 +447,14 @@ namespace EditorEnlaceTestInterno {
 class Dialogo : public ::testing::Test
 {
 protected:
+    // El navegador se va antes que la espera del diálogo: al cerrarse el diálogo que quede abierto, la espera
+    // sigue con su marco vivo.
+    ~Dialogo() override
+    {
+        navegador.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     void abrir(EnlaceFormScreen::Argumentos args)
     {
         navegador = std::make_unique<Navegador>();
