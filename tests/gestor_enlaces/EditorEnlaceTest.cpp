@@ -19,8 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
@@ -447,12 +445,13 @@ namespace EditorEnlaceTestInterno {
 class Dialogo : public ::testing::Test
 {
 protected:
-    // El navegador se va antes que la espera del diálogo: al cerrarse el diálogo que quede abierto, la espera
-    // sigue con su marco vivo.
+    // El navegador se va antes que la respuesta: al cerrarse el diálogo que quede abierto, su espera acaba y
+    // escribe en ella.
     ~Dialogo() override
     {
         navegador.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        tarea.reset();
     }
 
     void abrir(EnlaceFormScreen::Argumentos args)
@@ -465,11 +464,10 @@ protected:
             args.elegirFichero = [this](QWidget*) -> QCoro::Task<std::optional<QByteArray>> {
                 co_return ficheroElegido;
             };
-        tarea.emplace(
-            [](QWidget* c, EnlaceFormScreen::Argumentos a, std::shared_ptr<Respuesta> r) -> QCoro::Task<> {
-                r->valor = co_await EnlaceFormScreen::abrir(c, std::move(a));
-                r->terminada = true;
-            }(pagina, std::move(args), respuesta));
+        tarea.emplace([](QWidget* c, EnlaceFormScreen::Argumentos a, Respuesta* r) -> QCoro::Task<> {
+            r->valor = co_await EnlaceFormScreen::abrir(c, std::move(a));
+            r->terminada = true;
+        }(pagina, std::move(args), &respuesta));
         reloj.avanzar(300ms);
         dialogo = navegador->findChild<EnlaceFormScreen*>();
         ASSERT_TRUE(dialogo);
@@ -483,9 +481,9 @@ protected:
         // Cierra (con la transición en el reloj del proyecto) o vuelve a dejar el botón habilitado.
         esperarQue([this, vivo] {
             reloj.avanzar(20ms);
-            return respuesta->terminada || (vivo && vivo->botonGuardar()->isEnabled());
+            return respuesta.terminada || (vivo && vivo->botonGuardar()->isEnabled());
         });
-        return respuesta->valor;
+        return respuesta.valor;
     }
 
     struct Respuesta
@@ -496,9 +494,7 @@ protected:
     RelojFalso reloj;
     std::unique_ptr<Navegador> navegador;
     std::optional<QCoro::Task<>> tarea;
-    // Compartida con la espera del diálogo: un diálogo que sigue abierto al acabar el caso se cierra después,
-    // y su espera escribe aquí cuando la prueba ya no existe.
-    std::shared_ptr<Respuesta> respuesta = std::make_shared<Respuesta>();
+    Respuesta respuesta;
     EnlaceFormScreen* dialogo = nullptr;
     std::optional<QByteArray> ficheroElegido;
 };
@@ -860,7 +856,7 @@ TEST_F(Dialogo, DisenarDiagramaAbreElEditorDelEnlaceConSuTitulo)
         EXPECT_EQ(llamadas->at(0).id, 41);
         EXPECT_EQ(llamadas->at(0).titulo, titulo);
         // El diálogo sigue abierto debajo.
-        EXPECT_FALSE(respuesta->terminada);
+        EXPECT_FALSE(respuesta.terminada);
         navegador.reset();
         reloj.avanzar(300ms);
     }
