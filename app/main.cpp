@@ -16,6 +16,7 @@
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Serie/PuertoSerie.h"
 #include "Plataforma/Sistema/Carpetas.h"
+#include "Plataforma/Sistema/TraduccionesQt.h"
 #include "Plataforma/Ventana/GestorVentana.h"
 #include "Plataforma/Web/VistaWeb.h"
 #include "Vivo/Elementos/VistasTipos.h"
@@ -137,6 +138,9 @@ extern "C" QWidget* velmoraIniciar(QWidget* ventana)
     QApplication::setApplicationName(u"Velmora"_s);
     QApplication::setApplicationVersion(QString::fromUtf8(VELMORA_VERSION_PRODUCTO));
     Fuentes::registrar();
+    // Los textos de los diálogos y controles de Qt, en español como los de la aplicación.
+    if (!TraduccionesQt::instalar())
+        qCWarning(lcMain).noquote() << u"Sin las traducciones de Qt: sus diálogos saldrán en inglés"_s;
     // Los controles de Qt que no se pintan solos, con los tokens del shell.
     EstiloShell::instalar();
     // 2. Cómo dibujan las vistas web según la GL del equipo, antes de que nada arranque Chromium o Qt Quick.
@@ -170,8 +174,12 @@ extern "C" QWidget* velmoraIniciar(QWidget* ventana)
     // 4. Reproducción de vídeo (Qt Multimedia, cargado al primer uso): su registro, solo avisos.
     QLoggingCategory::setFilterRules(u"qt.multimedia*.debug=false\nqt.multimedia*.info=false"_s);
 
-    // 6. Cajas en la carpeta de documentos; se abre "offline_files".
-    AlmacenCajas::instancia().setCarpeta(Carpetas::documentos());
+    // 6. Cajas en la carpeta de datos de la aplicación; las que una versión anterior dejó en Documentos,
+    //    donde el usuario las veía, se traen antes de abrir ninguna. Se abre "offline_files".
+    AlmacenCajas::instancia().setCarpeta(Carpetas::datosAplicacion());
+    if (const QStringList traidas = AlmacenCajas::instancia().traerDe(Carpetas::rutaDocumentos());
+        !traidas.isEmpty())
+        qCInfo(lcMain).noquote() << u"Cajas traídas de Documentos: "_s % traidas.join(u", "_s);
     auto caja = AlmacenCajas::instancia().abrir(u"offline_files"_s);
     if (!caja && caja.error().tipo == ErrorCaja::Tipo::Ilegible) {
         // El fichero ilegible quedó apartado sin tocar; la caja empieza vacía.

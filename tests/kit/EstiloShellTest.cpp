@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QImage>
 #include <QPushButton>
@@ -150,3 +151,16 @@ TEST(EstiloShell, LosBotonesDeDesplazarDeLaBarraDePestanasSonOpacosYDelAnchoDelE
 }
 
 } // namespace EstiloShellTestInterno
+
+// El primario del tema de la aplicación es el rojo de la marca: el botón principal de los diálogos y el
+// texto seleccionado de un campo lo toman de la paleta, y no el azul de Fusion.
+TEST(EstiloShell, ElPrimarioDelTemaEsElRojoDeLaMarca)
+{
+    EstiloShell::instalar();
+    const QPalette paleta = QApplication::palette();
+    EXPECT_EQ(paleta.color(QPalette::Active, QPalette::Highlight), QColor::fromRgba(Tokens::rojoMarca));
+    EXPECT_EQ(paleta.color(QPalette::Inactive, QPalette::Highlight), QColor::fromRgba(Tokens::rojoMarca));
+    EXPECT_EQ(paleta.color(QPalette::Active, QPalette::HighlightedText), QColor::fromRgba(Tokens::blanco));
+    QPushButton boton(u"Crear"_s);
+    EXPECT_EQ(boton.palette().color(QPalette::Active, QPalette::Highlight), QColor::fromRgba(Tokens::rojoMarca));
+}

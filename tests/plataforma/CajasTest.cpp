@@ -401,3 +401,39 @@ TEST_F(Cajas, ConLaMayorClaveEnteraAgregarFallaSinPisarla)
     EXPECT_EQ(caja->obtener(ClaveCaja(maxima)), Json("ultima"));
     EXPECT_EQ(caja->tamano(), 1u);
 }
+
+// Las cajas de una versión anterior, en Documentos, se traen con lo que tienen; la abierta por otro proceso y
+// la que choca con una de la carpeta nueva se quedan donde estaban, intactas.
+TEST_F(Cajas, LasCajasDeLaCarpetaAntiguaSeTraenSinPerderNada)
+{
+    QTemporaryDir antigua;
+    {
+        AlmacenCajas viejo(antigua.path());
+        for (const QString& nombre :
+             {u"offline_files"_s, u"preferencias_mapa"_s, u"ventana_avisos_velmora"_s})
+            ASSERT_TRUE(abrir(viejo, nombre)->poner(ClaveCaja(u"clave"_s), Json(nombre.toStdString())).ok());
+    }
+    anadir(QDir(antigua.path()).filePath(u"offline_files.caja.ilegible-20260101-000000-000"_s), "roto");
+    // Una del mismo nombre ya en la carpeta nueva, y otra abierta todavía por «otro proceso».
+    AlmacenCajas nuevo(carpeta.path());
+    ASSERT_TRUE(abrir(nuevo, u"ventana_avisos_velmora"_s)->poner(ClaveCaja(u"clave"_s), Json("nueva")).ok());
+    nuevo.cerrarTodas();
+    AlmacenCajas otroProceso(antigua.path());
+    ASSERT_TRUE(abrir(otroProceso, u"preferencias_mapa"_s));
+
+    EXPECT_EQ(nuevo.traerDe(antigua.path()), QStringList{u"offline_files"_s});
+
+    EXPECT_EQ(abrir(nuevo, u"offline_files"_s)->obtener(ClaveCaja(u"clave"_s)), Json("offline_files"));
+    EXPECT_EQ(abrir(nuevo, u"ventana_avisos_velmora"_s)->obtener(ClaveCaja(u"clave"_s)), Json("nueva"));
+    EXPECT_TRUE(QFile::exists(ruta(u"offline_files"_s) + u".ilegible-20260101-000000-000"_s));
+    const QDir origen(antigua.path());
+    EXPECT_FALSE(origen.exists(u"offline_files.caja"_s));
+    EXPECT_FALSE(origen.exists(u"offline_files.caja.lock"_s));
+    EXPECT_TRUE(origen.exists(u"preferencias_mapa.caja"_s));
+    EXPECT_TRUE(origen.exists(u"ventana_avisos_velmora.caja"_s));
+    EXPECT_FALSE(QFile::exists(ruta(u"preferencias_mapa"_s)));
+    // Cerrada por el otro proceso, la siguiente vez se trae con lo suyo.
+    otroProceso.cerrarTodas();
+    EXPECT_EQ(nuevo.traerDe(antigua.path()), QStringList{u"preferencias_mapa"_s});
+    EXPECT_EQ(abrir(nuevo)->obtener(ClaveCaja(u"clave"_s)), Json("preferencias_mapa"));
+}

@@ -3,7 +3,9 @@
 #include "Plataforma/Conectividad/Conectividad.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Sistema/Carpetas.h"
+#include "Plataforma/Sistema/DialogoArchivos.h"
 #include "Plataforma/Sistema/Procesos.h"
+#include "Plataforma/Sistema/TraduccionesQt.h"
 
 #include "Esperar.h"
 
@@ -83,4 +85,47 @@ TEST(Fuentes, RegistradasYFuturaSobreSuSustituta)
     ASSERT_EQ(tiradas.size(), 1);
     EXPECT_EQ(tiradas.first().rawFont().familyName(), u"Material Icons Round"_s);
     EXPECT_EQ(tiradas.first().glyphIndexes().size(), 1);
+}
+
+// Los textos de Qt (los botones estándar, el diálogo de archivos) salen en español.
+TEST(TraduccionesQt, LosDialogosDeQtHablanEspanol)
+{
+    ASSERT_TRUE(TraduccionesQt::instalar());
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"Cancelar"_s);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Save"), u"Guardar"_s);
+    EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), u"Look in:"_s);
+}
+
+// Los diálogos de imágenes empiezan en Imágenes y los demás en Documentos; después, en la última carpeta
+// usada para su clase (sin mezclar las clases), y una carpeta que ya no existe no cuenta.
+TEST(DialogoArchivos, EmpiezanDondeCorrespondeYLuegoDondeSeDejo)
+{
+    QTemporaryDir raiz;
+    const QDir d(raiz.path());
+    ASSERT_TRUE(d.mkpath(u"Imagenes"_s) && d.mkpath(u"Documentos"_s) && d.mkpath(u"obra/fotos"_s));
+    const QByteArray antes[] = {qgetenv("XDG_PICTURES_DIR"), qgetenv("XDG_DOCUMENTS_DIR")};
+    qputenv("XDG_PICTURES_DIR", d.filePath(u"Imagenes"_s).toUtf8());
+    qputenv("XDG_DOCUMENTS_DIR", d.filePath(u"Documentos"_s).toUtf8());
+    using DialogoArchivos::Clase;
+
+    EXPECT_EQ(DialogoArchivos::carpetaInicial(Clase::Imagen), d.filePath(u"Imagenes"_s));
+    EXPECT_EQ(DialogoArchivos::carpetaInicial(Clase::Documento), d.filePath(u"Documentos"_s));
+    EXPECT_EQ(DialogoArchivos::sugerido(Clase::Documento, u"Sala.png"_s),
+              d.filePath(u"Documentos/Sala.png"_s));
+
+    DialogoArchivos::recordar(Clase::Imagen, d.filePath(u"obra/fotos/portada.jpg"_s));
+    DialogoArchivos::recordar(Clase::Documento, QString());
+    EXPECT_EQ(DialogoArchivos::carpetaInicial(Clase::Imagen), d.filePath(u"obra/fotos"_s));
+    EXPECT_EQ(DialogoArchivos::carpetaInicial(Clase::Documento), d.filePath(u"Documentos"_s));
+    DialogoArchivos::recordar(Clase::Documento, d.filePath(u"obra"_s));
+    EXPECT_EQ(DialogoArchivos::sugerido(Clase::Documento, u"/tmp/x.svg"_s), u"/tmp/x.svg"_s);
+    EXPECT_EQ(DialogoArchivos::carpetaInicial(Clase::Documento), d.filePath(u"obra"_s));
+
+    // Sin Imágenes, las imágenes empiezan en Documentos.
+    ASSERT_TRUE(QDir(d.filePath(u"obra"_s)).removeRecursively());
+    ASSERT_TRUE(d.rmdir(u"Imagenes"_s));
+    EXPECT_EQ(DialogoArchivos::carpetaInicial(Clase::Imagen), d.filePath(u"Documentos"_s));
+    EXPECT_EQ(DialogoArchivos::carpetaInicial(Clase::Documento), d.filePath(u"Documentos"_s));
+    qputenv("XDG_PICTURES_DIR", antes[0]);
+    qputenv("XDG_DOCUMENTS_DIR", antes[1]);
 }

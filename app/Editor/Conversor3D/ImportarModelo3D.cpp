@@ -1,7 +1,7 @@
 #include "Editor/Conversor3D/ImportarModelo3D.h"
+#include "Plataforma/Sistema/DialogoArchivos.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -12,8 +12,9 @@ namespace ImportarModelo3DInterno {
 
 QCoro::Task<std::optional<ArchivoModelo3D>> elegirDelSistema(QWidget* contexto)
 {
-    const QString ruta = QFileDialog::getOpenFileName(contexto, u"Elegir un modelo 3D"_s, {},
-                                                      u"Modelos 3D (*.glb *.gltf *.3dm)"_s);
+    const QString ruta =
+        DialogoArchivos::abrir(contexto, u"Elegir un modelo 3D"_s, u"Modelos 3D (*.glb *.gltf *.3dm)"_s,
+                               DialogoArchivos::Clase::Documento);
     if (ruta.isEmpty())
         co_return std::nullopt;
     const QFileInfo i(ruta);

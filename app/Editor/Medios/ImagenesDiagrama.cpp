@@ -3,6 +3,7 @@
 #include "Editor/Medios/SaneadoSvg.h"
 
 #include "Diagrama/Almacen/ArchivosDiagramaRepositorio.h"
+#include "Plataforma/Sistema/DialogoArchivos.h"
 
 #include <QBuffer>
 #include <QDeadlineTimer>
@@ -53,10 +54,14 @@ QStringList elegirConDialogo(QWidget* contexto, bool varios)
     for (const QString& e : extensionesImagen())
         patrones << u"*."_s + e << u"*."_s + e.toUpper();
     const QString filtro = u"Imágenes, GIF, SVG y vídeos ("_s + patrones.join(u' ') + u')';
-    if (varios)
-        return QFileDialog::getOpenFileNames(contexto, u"Elegir imágenes"_s, QString(), filtro);
-    const QString ruta = QFileDialog::getOpenFileName(contexto, u"Elegir imagen"_s, QString(), filtro);
-    return ruta.isEmpty() ? QStringList() : QStringList{ruta};
+    const QString carpeta = DialogoArchivos::carpetaInicial(DialogoArchivos::Clase::Imagen);
+    const QStringList rutas =
+        varios ? QFileDialog::getOpenFileNames(contexto, u"Elegir imágenes"_s, carpeta, filtro)
+               : QStringList{QFileDialog::getOpenFileName(contexto, u"Elegir imagen"_s, carpeta, filtro)};
+    if (rutas.isEmpty() || rutas.first().isEmpty())
+        return {};
+    DialogoArchivos::recordar(DialogoArchivos::Clase::Imagen, rutas.first());
+    return rutas;
 }
 
 // El tamaño reducido: el lado mayor a 1920 y el otro en proporción (a igualdad, manda el ancho).

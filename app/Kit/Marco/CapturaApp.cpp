@@ -1,10 +1,10 @@
 #include "CapturaApp.h"
 
+#include "Plataforma/Sistema/DialogoArchivos.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
 #include <QBuffer>
 #include <QDateTime>
-#include <QFileDialog>
 #include <QImage>
 #include <QPainter>
 #include <QSaveFile>
@@ -31,7 +31,8 @@ std::function<std::optional<QString>(const QString&)>& preguntar()
 std::optional<QString> dialogoSistema(QWidget* padre, const QString& sugerido)
 {
     const QString ruta =
-        QFileDialog::getSaveFileName(padre, QString(), sugerido, u"Imagen SVG (*.svg);;Imagen PNG (*.png)"_s);
+        DialogoArchivos::guardar(padre, QString(), sugerido, u"Imagen SVG (*.svg);;Imagen PNG (*.png)"_s,
+                                 DialogoArchivos::Clase::Documento);
     if (ruta.isEmpty())
         return std::nullopt;
     return ruta;

@@ -241,6 +241,14 @@ void EstiloShell::instalar()
         QApplication::setStyle(new EstiloShell);
 }
 
+void EstiloShell::polish(QPalette& paleta)
+{
+    QProxyStyle::polish(paleta);
+    paleta = EstiloShellInterno::conAcento(paleta);
+    for (const auto grupo : {QPalette::Active, QPalette::Inactive})
+        paleta.setColor(grupo, QPalette::HighlightedText, EstiloShellInterno::color(Tokens::blanco));
+}
+
 void EstiloShell::polish(QWidget* widget)
 {
     QProxyStyle::polish(widget);

@@ -24,6 +24,8 @@ public:
     // Lo pone como estilo de la aplicación (una vez; la aplicación se queda con él).
     static void instalar();
 
+    // El primario del tema de la aplicación (el resaltado de la paleta) es el rojo de la marca.
+    void polish(QPalette& paleta) override;
     void polish(QWidget* widget) override;
     void unpolish(QWidget* widget) override;
     using QProxyStyle::polish;

@@ -10,9 +10,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 // Las cajas de una carpeta: sus ficheros están directamente en ella. La aplicación usa la
-// instancia única, con la carpeta de documentos del usuario; las pruebas crean almacenes propios.
+// instancia única, con la carpeta de datos de la aplicación; las pruebas crean almacenes propios.
 class APP_EXPORT AlmacenCajas : public QObject
 {
     Q_OBJECT
@@ -20,7 +21,7 @@ public:
     explicit AlmacenCajas(QString carpeta, QObject* padre = nullptr);
     ~AlmacenCajas() override;
 
-    // Instancia de la aplicación (carpeta de documentos salvo que se cambie con `setCarpeta`).
+    // Instancia de la aplicación (carpeta de datos de la aplicación salvo que se cambie con `setCarpeta`).
     static AlmacenCajas& instancia();
 
     QString carpeta() const { return _carpeta; }
@@ -36,6 +37,12 @@ public:
     bool estaAbierta(const QString& nombre) const { return caja(nombre) != nullptr; }
     void cerrar(const QString& nombre);
     void cerrarTodas();
+
+    // Trae a la carpeta del almacén las cajas que una versión anterior dejó en `antigua` (cada
+    // "<nombre>.caja" y sus copias apartadas por ilegibles), antes de abrir ninguna. Se queda donde está,
+    // sin tocarla, la caja que otro proceso tiene abierta y la que ya tiene aquí una del mismo nombre: no se
+    // pierde nada. Devuelve los nombres de las que se trajeron.
+    QStringList traerDe(const QString& antigua);
 
     // Nombre válido y en minúsculas, o vacío si no vale.
     static QString normalizarNombre(const QString& nombre);

@@ -42,13 +42,26 @@ bool asegurarPropia(const QString& carpeta)
 
 namespace Carpetas {
 
-QString documentos()
+QString rutaDocumentos()
 {
     // QStandardPaths solo mira user-dirs.dirs; la variable de entorno manda si está puesta.
     const QString entorno = qEnvironmentVariable("XDG_DOCUMENTS_DIR");
     if (!entorno.isEmpty() && QDir::isAbsolutePath(entorno))
-        return CarpetasInterno::asegurar(entorno);
-    return CarpetasInterno::asegurar(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        return QDir::cleanPath(entorno);
+    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+}
+
+QString documentos()
+{
+    return CarpetasInterno::asegurar(rutaDocumentos());
+}
+
+QString imagenes()
+{
+    const QString entorno = qEnvironmentVariable("XDG_PICTURES_DIR");
+    if (!entorno.isEmpty() && QDir::isAbsolutePath(entorno))
+        return QDir::cleanPath(entorno);
+    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
 }
 
 QString temporal()

@@ -11,6 +11,10 @@ namespace Carpetas {
 
 // Documentos del usuario: $XDG_DOCUMENTS_DIR, o lo que diga user-dirs.dirs, o ~/Documents.
 APP_EXPORT QString documentos();
+// La misma carpeta, sin crearla (para mirar si hay algo en ella).
+APP_EXPORT QString rutaDocumentos();
+// Imágenes del usuario: $XDG_PICTURES_DIR, o lo que diga user-dirs.dirs, o ~/Pictures. No se crea.
+APP_EXPORT QString imagenes();
 // Temporales: $TMPDIR o /tmp.
 APP_EXPORT QString temporal();
 // Datos locales de la aplicación: $XDG_DATA_HOME/Velmora (~/.local/share/Velmora).

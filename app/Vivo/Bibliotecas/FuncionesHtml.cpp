@@ -3,6 +3,7 @@
 #include "BibliotecaHtmlRepositorio.h"
 
 #include "Kit/Tokens.h"
+#include "Plataforma/Sistema/DialogoArchivos.h"
 #include "Plataforma/Toolkit/EsperaSenal.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Web/EsquemaWeb.h"
@@ -10,7 +11,6 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonDocument>
@@ -309,7 +309,8 @@ QCoro::Task<Resultado<std::optional<ArchivoHtml>, FalloArchivoHtml>> elegirArchi
         ruta = s(contexto);
     else {
         const QString elegida =
-            QFileDialog::getOpenFileName(contexto, u"Elegir un HTML"_s, {}, u"Páginas HTML (*.html *.htm)"_s);
+            DialogoArchivos::abrir(contexto, u"Elegir un HTML"_s, u"Páginas HTML (*.html *.htm)"_s,
+                                   DialogoArchivos::Clase::Documento);
         if (!elegida.isEmpty())
             ruta = elegida;
     }

@@ -13,7 +13,7 @@
 #include "Diagrama/Escena/ContextoDiagrama.h"
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Plataforma/Registro.h"
-#include "Plataforma/Sistema/Carpetas.h"
+#include "Plataforma/Sistema/DialogoArchivos.h"
 #include "Plataforma/Toolkit/EsperaSenal.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "TokensExportar.h"
@@ -399,11 +399,12 @@ QCoro::Task<std::optional<QString>> ExportadorDiagrama::_destino(QPointer<QWidge
     dialogo->setAcceptMode(QFileDialog::AcceptSave);
     dialogo->setFileMode(QFileDialog::AnyFile);
     dialogo->setNameFilter(etiquetaTipo(extension) + u" (*."_s + extension + u')');
-    dialogo->setDirectory(Carpetas::documentos());
+    dialogo->setDirectory(DialogoArchivos::carpetaInicial(DialogoArchivos::Clase::Documento));
     dialogo->selectFile(nombre + u'.' + extension);
     const auto elegidos = co_await pedir(dialogo);
     if (!elegidos)
         co_return std::nullopt;
+    DialogoArchivos::recordar(DialogoArchivos::Clase::Documento, elegidos->first());
     co_return NombresExportar::conExtension(elegidos->first(), extension);
 }
 
@@ -418,10 +419,11 @@ QCoro::Task<std::optional<QString>> ExportadorDiagrama::_carpeta(QPointer<QWidge
     dialogo->setFileMode(QFileDialog::Directory);
     dialogo->setOption(QFileDialog::ShowDirsOnly);
     dialogo->setLabelText(QFileDialog::Accept, u"Guardar aquí"_s);
-    dialogo->setDirectory(Carpetas::documentos());
+    dialogo->setDirectory(DialogoArchivos::carpetaInicial(DialogoArchivos::Clase::Documento));
     const auto elegidos = co_await pedir(dialogo);
     if (!elegidos)
         co_return std::nullopt;
+    DialogoArchivos::recordar(DialogoArchivos::Clase::Documento, elegidos->first());
     co_return elegidos->first();
 }
 

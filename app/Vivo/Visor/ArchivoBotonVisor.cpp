@@ -4,11 +4,11 @@
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Marco/TokensMensaje.h"
 
+#include "Plataforma/Sistema/DialogoArchivos.h"
 #include "Plataforma/Toolkit/ConLimite.h"
 
 #include <QColor>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 
 #include <cmath>
@@ -224,8 +224,9 @@ elegirYSubirArchivoBoton(QWidget* contexto, qint64 enlaceId,
     QStringList patrones;
     for (const ExtensionArchivoBoton& e : extensionesArchivoBoton())
         patrones << u"*."_s + e.extension;
-    const QString ruta = QFileDialog::getOpenFileName(contexto, u"Elegir archivo"_s, QString(),
-                                                      u"Archivos ("_s + patrones.join(u' ') + u')');
+    const QString ruta =
+        DialogoArchivos::abrir(contexto, u"Elegir archivo"_s, u"Archivos ("_s + patrones.join(u' ') + u')',
+                               DialogoArchivos::Clase::Documento);
     if (ruta.isEmpty())
         co_return R(std::optional<ArchivoBoton>());
     const QFileInfo info(ruta);

@@ -14,6 +14,7 @@
 
 #include "Plataforma/Activos.h"
 #include "Plataforma/Medios/CacheMedios.h"
+#include "Plataforma/Sistema/DialogoArchivos.h"
 #include "Plataforma/Toolkit/Curva.h"
 #include "Plataforma/Toolkit/Dialogos.h"
 #include "Plataforma/Toolkit/Movimiento.h"
@@ -22,7 +23,6 @@
 #include <QCheckBox>
 #include <QEasingCurve>
 #include <QFile>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -730,8 +730,9 @@ QWidget* dialogoEliminar()
 
 std::optional<AjustesScreen::ArchivoElegido> elegirConDialogo(QWidget* contexto)
 {
-    const QString ruta = QFileDialog::getOpenFileName(contexto, u"Elegir imagen"_s, {},
-                                                      u"Imágenes (*.png *.jpg *.jpeg *.webp)"_s);
+    const QString ruta =
+        DialogoArchivos::abrir(contexto, u"Elegir imagen"_s, u"Imágenes (*.png *.jpg *.jpeg *.webp)"_s,
+                               DialogoArchivos::Clase::Imagen);
     if (ruta.isEmpty())
         return std::nullopt;
     QFile f(ruta);

@@ -8,10 +8,10 @@
 #include "Kit/Rejilla/AreaTransparente.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Medios/CacheMedios.h"
+#include "Plataforma/Sistema/DialogoArchivos.h"
 #include "Plataforma/Toolkit/Dialogos.h"
 
 #include <QBuffer>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QImageWriter>
@@ -504,9 +504,10 @@ void FormularioCarpetaRaiz::seleccionarImagen()
     if (_guardando)
         return;
     const auto& s = FormularioCarpetaRaizInterno::selector();
-    const QString ruta = s ? s(this)
-                           : QFileDialog::getOpenFileName(this, u"Elegir una imagen"_s, {},
-                                                          u"Imágenes (*.jpg *.jpeg *.png)"_s);
+    const QString ruta =
+        s ? s(this)
+          : DialogoArchivos::abrir(this, u"Elegir una imagen"_s, u"Imágenes (*.jpg *.jpeg *.png)"_s,
+                                   DialogoArchivos::Clase::Imagen);
     if (ruta.isEmpty())
         return;
     QImageReader lector(ruta);

@@ -1,5 +1,6 @@
 #include "DialogosArchivoMapeado.h"
 
+#include "Plataforma/Sistema/DialogoArchivos.h"
 #include "Plataforma/Toolkit/EsperaSenal.h"
 
 #include <QFileDialog>
@@ -13,8 +14,9 @@ namespace DialogosArchivoMapeadoInterno {
 QCoro::Task<std::optional<QString>> elegir(QPointer<QWidget> padre, QFileDialog::AcceptMode modo,
                                            QString sugerido)
 {
-    QPointer<QFileDialog> dialogo =
-        new QFileDialog(padre ? padre->window() : nullptr, QString(), sugerido, u"Excel (*.xlsx)"_s);
+    QPointer<QFileDialog> dialogo = new QFileDialog(
+        padre ? padre->window() : nullptr, QString(),
+        DialogoArchivos::sugerido(DialogoArchivos::Clase::Documento, sugerido), u"Excel (*.xlsx)"_s);
     dialogo->setAttribute(Qt::WA_DeleteOnClose);
     dialogo->setOption(QFileDialog::DontUseNativeDialog);
     dialogo->setAcceptMode(modo);
@@ -23,6 +25,7 @@ QCoro::Task<std::optional<QString>> elegir(QPointer<QWidget> padre, QFileDialog:
     const auto resultado = co_await esperarSenal(dialogo.data(), &QFileDialog::finished);
     if (!resultado || *resultado != QDialog::Accepted || !dialogo || dialogo->selectedFiles().isEmpty())
         co_return std::nullopt;
+    DialogoArchivos::recordar(DialogoArchivos::Clase::Documento, dialogo->selectedFiles().constFirst());
     co_return dialogo->selectedFiles().constFirst();
 }
 

@@ -11,6 +11,7 @@
 #include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Rejilla/AreaTransparente.h"
 #include "Plataforma/Fuentes/Fuentes.h"
+#include "Plataforma/Sistema/DialogoArchivos.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"
 #include "Plataforma/Toolkit/Reloj.h"
@@ -435,12 +436,15 @@ void PanelLibrerias::elegirArchivo()
     if (_procesando || _dialogo)
         return;
     // Sin bucle propio: la ventana sigue viva (el escaneo, las animaciones) mientras se elige.
-    auto* dialogo = new QFileDialog(window(), QString(), QString(), u"Excel (*.xlsx)"_s);
+    auto* dialogo = new QFileDialog(window(), QString(),
+                                    DialogoArchivos::carpetaInicial(DialogoArchivos::Clase::Documento),
+                                    u"Excel (*.xlsx)"_s);
     dialogo->setAttribute(Qt::WA_DeleteOnClose);
     dialogo->setFileMode(QFileDialog::ExistingFile);
     dialogo->setOption(QFileDialog::DontUseNativeDialog);
     _dialogo = dialogo;
     connect(dialogo, &QFileDialog::fileSelected, this, [this](const QString& ruta) {
+        DialogoArchivos::recordar(DialogoArchivos::Clase::Documento, ruta);
         if (!ruta.isEmpty())
             (void)procesarArchivo(ruta);
     });

@@ -9,6 +9,7 @@
 #include "TokensServicioTecnico.h"
 
 #include "Kit/Marco/SnackBarUtils.h"
+#include "Plataforma/Sistema/DialogoArchivos.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
 #include <QAbstractItemView>
@@ -993,7 +994,8 @@ void FormularioDinamico::_seleccionarArchivos(const QString& id)
 {
     if (_enviando || _dialogo)
         return;
-    auto* dialogo = new QFileDialog(window(), u"Seleccionar archivos"_s);
+    auto* dialogo = new QFileDialog(window(), u"Seleccionar archivos"_s,
+                                    DialogoArchivos::carpetaInicial(DialogoArchivos::Clase::Documento));
     dialogo->setObjectName(u"dialogoArchivos"_s);
     dialogo->setFileMode(QFileDialog::ExistingFiles);
     dialogo->setOption(QFileDialog::DontUseNativeDialog);
@@ -1001,6 +1003,8 @@ void FormularioDinamico::_seleccionarArchivos(const QString& id)
     _dialogo = dialogo;
     QPointer<FormularioDinamico> vivo(this);
     connect(dialogo, &QFileDialog::filesSelected, this, [vivo, id](const QStringList& rutas) {
+        if (!rutas.isEmpty())
+            DialogoArchivos::recordar(DialogoArchivos::Clase::Documento, rutas.first());
         if (vivo)
             vivo->anadirArchivos(id, rutas);
     });

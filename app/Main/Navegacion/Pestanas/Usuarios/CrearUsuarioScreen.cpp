@@ -9,11 +9,11 @@
 #include "Kit/Pintores/IconoMaterial.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Medios/CacheMedios.h"
+#include "Plataforma/Sistema/DialogoArchivos.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Dialogos.h"
 #include "Plataforma/Toolkit/IndicadorCircular.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
@@ -499,8 +499,9 @@ QCoro::Task<std::optional<QString>> CrearUsuarioScreen::seleccionarYSubirImagen(
     if (_subiendo)
         co_return std::nullopt;
     const QString ruta = selector() ? selector()(this)
-                                    : QFileDialog::getOpenFileName(this, u"Elegir una foto"_s, {},
-                                                                   u"Imágenes (*.png *.jpg *.jpeg *.webp)"_s);
+                                    : DialogoArchivos::abrir(this, u"Elegir una foto"_s,
+                                                             u"Imágenes (*.png *.jpg *.jpeg *.webp)"_s,
+                                                             DialogoArchivos::Clase::Imagen);
     if (!yo || ruta.isEmpty())
         co_return std::nullopt;
     QImageReader lector(ruta);

@@ -14,6 +14,7 @@
 #include "Plataforma/Backend/LecturaJson.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Sistema/Carpetas.h"
+#include "Plataforma/Sistema/DialogoArchivos.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Ruta.h"
@@ -27,7 +28,6 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QDrag>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -1505,7 +1505,9 @@ QCoro::Task<> CarpetaScreen::subirArchivo()
     if (!puedeEditar() || _subiendo)
         co_return;
     auto& elegir = CarpetaScreenInterno::selector();
-    const QString ruta = elegir ? elegir(this) : QFileDialog::getOpenFileName(this, u"Subir archivo"_s);
+    const QString ruta = elegir ? elegir(this)
+                                : DialogoArchivos::abrir(this, u"Subir archivo"_s, QString(),
+                                                         DialogoArchivos::Clase::Documento);
     if (!yo || ruta.isEmpty())
         co_return;
     const QString carpeta = _carpetaIdActual;

@@ -18,11 +18,11 @@
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"
 #include "Plataforma/Sistema/Carpetas.h"
+#include "Plataforma/Sistema/DialogoArchivos.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
@@ -256,8 +256,8 @@ QCoro::Task<> CarpetaScreen::descargarConSelector(json fila)
     const QString nombre = AlmacenArchivos::texto(fila, "nombre");
     auto& elegir = OperacionesCarpetaInterno::selectorGuardar();
     const QString ruta = elegir ? elegir(this, nombre)
-                                : QFileDialog::getSaveFileName(this, u"Descargar"_s,
-                                                               QDir(Carpetas::documentos()).filePath(nombre));
+                                : DialogoArchivos::guardar(this, u"Descargar"_s, nombre, QString(),
+                                                           DialogoArchivos::Clase::Documento);
     if (!yo || ruta.isEmpty())
         co_return;
     _abriendo = true;

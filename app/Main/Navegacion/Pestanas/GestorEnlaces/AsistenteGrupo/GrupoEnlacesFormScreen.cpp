@@ -16,12 +16,12 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/RegistrosGestor.h"
 #include "PasosGrupo.h"
 #include "PickerUsuarioGrupo.h"
+#include "Plataforma/Sistema/DialogoArchivos.h"
 #include "Plataforma/Toolkit/Dialogos.h"
 
 #include <QApplication>
 #include <QDebug>
 #include <QFile>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -37,8 +37,8 @@ const QString iconoInfoGrupo = u"\ue88e"_s;
 
 QCoro::Task<std::optional<QByteArray>> elegirFicheroSistema(QWidget* contexto)
 {
-    const QString ruta =
-        QFileDialog::getOpenFileName(contexto, u"Elegir imagen"_s, {}, u"Imágenes (*.png *.jpg *.jpeg)"_s);
+    const QString ruta = DialogoArchivos::abrir(
+        contexto, u"Elegir imagen"_s, u"Imágenes (*.png *.jpg *.jpeg)"_s, DialogoArchivos::Clase::Imagen);
     if (ruta.isEmpty())
         co_return std::nullopt;
     QFile f(ruta);

@@ -15,10 +15,10 @@
 #include "Plataforma/Backend/ConsultaTabla.h"
 #include "Plataforma/Backend/FilasBackend.h"
 #include "Plataforma/Fuentes/Fuentes.h"
+#include "Plataforma/Sistema/DialogoArchivos.h"
 #include "Vivo/Controles/Iconos/IconoParametroAnimado.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -116,8 +116,8 @@ QLabel* etiqueta(const QString& texto, double px, int peso, QRgb color, QWidget*
 
 QCoro::Task<std::optional<QByteArray>> elegirFicheroEnlace(QWidget* contexto)
 {
-    const QString ruta =
-        QFileDialog::getOpenFileName(contexto, u"Elegir imagen"_s, {}, u"Imágenes (*.png *.jpg *.jpeg)"_s);
+    const QString ruta = DialogoArchivos::abrir(
+        contexto, u"Elegir imagen"_s, u"Imágenes (*.png *.jpg *.jpeg)"_s, DialogoArchivos::Clase::Imagen);
     if (ruta.isEmpty())
         co_return std::nullopt;
     QFile f(ruta);

@@ -5,11 +5,11 @@
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Tokens.h"
 
+#include "Plataforma/Sistema/DialogoArchivos.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Visores/VisorHtmlScreen.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -45,8 +45,10 @@ std::optional<QString> elegirFichero(QWidget* contexto, const QString& titulo, c
 {
     if (const auto& s = ManualesVersionInterno::selector())
         return s(contexto, guardar, sugerido);
-    const QString ruta = guardar ? QFileDialog::getSaveFileName(contexto, titulo, sugerido, filtro)
-                                 : QFileDialog::getOpenFileName(contexto, titulo, {}, filtro);
+    const QString ruta =
+        guardar
+            ? DialogoArchivos::guardar(contexto, titulo, sugerido, filtro, DialogoArchivos::Clase::Documento)
+            : DialogoArchivos::abrir(contexto, titulo, filtro, DialogoArchivos::Clase::Documento);
     if (ruta.isEmpty())
         return std::nullopt;
     return ruta;

@@ -10,11 +10,11 @@
 #include "Kit/Marco/BrandAppBar.h"
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Main/InicioSesion/CarruselService.h"
+#include "Plataforma/Sistema/DialogoArchivos.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/IndicadorCircular.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -346,10 +346,10 @@ QCoro::Task<> CarruselPanel::subirImagen()
     QPointer<CarruselPanel> yo(this);
     if (_controlador->subiendo())
         co_return;
-    const QString ruta = selectorFichero()
-                             ? selectorFichero()(this)
-                             : QFileDialog::getOpenFileName(this, u"Elegir imagen"_s, {},
-                                                            u"Imágenes (*.png *.jpg *.jpeg *.webp)"_s);
+    const QString ruta = selectorFichero() ? selectorFichero()(this)
+                                           : DialogoArchivos::abrir(this, u"Elegir imagen"_s,
+                                                                    u"Imágenes (*.png *.jpg *.jpeg *.webp)"_s,
+                                                                    DialogoArchivos::Clase::Imagen);
     if (!yo || ruta.isEmpty())
         co_return;
     QFile f(ruta);

@@ -10,13 +10,13 @@
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Medios/CacheMedios.h"
+#include "Plataforma/Sistema/DialogoArchivos.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Ventana/GestorVentana.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -1356,10 +1356,10 @@ QCoro::Task<> UsuarioDetalleScreen::cambiarImagenUsuario()
     if (_subiendoImagen || !_repositorio)
         co_return;
     QPointer<UsuarioDetalleScreen> yo(this);
-    const QString ruta = selector()
-                             ? selector()(this)
-                             : QFileDialog::getOpenFileName(this, u"Elegir una foto"_s, {},
-                                                            u"Imágenes (*.png *.jpg *.jpeg *.webp *.gif)"_s);
+    const QString ruta = selector() ? selector()(this)
+                                    : DialogoArchivos::abrir(this, u"Elegir una foto"_s,
+                                                             u"Imágenes (*.png *.jpg *.jpeg *.webp *.gif)"_s,
+                                                             DialogoArchivos::Clase::Imagen);
     if (!yo || ruta.isEmpty())
         co_return;
     QFile fichero(ruta);
