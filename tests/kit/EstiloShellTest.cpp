@@ -162,5 +162,6 @@ TEST(EstiloShell, ElPrimarioDelTemaEsElRojoDeLaMarca)
     EXPECT_EQ(paleta.color(QPalette::Inactive, QPalette::Highlight), QColor::fromRgba(Tokens::rojoMarca));
     EXPECT_EQ(paleta.color(QPalette::Active, QPalette::HighlightedText), QColor::fromRgba(Tokens::blanco));
     QPushButton boton(u"Crear"_s);
-    EXPECT_EQ(boton.palette().color(QPalette::Active, QPalette::Highlight), QColor::fromRgba(Tokens::rojoMarca));
+    EXPECT_EQ(boton.palette().color(QPalette::Active, QPalette::Highlight),
+              QColor::fromRgba(Tokens::rojoMarca));
 }

@@ -65,7 +65,8 @@ QString abrir(QWidget* padre, const QString& titulo, const QString& filtro, Clas
     return ruta;
 }
 
-QString guardar(QWidget* padre, const QString& titulo, const QString& nombre, const QString& filtro, Clase clase)
+QString guardar(QWidget* padre, const QString& titulo, const QString& nombre, const QString& filtro,
+                Clase clase)
 {
     const QString ruta = QFileDialog::getSaveFileName(padre, titulo, sugerido(clase, nombre), filtro);
     recordar(clase, ruta);

@@ -11,7 +11,11 @@ class QWidget;
 // demás).
 namespace DialogoArchivos {
 
-enum class Clase { Imagen, Documento };
+enum class Clase
+{
+    Imagen,
+    Documento
+};
 
 // La carpeta en la que empieza un diálogo de esa clase (existe; si no hay ninguna, la del usuario).
 APP_EXPORT QString carpetaInicial(Clase clase);
@@ -22,7 +26,7 @@ APP_EXPORT QString sugerido(Clase clase, const QString& nombre);
 
 // Los diálogos de Qt que empiezan donde corresponde y apuntan lo elegido. Vacío si se cancela.
 APP_EXPORT QString abrir(QWidget* padre, const QString& titulo, const QString& filtro, Clase clase);
-APP_EXPORT QString guardar(QWidget* padre, const QString& titulo, const QString& nombre, const QString& filtro,
-                           Clase clase);
+APP_EXPORT QString guardar(QWidget* padre, const QString& titulo, const QString& nombre,
+                           const QString& filtro, Clase clase);
 
 } // namespace DialogoArchivos
