@@ -30,6 +30,7 @@ set(VELMORA_FUZZ_OBJETIVOS
   fuzz_prevision_tiempo
   fuzz_respuesta_nube
   fuzz_svg
+  fuzz_tarjeta_instalacion
   fuzz_teselas
   fuzz_texto_medios
   fuzz_trama_realtime

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include <QList>
@@ -134,6 +136,34 @@ TEST(TarjetaFila, IndicadoresNulosTomanSusValoresPorDefecto)
     EXPECT_FALSE(t.puestaenmarchapendiente());
     EXPECT_FALSE(t.renovacionpendiente());
     EXPECT_FALSE(t.baja());
+}
+
+// El id de la fila: un entero de 64 bits (o un real sin decimales que quepa); un número que no cabe, un real
+// con decimales o un texto no dan id, en vez de uno convertido a la fuerza (un real enorme era indefinido y
+// un sin signo grande salía negativo).
+TEST(TarjetaFila, ElIdSoloSiEsUnEnteroQueCabe)
+{
+    const std::pair<const char*, std::optional<qint64>> casos[] = {
+        {"42", 42},
+        {"-7", -7},
+        {"42.0", 42},
+        {"9223372036854775807", std::numeric_limits<qint64>::max()},
+        {"9223372036854775808", std::nullopt},
+        {"18446744073709551615", std::nullopt},
+        {"1.5e300", std::nullopt},
+        {"9.3e18", std::nullopt},
+        {"2.5", std::nullopt},
+        {"\"42\"", std::nullopt},
+        {"null", std::nullopt},
+    };
+    for (const auto& [id, esperado] : casos) {
+        const std::string fila = std::string(R"({"id":)") + id +
+                                 R"(,"nombre":"A","puestaenmarcha":"2025-01-01","renovacion":"2025-01-01",)"
+                                 R"("activaciondravium":"2025-01-01"})";
+        const auto r = Tarjeta::desdeMapa(Json::parse(fila));
+        ASSERT_TRUE(r.ok()) << id;
+        EXPECT_EQ(r.valor().id(), esperado) << id;
+    }
 }
 
 TEST(TarjetaFila, ToMapLlevaLasTreceColumnasEnOrdenSinIdNiBaja)

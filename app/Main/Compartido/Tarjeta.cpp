@@ -6,6 +6,9 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+#include <limits>
+
 using namespace Qt::StringLiterals;
 using json = nlohmann::ordered_json;
 
@@ -48,6 +51,26 @@ std::optional<QString> textoTarjeta(const json& fila, const char* clave)
     const auto& v = campoTarjeta(fila, clave);
     return v.is_string() ? std::optional<QString>(QString::fromStdString(v.get<std::string>()))
                          : std::nullopt;
+}
+
+// El id: un entero que quepa en 64 bits (o un real sin decimales en ese rango); otro valor, ninguno. Un
+// número enorme no se convierte a la fuerza (un real fuera de rango es indefinido; un sin signo grande,
+// negativo).
+std::optional<qint64> idTarjeta(const json& v)
+{
+    if (v.is_number_unsigned())
+        return v.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<qint64>::max())
+                   ? std::optional<qint64>(qint64(v.get<std::uint64_t>()))
+                   : std::nullopt;
+    if (v.is_number_integer())
+        return v.get<std::int64_t>();
+    if (v.is_number_float()) {
+        const double d = v.get<double>();
+        // 2^63 es el primero que ya no cabe; todos los reales por debajo de él en valor absoluto caben.
+        if (std::isfinite(d) && std::trunc(d) == d && std::abs(d) < 9223372036854775808.0)
+            return qint64(d);
+    }
+    return std::nullopt;
 }
 
 } // namespace TarjetaInterno
@@ -191,9 +214,7 @@ Resultado<Tarjeta, QString> Tarjeta::desdeMapa(const json& fila)
             return u"La columna %1 no es una fecha"_s.arg(QString::fromUtf8(clave));
         *destino = *fecha;
     }
-    const auto& id = campoTarjeta(fila, "id");
-    if (id.is_number())
-        t._id = id.get<qint64>();
+    t._id = idTarjeta(campoTarjeta(fila, "id"));
     t._cliente = textoTarjeta(fila, "cliente");
     t._cloudDraviumUuid = textoTarjeta(fila, "cloud_dravium_uuid");
     QString error;
