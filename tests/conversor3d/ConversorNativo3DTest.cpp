@@ -187,6 +187,43 @@ TEST(ValoresConversion, ErroresDelProgramaComoMensajes)
     EXPECT_FALSE(lleno.contains(u"C:"_s));
 }
 
+// Una línea de la salida: su fase, su avance entre 0 y 1 aunque el programa diga otra cosa (el diálogo lo
+// enseñaba como "-9223372036854775808 %"), si es un error, y lo que no es un objeto ni UTF-8.
+TEST(ValoresConversion, LineaDelProgramaConSuAvanceEntreCeroYUno)
+{
+    struct Caso
+    {
+        QByteArray bytes;
+        std::optional<FaseConversion> fase;
+        std::optional<double> progreso;
+        bool objeto, error, roto;
+    };
+    const QList<Caso> casos{
+        {R"({"fase":"interpretando","progreso":0.25})", FaseConversion::interpretando, 0.25, true, false,
+         false},
+        {R"({"progreso":1e300})", std::nullopt, 1.0, true, false, false},
+        {R"({"progreso":-3})", std::nullopt, 0.0, true, false, false},
+        {R"({"progreso":"0.5","fase":"nada"})"
+         "\r",
+         std::nullopt, std::nullopt, true, false, false},
+        {R"({"error":"no_abre"})", std::nullopt, std::nullopt, true, true, false},
+        {R"({"error":null})", std::nullopt, std::nullopt, true, false, false},
+        {"[1,2]", std::nullopt, std::nullopt, false, false, false},
+        {"texto suelto", std::nullopt, std::nullopt, false, false, false},
+        {"\xff\xfe{}", std::nullopt, std::nullopt, false, false, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        const LineaConversor l = leerLineaConversor(c.bytes);
+        EXPECT_EQ(l.fase, c.fase);
+        EXPECT_EQ(l.progreso, c.progreso);
+        EXPECT_EQ(l.objeto.has_value(), c.objeto);
+        EXPECT_EQ(l.error, c.error);
+        EXPECT_EQ(l.utf8Roto, c.roto);
+        EXPECT_FALSE(l.texto.endsWith(u'\r'));
+    }
+}
+
 TEST(ValoresConversion, LineasDelProgramaEnElRegistro)
 {
     struct Caso

@@ -207,9 +207,6 @@ std::optional<QString> rutaConversorNativo()
     return QDir::toNativeSeparators(ruta);
 }
 
-namespace {
-
-// Las capas de lo que respondió el programa a --listar-capas.
 QList<CapaRhino> capasDeSalida(const Resultado<Procesos::Salida, QString>& salida)
 {
     const auto fallo = [](const QString& error) {
@@ -263,8 +260,6 @@ QList<CapaRhino> capasDeSalida(const Resultado<Procesos::Salida, QString>& salid
     }
     return {};
 }
-
-} // namespace
 
 QCoro::Task<QList<CapaRhino>> listarCapasRhino(QString conversor, QString entrada,
                                                std::chrono::milliseconds limite)
@@ -454,43 +449,63 @@ void ConversorNativo3D::_leerSalida()
     }
 }
 
+LineaConversor leerLineaConversor(const QByteArray& bytes)
+{
+    LineaConversor l;
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString linea = utf8(bytes);
+    if (utf8.hasError()) {
+        l.utf8Roto = true;
+        return l;
+    }
+    if (linea.endsWith(u'\r'))
+        linea.chop(1);
+    l.texto = linea;
+    if (linea.trimmed().isEmpty())
+        return l;
+    auto valor = parsear(linea.toUtf8());
+    if (!valor || !valor->is_object())
+        return l;
+    if (const auto fase = valor->find("fase"); fase != valor->end() && fase->is_string())
+        l.fase = faseDeNombre(texto(*fase));
+    // Entre 0 y 1 aunque el programa diga otra cosa: el diálogo lo enseña en tanto por ciento.
+    if (const auto progreso = valor->find("progreso"); progreso != valor->end() && progreso->is_number())
+        l.progreso = std::clamp(progreso->get<double>(), 0.0, 1.0);
+    l.error = presenteNoNulo(*valor, "error");
+    l.objeto = std::move(valor);
+    return l;
+}
+
 void ConversorNativo3D::_tratarLinea(const QByteArray& bytes)
 {
     if (_lecturaRota)
         return;
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString linea = utf8(bytes);
-    if (utf8.hasError()) {
+    const LineaConversor linea = leerLineaConversor(bytes);
+    if (linea.utf8Roto) {
         _lecturaRota = true;
         depurar(u"No se pudo leer lo que dice: la salida no es UTF-8 válido"_s);
         return;
     }
-    if (linea.endsWith(u'\r'))
-        linea.chop(1);
-    if (linea.trimmed().isEmpty())
+    if (linea.texto.trimmed().isEmpty())
         return;
-    const auto valor = parsear(linea.toUtf8());
-    if (!valor || !valor->is_object()) {
-        depurar(linea);
+    if (!linea.objeto) {
+        depurar(linea.texto);
         return;
     }
     QPointer<ConversorNativo3D> yo(this);
-    if (const auto fase = valor->find("fase"); fase != valor->end() && fase->is_string() && !_cerrado) {
-        if (const auto f = faseDeNombre(texto(*fase)); f && _alFase) {
-            _alFase(*f);
-            if (!yo)
-                return;
-        }
-    }
-    if (const auto progreso = valor->find("progreso");
-        progreso != valor->end() && progreso->is_number() && !_cerrado && _alProgreso) {
-        _alProgreso(progreso->get<double>());
+    if (linea.fase && !_cerrado && _alFase) {
+        _alFase(*linea.fase);
         if (!yo)
             return;
     }
-    if (presenteNoNulo(*valor, "error"))
-        _ultimoError = *valor;
-    registrarLineaConversor(*valor);
+    if (linea.progreso && !_cerrado && _alProgreso) {
+        _alProgreso(*linea.progreso);
+        if (!yo)
+            return;
+    }
+    if (linea.error)
+        _ultimoError = *linea.objeto;
+    registrarLineaConversor(*linea.objeto);
 }
 
 void ConversorNativo3D::_alTerminar(int codigo, QProcess::ExitStatus estado)

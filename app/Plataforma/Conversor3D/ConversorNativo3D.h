@@ -3,6 +3,7 @@
 #include "app_export.h"
 
 #include "Plataforma/Resultado.h"
+#include "Plataforma/Sistema/Procesos.h"
 #include "Plataforma/Toolkit/Suceso.h"
 
 #include <QByteArray>
@@ -97,6 +98,21 @@ APP_EXPORT std::optional<QString> rutaConversorNativo();
 APP_EXPORT QCoro::Task<QList<CapaRhino>>
 listarCapasRhino(QString conversor, QString entrada,
                  std::chrono::milliseconds limite = std::chrono::milliseconds(60000));
+
+// Las capas de lo que respondió el programa a --listar-capas; vacía ante cualquier fallo.
+APP_EXPORT QList<CapaRhino> capasDeSalida(const Resultado<Procesos::Salida, QString>& salida);
+
+// Lo que dice una línea de la salida del programa (un objeto JSON por línea).
+struct LineaConversor
+{
+    bool utf8Roto = false;                        // no es UTF-8: no se lee nada más de esa salida
+    QString texto;                                // la línea, sin el retorno de carro del final
+    std::optional<nlohmann::ordered_json> objeto; // el objeto, si lo es
+    std::optional<FaseConversion> fase;           // una fase que se conoce
+    std::optional<double> progreso;               // entre 0 y 1
+    bool error = false;                           // trae un "error" no nulo
+};
+APP_EXPORT LineaConversor leerLineaConversor(const QByteArray& bytes);
 
 // La línea de depuración de un objeto que imprime el programa ("aviso", "materiales", "fin", "error").
 APP_EXPORT void registrarLineaConversor(const nlohmann::ordered_json& linea);
