@@ -29,6 +29,7 @@ set(VELMORA_FUZZ_OBJETIVOS
   fuzz_plantillas
   fuzz_prevision_tiempo
   fuzz_respuesta_nube
+  fuzz_mensajes_pagina
   fuzz_salida_conversor
   fuzz_svg
   fuzz_tarjeta_instalacion

@@ -9,6 +9,7 @@
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/ConLimite.h"
 #include "Plataforma/Web/EsquemaWeb.h"
+#include "Plataforma/Web/MensajePagina.h"
 #include "Plataforma/Web/VistaWeb.h"
 
 #include <nlohmann/json.hpp>
@@ -78,16 +79,10 @@ QJsonArray tres(const Vector3& v)
     return QJsonArray{v[0], v[1], v[2]};
 }
 
-// Tres números exactos, o nada.
+// Tres números finitos, o nada.
 std::optional<Vector3> vector(const QJsonValue& v)
 {
-    const QJsonArray a = v.toArray();
-    if (!v.isArray() || a.size() != 3)
-        return std::nullopt;
-    for (const QJsonValue& x : a)
-        if (!x.isDouble())
-            return std::nullopt;
-    return Vector3{a[0].toDouble(), a[1].toDouble(), a[2].toDouble()};
+    return MensajePagina::tresNumeros(v);
 }
 
 QString nombreModelo(const QString& url)
@@ -693,22 +688,16 @@ void Visor3D::tomarInstantanea()
 
 void Visor3D::_alMensaje(const QJsonValue& mensaje)
 {
-    QJsonValue v = mensaje;
-    if (v.isString()) {
-        QJsonParseError error{};
-        const QJsonDocument d = QJsonDocument::fromJson(v.toString().toUtf8(), &error);
-        if (error.error != QJsonParseError::NoError) {
-            registrar(u"warn"_s, u"Mensaje que no se entiende: "_s + v.toString());
-            return;
-        }
-        v = d.isObject() ? QJsonValue(d.object()) : QJsonValue();
-    }
     // También mientras no se ve (aún no mostrado, o tapado): la página carga igual, y un "cargado" que se
     // perdiera dejaría el velo de carga para siempre al mostrarse. Tras irse el visor no llega nada (la
     // conexión se va con él).
-    if (!v.isObject())
+    bool ilegible = false;
+    const std::optional<QJsonObject> objeto = MensajePagina::objeto(mensaje, &ilegible);
+    if (ilegible)
+        registrar(u"warn"_s, u"Mensaje que no se entiende: "_s + mensaje.toString());
+    if (!objeto)
         return;
-    const QJsonObject m = v.toObject();
+    const QJsonObject& m = *objeto;
     const QString tipo = m.value(u"tipo"_s).toString();
     if (tipo == u"log") {
         registrar(m.value(u"nivel"_s).toString(), m.value(u"texto"_s).toString());

@@ -1,6 +1,7 @@
 #include "Plataforma/Web/VistaWeb.h"
 
 #include "Plataforma/Web/EsquemaWeb.h"
+#include "Plataforma/Web/MensajePagina.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -190,14 +191,11 @@ const PerfilWeb::Graficos& PerfilWeb::prepararGraficos()
 
 void PuenteWeb::enviar(const QString& json)
 {
-    QJsonParseError error{};
-    // Un valor suelto (un texto) también: se envuelve para leerlo.
-    const QJsonDocument d = QJsonDocument::fromJson("[" + json.toUtf8() + "]", &error);
-    if (error.error != QJsonParseError::NoError || !d.isArray() || d.array().size() != 1) {
-        emit ilegible(json, error.errorString());
-        return;
-    }
-    emit mensaje(d.array().first());
+    QString error;
+    if (const std::optional<QJsonValue> v = MensajePagina::leerEnvio(json, &error))
+        emit mensaje(*v);
+    else
+        emit ilegible(json, error);
 }
 
 QWebEngineProfile* PerfilWeb::perfil()

@@ -7,6 +7,7 @@
 #include "Plataforma/Toolkit/EsperaSenal.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Web/EsquemaWeb.h"
+#include "Plataforma/Web/MensajePagina.h"
 #include "Plataforma/Web/VistaWeb.h"
 
 #include <QBuffer>
@@ -210,16 +211,10 @@ void CapturaHtml::alMensaje(const QJsonValue& mensaje)
 {
     if (_terminada || !_esperandoHtml2canvas)
         return;
-    QJsonValue v = mensaje;
-    if (v.isString()) {
-        const QJsonDocument d = QJsonDocument::fromJson(v.toString().toUtf8());
-        if (!d.isObject())
-            return;
-        v = d.object();
-    }
-    if (!v.isObject() || v.toObject().value(u"tipo"_s).toString() != u"miniatura")
+    const std::optional<QJsonObject> m = MensajePagina::objeto(mensaje);
+    if (!m || m->value(u"tipo"_s).toString() != u"miniatura")
         return;
-    const QString datos = v.toObject().value(u"datos"_s).toString();
+    const QString datos = m->value(u"datos"_s).toString();
     const qsizetype coma = datos.indexOf(u',');
     const QByteArray jpeg = coma < 0 ? QByteArray() : QByteArray::fromBase64(datos.mid(coma + 1).toLatin1());
     terminar(jpeg, jpeg.isEmpty() ? u"html2canvas no dio imagen"_s : QString());

@@ -7,6 +7,7 @@
 #include "Plataforma/Toolkit/EsperaSenal.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Web/EsquemaWeb.h"
+#include "Plataforma/Web/MensajePagina.h"
 #include "Plataforma/Web/VistaWeb.h"
 #include "TokensGaleria.h"
 
@@ -65,12 +66,10 @@ void CapturaModelo3D::alMensaje(const QJsonValue& mensaje)
 {
     if (_terminada)
         return;
-    QJsonValue v = mensaje;
-    if (v.isString())
-        v = QJsonDocument::fromJson(v.toString().toUtf8()).object();
-    if (!v.isObject())
+    const std::optional<QJsonObject> objeto = MensajePagina::objeto(mensaje);
+    if (!objeto)
         return;
-    const QJsonObject m = v.toObject();
+    const QJsonObject& m = *objeto;
     const QString tipo = m.value(u"tipo"_s).toString();
     if (tipo == u"fallo") {
         terminar({}, u"el modelo no se pudo cargar"_s);

@@ -315,43 +315,30 @@ void PaginaHtml::_ejecutar(const QString& script)
 
 void PaginaHtml::_alMensaje(const QJsonValue& mensaje)
 {
-    QJsonValue v = mensaje;
-    if (v.isString()) {
-        const QJsonDocument d = QJsonDocument::fromJson(v.toString().toUtf8());
-        if (!d.isObject())
-            return;
-        v = d.object();
-    }
-    if (!v.isObject())
+    const std::optional<QJsonObject> m = MensajePagina::objeto(mensaje);
+    if (!m)
         return;
-    const QJsonObject m = v.toObject();
-    if (m.value(u"tipo"_s).toString() != u"escribir")
+    std::optional<MensajePagina::Escritura> e = MensajePagina::escritura(*m);
+    if (!e)
         return;
-    const QJsonValue id = m.value(u"id"_s);
-    if (!id.isDouble())
-        return;
-    const double n = id.toDouble();
-    const bool entero = std::isfinite(n) && n == std::floor(n) && std::abs(n) < 1e15;
-    const QJsonValue clave = m.value(u"clave"_s);
-    const QJsonValue valor = m.value(u"valor"_s);
-    const bool vale =
-        _e.alEscribir && clave.isString() && valor.isDouble() && std::isfinite(valor.toDouble());
-    _escribir(n, entero, vale ? clave.toString() : QString(), vale ? valor.toDouble() : qQNaN());
+    // Sin quien escriba, ninguna petición vale: se contesta que no.
+    if (!_e.alEscribir)
+        e->valor.reset();
+    _escribir(std::move(*e));
 }
 
-QCoro::Task<> PaginaHtml::_escribir(double id, bool entero, QString clave, double valor)
+QCoro::Task<> PaginaHtml::_escribir(MensajePagina::Escritura escritura)
 {
     const std::shared_ptr<bool> vivo = _vivo;
     bool ok = false;
-    if (std::isfinite(valor) && _e.alEscribir) {
+    if (escritura.valor && _e.alEscribir) {
         const auto escribir = _e.alEscribir;
-        ok = co_await escribir(clave, valor);
+        const double valor = *escritura.valor;
+        ok = co_await escribir(escritura.clave, valor);
     }
     if (!*vivo)
         co_return;
-    const QString idTexto = entero ? QString::number(static_cast<qint64>(id)) : QString::number(id, 'g', 17);
-    _ejecutar(u"window.__respuestaDiagrama && window.__respuestaDiagrama("_s + idTexto + u", "_s +
-              (ok ? u"true"_s : u"false"_s) + u")"_s);
+    _ejecutar(MensajePagina::respuesta(escritura, ok));
 }
 
 void PaginaHtml::_vigilarEscala()

@@ -2,6 +2,8 @@
 
 #include "app_export.h"
 
+#include "Plataforma/Web/MensajePagina.h"
+
 #include <QByteArray>
 #include <QJsonValue>
 #include <QPointer>
@@ -95,7 +97,7 @@ private:
     void _mandarDatos();
     void _ejecutar(const QString& script);
     void _alMensaje(const QJsonValue& mensaje);
-    QCoro::Task<> _escribir(double id, bool entero, QString clave, double valor);
+    QCoro::Task<> _escribir(MensajePagina::Escritura escritura);
     void _vigilarEscala();
     void _tirarVista();
     void _colocar();
