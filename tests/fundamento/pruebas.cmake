@@ -3,7 +3,8 @@ velmora_test(pruebas_fundamento
   LlaveroTest.cpp
   ActivosTest.cpp
   RelojTest.cpp
-  LanzadorCasosTest.cpp)
+  LanzadorCasosTest.cpp
+  TextosCortadosTest.cpp)
 
 # El programa sin data/app.so sale con 1 y un mensaje claro.
 add_test(NAME Runner.SinBibliotecaSaleConUno

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 
 using namespace Qt::StringLiterals;
@@ -158,6 +159,36 @@ TEST(Pildoras, SinDatoYSoloSugeridoNoMuestraIcono)
     columna.setLecturas({{a.claveValor(), 0.0}});
     EXPECT_EQ(columna.pildoras()[0]->icono()->encendido(), false);
     EXPECT_EQ(ValoresPortada::duracionEntrada(3).count(), 590);
+}
+
+TEST(Pildoras, CreceConUnTextoMasLargoYAcortaConPuntosLoQuePasaDeSuMaximo)
+{
+    ValorPortada a;
+    a.controlUuid = u"c"_s;
+    a.parametroId = 1;
+    ValoresPortada columna({a}, {{a.claveValor(), 1.0}}, false);
+    columna.resize(400, 90);
+    columna.show();
+    QApplication::processEvents();
+    PildoraValorPortada* pildora = columna.pildoras()[0];
+    const EtiquetaAcortada* texto = pildora->etiquetaTexto();
+    const auto cabeEntero = [&] {
+        return texto->fontMetrics().horizontalAdvance(texto->text()) <= texto->contentsRect().width();
+    };
+    EXPECT_TRUE(cabeEntero());
+    // Una lectura más larga: la píldora crece hasta que cabe (se quedaba con el ancho de la primera).
+    columna.setLecturas({{a.claveValor(), 123456.25}});
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(cabeEntero()) << texto->text().toStdString() << " en " << texto->contentsRect().width();
+    EXPECT_EQ(texto->textoVisible(), texto->text());
+    // Más larga que el máximo de la píldora: se ve acortada con puntos, y entera en el texto.
+    columna.setLecturas({{a.claveValor(), -123456789012345.25}});
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_LE(texto->width(), PildoraValorPortada::anchoMaximo);
+    EXPECT_EQ(texto->text(), pildora->texto());
+    EXPECT_TRUE(texto->textoVisible().endsWith(u'…')) << texto->textoVisible().toStdString();
 }
 
 TEST(Pildoras, DialogoListaElSugeridoPrimero)

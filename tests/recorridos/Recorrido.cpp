@@ -3,6 +3,7 @@
 #include "AppWindow.h"
 #include "BaseDatosPrueba.h"
 #include "Fotogramas.h"
+#include "TextosCortados.h"
 
 #include "Diagrama/Escena/PantallaDiagramaWidget.h"
 #include "Main/Arranque/Entorno.h"
@@ -582,6 +583,7 @@ QImage Prueba::pintadoNuevo()
 
 void Prueba::comprobarFotograma(const QString& nombre)
 {
+    comprobarTextos(nombre);
     // Lo que cambia mientras se mira (un valor que llega, una entrada que acaba) no es un fallo: se
     // vuelve a mirar tras unos fotogramas. Lo que sigue distinto un segundo después sí lo es.
     constexpr int intentos = 3;
@@ -670,8 +672,17 @@ void Prueba::comprobarFotograma(const QString& nombre)
     }
 }
 
+void Prueba::comprobarTextos(const QString& paso)
+{
+    // La ventana y lo que se abre sobre ella como ventana propia (diálogos, menús, ventanas flotantes).
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            TextosCortados::comprobar(w, paso);
+}
+
 void Prueba::captura(const QString& nombre)
 {
+    comprobarTextos(nombre);
     mostrado().save(carpetaSalida() + u"/"_s + nombrePrueba() + u"_"_s + nombre + u".png"_s);
 }
 

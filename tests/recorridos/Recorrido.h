@@ -122,6 +122,9 @@ protected:
     // pintada entera en el mismo instante. Entonces deja las imágenes y su diferencia en
     // <build>/recorridos/.
     void comprobarFotograma(const QString& nombre);
+    // Falla la prueba con cada texto que no cabe en lo que se ve (la ventana y las que tiene abiertas);
+    // lo hacen también `comprobarFotograma` y `captura`.
+    void comprobarTextos(const QString& paso);
     // Guarda lo que se ve en <build>/recorridos/<prueba>_<nombre>.png (para mirarlo).
     void captura(const QString& nombre);
 

@@ -1,5 +1,7 @@
 #include "UtilWidgets.h"
 
+#include "TextosCortados.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -27,6 +29,8 @@ void mostrar(QWidget* widget, QSize tamano)
 QImage capturar(QWidget* widget)
 {
     QApplication::processEvents();
+    // Lo que se mira se mira también entero: ningún texto cortado.
+    TextosCortados::comprobar(widget, u"captura"_s);
     return widget->grab().toImage();
 }
 

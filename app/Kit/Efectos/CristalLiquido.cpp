@@ -250,6 +250,12 @@ bool CristalLiquido::event(QEvent* evento)
     case QEvent::Resize:
         _pedirCaptura();
         break;
+    case QEvent::LayoutRequest:
+        // El hijo pide otro tamaño (un texto más largo): sin disposición propia, nadie más lo pasa hacia
+        // arriba, y el cristal se quedaba con el tamaño de antes, cortándolo.
+        if (_hijo)
+            updateGeometry();
+        break;
     default:
         break;
     }

@@ -1,5 +1,6 @@
 #include "BrandAppBar.h"
 
+#include "EtiquetaAcortada.h"
 #include "Kit/Tokens.h"
 #include "TokensBarraMarca.h"
 
@@ -17,25 +18,6 @@
 using namespace Qt::StringLiterals;
 
 namespace BrandAppBarInterno {
-
-// Etiqueta de una línea que corta con puntos suspensivos lo que no cabe.
-class EtiquetaCortada : public QLabel
-{
-public:
-    using QLabel::QLabel;
-
-    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setFont(font());
-        p.setPen(palette().color(QPalette::WindowText));
-        const QString cortado = fontMetrics().elidedText(text(), Qt::ElideRight, width());
-        p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, cortado);
-    }
-};
 
 // Botón de icono de 48 px con el chevrón estrecho y redondeado de volver.
 class BotonAtras : public QAbstractButton
@@ -118,11 +100,11 @@ BrandAppBar::BrandAppBar(Opciones opciones, QWidget* padre) : QWidget(padre), _o
     textos->setContentsMargins(0, 0, 0, 0);
     textos->setSpacing(0);
     textos->addStretch();
-    _titulo = new EtiquetaCortada(_opciones.titulo, this);
+    _titulo = new EtiquetaAcortada(_opciones.titulo, this);
     blanco(_titulo, 1.0);
     textos->addWidget(_titulo);
     if (_opciones.subtitulo) {
-        _subtitulo = new EtiquetaCortada(*_opciones.subtitulo, this);
+        _subtitulo = new EtiquetaAcortada(*_opciones.subtitulo, this);
         blanco(_subtitulo, TokensBarraMarca::opacidadSubtitulo);
         textos->addWidget(_subtitulo);
     }

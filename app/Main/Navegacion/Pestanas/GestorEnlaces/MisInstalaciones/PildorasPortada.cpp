@@ -170,12 +170,13 @@ PildoraValorPortada::PildoraValorPortada(QString nombre, QString texto, bool sin
     auto* columna = new QVBoxLayout;
     columna->setContentsMargins(0, 0, 0, 0);
     columna->setSpacing(0);
-    _etiquetaTexto = new QLabel(contenido);
+    // Los textos se acortan al ancho que tiene la píldora, que la columna puede estrechar más que el máximo.
+    _etiquetaTexto = new EtiquetaAcortada(contenido);
     _etiquetaTexto->setFont(PildorasPortadaInterno::fuente(compacto ? 11.5 : 13, 800, true));
     _etiquetaTexto->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     columna->addWidget(_etiquetaTexto);
     if (!compacto) {
-        _etiquetaNombre = new QLabel(contenido);
+        _etiquetaNombre = new EtiquetaAcortada(contenido);
         _etiquetaNombre->setFont(PildorasPortadaInterno::fuente(9.5, 600, false));
         _etiquetaNombre->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         _etiquetaNombre->setStyleSheet(
@@ -191,11 +192,8 @@ PildoraValorPortada::PildoraValorPortada(QString nombre, QString texto, bool sin
     capa->addWidget(cristal);
     setMaximumWidth(anchoMaximo + 2 * qCeil(CristalLiquido::margenSombra(12)));
     setToolTip(nombre);
-    const int disponible =
-        anchoMaximo - relleno.left() - relleno.right() - (icono ? (compacto ? 18 : 24) : 0);
     if (_etiquetaNombre)
-        _etiquetaNombre->setText(
-            _etiquetaNombre->fontMetrics().elidedText(nombre, Qt::ElideRight, disponible));
+        _etiquetaNombre->setText(nombre);
     setLectura(_texto, sinDato, encendido);
 }
 
@@ -206,8 +204,7 @@ void PildoraValorPortada::setLectura(QString texto, bool sinDato, std::optional<
         FundidoCruzado::antesDeCambiar(_etiquetaTexto, std::chrono::milliseconds(250));
     _texto = std::move(texto);
     _sinDato = sinDato;
-    const int disponible = anchoMaximo - (_compacto ? 16 : 20) - (_icono ? (_compacto ? 18 : 24) : 0);
-    _etiquetaTexto->setText(_etiquetaTexto->fontMetrics().elidedText(_texto, Qt::ElideRight, disponible));
+    _etiquetaTexto->setText(_texto);
     if (_icono)
         _icono->setEncendido(encendido);
     _pintarColores();

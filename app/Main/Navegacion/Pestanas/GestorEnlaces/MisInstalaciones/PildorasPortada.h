@@ -4,6 +4,8 @@
 
 #include "ValorPortada.h"
 
+#include "Kit/Marco/EtiquetaAcortada.h"
+
 #include <QHash>
 #include <QList>
 #include <QWidget>
@@ -36,8 +38,8 @@ public:
     const QString& texto() const { return _texto; }
     bool sinDato() const { return _sinDato; }
     IconoParametroAnimado* icono() const { return _icono; }
-    QLabel* etiquetaTexto() const { return _etiquetaTexto; }
-    QLabel* etiquetaNombre() const { return _etiquetaNombre; }
+    EtiquetaAcortada* etiquetaTexto() const { return _etiquetaTexto; }
+    EtiquetaAcortada* etiquetaNombre() const { return _etiquetaNombre; }
 
 private:
     void _pintarColores();
@@ -46,8 +48,8 @@ private:
     bool _sinDato;
     bool _compacto;
     IconoParametroAnimado* _icono = nullptr;
-    QLabel* _etiquetaTexto = nullptr;
-    QLabel* _etiquetaNombre = nullptr;
+    EtiquetaAcortada* _etiquetaTexto = nullptr;
+    EtiquetaAcortada* _etiquetaNombre = nullptr;
 };
 
 // La columna de píldoras de una tarjeta, alineada a la derecha; cada píldora entra una vez (380 + 70·i

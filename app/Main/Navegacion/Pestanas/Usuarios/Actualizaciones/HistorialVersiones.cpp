@@ -5,6 +5,7 @@
 #include "TokensActualizaciones.h"
 
 #include "Kit/Dialogos/PreguntasEditor.h"
+#include "Kit/Marco/EtiquetaAcortada.h"
 #include "Kit/Pintores/IconoMaterial.h"
 
 #include <QDialog>
@@ -309,7 +310,8 @@ QWidget* HistorialVersiones::_fila(const VersionPublicada& v, bool ultima)
             b->setFont(IconoMaterial::fuente(16));
         capaManual->addWidget(ver);
         capaManual->addWidget(exportarBoton);
-        auto* nombre = new QLabel(*v.manualNombre, manual);
+        // En su columna fija, un nombre largo se acorta con "…" (entero en la ayuda).
+        auto* nombre = new EtiquetaAcortada(*v.manualNombre, manual);
         nombre->setFont(Tokens::fuente(13));
         nombre->setToolTip(*v.manualNombre);
         nombre->setStyleSheet(u"color:%1"_s.arg(hex(TA::leyenda)));
