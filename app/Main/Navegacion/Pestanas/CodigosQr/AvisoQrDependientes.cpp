@@ -138,8 +138,9 @@ public:
             capa->addWidget(filaDependiente(filas[i]));
         }
         setWidget(lista);
+        // setWidget le da fondo propio: sin él se ve la caja teñida de debajo.
+        lista->setAutoFillBackground(false);
         viewport()->setAutoFillBackground(false);
-        setStyleSheet(QString());
         setMaximumHeight(220);
     }
 

@@ -1,5 +1,6 @@
 #include "EstiloQr.h"
 
+#include "Diagrama/Exportar/CodificadorPng.h"
 #include "Plataforma/Activos.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 
@@ -482,10 +483,8 @@ Resultado<QByteArray, ErrorQr> pngDeQr(const QString& texto, const EstiloQr& est
             LienzoPintor lienzo(pintor, QPointF(0, 0), escala, logo ? &logo->imagen : nullptr);
             trazarQr(lienzo, **matriz, estilo);
         }
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (!imagen.save(&buffer, "PNG"))
-            bytes.clear();
+        // El codificador de las exportaciones: franjas comprimidas a la vez, con el nivel de libpng.
+        bytes = CodificadorPng::codificar(imagen);
     }
     if (bytes.isEmpty())
         return ErrorQr{u"No se pudo crear la imagen"_s};
