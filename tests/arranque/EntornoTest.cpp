@@ -237,14 +237,17 @@ TEST_F(Base, ServidorDeLosQrSoloUnServidor)
     for (const auto& [valor, esperado] : validos) {
         Entorno::olvidarParaPruebas();
         QByteArray conQr = valido;
-        conQr.replace(QByteArray(R"("extra": "x")"), QByteArray(QByteArray(R"("extra": "x", "hostQr": ")") + valor + '"'));
+        conQr.replace(QByteArray(R"("extra": "x")"),
+                      QByteArray(QByteArray(R"("extra": "x", "hostQr": ")") + valor + '"'));
         ASSERT_TRUE(Entorno::cargarDesde(escribir(conQr)).ok()) << valor;
         EXPECT_EQ(Entorno::hostQr().valor(), QString::fromUtf8(esperado));
     }
-    for (const char* malo : {"qr.velmora.test/landing", "qr.velmora.test?x=1", "usuario@qr.velmora.test", "", "https://x"}) {
+    for (const char* malo :
+         {"qr.velmora.test/landing", "qr.velmora.test?x=1", "usuario@qr.velmora.test", "", "https://x"}) {
         Entorno::olvidarParaPruebas();
         QByteArray conQr = valido;
-        conQr.replace(QByteArray(R"("extra": "x")"), QByteArray(QByteArray(R"("extra": "x", "hostQr": ")") + malo + '"'));
+        conQr.replace(QByteArray(R"("extra": "x")"),
+                      QByteArray(QByteArray(R"("extra": "x", "hostQr": ")") + malo + '"'));
         const auto r = Entorno::cargarDesde(escribir(conQr));
         ASSERT_FALSE(r.ok()) << malo;
         EXPECT_TRUE(r.error().mensaje.startsWith(u"\"hostQr\""_s)) << r.error().mensaje.toStdString();

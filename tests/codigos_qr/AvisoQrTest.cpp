@@ -24,15 +24,18 @@ TEST(TextosAvisoQr, UnoYVarios)
     const auto uno = textosAvisoQr(1, false);
     EXPECT_EQ(uno.titulo, u"Importante: hay códigos QR que dejarán de funcionar"_s);
     EXPECT_EQ(uno.subtitulo, u"Un código QR abre este archivo"_s);
-    EXPECT_EQ(uno.texto, u"Mientras esté en la papelera, quien escanee ese QR verá que ya no está disponible. Si "
-                         u"lo restauras, vuelve a funcionar."_s);
+    EXPECT_EQ(uno.texto,
+              u"Mientras esté en la papelera, quien escanee ese QR verá que ya no está disponible. Si "
+              u"lo restauras, vuelve a funcionar."_s);
     const auto dos = textosAvisoQr(2, false);
     EXPECT_EQ(dos.subtitulo, u"2 códigos QR abren estos archivos"_s);
-    EXPECT_EQ(dos.texto, u"Mientras esté en la papelera, quien escanee esos QR verá que ya no está disponible. "
-                         u"Si lo restauras, vuelven a funcionar."_s);
-    EXPECT_EQ(textosAvisoQr(1, true).texto,
-              u"Si lo borras para siempre, quien escanee ese QR verá que ya no está disponible, y no se podrá "
-              u"recuperar. Los QR ya impresos habría que cambiarlos de destino o reimprimirlos."_s);
+    EXPECT_EQ(dos.texto,
+              u"Mientras esté en la papelera, quien escanee esos QR verá que ya no está disponible. "
+              u"Si lo restauras, vuelven a funcionar."_s);
+    EXPECT_EQ(
+        textosAvisoQr(1, true).texto,
+        u"Si lo borras para siempre, quien escanee ese QR verá que ya no está disponible, y no se podrá "
+        u"recuperar. Los QR ya impresos habría que cambiarlos de destino o reimprimirlos."_s);
     EXPECT_TRUE(textosAvisoQr(3, true).texto.contains(u"quien escanee esos QR"_s));
 }
 
@@ -42,7 +45,8 @@ TEST(TextosAvisoQr, LecturaDeLaRespuesta)
                                                        {{"qr_nombre", "Uno"}, {"archivo_nombre", 7}},
                                                        {{"qr_nombre", "Uno"}, {"archivo_nombre", "b.pdf"}}}));
     ASSERT_TRUE(filas.has_value());
-    EXPECT_EQ(*filas, (QList<DependienteQr>{{QString(), u"a.pdf"_s}, {u"Uno"_s, u"7"_s}, {u"Uno"_s, u"b.pdf"_s}}));
+    EXPECT_EQ(*filas,
+              (QList<DependienteQr>{{QString(), u"a.pdf"_s}, {u"Uno"_s, u"7"_s}, {u"Uno"_s, u"b.pdf"_s}}));
     EXPECT_FALSE(leerDependientesQr(json::object()).has_value());
     EXPECT_FALSE(leerDependientesQr(json("x")).has_value());
 }
@@ -62,8 +66,9 @@ protected:
         bd.ejecutar("TRUNCATE public.codigos_qr, public.archivos, public.carpetas, public.grupos CASCADE");
         admin = ApoyoBackend::clienteConSesion("admin.aviso@velmora.test", "Secreto-Aviso1", "admin");
         bd.ejecutar("INSERT INTO public.carpetas (id, parent_id, nombre) VALUES ('obra', NULL, 'Obra')");
-        const auto a = bd.consultar("INSERT INTO public.archivos (carpeta_id, nombre, safe_name) VALUES "
-                                    "('obra', 'acta.pdf', 'acta.pdf'), ('obra', 'libre.pdf', 'libre.pdf') RETURNING id");
+        const auto a =
+            bd.consultar("INSERT INTO public.archivos (carpeta_id, nombre, safe_name) VALUES "
+                         "('obra', 'acta.pdf', 'acta.pdf'), ('obra', 'libre.pdf', 'libre.pdf') RETURNING id");
         acta = std::stoll(a[0][0]);
         libre = std::stoll(a[1][0]);
         bd.consultar("INSERT INTO public.codigos_qr (codigo, nombre, tipo, archivo_id) VALUES "
@@ -127,7 +132,8 @@ TEST_F(PreguntaAvisoQr, BorrarIgualmenteSigueYCancelarNo)
     for (QLabel* l : ventana->findChildren<QLabel*>())
         if (l->isVisible())
             textos << l->text();
-    EXPECT_TRUE(textos.contains(u"2 códigos QR abren estos archivos"_s)) << textos.join(u" | "_s).toStdString();
+    EXPECT_TRUE(textos.contains(u"2 códigos QR abren estos archivos"_s))
+        << textos.join(u" | "_s).toStdString();
     EXPECT_TRUE(textos.contains(u"Cartel obra"_s));
     EXPECT_EQ(ventana->findChildren<QWidget*>(u"filaAvisoQr"_s).size(), 2);
     QTest::qWait(300);
@@ -144,7 +150,8 @@ TEST_F(PreguntaAvisoQr, BorrarIgualmenteSigueYCancelarNo)
     QWidget* cancelar = boton(u"cancelarAvisoQr"_s);
     ASSERT_NE(cancelar, nullptr);
     QLabel* texto = nullptr;
-    ASSERT_TRUE(esperarQue([&] { return (texto = ventana->findChild<QLabel*>(u"textoAvisoQr"_s)) != nullptr; }));
+    ASSERT_TRUE(
+        esperarQue([&] { return (texto = ventana->findChild<QLabel*>(u"textoAvisoQr"_s)) != nullptr; }));
     EXPECT_TRUE(texto->text().startsWith(u"Si lo borras para siempre"_s));
     QTest::qWait(300);
     QTest::mouseClick(cancelar, Qt::LeftButton, {}, QRect(QPoint(), cancelar->size()).center());

@@ -1,7 +1,7 @@
 // El repositorio de los códigos QR contra el servidor local por sus sockets: el código nuevo que choca se
-// reintenta hasta el límite, la lista con su archivo y la cuenta de registros, el borrado de un grupo que sube
-// sus hijos, los dependientes de archivos y de un árbol de carpetas, las reglas de fila (quien no tiene la
-// pestaña de QR no lee ni escribe nada; los escaneos solo los cuenta el servidor) y las filas que guarda.
+// reintenta hasta el límite, la lista con su archivo y la cuenta de registros, el borrado de un grupo que
+// sube sus hijos, los dependientes de archivos y de un árbol de carpetas, las reglas de fila (quien no tiene
+// la pestaña de QR no lee ni escribe nada; los escaneos solo los cuenta el servidor) y las filas que guarda.
 
 #include "ApoyoBackend.h"
 
@@ -57,23 +57,27 @@ protected:
             "INSERT INTO public.carpetas (id, parent_id, nombre) VALUES ('obra', NULL, 'Obra'), "
             "('planos', 'obra', 'Planos'), ('detalle', 'planos', 'Detalle'), ('privada', NULL, 'Privada')");
         filas("INSERT INTO public.permisos_carpetas (carpeta_id, usuario_id, puede_ver, puede_editar) VALUES "
-              "('obra', $1, true, true), ('planos', $1, true, false), ('detalle', $1, true, false) RETURNING id",
+              "('obra', $1, true, true), ('planos', $1, true, false), ('detalle', $1, true, false) RETURNING "
+              "id",
               {idUsuarioQr});
         std::map<std::string, std::string> ids;
-        for (const auto& [carpeta, nombre] : {std::pair{"obra", "acta.pdf"}, std::pair{"planos", "plano.png"},
-                                              std::pair{"detalle", "detalle.jpg"},
-                                              std::pair{"privada", "nominas.pdf"}})
-            ids[nombre] = columna("INSERT INTO public.archivos (carpeta_id, nombre, safe_name) VALUES ($1, $2, $2) "
-                                  "RETURNING id",
-                                  {carpeta, nombre});
+        for (const auto& [carpeta, nombre] :
+             {std::pair{"obra", "acta.pdf"}, std::pair{"planos", "plano.png"},
+              std::pair{"detalle", "detalle.jpg"}, std::pair{"privada", "nominas.pdf"}})
+            ids[nombre] =
+                columna("INSERT INTO public.archivos (carpeta_id, nombre, safe_name) VALUES ($1, $2, $2) "
+                        "RETURNING id",
+                        {carpeta, nombre});
         return ids;
     }
 
-    std::string codigoArchivo(const std::string& nombre, const std::string& archivoId, const std::string& codigo)
+    std::string codigoArchivo(const std::string& nombre, const std::string& archivoId,
+                              const std::string& codigo)
     {
-        return columna("INSERT INTO public.codigos_qr (codigo, nombre, tipo, archivo_id) VALUES ($1, $2, 'archivo', "
-                       "$3::bigint) RETURNING id",
-                       {codigo, nombre, archivoId});
+        return columna(
+            "INSERT INTO public.codigos_qr (codigo, nombre, tipo, archivo_id) VALUES ($1, $2, 'archivo', "
+            "$3::bigint) RETURNING id",
+            {codigo, nombre, archivoId});
     }
 
     std::unique_ptr<ClienteBackend> admin, usuarioQr, sinQr;
@@ -87,7 +91,8 @@ TEST_F(RepositorioQr, ElCodigoQueChocaSeReintentaHastaElLimite)
 {
     filas("INSERT INTO public.codigos_qr (codigo, nombre) VALUES ('AAAAAAAA', 'Viejo') RETURNING id");
     int llamadas = 0;
-    repo->ponerGeneradorCodigosParaPruebas([&llamadas] { return ++llamadas < 4 ? u"AAAAAAAA"_s : u"BBBBBBBB"_s; });
+    repo->ponerGeneradorCodigosParaPruebas(
+        [&llamadas] { return ++llamadas < 4 ? u"AAAAAAAA"_s : u"BBBBBBBB"_s; });
     DatosCodigoQr datos;
     datos.nombre = u"Nuevo"_s;
     datos.url = u"https://velmora.test"_s;
@@ -134,8 +139,9 @@ TEST_F(RepositorioQr, LaFilaGuardadaSigueElTipo)
     url.registro = true;
     url.estilo.marco = true;
     ASSERT_TRUE(esperar(repo->guardar(url, std::nullopt)).ok());
-    EXPECT_EQ(columna("SELECT registro::text || '|' || url || '|' || (estilo->>'marco') FROM public.codigos_qr"),
-              "false|https://velmora.test/catalogo|true");
+    EXPECT_EQ(
+        columna("SELECT registro::text || '|' || url || '|' || (estilo->>'marco') FROM public.codigos_qr"),
+        "false|https://velmora.test/catalogo|true");
     auto lista = esperar(repo->listar());
     ASSERT_TRUE(lista.ok());
     ASSERT_EQ(lista->size(), 1);
@@ -165,11 +171,13 @@ TEST_F(RepositorioQr, ListaConArchivoYCuentaDeRegistros)
     const std::string conRegistros = codigoArchivo("Acta", ids["acta.pdf"], "codigo01");
     codigoArchivo("Plano", ids["plano.png"], "codigo02");
     codigoArchivo("Detalle", ids["detalle.jpg"], "codigo03");
-    filas("INSERT INTO public.qr_registros (qr_id, empresa, nombre, email) VALUES ($1::bigint, 'E', 'N', 'e@x'), "
+    filas("INSERT INTO public.qr_registros (qr_id, empresa, nombre, email) VALUES ($1::bigint, 'E', 'N', "
+          "'e@x'), "
           "($1::bigint, NULL, 'Otro', NULL) RETURNING id",
           {conRegistros});
-    BaseDatosPrueba::instancia().ejecutar("UPDATE public.archivos SET activo = false WHERE nombre = 'plano.png'; "
-                                          "DELETE FROM public.archivos WHERE nombre = 'detalle.jpg'");
+    BaseDatosPrueba::instancia().ejecutar(
+        "UPDATE public.archivos SET activo = false WHERE nombre = 'plano.png'; "
+        "DELETE FROM public.archivos WHERE nombre = 'detalle.jpg'");
     for (ClienteBackend* cliente : {admin.get(), usuarioQr.get()}) {
         CodigosQrRepositorio r(cliente);
         const auto lista = esperar(r.listar());
@@ -225,9 +233,12 @@ TEST_F(RepositorioQr, EliminarGrupoSubeLosHijosAlPadre)
         if (g.id == medio)
             obras = g;
     ASSERT_TRUE(esperar(repo->eliminarGrupo(obras)).ok());
-    EXPECT_EQ(columna("SELECT grupo_id FROM public.codigos_qr WHERE nombre = 'Dentro'"), std::to_string(padre));
-    EXPECT_EQ(columna("SELECT padre_id FROM public.qr_grupos WHERE nombre = 'Fase 1'"), std::to_string(padre));
-    EXPECT_EQ(columna("SELECT count(*) FROM public.qr_grupos WHERE id = $1::bigint", {std::to_string(medio)}), "0");
+    EXPECT_EQ(columna("SELECT grupo_id FROM public.codigos_qr WHERE nombre = 'Dentro'"),
+              std::to_string(padre));
+    EXPECT_EQ(columna("SELECT padre_id FROM public.qr_grupos WHERE nombre = 'Fase 1'"),
+              std::to_string(padre));
+    EXPECT_EQ(columna("SELECT count(*) FROM public.qr_grupos WHERE id = $1::bigint", {std::to_string(medio)}),
+              "0");
 
     // Un grupo de la raíz deja a sus hijos en la raíz.
     GrupoQr clientes;
@@ -242,7 +253,8 @@ TEST_F(RepositorioQr, OrdenPorContexto)
 {
     ASSERT_TRUE(esperar(repo->guardarOrden(contextoQr(std::nullopt), {u"qr:3"_s, u"grupo:1"_s})).ok());
     ASSERT_TRUE(esperar(repo->guardarOrden(contextoQr(12), {u"qr:9"_s})).ok());
-    ASSERT_TRUE(esperar(repo->guardarOrden(u"raiz"_s, {u"grupo:1"_s, u"qr:3"_s})).ok()) << "sustituye la fila";
+    ASSERT_TRUE(esperar(repo->guardarOrden(u"raiz"_s, {u"grupo:1"_s, u"qr:3"_s})).ok())
+        << "sustituye la fila";
     BaseDatosPrueba::instancia().ejecutar(
         "INSERT INTO public.qr_orden (contexto, claves) VALUES ('grupo:7', '[\"qr:1\", 5]')");
     const auto orden = esperar(repo->orden());
@@ -269,7 +281,8 @@ TEST_F(RepositorioQr, DependientesDeArchivosYDeUnArbol)
         std::vector<std::string> nombres;
         if (r.ok())
             for (const auto& f : r->datos)
-                nombres.push_back(f["qr_nombre"].get<std::string>() + "/" + f["archivo_nombre"].get<std::string>());
+                nombres.push_back(f["qr_nombre"].get<std::string>() + "/" +
+                                  f["archivo_nombre"].get<std::string>());
         return nombres;
     };
     using V = std::vector<std::string>;
@@ -282,10 +295,13 @@ TEST_F(RepositorioQr, DependientesDeArchivosYDeUnArbol)
     EXPECT_EQ(dependientes(*usuarioQr, json::array({std::stoll(ids["plano.png"])}), json::array()), V{});
     // También quien no tiene la pestaña de QR pregunta antes de borrar, pero solo por lo que ve.
     filas("INSERT INTO public.permisos_carpetas (carpeta_id, usuario_id, puede_ver, puede_editar) "
-          "SELECT 'obra', id, true, true FROM public.usuarios WHERE email = 'sin.qr@velmora.test' RETURNING id");
-    EXPECT_EQ(dependientes(*sinQr, json::array({std::stoll(ids["acta.pdf"])}), json::array()), V{"Acta/acta.pdf"});
+          "SELECT 'obra', id, true, true FROM public.usuarios WHERE email = 'sin.qr@velmora.test' RETURNING "
+          "id");
+    EXPECT_EQ(dependientes(*sinQr, json::array({std::stoll(ids["acta.pdf"])}), json::array()),
+              V{"Acta/acta.pdf"});
     codigoArchivo("Nóminas", ids["nominas.pdf"], "codigo05");
-    EXPECT_EQ(dependientes(*sinQr, json::array({std::stoll(ids["nominas.pdf"])}), json::array({"privada"})), V{});
+    EXPECT_EQ(dependientes(*sinQr, json::array({std::stoll(ids["nominas.pdf"])}), json::array({"privada"})),
+              V{});
     EXPECT_EQ(dependientes(*admin, json::array(), json::array({"privada"})), V{"Nóminas/nominas.pdf"});
 }
 
@@ -296,7 +312,8 @@ TEST_F(RepositorioQr, SinLaPestanaDeQrNadaEnNingunaTabla)
     const std::string qr = columna("INSERT INTO public.codigos_qr (codigo, nombre) VALUES ('codigo01', 'Q') "
                                    "RETURNING id");
     filas("INSERT INTO public.qr_registros (qr_id, nombre) VALUES ($1::bigint, 'V') RETURNING id", {qr});
-    BaseDatosPrueba::instancia().ejecutar("INSERT INTO public.qr_orden (contexto, claves) VALUES ('raiz', '[]')");
+    BaseDatosPrueba::instancia().ejecutar(
+        "INSERT INTO public.qr_orden (contexto, claves) VALUES ('raiz', '[]')");
     for (const char* tabla : {"codigos_qr", "qr_grupos", "qr_orden", "qr_registros"}) {
         const auto leidas = esperar(sinQr->desde(QString::fromLatin1(tabla)).select().ejecutar());
         ASSERT_TRUE(leidas.ok()) << tabla;
@@ -311,7 +328,8 @@ TEST_F(RepositorioQr, SinLaPestanaDeQrNadaEnNingunaTabla)
     EXPECT_FALSE(esperar(ajeno.guardar(d, std::nullopt)).ok());
     EXPECT_FALSE(esperar(ajeno.crearGrupo(u"Intruso"_s, std::nullopt)).ok());
     EXPECT_FALSE(esperar(ajeno.guardarOrden(u"grupo:1"_s, {})).ok());
-    EXPECT_FALSE(esperar(sinQr->desde(u"qr_registros"_s).insertar(json{{"qr_id", std::stoll(qr)}}).ejecutar()).ok());
+    EXPECT_FALSE(
+        esperar(sinQr->desde(u"qr_registros"_s).insertar(json{{"qr_id", std::stoll(qr)}}).ejecutar()).ok());
     CodigoQr q;
     q.id = std::stoll(qr);
     (void)esperar(ajeno.cambiarActivo(q, false));
@@ -348,10 +366,11 @@ TEST_F(RepositorioQr, LosEscaneosNoLosEscribeUnCliente)
 {
     const std::string qr = columna("INSERT INTO public.codigos_qr (codigo, nombre, escaneos, ultimo_escaneo) "
                                    "VALUES ('codigo01', 'Q', 7, '2026-12-01T10:00:00Z') RETURNING id");
-    const auto r = esperar(usuarioQr->desde(u"codigos_qr"_s)
-                               .actualizar(json{{"escaneos", 1000}, {"ultimo_escaneo", nullptr}, {"nombre", "R"}})
-                               .eq(u"id"_s, QString::fromStdString(qr))
-                               .ejecutar());
+    const auto r =
+        esperar(usuarioQr->desde(u"codigos_qr"_s)
+                    .actualizar(json{{"escaneos", 1000}, {"ultimo_escaneo", nullptr}, {"nombre", "R"}})
+                    .eq(u"id"_s, QString::fromStdString(qr))
+                    .ejecutar());
     ASSERT_TRUE(r.ok()) << r.error().texto().toStdString();
     EXPECT_EQ(columna("SELECT nombre || '|' || escaneos || '|' || (ultimo_escaneo IS NOT NULL) FROM "
                       "public.codigos_qr"),
@@ -407,8 +426,10 @@ TEST(RegistrosQr, LecturaDeFilas)
         EXPECT_EQ(CodigoQr::_cuenta(cuenta), 0) << cuenta.dump();
     EXPECT_FALSE(CodigoQr::desdeFila(json{{"id", "3"}, {"codigo", "x"}}).ok());
     EXPECT_FALSE(CodigoQr::desdeFila(json{{"id", 3}, {"codigo", 5}}).ok());
-    EXPECT_FALSE(CodigoQr::desdeFila(json{{"id", 3}, {"codigo", "x"}, {"estilo", {{"texto_marco", 1}}}}).ok());
-    const auto url = CodigoQr::desdeFila(json{{"id", 1}, {"codigo", "x"}, {"tipo", nullptr}, {"registro", true}});
+    EXPECT_FALSE(
+        CodigoQr::desdeFila(json{{"id", 3}, {"codigo", "x"}, {"estilo", {{"texto_marco", 1}}}}).ok());
+    const auto url =
+        CodigoQr::desdeFila(json{{"id", 1}, {"codigo", "x"}, {"tipo", nullptr}, {"registro", true}});
     EXPECT_EQ(url->tipo, u"url"_s);
     EXPECT_FALSE(url->pideRegistro());
     EXPECT_EQ(url->destino(), QString());

@@ -1,7 +1,7 @@
 // Los dibujos de los códigos QR leídos de vuelta: el PNG de cada forma de módulos y de esquinas, con marco y
 // con logotipo, lo lee otro lector (zbar) y da su texto; el SVG pintado con QSvgRenderer se parece al PNG del
-// mismo tamaño; el logotipo que no se puede leer no queda guardado como fallo; y una hoja de códigos en varios
-// estilos a través de `VistaQr`, guardada para mirarla.
+// mismo tamaño; el logotipo que no se puede leer no queda guardado como fallo; y una hoja de códigos en
+// varios estilos a través de `VistaQr`, guardada para mirarla.
 
 #include "Main/Navegacion/Pestanas/CodigosQr/EstiloQr.h"
 #include "Main/Navegacion/Pestanas/CodigosQr/VistaQr.h"
@@ -61,7 +61,8 @@ QString leerConZbar(const QImage& imagen)
     zbar_image_scanner_set_config(lector, ZBAR_QRCODE, ZBAR_CFG_ENABLE, 1);
     zbar_image_t* z = zbar_image_create();
     zbar_image_set_format(z, zbar_fourcc('Y', '8', '0', '0'));
-    zbar_image_set_size(z, static_cast<unsigned>(conMargen.width()), static_cast<unsigned>(conMargen.height()));
+    zbar_image_set_size(z, static_cast<unsigned>(conMargen.width()),
+                        static_cast<unsigned>(conMargen.height()));
     zbar_image_set_data(z, datos.constData(), static_cast<unsigned long>(datos.size()), nullptr);
     QString texto;
     if (zbar_scan_image(lector, z) > 0)
@@ -83,7 +84,8 @@ struct CasoForma
 };
 
 class FormasLegibles : public ::testing::TestWithParam<CasoForma>
-{};
+{
+};
 
 // Ningún estilo deja el código ilegible.
 TEST_P(FormasLegibles, OtroLectorLeeElTexto)
@@ -105,10 +107,12 @@ INSTANTIATE_TEST_SUITE_P(
     Tabla, FormasLegibles,
     ::testing::Values(
         CasoForma{"CuadradosCuadradas", PuntosQr::cuadrados, EsquinasQr::cuadradas, false, false, 0xFF000000},
-        CasoForma{"CuadradosRedondeadas", PuntosQr::cuadrados, EsquinasQr::redondeadas, false, false, 0xFF1F3A5F},
+        CasoForma{"CuadradosRedondeadas", PuntosQr::cuadrados, EsquinasQr::redondeadas, false, false,
+                  0xFF1F3A5F},
         CasoForma{"CuadradosCirculos", PuntosQr::cuadrados, EsquinasQr::circulos, false, false, 0xFF000000},
         CasoForma{"RedondosCuadradas", PuntosQr::redondos, EsquinasQr::cuadradas, false, false, 0xFF000000},
-        CasoForma{"RedondosRedondeadas", PuntosQr::redondos, EsquinasQr::redondeadas, false, false, 0xFFBE2918},
+        CasoForma{"RedondosRedondeadas", PuntosQr::redondos, EsquinasQr::redondeadas, false, false,
+                  0xFFBE2918},
         CasoForma{"RedondosCirculos", PuntosQr::redondos, EsquinasQr::circulos, false, false, 0xFF000000},
         CasoForma{"MarcoCuadrados", PuntosQr::cuadrados, EsquinasQr::cuadradas, true, false, 0xFFBE2918},
         CasoForma{"MarcoRedondos", PuntosQr::redondos, EsquinasQr::circulos, true, false, 0xFF0F8A6B},
@@ -136,8 +140,8 @@ TEST(SvgComoPng, PintadoSeParece)
             QPainter p(&pintado);
             svg.render(&p, QRectF(QPointF(0, 0), QSizeF(png.size())));
         }
-        // A 400 de ancho: el píxel de más o de menos de cada borde (el PNG los lleva a píxel entero, el SVG los
-        // suaviza) no cuenta; un módulo de más o de menos, sí.
+        // A 400 de ancho: el píxel de más o de menos de cada borde (el PNG los lleva a píxel entero, el SVG
+        // los suaviza) no cuenta; un módulo de más o de menos, sí.
         const QImage a = sobreBlanco(png, 400);
         const QImage b = sobreBlanco(pintado, 400);
         qint64 distintos = 0;
@@ -147,7 +151,8 @@ TEST(SvgComoPng, PintadoSeParece)
             for (int x = 0; x < a.width(); ++x)
                 distintos += std::abs(fa[x] - fb[x]) > 96;
         }
-        const double fraccion = static_cast<double>(distintos) / (static_cast<double>(a.width()) * a.height());
+        const double fraccion =
+            static_cast<double>(distintos) / (static_cast<double>(a.width()) * a.height());
         EXPECT_LT(fraccion, 0.015) << e.aJson().dump();
     }
 }
@@ -189,7 +194,8 @@ TEST(HojaVistaQr, EstilosVariados)
     const std::pair<QString, EstiloQr> estilos[] = {
         {u"Cuadrados"_s, base},
         {u"Redondos"_s, base.copyWith({.puntos = PuntosQr::redondos, .esquinas = EsquinasQr::circulos})},
-        {u"Marco"_s, base.copyWith({.color = 0xFFBE2918, .esquinas = EsquinasQr::redondeadas, .marco = true})},
+        {u"Marco"_s,
+         base.copyWith({.color = 0xFFBE2918, .esquinas = EsquinasQr::redondeadas, .marco = true})},
         {u"Logotipo"_s, base.copyWith({.esquinas = EsquinasQr::redondeadas, .logo = true})},
         {u"Todo"_s, base.copyWith({.color = 0xFF1F3A5F,
                                    .puntos = PuntosQr::redondos,
@@ -223,7 +229,8 @@ TEST(HojaVistaQr, EstilosVariados)
         EXPECT_TRUE(r.width() == 220 || r.height() == 260) << "llena el ancho o el alto";
         // Lo pintado es lo que lee otro lector.
         const QImage propia = v->grab().toImage();
-        EXPECT_EQ(leerConZbar(propia.copy(r.toAlignedRect()).scaledToWidth(1200)), carga) << v->estilo().aJson().dump();
+        EXPECT_EQ(leerConZbar(propia.copy(r.toAlignedRect()).scaledToWidth(1200)), carga)
+            << v->estilo().aJson().dump();
     }
 }
 

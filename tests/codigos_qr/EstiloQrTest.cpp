@@ -43,7 +43,8 @@ struct CasoColor
 };
 
 class ColorEstilo : public ::testing::TestWithParam<CasoColor>
-{};
+{
+};
 
 // El color se lee como texto en base 16: ocho cifras con su alfa, seis sin él (alfa 0), "#" delante da negro.
 TEST_P(ColorEstilo, SeLeeComoTextoHexadecimal)
@@ -54,15 +55,17 @@ TEST_P(ColorEstilo, SeLeeComoTextoHexadecimal)
     EXPECT_EQ(e->color, GetParam().esperado) << std::hex << e->color;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tabla, ColorEstilo,
-    ::testing::Values(CasoColor{"OchoCifras", "ff2e7d32", 0xFF2E7D32}, CasoColor{"Mayusculas", "80BE2918", 0x80BE2918},
-                      CasoColor{"SeisCifrasSinAlfa", "be2918", 0x00BE2918},
-                      CasoColor{"AlmohadillaDaNegro", "#ffbe2918", 0xFF000000},
-                      CasoColor{"AlmohadillaSeisCifras", "#be2918", 0xFF000000},
-                      CasoColor{"VacioDaNegro", "", 0xFF000000}, CasoColor{"NuloDaNegro", nullptr, 0xFF000000},
-                      CasoColor{"NumeroComoTexto", 123, 0x00000123}, CasoColor{"NoHexDaNegro", "verde", 0xFF000000}),
-    [](const auto& info) { return std::string(info.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(Tabla, ColorEstilo,
+                         ::testing::Values(CasoColor{"OchoCifras", "ff2e7d32", 0xFF2E7D32},
+                                           CasoColor{"Mayusculas", "80BE2918", 0x80BE2918},
+                                           CasoColor{"SeisCifrasSinAlfa", "be2918", 0x00BE2918},
+                                           CasoColor{"AlmohadillaDaNegro", "#ffbe2918", 0xFF000000},
+                                           CasoColor{"AlmohadillaSeisCifras", "#be2918", 0xFF000000},
+                                           CasoColor{"VacioDaNegro", "", 0xFF000000},
+                                           CasoColor{"NuloDaNegro", nullptr, 0xFF000000},
+                                           CasoColor{"NumeroComoTexto", 123, 0x00000123},
+                                           CasoColor{"NoHexDaNegro", "verde", 0xFF000000}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST(EstiloQrJson, IdaYVueltaYFormaEscrita)
 {
@@ -74,7 +77,8 @@ TEST(EstiloQrJson, IdaYVueltaYFormaEscrita)
         base,
         base.copyWith({.color = 0x00123456, .puntos = PuntosQr::redondos}),
         base.copyWith({.esquinas = EsquinasQr::redondeadas, .logo = true}),
-        base.copyWith({.esquinas = EsquinasQr::circulos, .marco = true, .textoMarco = u"  <Hola & adiós>  "_s}),
+        base.copyWith(
+            {.esquinas = EsquinasQr::circulos, .marco = true, .textoMarco = u"  <Hola & adiós>  "_s}),
     };
     for (const EstiloQr& e : estilos) {
         const auto leido = EstiloQr::desdeJson(e.aJson());
@@ -92,7 +96,8 @@ TEST(EstiloQrJson, LoQueFaltaODesconoceTomaSuValorPorOmision)
 {
     for (const json& noObjeto : {json(nullptr), json("texto"), json::array({1, 2})})
         EXPECT_EQ(*EstiloQr::desdeJson(noObjeto), EstiloQr());
-    const auto e = EstiloQr::desdeJson(json{{"puntos", "estrellas"}, {"esquinas", 2}, {"logo", "true"}, {"marco", 1}});
+    const auto e =
+        EstiloQr::desdeJson(json{{"puntos", "estrellas"}, {"esquinas", 2}, {"logo", "true"}, {"marco", 1}});
     ASSERT_TRUE(e.ok());
     EXPECT_EQ(e->puntos, PuntosQr::cuadrados);
     EXPECT_EQ(e->esquinas, EsquinasQr::cuadradas);
@@ -161,9 +166,14 @@ TEST(GeometriaQr, TamanosYHuecoDelLogotipo)
 
 TEST(NumerosSvg, EnterosSinPuntoYTresDecimales)
 {
-    const std::pair<double, const char*> casos[] = {{29, "29"},        {290, "290"},     {35.4, "35.400"},
-                                                    {41.2, "41.200"},  {-1, "-1"},       {0.45, "0.450"},
-                                                    {0.88 * 31.4 / (0.62 * 20), "2.228"}, {1e-12, "0"}};
+    const std::pair<double, const char*> casos[] = {{29, "29"},
+                                                    {290, "290"},
+                                                    {35.4, "35.400"},
+                                                    {41.2, "41.200"},
+                                                    {-1, "-1"},
+                                                    {0.45, "0.450"},
+                                                    {0.88 * 31.4 / (0.62 * 20), "2.228"},
+                                                    {1e-12, "0"}};
     for (const auto& [x, texto] : casos)
         EXPECT_EQ(numeroSvgQr(x).toStdString(), texto) << x;
 }
@@ -199,8 +209,9 @@ TEST(PngQr, ColorSinAlfaTransparenteEnPngYOpacoEnSvg)
 TEST(SvgQr, CajaDeVistaTamanoYTrazosDeUnColorJuntos)
 {
     const QString svg = *svgDeQr(v1, EstiloQr());
-    EXPECT_TRUE(svg.startsWith(u"<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 29 29\" width=\"290\" "
-                               u"height=\"290\">"_s))
+    EXPECT_TRUE(
+        svg.startsWith(u"<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 29 29\" width=\"290\" "
+                       u"height=\"290\">"_s))
         << svg.left(120).toStdString();
     EXPECT_TRUE(svg.endsWith(u"</svg>"_s));
     EXPECT_FALSE(svg.contains(u'\n'));
@@ -211,14 +222,16 @@ TEST(SvgQr, CajaDeVistaTamanoYTrazosDeUnColorJuntos)
     // El primer anillo: el cuadro de fuera y el de dentro en un trazo.
     EXPECT_TRUE(svg.contains(u"d=\"M4 4h7v7h-7zM5 5h5v5h-5z\""_s));
     // El tercer ojo (fila 14, columna 0) abre el trazo de los módulos, cuadrados de un módulo.
-    const QRegularExpression ultimo(u"<path fill=\"#000000\" fill-rule=\"evenodd\" d=\"M6 20h3v3h-3z(M[0-9]+ [0-9]+h1v1h-1z)+\"/></svg>$"_s);
+    const QRegularExpression ultimo(
+        u"<path fill=\"#000000\" fill-rule=\"evenodd\" d=\"M6 20h3v3h-3z(M[0-9]+ [0-9]+h1v1h-1z)+\"/></svg>$"_s);
     EXPECT_TRUE(ultimo.match(svg).hasMatch()) << svg.right(200).toStdString();
 
     const QString marco = *svgDeQr(v2, conMarco());
     EXPECT_TRUE(marco.contains(u"viewBox=\"0 0 35.400 41.200\" width=\"354\" height=\"412\""_s));
     // El fondo del marco y el cuadro blanco, redondeados con arcos.
-    EXPECT_TRUE(marco.contains(u"d=\"M3 0H32.400A3 3 0 0 1 35.400 3V38.200A3 3 0 0 1 32.400 41.200H3A3 3 0 0 1 0 "
-                               u"38.200V3A3 3 0 0 1 3 0z\""_s))
+    EXPECT_TRUE(
+        marco.contains(u"d=\"M3 0H32.400A3 3 0 0 1 35.400 3V38.200A3 3 0 0 1 32.400 41.200H3A3 3 0 0 1 0 "
+                       u"38.200V3A3 3 0 0 1 3 0z\""_s))
         << marco.left(400).toStdString();
 }
 
@@ -230,7 +243,8 @@ TEST(SvgQr, RedondosConCirculos)
     const QString svg = *svgDeQr(v1, e);
     // Fondo, tres anillos (dos círculos cada uno), dos ojos sueltos y el tercero con los puntos.
     EXPECT_EQ(cuenta(svg, u"<path "_s), 7);
-    EXPECT_TRUE(svg.contains(u"d=\"M7.500 4H7.500A3.500 3.500 0 0 1 11 7.500"_s)) << svg.left(500).toStdString();
+    EXPECT_TRUE(svg.contains(u"d=\"M7.500 4H7.500A3.500 3.500 0 0 1 11 7.500"_s))
+        << svg.left(500).toStdString();
     // El ojo del primer patrón, un círculo de radio 1,5 en (7,5; 7,5).
     EXPECT_TRUE(svg.contains(u"d=\"M6 7.500a1.500 1.500 0 1 0 3 0a1.500 1.500 0 1 0 -3 0z\""_s));
     // Un punto: radio 0,45.
@@ -244,7 +258,8 @@ TEST(SvgQr, TextoDelMarco)
     EXPECT_TRUE(normal.contains(u"font-size=\"3.500\""_s)) << normal.right(300).toStdString();
     EXPECT_TRUE(normal.contains(u">Escanéame</text>"_s));
     EXPECT_TRUE(normal.contains(u"font-family=\"Inter, Arial, Helvetica, sans-serif\""_s));
-    EXPECT_TRUE(normal.contains(u"<text x=\"15.700\" y=\"34.925\""_s)) << "centro de la banda + 0,35 × tamaño";
+    EXPECT_TRUE(normal.contains(u"<text x=\"15.700\" y=\"34.925\""_s))
+        << "centro de la banda + 0,35 × tamaño";
     const QString largo = *svgDeQr(v1, conMarco(u"  Veinte caracteres!!!  "_s));
     EXPECT_TRUE(largo.contains(u"font-size=\"2.228\""_s));
     EXPECT_TRUE(largo.contains(u">Veinte caracteres!!!</text>"_s)) << "sin los blancos de alrededor";

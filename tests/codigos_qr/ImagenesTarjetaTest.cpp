@@ -37,9 +37,9 @@ QImage lienzo(int ancho, int alto)
 QByteArray conOrientacion6(const QByteArray& jpeg)
 {
     QByteArray tiff("MM\0*\0\0\0\x08", 8);
-    tiff += QByteArray("\0\x01", 2);                                // una entrada
-    tiff += QByteArray("\x01\x12\0\x03\0\0\0\x01\0\x06\0\0", 12);   // Orientation, SHORT, 1, 6
-    tiff += QByteArray("\0\0\0\0", 4);                              // sin más directorios
+    tiff += QByteArray("\0\x01", 2);                              // una entrada
+    tiff += QByteArray("\x01\x12\0\x03\0\0\0\x01\0\x06\0\0", 12); // Orientation, SHORT, 1, 6
+    tiff += QByteArray("\0\0\0\0", 4);                            // sin más directorios
     const QByteArray exif = QByteArray("Exif\0\0", 6) + tiff;
     const int largo = static_cast<int>(exif.size()) + 2;
     QByteArray app1("\xFF\xE1", 2);
@@ -58,12 +58,14 @@ struct CasoTamano
 };
 
 class Reduccion : public ::testing::TestWithParam<CasoTamano>
-{};
+{
+};
 
 TEST_P(Reduccion, GuardaLaProporcion)
 {
     const auto r = CodigosQrRepositorio::_reducirImagen(
-        codificar(lienzo(GetParam().entrada.width(), GetParam().entrada.height()), "PNG"), GetParam().maxLado, false);
+        codificar(lienzo(GetParam().entrada.width(), GetParam().entrada.height()), "PNG"), GetParam().maxLado,
+        false);
     ASSERT_TRUE(r.ok());
     const QImage salida = QImage::fromData(*r);
     EXPECT_NEAR(salida.width(), GetParam().esperado.width(), 1);
@@ -126,8 +128,8 @@ protected:
     }
     static std::string objetos()
     {
-        const auto f =
-            BaseDatosPrueba::instancia().consultar("SELECT count(*) FROM storage.objects WHERE bucket_id = 'tarjetas'");
+        const auto f = BaseDatosPrueba::instancia().consultar(
+            "SELECT count(*) FROM storage.objects WHERE bucket_id = 'tarjetas'");
         return f.empty() ? std::string() : f[0][0];
     }
     std::unique_ptr<ClienteBackend> cliente;

@@ -1,8 +1,9 @@
 // El aviso de los códigos QR en manos de una persona, en "Archivos": un administrador envía a la papelera un
 // archivo que abre un código QR, lee el aviso y sigue con "Borrar igualmente"; después pide borrar una
-// subcarpeta cuyos archivos abren dos códigos y, ante el aviso, cancela (la subcarpeta y sus archivos
-// siguen). Bajo el Xvfb de las pruebas, con las animaciones puestas, el ratón de verdad y la comprobación de
-// que lo que enseña la ventana es lo que pinta de nuevo el mismo estado.
+// subcarpeta cuyos archivos abren dos códigos, cierra el aviso con Escape y, la segunda vez, cancela (la
+// subcarpeta y sus archivos siguen). Bajo el Xvfb de las pruebas, con las animaciones puestas, el ratón y el
+// teclado de verdad y la comprobación de que lo que enseña la ventana es lo que pinta de nuevo el mismo
+// estado.
 
 #include "Fotogramas.h"
 #include "Recorrido.h"
@@ -34,32 +35,37 @@ protected:
     {
         Recorrido::Prueba::SetUp();
         auto& bd = BaseDatosPrueba::instancia();
-        bd.ejecutar("DELETE FROM public.codigos_qr WHERE codigo LIKE 'recqr%';"
-                    "DELETE FROM public.archivos WHERE carpeta_id IN ('demo-contratos', 'rc-qr');"
-                    "DELETE FROM public.carpetas WHERE parent_id = 'demo-contratos';"
-                    "DELETE FROM storage.objects WHERE bucket_id = 'archivos' AND "
-                    "(name LIKE 'demo-contratos/%' OR name LIKE 'rc-qr/%');"
-                    "INSERT INTO public.carpetas (id, parent_id, nombre) VALUES ('rc-qr', 'demo-contratos', "
-                    "'Carteles');"
-                    "INSERT INTO public.permisos_grupos (grupo_id, carpeta_id, puede_ver, puede_editar) VALUES "
-                    "(1, 'rc-qr', true, true)");
+        bd.ejecutar(
+            "DELETE FROM public.codigos_qr WHERE codigo LIKE 'recqr%';"
+            "DELETE FROM public.archivos WHERE carpeta_id IN ('demo-contratos', 'rc-qr');"
+            "DELETE FROM public.carpetas WHERE parent_id = 'demo-contratos';"
+            "DELETE FROM storage.objects WHERE bucket_id = 'archivos' AND "
+            "(name LIKE 'demo-contratos/%' OR name LIKE 'rc-qr/%');"
+            "INSERT INTO public.carpetas (id, parent_id, nombre) VALUES ('rc-qr', 'demo-contratos', "
+            "'Carteles');"
+            "INSERT INTO public.permisos_grupos (grupo_id, carpeta_id, puede_ver, puede_editar) VALUES "
+            "(1, 'rc-qr', true, true)");
         auto& servidor = ServidorBackendPrueba::instancia();
         ClienteBackend cliente(servidor.url(), servidor.claveAnon(), ClienteBackend::Opciones{});
         const auto admin = Recorrido::administrador();
         ASSERT_TRUE(esperar(cliente.auth()->iniciarSesionConContrasena(admin.correo, admin.clave)).ok());
-        const std::vector<std::pair<QString, QString>> archivos = {{u"demo-contratos"_s, u"Ficha bomba.pdf"_s},
-                                                                   {u"demo-contratos"_s, u"notas.txt"_s},
-                                                                   {u"rc-qr"_s, u"Cartel entrada.pdf"_s},
-                                                                   {u"rc-qr"_s, u"Cartel salida.pdf"_s}};
+        const std::vector<std::pair<QString, QString>> archivos = {
+            {u"demo-contratos"_s, u"Ficha bomba.pdf"_s},
+            {u"demo-contratos"_s, u"notas.txt"_s},
+            {u"rc-qr"_s, u"Cartel entrada.pdf"_s},
+            {u"rc-qr"_s, u"Cartel salida.pdf"_s}};
         for (const auto& [carpeta, nombre] : archivos) {
             const QString objeto = AlmacenArchivos::nombreSeguro(nombre);
-            ids[nombre] = bd.consultar("INSERT INTO public.archivos (carpeta_id, nombre, safe_name) VALUES ($1, "
-                                       "$2, $3) RETURNING id",
-                                       {carpeta.toStdString(), nombre.toStdString(), objeto.toStdString()})[0][0];
+            ids[nombre] =
+                bd.consultar("INSERT INTO public.archivos (carpeta_id, nombre, safe_name) VALUES ($1, "
+                             "$2, $3) RETURNING id",
+                             {carpeta.toStdString(), nombre.toStdString(), objeto.toStdString()})[0][0];
             CuboAlmacenamiento::OpcionesSubida o;
             o.sobrescribir = true;
             ASSERT_TRUE(
-                esperar(cliente.cubo(u"archivos"_s).subir(carpeta + u'/' + objeto, QByteArray("contenido"), o)).ok());
+                esperar(
+                    cliente.cubo(u"archivos"_s).subir(carpeta + u'/' + objeto, QByteArray("contenido"), o))
+                    .ok());
         }
         bd.consultar("INSERT INTO public.codigos_qr (codigo, nombre, tipo, archivo_id) VALUES "
                      "('recqr001', 'Bomba sala de máquinas', 'archivo', $1::bigint), "
@@ -127,8 +133,9 @@ protected:
     QWidget* aviso(const QString& boton)
     {
         QWidget* b = nullptr;
-        EXPECT_TRUE(esperarQue([&] { return (b = llamado<QWidget>(boton)) != nullptr && Recorrido::seVe(b); }))
-            << "no sale el aviso de los códigos QR";
+        EXPECT_TRUE(esperarQue([&] {
+            return (b = llamado<QWidget>(boton)) != nullptr && Recorrido::seVe(b);
+        })) << "no sale el aviso de los códigos QR";
         asentar();
         return b;
     }
@@ -192,11 +199,22 @@ TEST_F(AvisoQrRecorrido, PapeleraConAvisoYSubcarpetaCancelada)
         if (t->objectName() == u"subcarpeta_rc-qr"_s)
             carteles = t;
     ASSERT_TRUE(carteles);
-    clicDerecho(carteles, QPoint(carteles->width() / 2, carteles->height() / 2));
-    elegirEnMenu(u"Eliminar"_s);
-    ASSERT_TRUE(esperarQue([&] { return llamado<QWidget>(u"confirmarEliminar"_s) != nullptr; }));
+    const auto pedirBorrarCarteles = [&] {
+        clicDerecho(carteles, QPoint(carteles->width() / 2, carteles->height() / 2));
+        elegirEnMenu(u"Eliminar"_s);
+        ASSERT_TRUE(esperarQue([&] { return llamado<QWidget>(u"confirmarEliminar"_s) != nullptr; }));
+        asentar();
+        clic(llamado<QWidget>(u"confirmarEliminar"_s));
+    };
+    // Primero se cierra el aviso con Escape: tampoco borra.
+    pedirBorrarCarteles();
+    ASSERT_TRUE(aviso(u"cancelarAvisoQr"_s));
+    tecla(Qt::Key_Escape);
+    ASSERT_TRUE(esperarQue([&] { return llamado<QWidget>(u"cancelarAvisoQr"_s) == nullptr; }));
     asentar();
-    clic(llamado<QWidget>(u"confirmarEliminar"_s));
+    EXPECT_EQ(columna("SELECT count(*) FROM public.archivos WHERE carpeta_id = 'rc-qr' AND activo"), "2");
+    EXPECT_FALSE(conTexto(u"Subcarpeta eliminada"_s));
+    pedirBorrarCarteles();
     QWidget* cancelar = aviso(u"cancelarAvisoQr"_s);
     ASSERT_TRUE(cancelar);
     EXPECT_TRUE(conTexto(u"2 códigos QR abren estos archivos"_s));

@@ -189,7 +189,8 @@ Resultado<Valores, ErrorEntorno> validar(const QByteArray& contenido)
         if (valor.isEmpty() || !url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() ||
             !url.path().isEmpty() || url.hasQuery() || url.hasFragment())
             return error(u"\"hostQr\" del entorno \""_s % activoTal % u"\" de "_s % Entorno::archivo %
-                         u" no es un nombre de servidor válido. Compara con "_s % Entorno::plantilla % u"."_s);
+                         u" no es un nombre de servidor válido. Compara con "_s % Entorno::plantilla %
+                         u"."_s);
         valores.hostQr = valor;
     }
     if (const auto it = bloque.find("puertosSerieExtra"); it != bloque.end() && it->is_array()) {

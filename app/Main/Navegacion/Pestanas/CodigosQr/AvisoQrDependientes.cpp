@@ -40,7 +40,8 @@ QString textoDe(const json& fila, const char* clave)
 class IconoAvisoQr final : public QWidget
 {
 public:
-    IconoAvisoQr(IconoMaterial icono, double tamano, QRgb color) : _icono(icono), _tamano(tamano), _color(color)
+    IconoAvisoQr(IconoMaterial icono, double tamano, QRgb color)
+        : _icono(icono), _tamano(tamano), _color(color)
     {
         setFixedSize(static_cast<int>(tamano) + 4, static_cast<int>(tamano) + 4);
     }
@@ -235,7 +236,8 @@ TextosAvisoQr textosAvisoQr(qsizetype filas, bool definitivo)
 QCoro::Task<bool> confirmarBorradoConQr(QWidget* contexto, ObjetosQr objetos)
 {
     QPointer<QWidget> pantalla(contexto);
-    QPointer<ClienteBackend> cliente = objetos.cliente ? objetos.cliente : QPointer(ClienteBackend::instancia());
+    QPointer<ClienteBackend> cliente =
+        objetos.cliente ? objetos.cliente : QPointer(ClienteBackend::instancia());
     if (!cliente) {
         AvisoQrDependientesInterno::registrarFallo(u"sin cliente del backend"_s);
         co_return true;

@@ -319,7 +319,7 @@ QCoro::Task<ResultadoBackend<QHash<QString, QStringList>>> CodigosQrRepositorio:
 }
 
 QCoro::Task<ResultadoBackend<Nada>> CodigosQrRepositorio::guardar(DatosCodigoQr datos,
-                                                                   std::optional<CodigoQr> editado)
+                                                                  std::optional<CodigoQr> editado)
 {
     if (!_cliente)
         co_return cerrado();
@@ -365,7 +365,8 @@ QCoro::Task<ResultadoBackend<Nada>> CodigosQrRepositorio::fijarQr(CodigoQr qr, b
         co_return cerrado();
     json cambios = json::object();
     cambios["fijado_en"] = fijar ? json(ahoraUtc().toStdString()) : json(nullptr);
-    const auto r = co_await _cliente->desde(u"codigos_qr"_s).actualizar(cambios).eq(u"id"_s, qr.id).ejecutar();
+    const auto r =
+        co_await _cliente->desde(u"codigos_qr"_s).actualizar(cambios).eq(u"id"_s, qr.id).ejecutar();
     co_return nada(r);
 }
 
@@ -386,11 +387,13 @@ QCoro::Task<ResultadoBackend<Nada>> CodigosQrRepositorio::moverQr(CodigoQr qr, s
         co_return cerrado();
     json cambios = json::object();
     cambios["grupo_id"] = nuloO(grupoId);
-    const auto r = co_await _cliente->desde(u"codigos_qr"_s).actualizar(cambios).eq(u"id"_s, qr.id).ejecutar();
+    const auto r =
+        co_await _cliente->desde(u"codigos_qr"_s).actualizar(cambios).eq(u"id"_s, qr.id).ejecutar();
     co_return nada(r);
 }
 
-QCoro::Task<ResultadoBackend<Nada>> CodigosQrRepositorio::moverGrupo(GrupoQr grupo, std::optional<qint64> padreId)
+QCoro::Task<ResultadoBackend<Nada>> CodigosQrRepositorio::moverGrupo(GrupoQr grupo,
+                                                                     std::optional<qint64> padreId)
 {
     if (!_cliente)
         co_return cerrado();
@@ -402,7 +405,8 @@ QCoro::Task<ResultadoBackend<Nada>> CodigosQrRepositorio::moverGrupo(GrupoQr gru
     co_return nada(r);
 }
 
-QCoro::Task<ResultadoBackend<Nada>> CodigosQrRepositorio::crearGrupo(QString nombre, std::optional<qint64> padreId)
+QCoro::Task<ResultadoBackend<Nada>> CodigosQrRepositorio::crearGrupo(QString nombre,
+                                                                     std::optional<qint64> padreId)
 {
     if (!_cliente)
         co_return cerrado();
@@ -450,11 +454,13 @@ QCoro::Task<ResultadoBackend<Nada>> CodigosQrRepositorio::cambiarActivo(CodigoQr
     json cambios = json::object();
     cambios["activo"] = activo;
     cambios["actualizado_en"] = ahoraUtc().toStdString();
-    const auto r = co_await _cliente->desde(u"codigos_qr"_s).actualizar(cambios).eq(u"id"_s, qr.id).ejecutar();
+    const auto r =
+        co_await _cliente->desde(u"codigos_qr"_s).actualizar(cambios).eq(u"id"_s, qr.id).ejecutar();
     co_return nada(r);
 }
 
-QCoro::Task<ResultadoBackend<Nada>> CodigosQrRepositorio::cambiarActivoVarios(QList<CodigoQr> codigos, bool activo)
+QCoro::Task<ResultadoBackend<Nada>> CodigosQrRepositorio::cambiarActivoVarios(QList<CodigoQr> codigos,
+                                                                              bool activo)
 {
     if (!_cliente)
         co_return cerrado();
@@ -524,12 +530,12 @@ QCoro::Task<ResultadoBackend<Nada>> CodigosQrRepositorio::eliminarRegistro(Regis
 {
     if (!_cliente)
         co_return cerrado();
-    const auto r =
-        co_await _cliente->desde(u"qr_registros"_s).borrar().eq(u"id"_s, registro.id).ejecutar();
+    const auto r = co_await _cliente->desde(u"qr_registros"_s).borrar().eq(u"id"_s, registro.id).ejecutar();
     co_return nada(r);
 }
 
-Resultado<QByteArray, ErrorQr> CodigosQrRepositorio::_reducirImagen(const QByteArray& bytes, int maxLado, bool png)
+Resultado<QByteArray, ErrorQr> CodigosQrRepositorio::_reducirImagen(const QByteArray& bytes, int maxLado,
+                                                                    bool png)
 {
     QBuffer entrada;
     entrada.setData(bytes);
@@ -585,8 +591,8 @@ QCoro::Task<ResultadoBackend<QString>> CodigosQrRepositorio::subirImagenTarjeta(
         e.estado = 400;
         co_return e;
     }
-    const QString ruta = u"imagenes/"_s + QString::number(Reloj::actual().ahora().toMSecsSinceEpoch()) + u'_' +
-                         codigoNuevo() + (png ? u".png"_s : u".jpg"_s);
+    const QString ruta = u"imagenes/"_s + QString::number(Reloj::actual().ahora().toMSecsSinceEpoch()) +
+                         u'_' + codigoNuevo() + (png ? u".png"_s : u".jpg"_s);
     CuboAlmacenamiento::OpcionesSubida opciones;
     opciones.tipoContenido = png ? u"image/png"_s : u"image/jpeg"_s;
     opciones.cacheSegundos = 31536000;

@@ -66,8 +66,7 @@ class LienzoPintor final : public LienzoQr
 public:
     LienzoPintor(QPainter& pintor, QPointF origen, double escala, const QImage* logo)
         : _p(pintor), _origen(origen), _escala(escala), _logo(logo)
-    {
-    }
+    {}
 
     void rect(const QRectF& r, QRgb color, double radio) override
     {
@@ -108,7 +107,8 @@ public:
 
     void texto(const QString& texto, const QRectF& r, QRgb color, double tamano) override
     {
-        QFont fuente = Fuentes::fuente(QString::fromUtf16(Fuentes::familiaInter), tamano * _escala, QFont::Bold);
+        QFont fuente =
+            Fuentes::fuente(QString::fromUtf16(Fuentes::familiaInter), tamano * _escala, QFont::Bold);
         fuente.setLetterSpacing(QFont::AbsoluteSpacing, 0.04 * tamano * _escala);
         _p.setRenderHint(QPainter::Antialiasing, true);
         _p.setRenderHint(QPainter::TextAntialiasing, true);
@@ -143,7 +143,9 @@ private:
 class LienzoSvg final : public LienzoQr
 {
 public:
-    LienzoSvg(QByteArray logoBase64, double proporcion) : _logo(std::move(logoBase64)), _proporcion(proporcion) {}
+    LienzoSvg(QByteArray logoBase64, double proporcion)
+        : _logo(std::move(logoBase64)), _proporcion(proporcion)
+    {}
 
     QString salida;
 
@@ -159,8 +161,8 @@ public:
     void circulo(const QPointF& c, QRgb color, double radio) override
     {
         const QString r = numeroSvgQr(radio);
-        trazo(color) += u"M"_s + numeroSvgQr(c.x() - radio) + u' ' + numeroSvgQr(c.y()) + u'a' + r + u' ' + r +
-                        u" 0 1 0 "_s + numeroSvgQr(2 * radio) + u" 0a"_s + r + u' ' + r + u" 0 1 0 "_s +
+        trazo(color) += u"M"_s + numeroSvgQr(c.x() - radio) + u' ' + numeroSvgQr(c.y()) + u'a' + r + u' ' +
+                        r + u" 0 1 0 "_s + numeroSvgQr(2 * radio) + u" 0a"_s + r + u' ' + r + u" 0 1 0 "_s +
                         numeroSvgQr(-2 * radio) + u" 0z"_s;
     }
 
@@ -183,8 +185,8 @@ public:
             return;
         volcar();
         const QRectF e = encajarQr(r, _proporcion);
-        salida += u"<image x=\""_s + numeroSvgQr(e.x()) + u"\" y=\""_s + numeroSvgQr(e.y()) + u"\" width=\""_s +
-                  numeroSvgQr(e.width()) + u"\" height=\""_s + numeroSvgQr(e.height()) +
+        salida += u"<image x=\""_s + numeroSvgQr(e.x()) + u"\" y=\""_s + numeroSvgQr(e.y()) +
+                  u"\" width=\""_s + numeroSvgQr(e.width()) + u"\" height=\""_s + numeroSvgQr(e.height()) +
                   u"\" href=\"data:image/png;base64,"_s + QString::fromLatin1(_logo) + u"\"/>"_s;
     }
 
@@ -218,9 +220,9 @@ private:
         const QString arco = u"A"_s + rr + u' ' + rr + u" 0 0 1 "_s;
         return u"M"_s + numeroSvgQr(l + r) + u' ' + numeroSvgQr(t) + u'H' + numeroSvgQr(R - r) + arco +
                numeroSvgQr(R) + u' ' + numeroSvgQr(t + r) + u'V' + numeroSvgQr(B - r) + arco +
-               numeroSvgQr(R - r) + u' ' + numeroSvgQr(B) + u'H' + numeroSvgQr(l + r) + arco + numeroSvgQr(l) +
-               u' ' + numeroSvgQr(B - r) + u'V' + numeroSvgQr(t + r) + arco + numeroSvgQr(l + r) + u' ' +
-               numeroSvgQr(t) + u'z';
+               numeroSvgQr(R - r) + u' ' + numeroSvgQr(B) + u'H' + numeroSvgQr(l + r) + arco +
+               numeroSvgQr(l) + u' ' + numeroSvgQr(B - r) + u'V' + numeroSvgQr(t + r) + arco +
+               numeroSvgQr(l + r) + u' ' + numeroSvgQr(t) + u'z';
     }
 
     // Los datos pendientes del color; si cambia el color, antes se vuelca lo pendiente.
@@ -508,9 +510,10 @@ Resultado<QString, ErrorQr> svgDeQr(const QString& texto, const EstiloQr& estilo
     LienzoSvg lienzo(base64, proporcion);
     trazarQr(lienzo, **matriz, estilo);
     lienzo.volcar();
-    return QString(u"<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 "_s + numeroSvgQr(tam.width()) + u' ' +
-           numeroSvgQr(tam.height()) + u"\" width=\""_s + numeroSvgQr(10 * tam.width()) + u"\" height=\""_s +
-           numeroSvgQr(10 * tam.height()) + u"\">"_s + lienzo.salida + u"</svg>"_s);
+    return QString(u"<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 "_s + numeroSvgQr(tam.width()) +
+                   u' ' + numeroSvgQr(tam.height()) + u"\" width=\""_s + numeroSvgQr(10 * tam.width()) +
+                   u"\" height=\""_s + numeroSvgQr(10 * tam.height()) + u"\">"_s + lienzo.salida +
+                   u"</svg>"_s);
 }
 
 Resultado<QByteArray, ErrorQr> pngDeQrBase64(const QString& texto, const EstiloQr& estilo)

@@ -52,8 +52,8 @@ public:
     bool marco = false;
     QString textoMarco = QStringLiteral("Escanéame");
 
-    // Lo que no es un objeto da el estilo por omisión; lo ausente o desconocido, su valor por omisión. Solo un
-    // "texto_marco" presente que no es texto (ni nulo) es un error de formato.
+    // Lo que no es un objeto da el estilo por omisión; lo ausente o desconocido, su valor por omisión. Solo
+    // un "texto_marco" presente que no es texto (ni nulo) es un error de formato.
     static Resultado<EstiloQr, ErrorQr> desdeJson(const nlohmann::ordered_json& valor);
     // {"color": "ff000000", "puntos", "esquinas", "logo", "marco", "texto_marco"}, en este orden.
     nlohmann::ordered_json aJson() const;
@@ -78,14 +78,17 @@ struct APP_EXPORT MatrizQr
 {
     int n = 0;
     std::vector<unsigned char> oscuros;
-    bool oscuro(int fila, int columna) const { return oscuros[static_cast<std::size_t>(fila * n + columna)] != 0; }
+    bool oscuro(int fila, int columna) const
+    {
+        return oscuros[static_cast<std::size_t>(fila * n + columna)] != 0;
+    }
 };
 
 // La matriz del texto en modo byte, nivel H con logotipo y M sin él, en la versión más pequeña que lo
 // contiene. Se guarda por texto y nivel (los azulejos vuelven a dibujar a menudo). Falla si no cabe en la
 // versión 40.
 APP_EXPORT Resultado<std::shared_ptr<const MatrizQr>, ErrorQr> matrizQr(const QString& texto,
-                                                                          const EstiloQr& estilo);
+                                                                        const EstiloQr& estilo);
 
 // Ancho y alto del dibujo en módulos: n + 8 (más 2,4 con marco) y, con marco, el ancho más 5,8.
 APP_EXPORT QSizeF tamanoQr(int n, const EstiloQr& estilo);
@@ -140,5 +143,5 @@ APP_EXPORT QString numeroSvgQr(double x);
 // Dibuja el código en `pintor` dentro de `destino` (píxeles), con la escala de su ancho; `logo` puede ser
 // nulo (se ve el hueco blanco sin imagen).
 class QPainter;
-APP_EXPORT void pintarQr(QPainter& pintor, const QRectF& destino, const MatrizQr& matriz, const EstiloQr& estilo,
-                         const QImage* logo);
+APP_EXPORT void pintarQr(QPainter& pintor, const QRectF& destino, const MatrizQr& matriz,
+                         const EstiloQr& estilo, const QImage* logo);

@@ -7,13 +7,13 @@ using json = nlohmann::ordered_json;
 
 const json& TarjetaQr::disenoPorOmision()
 {
-    static const json diseno = {{"plantilla", "portada"},     {"color_principal", "#BE2918"},
-                                {"cabecera_1", "#BE2918"},    {"cabecera_2", "#7A1308"},
-                                {"color_fondo", "#F1F1F1"},   {"color_tarjeta", "#FFFFFF"},
-                                {"color_texto", "#1A1A2E"},   {"fuente_titulos", "Poppins"},
-                                {"fuente_texto", "Inter"},    {"forma_foto", "circulo"},
-                                {"botones", "relleno"},       {"radio", 22},
-                                {"logo", "velmora"},          {"sombra", true},
+    static const json diseno = {{"plantilla", "portada"},   {"color_principal", "#BE2918"},
+                                {"cabecera_1", "#BE2918"},  {"cabecera_2", "#7A1308"},
+                                {"color_fondo", "#F1F1F1"}, {"color_tarjeta", "#FFFFFF"},
+                                {"color_texto", "#1A1A2E"}, {"fuente_titulos", "Poppins"},
+                                {"fuente_texto", "Inter"},  {"forma_foto", "circulo"},
+                                {"botones", "relleno"},     {"radio", 22},
+                                {"logo", "velmora"},        {"sombra", true},
                                 {"acciones_rapidas", true}};
     return diseno;
 }

@@ -29,7 +29,8 @@ public:
     // El valor de `clave` de los datos sin blancos alrededor ("" si falta o es nulo); otro tipo es un error
     // de formato.
     Resultado<QString, ErrorQr> texto(const char* clave) const;
-    // Nombre, cargo y empresa, los vacíos fuera, unidos con " · " (un dato que no es texto cuenta como vacío).
+    // Nombre, cargo y empresa, los vacíos fuera, unidos con " · " (un dato que no es texto cuenta como
+    // vacío).
     QString resumen() const;
 
     // El diseño de omisión, que es también el primer tema.

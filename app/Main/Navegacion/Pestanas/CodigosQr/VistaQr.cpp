@@ -68,12 +68,13 @@ void VistaQr::paintEvent(QPaintEvent* /*evento*/)
         return;
     const QRectF r = rectanguloEn(size());
     const qreal dpr = devicePixelRatioF();
-    const QSize px(static_cast<int>(std::floor(r.width() * dpr)), static_cast<int>(std::floor(r.height() * dpr)));
+    const QSize px(static_cast<int>(std::floor(r.width() * dpr)),
+                   static_cast<int>(std::floor(r.height() * dpr)));
     if (px.isEmpty())
         return;
     const bool conImagen = _estilo.logo && !_logo.isNull();
-    const QString clave = QString::fromUtf8(_estilo.aJson().dump()) + u'|' + QString::number(px.width()) + u'x' +
-                          QString::number(px.height()) + (conImagen ? u"|L|"_s : u"|-|"_s) + _texto;
+    const QString clave = QString::fromUtf8(_estilo.aJson().dump()) + u'|' + QString::number(px.width()) +
+                          u'x' + QString::number(px.height()) + (conImagen ? u"|L|"_s : u"|-|"_s) + _texto;
     auto& cache = VistaQrInterno::cacheDibujos();
     QImage dibujo;
     if (const QImage* guardado = cache.object(clave)) {
@@ -87,7 +88,8 @@ void VistaQr::paintEvent(QPaintEvent* /*evento*/)
         }
         dibujo.setDevicePixelRatio(dpr);
         // Compartida con la de la caché (copia implícita); si no cabe, la caché la suelta y esta sigue.
-        cache.insert(clave, new QImage(dibujo), std::max<int>(1, static_cast<int>(dibujo.sizeInBytes() / 1024)));
+        cache.insert(clave, new QImage(dibujo),
+                     std::max<int>(1, static_cast<int>(dibujo.sizeInBytes() / 1024)));
     }
     QPainter p(this);
     p.drawImage(QPointF(std::round(r.left()), std::round(r.top())), dibujo);
