@@ -5,6 +5,7 @@
 #include "ApoyoBackend.h"
 
 #include "Main/Navegacion/Pestanas/CodigosQr/CodigosQrRepositorio.h"
+#include "Plataforma/Backend/CuboAlmacenamiento.h"
 
 #include <QBuffer>
 #include <QImage>

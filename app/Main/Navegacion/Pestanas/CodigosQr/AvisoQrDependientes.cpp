@@ -265,7 +265,7 @@ QCoro::Task<bool> confirmarBorradoConQr(QWidget* contexto, ObjetosQr objetos)
         co_return true;
     if (!pantalla || !pantalla->isVisible())
         co_return false;
-    const QList<DependienteQr> lista = *filas;
+    const QList<DependienteQr>& lista = *filas;
     const bool definitivo = objetos.definitivo;
     ConstructorDialogoEditor constructor = [lista, definitivo](ContextoDialogoEditor d) {
         return AvisoQrDependientesInterno::construirAviso(d, lista, definitivo);

@@ -133,20 +133,21 @@ Resultado<QByteArray, ErrorQr> reducirEnHilo(QByteArray bytes, int maxLado, bool
 
 } // namespace CodigosQrRepositorioInterno
 
-using namespace CodigosQrRepositorioInterno;
-
 QString enlaceQr(const QString& codigo)
 {
+    using namespace CodigosQrRepositorioInterno;
     return u"https://"_s + Entorno::hostQr().valorO(QString()) + u'/' + codigo;
 }
 
 QString contextoQr(std::optional<qint64> grupoId)
 {
+    using namespace CodigosQrRepositorioInterno;
     return grupoId ? u"grupo:"_s + QString::number(*grupoId) : u"raiz"_s;
 }
 
 bool admiteRegistroQr(const QString& tipo)
 {
+    using namespace CodigosQrRepositorioInterno;
     return tipo == u"archivo"_s || tipo == u"tarjeta"_s;
 }
 
@@ -155,6 +156,7 @@ bool admiteRegistroQr(const QString& tipo)
 
 int CodigoQr::_cuenta(const json& valor)
 {
+    using namespace CodigosQrRepositorioInterno;
     if (!valor.is_array() || valor.empty() || !valor.front().is_object())
         return 0;
     const auto it = valor.front().find("count");
@@ -163,6 +165,7 @@ int CodigoQr::_cuenta(const json& valor)
 
 Resultado<CodigoQr, ErrorQr> CodigoQr::desdeFila(const json& fila)
 {
+    using namespace CodigosQrRepositorioInterno;
     if (!fila.is_object())
         return ErrorQr{u"una fila de códigos QR no es un objeto"_s};
     const auto id = fila.find("id");
@@ -199,6 +202,7 @@ Resultado<CodigoQr, ErrorQr> CodigoQr::desdeFila(const json& fila)
 
 bool CodigoQr::funciona() const
 {
+    using namespace CodigosQrRepositorioInterno;
     if (!activo)
         return false;
     if (esArchivo())
@@ -208,6 +212,7 @@ bool CodigoQr::funciona() const
 
 QString CodigoQr::destino() const
 {
+    using namespace CodigosQrRepositorioInterno;
     if (esArchivo())
         return archivoNombre.value_or(u"Archivo borrado"_s);
     if (esTarjeta()) {
@@ -219,6 +224,7 @@ QString CodigoQr::destino() const
 
 Resultado<GrupoQr, ErrorQr> GrupoQr::desdeFila(const json& fila)
 {
+    using namespace CodigosQrRepositorioInterno;
     const auto id = fila.is_object() ? enteroOpcional(fila, "id") : std::nullopt;
     if (!id)
         return ErrorQr{u"un grupo de códigos QR sin id"_s};
@@ -227,6 +233,7 @@ Resultado<GrupoQr, ErrorQr> GrupoQr::desdeFila(const json& fila)
 
 Resultado<RegistroQr, ErrorQr> RegistroQr::desdeFila(const json& fila)
 {
+    using namespace CodigosQrRepositorioInterno;
     const auto id = fila.is_object() ? enteroOpcional(fila, "id") : std::nullopt;
     if (!id)
         return ErrorQr{u"un registro de visitante sin id"_s};
@@ -237,6 +244,7 @@ Resultado<RegistroQr, ErrorQr> RegistroQr::desdeFila(const json& fila)
 
 bool ArchivoParaQr::seVeEnQr() const
 {
+    using namespace CodigosQrRepositorioInterno;
     const qsizetype punto = nombre.lastIndexOf(u'.');
     const QString extension = (punto < 0 ? nombre : nombre.mid(punto + 1)).toLower();
     static const QStringList vistas = {u"pdf"_s,  u"jpg"_s, u"jpeg"_s, u"png"_s, u"gif"_s,
@@ -253,6 +261,7 @@ CodigosQrRepositorio::CodigosQrRepositorio(ClienteBackend* cliente, QObject* pad
 
 QString CodigosQrRepositorio::_codigoAleatorio() const
 {
+    using namespace CodigosQrRepositorioInterno;
     // Generador criptográfico del sistema; 55 caracteres, cada uno uniforme e independiente.
     const QString alfabeto = QString::fromUtf16(alfabetoCodigos);
     QString codigo;
@@ -264,16 +273,19 @@ QString CodigosQrRepositorio::_codigoAleatorio() const
 
 void CodigosQrRepositorio::ponerGeneradorCodigosParaPruebas(std::function<QString()> generador)
 {
+    using namespace CodigosQrRepositorioInterno;
     _generadorPruebas = std::move(generador);
 }
 
 QString CodigosQrRepositorio::codigoNuevo() const
 {
+    using namespace CodigosQrRepositorioInterno;
     return _generadorPruebas ? _generadorPruebas() : _codigoAleatorio();
 }
 
 QCoro::Task<ResultadoBackend<QList<CodigoQr>>> CodigosQrRepositorio::listar()
 {
+    using namespace CodigosQrRepositorioInterno;
     if (!_cliente)
         co_return cerrado();
     const auto r = co_await _cliente->desde(u"codigos_qr"_s)
@@ -287,6 +299,7 @@ QCoro::Task<ResultadoBackend<QList<CodigoQr>>> CodigosQrRepositorio::listar()
 
 QCoro::Task<ResultadoBackend<QList<GrupoQr>>> CodigosQrRepositorio::grupos()
 {
+    using namespace CodigosQrRepositorioInterno;
     if (!_cliente)
         co_return cerrado();
     const auto r =
@@ -298,6 +311,7 @@ QCoro::Task<ResultadoBackend<QList<GrupoQr>>> CodigosQrRepositorio::grupos()
 
 QCoro::Task<ResultadoBackend<QHash<QString, QStringList>>> CodigosQrRepositorio::orden()
 {
+    using namespace CodigosQrRepositorioInterno;
     if (!_cliente)
         co_return cerrado();
     const auto r = co_await _cliente->desde(u"qr_orden"_s).select(u"contexto, claves"_s).ejecutar();
@@ -321,6 +335,7 @@ QCoro::Task<ResultadoBackend<QHash<QString, QStringList>>> CodigosQrRepositorio:
 QCoro::Task<ResultadoBackend<Nada>> CodigosQrRepositorio::guardar(DatosCodigoQr datos,
                                                                   std::optional<CodigoQr> editado)
 {
+    using namespace CodigosQrRepositorioInterno;
     if (!_cliente)
         co_return cerrado();
     QPointer<CodigosQrRepositorio> vivo(this);
@@ -346,6 +361,7 @@ QCoro::Task<ResultadoBackend<Nada>> CodigosQrRepositorio::guardar(DatosCodigoQr 
 
 QCoro::Task<ResultadoBackend<Nada>> CodigosQrRepositorio::guardarOrden(QString contexto, QStringList claves)
 {
+    using namespace CodigosQrRepositorioInterno;
     if (!_cliente)
         co_return cerrado();
     json lista = json::array();
@@ -361,6 +377,7 @@ QCoro::Task<ResultadoBackend<Nada>> CodigosQrRepositorio::guardarOrden(QString c
 
 QCoro::Task<ResultadoBackend<Nada>> CodigosQrRepositorio::fijarQr(CodigoQr qr, bool fijar)
 {
+    using namespace CodigosQrRepositorioInterno;
     if (!_cliente)
         co_return cerrado();
     json cambios = json::object();
@@ -372,6 +389,7 @@ QCoro::Task<ResultadoBackend<Nada>> CodigosQrRepositorio::fijarQr(CodigoQr qr, b
 
 QCoro::Task<ResultadoBackend<Nada>> CodigosQrRepositorio::fijarGrupo(GrupoQr grupo, bool fijar)
 {
+    using namespace CodigosQrRepositorioInterno;
     if (!_cliente)
         co_return cerrado();
     json cambios = json::object();
@@ -383,6 +401,7 @@ QCoro::Task<ResultadoBackend<Nada>> CodigosQrRepositorio::fijarGrupo(GrupoQr gru
 
 QCoro::Task<ResultadoBackend<Nada>> CodigosQrRepositorio::moverQr(CodigoQr qr, std::optional<qint64> grupoId)
 {
+    using namespace CodigosQrRepositorioInterno;
     if (!_cliente)
         co_return cerrado();
     json cambios = json::object();
@@ -395,6 +414,7 @@ QCoro::Task<ResultadoBackend<Nada>> CodigosQrRepositorio::moverQr(CodigoQr qr, s
 QCoro::Task<ResultadoBackend<Nada>> CodigosQrRepositorio::moverGrupo(GrupoQr grupo,
                                                                      std::optional<qint64> padreId)
 {
+    using namespace CodigosQrRepositorioInterno;
     if (!_cliente)
         co_return cerrado();
     json cambios = json::object();
@@ -408,6 +428,7 @@ QCoro::Task<ResultadoBackend<Nada>> CodigosQrRepositorio::moverGrupo(GrupoQr gru
 QCoro::Task<ResultadoBackend<Nada>> CodigosQrRepositorio::crearGrupo(QString nombre,
                                                                      std::optional<qint64> padreId)
 {
+    using namespace CodigosQrRepositorioInterno;
     if (!_cliente)
         co_return cerrado();
     json fila = json::object();
@@ -419,6 +440,7 @@ QCoro::Task<ResultadoBackend<Nada>> CodigosQrRepositorio::crearGrupo(QString nom
 
 QCoro::Task<ResultadoBackend<Nada>> CodigosQrRepositorio::renombrarGrupo(GrupoQr grupo, QString nombre)
 {
+    using namespace CodigosQrRepositorioInterno;
     if (!_cliente)
         co_return cerrado();
     json cambios = json::object();
@@ -431,6 +453,7 @@ QCoro::Task<ResultadoBackend<Nada>> CodigosQrRepositorio::renombrarGrupo(GrupoQr
 
 QCoro::Task<ResultadoBackend<Nada>> CodigosQrRepositorio::eliminar(CodigoQr qr)
 {
+    using namespace CodigosQrRepositorioInterno;
     if (!_cliente)
         co_return cerrado();
     const auto r = co_await _cliente->desde(u"codigos_qr"_s).borrar().eq(u"id"_s, qr.id).ejecutar();
@@ -439,6 +462,7 @@ QCoro::Task<ResultadoBackend<Nada>> CodigosQrRepositorio::eliminar(CodigoQr qr)
 
 QCoro::Task<ResultadoBackend<Nada>> CodigosQrRepositorio::eliminarGrupo(GrupoQr grupo)
 {
+    using namespace CodigosQrRepositorioInterno;
     if (!_cliente)
         co_return cerrado();
     json p = json::object();
@@ -449,6 +473,7 @@ QCoro::Task<ResultadoBackend<Nada>> CodigosQrRepositorio::eliminarGrupo(GrupoQr 
 
 QCoro::Task<ResultadoBackend<Nada>> CodigosQrRepositorio::cambiarActivo(CodigoQr qr, bool activo)
 {
+    using namespace CodigosQrRepositorioInterno;
     if (!_cliente)
         co_return cerrado();
     json cambios = json::object();
@@ -462,6 +487,7 @@ QCoro::Task<ResultadoBackend<Nada>> CodigosQrRepositorio::cambiarActivo(CodigoQr
 QCoro::Task<ResultadoBackend<Nada>> CodigosQrRepositorio::cambiarActivoVarios(QList<CodigoQr> codigos,
                                                                               bool activo)
 {
+    using namespace CodigosQrRepositorioInterno;
     if (!_cliente)
         co_return cerrado();
     if (codigos.isEmpty())
@@ -478,6 +504,7 @@ QCoro::Task<ResultadoBackend<Nada>> CodigosQrRepositorio::cambiarActivoVarios(QL
 
 QCoro::Task<ResultadoBackend<QList<ArchivoParaQr>>> CodigosQrRepositorio::archivos()
 {
+    using namespace CodigosQrRepositorioInterno;
     if (!_cliente)
         co_return cerrado();
     QPointer<CodigosQrRepositorio> vivo(this);
@@ -514,6 +541,7 @@ QCoro::Task<ResultadoBackend<QList<ArchivoParaQr>>> CodigosQrRepositorio::archiv
 
 QCoro::Task<ResultadoBackend<QList<RegistroQr>>> CodigosQrRepositorio::registrosDe(CodigoQr qr)
 {
+    using namespace CodigosQrRepositorioInterno;
     if (!_cliente)
         co_return cerrado();
     const auto r = co_await _cliente->desde(u"qr_registros"_s)
@@ -528,6 +556,7 @@ QCoro::Task<ResultadoBackend<QList<RegistroQr>>> CodigosQrRepositorio::registros
 
 QCoro::Task<ResultadoBackend<Nada>> CodigosQrRepositorio::eliminarRegistro(RegistroQr registro)
 {
+    using namespace CodigosQrRepositorioInterno;
     if (!_cliente)
         co_return cerrado();
     const auto r = co_await _cliente->desde(u"qr_registros"_s).borrar().eq(u"id"_s, registro.id).ejecutar();
@@ -537,6 +566,7 @@ QCoro::Task<ResultadoBackend<Nada>> CodigosQrRepositorio::eliminarRegistro(Regis
 Resultado<QByteArray, ErrorQr> CodigosQrRepositorio::_reducirImagen(const QByteArray& bytes, int maxLado,
                                                                     bool png)
 {
+    using namespace CodigosQrRepositorioInterno;
     QBuffer entrada;
     entrada.setData(bytes);
     entrada.open(QIODevice::ReadOnly);
@@ -561,7 +591,7 @@ Resultado<QByteArray, ErrorQr> CodigosQrRepositorio::_reducirImagen(const QByteA
         // JPEG no tiene transparencia: lo transparente queda blanco.
         if (imagen.hasAlphaChannel()) {
             QImage opaca(imagen.size(), QImage::Format_RGB32);
-            opaca.fill(Qt::white);
+            opaca.fill(TokensCodigosQr::fondoJpeg);
             QPainter p(&opaca);
             p.drawImage(0, 0, imagen);
             p.end();
@@ -576,6 +606,7 @@ Resultado<QByteArray, ErrorQr> CodigosQrRepositorio::_reducirImagen(const QByteA
 QCoro::Task<ResultadoBackend<QString>> CodigosQrRepositorio::subirImagenTarjeta(QByteArray bytes, int maxLado,
                                                                                 bool png)
 {
+    using namespace CodigosQrRepositorioInterno;
     if (!_cliente)
         co_return cerrado();
     QPointer<CodigosQrRepositorio> vivo(this);
@@ -598,7 +629,7 @@ QCoro::Task<ResultadoBackend<QString>> CodigosQrRepositorio::subirImagenTarjeta(
     opciones.cacheSegundos = 31536000;
     opciones.sobrescribir = false;
     CuboAlmacenamiento cubo = _cliente->cubo(u"tarjetas"_s);
-    const QByteArray datosSubida = reducida.valor();
+    const QByteArray& datosSubida = reducida.valor();
     const auto subida = co_await cubo.subir(ruta, datosSubida, opciones);
     if (!vivo || !_cliente)
         co_return cerrado();

@@ -21,7 +21,7 @@ using json = nlohmann::ordered_json;
 
 namespace EstiloQrInterno {
 
-constexpr QRgb blancoQr = 0xFFFFFFFF;
+constexpr QRgb blancoQr = TokensCodigosQr::fondoQr;
 
 const char* nombrePuntos(PuntosQr p)
 {
@@ -175,8 +175,8 @@ public:
                   numeroSvgQr(r.center().y() + 0.35 * tamano) +
                   u"\" text-anchor=\"middle\" font-family=\"Inter, Arial, Helvetica, sans-serif\" "
                   u"font-weight=\"700\" letter-spacing=\""_s +
-                  numeroSvgQr(0.04 * tamano) + u"\" font-size=\""_s + numeroSvgQr(tamano) +
-                  u"\" fill=\"#ffffff\">"_s + contenido + u"</text>"_s;
+                  numeroSvgQr(0.04 * tamano) + u"\" font-size=\""_s + numeroSvgQr(tamano) + u"\" fill=\""_s +
+                  hex(blancoQr) + u"\">"_s + contenido + u"</text>"_s;
     }
 
     void logo(const QRectF& r) override
@@ -261,17 +261,16 @@ Resultado<std::shared_ptr<const MatrizQr>, ErrorQr> matrizYLogo(const QString& t
 
 } // namespace EstiloQrInterno
 
-using namespace EstiloQrInterno;
-
 Resultado<EstiloQr, ErrorQr> EstiloQr::desdeJson(const json& valor)
 {
+    using namespace EstiloQrInterno;
     EstiloQr e;
     if (!valor.is_object())
         return e;
     const QString color = textoDe(valor.value("color", json()));
     bool ok = false;
     const uint argb = color.toUInt(&ok, 16);
-    e.color = ok ? static_cast<QRgb>(argb) : 0xFF000000;
+    e.color = ok ? static_cast<QRgb>(argb) : TokensCodigosQr::colorQrPorOmision;
     const QString puntos = textoDe(valor.value("puntos", json()));
     e.puntos = puntos == u"redondos"_s ? PuntosQr::redondos : PuntosQr::cuadrados;
     const QString esquinas = textoDe(valor.value("esquinas", json()));
@@ -293,6 +292,7 @@ Resultado<EstiloQr, ErrorQr> EstiloQr::desdeJson(const json& valor)
 
 json EstiloQr::aJson() const
 {
+    using namespace EstiloQrInterno;
     return json{{"color", QStringLiteral("%1").arg(color, 8, 16, QLatin1Char('0')).toStdString()},
                 {"puntos", nombrePuntos(puntos)},
                 {"esquinas", nombreEsquinas(esquinas)},
@@ -303,6 +303,7 @@ json EstiloQr::aJson() const
 
 EstiloQr EstiloQr::copyWith(const Cambios& c) const
 {
+    using namespace EstiloQrInterno;
     EstiloQr e = *this;
     e.color = c.color.value_or(color);
     e.puntos = c.puntos.value_or(puntos);
@@ -315,6 +316,7 @@ EstiloQr EstiloQr::copyWith(const Cambios& c) const
 
 Resultado<std::shared_ptr<const MatrizQr>, ErrorQr> matrizQr(const QString& texto, const EstiloQr& estilo)
 {
+    using namespace EstiloQrInterno;
     const QString clave = (estilo.logo ? u"H:"_s : u"M:"_s) + texto;
     if (auto* guardada = cacheMatrices().object(clave))
         return *guardada;
@@ -338,17 +340,20 @@ Resultado<std::shared_ptr<const MatrizQr>, ErrorQr> matrizQr(const QString& text
 
 QSizeF tamanoQr(int n, const EstiloQr& estilo)
 {
+    using namespace EstiloQrInterno;
     const double w = n + 8 + (estilo.marco ? 2.4 : 0.0);
     return {w, w + (estilo.marco ? 5.8 : 0.0)};
 }
 
 int ladoLogoQr(int n)
 {
+    using namespace EstiloQrInterno;
     return static_cast<int>(std::lround(0.24 * n));
 }
 
 QRectF encajarQr(const QRectF& r, double proporcion)
 {
+    using namespace EstiloQrInterno;
     QSizeF t;
     if (r.width() / proporcion > r.height())
         t = QSizeF(proporcion * r.height(), r.height());
@@ -359,6 +364,7 @@ QRectF encajarQr(const QRectF& r, double proporcion)
 
 void trazarQr(LienzoQr& l, const MatrizQr& m, const EstiloQr& e)
 {
+    using namespace EstiloQrInterno;
     const int n = m.n;
     const QSizeF tam = tamanoQr(n, e);
     const double w = tam.width(), h = tam.height();
@@ -433,6 +439,7 @@ void trazarQr(LienzoQr& l, const MatrizQr& m, const EstiloQr& e)
 void pintarQr(QPainter& pintor, const QRectF& destino, const MatrizQr& matriz, const EstiloQr& estilo,
               const QImage* logo)
 {
+    using namespace EstiloQrInterno;
     const QSizeF tam = tamanoQr(matriz.n, estilo);
     LienzoPintor lienzo(pintor, destino.topLeft(), destino.width() / tam.width(), logo);
     pintor.save();
@@ -442,12 +449,14 @@ void pintarQr(QPainter& pintor, const QRectF& destino, const MatrizQr& matriz, c
 
 void ponerRutaLogoQrParaPruebas(const QString& ruta)
 {
+    using namespace EstiloQrInterno;
     rutaLogoPruebas = ruta;
     logoLeido.reset();
 }
 
 Resultado<LogoQr, ErrorQr> cargarLogoQr()
 {
+    using namespace EstiloQrInterno;
     if (logoLeido)
         return *logoLeido;
     const QString ruta =
@@ -469,6 +478,7 @@ Resultado<LogoQr, ErrorQr> cargarLogoQr()
 
 Resultado<QByteArray, ErrorQr> pngDeQr(const QString& texto, const EstiloQr& estilo)
 {
+    using namespace EstiloQrInterno;
     std::optional<LogoQr> logo;
     const auto matriz = matrizYLogo(texto, estilo, logo);
     if (!matriz)
@@ -495,6 +505,7 @@ Resultado<QByteArray, ErrorQr> pngDeQr(const QString& texto, const EstiloQr& est
 
 Resultado<QString, ErrorQr> svgDeQr(const QString& texto, const EstiloQr& estilo)
 {
+    using namespace EstiloQrInterno;
     std::optional<LogoQr> logo;
     const auto matriz = matrizYLogo(texto, estilo, logo);
     if (!matriz)
@@ -518,6 +529,7 @@ Resultado<QString, ErrorQr> svgDeQr(const QString& texto, const EstiloQr& estilo
 
 Resultado<QByteArray, ErrorQr> pngDeQrBase64(const QString& texto, const EstiloQr& estilo)
 {
+    using namespace EstiloQrInterno;
     auto png = pngDeQr(texto, estilo);
     if (!png)
         return png.error();
@@ -526,6 +538,7 @@ Resultado<QByteArray, ErrorQr> pngDeQrBase64(const QString& texto, const EstiloQ
 
 Resultado<QByteArray, ErrorQr> svgDeQrBase64(const QString& texto, const EstiloQr& estilo)
 {
+    using namespace EstiloQrInterno;
     auto svg = svgDeQr(texto, estilo);
     if (!svg)
         return svg.error();
@@ -534,6 +547,7 @@ Resultado<QByteArray, ErrorQr> svgDeQrBase64(const QString& texto, const EstiloQ
 
 QString numeroSvgQr(double x)
 {
+    using namespace EstiloQrInterno;
     const double redondo = std::round(x);
     if (std::abs(x - redondo) < 1e-9)
         return QString::number(static_cast<qint64>(redondo));

@@ -3,6 +3,7 @@
 #include "app_export.h"
 
 #include "Plataforma/Resultado.h"
+#include "TokensCodigosQr.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -45,7 +46,7 @@ enum class EsquinasQr
 class APP_EXPORT EstiloQr
 {
 public:
-    QRgb color = 0xFF000000;
+    QRgb color = TokensCodigosQr::colorQrPorOmision;
     PuntosQr puntos = PuntosQr::cuadrados;
     EsquinasQr esquinas = EsquinasQr::cuadradas;
     bool logo = false;
@@ -80,7 +81,8 @@ struct APP_EXPORT MatrizQr
     std::vector<unsigned char> oscuros;
     bool oscuro(int fila, int columna) const
     {
-        return oscuros[static_cast<std::size_t>(fila * n + columna)] != 0;
+        return oscuros[static_cast<std::size_t>(fila) * static_cast<std::size_t>(n) +
+                       static_cast<std::size_t>(columna)] != 0;
     }
 };
 

@@ -13,4 +13,10 @@ inline constexpr QRgb divisor = Tokens::lineaSeparadora;
 inline constexpr QRgb bordeCaja = Tokens::bordeClaro;
 inline constexpr double alfaCaja = 0.05;
 inline constexpr IconoMaterial iconoQr{0xef6b};
+// El dibujo de los códigos: el fondo, el cuadro del marco y el del logotipo, y el color de un estilo sin
+// color.
+inline constexpr QRgb fondoQr = Tokens::blanco;
+inline constexpr QRgb colorQrPorOmision = Tokens::negro;
+// Lo transparente de una imagen de tarjeta que pasa a JPEG.
+inline constexpr QRgb fondoJpeg = Tokens::blanco;
 } // namespace TokensCodigosQr

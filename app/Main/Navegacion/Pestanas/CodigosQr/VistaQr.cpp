@@ -11,7 +11,7 @@ namespace VistaQrInterno {
 QCache<QString, QImage>& cacheDibujos()
 {
     // Coste en kilobytes: unos 48 MB como mucho.
-    static QCache<QString, QImage> cache(48 * 1024);
+    static QCache<QString, QImage> cache(qsizetype{48} * 1024);
     return cache;
 }
 
