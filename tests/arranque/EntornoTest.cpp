@@ -228,6 +228,35 @@ TEST_F(Base, UrlDelCloudOpcionalYRecortada)
     EXPECT_EQ(Entorno::urlNube().valor(), QString());
 }
 
+// El servidor de aterrizaje de los QR va tal cual en cada código impreso: solo un servidor (con su puerto),
+// recortado; con ruta, consulta, credenciales o vacío el entorno no se carga.
+TEST_F(Base, ServidorDeLosQrSoloUnServidor)
+{
+    const std::pair<const char*, const char*> validos[] = {{" qr.velmora.test ", "qr.velmora.test"},
+                                                           {"127.0.0.1:54405", "127.0.0.1:54405"}};
+    for (const auto& [valor, esperado] : validos) {
+        Entorno::olvidarParaPruebas();
+        QByteArray conQr = valido;
+        conQr.replace(QByteArray(R"("extra": "x")"),
+                      QByteArray(QByteArray(R"("extra": "x", "hostQr": ")") + valor + '"'));
+        ASSERT_TRUE(Entorno::cargarDesde(escribir(conQr)).ok()) << valor;
+        EXPECT_EQ(Entorno::hostQr().valor(), QString::fromUtf8(esperado));
+    }
+    for (const char* malo :
+         {"qr.velmora.test/landing", "qr.velmora.test?x=1", "usuario@qr.velmora.test", "", "https://x"}) {
+        Entorno::olvidarParaPruebas();
+        QByteArray conQr = valido;
+        conQr.replace(QByteArray(R"("extra": "x")"),
+                      QByteArray(QByteArray(R"("extra": "x", "hostQr": ")") + malo + '"'));
+        const auto r = Entorno::cargarDesde(escribir(conQr));
+        ASSERT_FALSE(r.ok()) << malo;
+        EXPECT_TRUE(r.error().mensaje.startsWith(u"\"hostQr\""_s)) << r.error().mensaje.toStdString();
+    }
+    Entorno::olvidarParaPruebas();
+    ASSERT_TRUE(Entorno::cargarDesde(escribir(valido)).ok());
+    EXPECT_EQ(Entorno::hostQr().valor(), QString()) << "sin la clave, vacío";
+}
+
 TEST_F(Base, SinCargarCadaLecturaFallaConElMensajeL)
 {
     const QString l =

@@ -47,6 +47,14 @@ int paeth(int a, int b, int c)
 void filtrarFila(const quint8* x, const quint8* arriba, int bytes, int bpp, quint8* salida,
                  std::vector<quint8>& prueba)
 {
+    // Igual que la de arriba (las filas de un mismo módulo de un QR, los fondos lisos): "Up" da ceros, la
+    // menor suma; solo "None" empata antes, y solo si la fila es toda ceros. Lo mismo que probarlos todos.
+    if (std::memcmp(x, arriba, static_cast<std::size_t>(bytes)) == 0) {
+        const bool ceros = std::all_of(x, x + bytes, [](quint8 b) { return b == 0; });
+        salida[0] = ceros ? 0 : 2;
+        std::memset(salida + 1, 0, static_cast<std::size_t>(bytes));
+        return;
+    }
     prueba.resize(static_cast<std::size_t>(bytes));
     quint8* v = prueba.data();
     const auto suma = [&]() {

@@ -32,6 +32,7 @@ struct Valores
     QString urlTiempo;
     QString webFabricante;
     QStringList puertosSerieExtra;
+    QString hostQr;
 };
 
 std::optional<Valores> cargados;
@@ -180,6 +181,18 @@ Resultado<Valores, ErrorEntorno> validar(const QByteArray& contenido)
         valores.urlTiempo = valor;
     }
     valores.webFabricante = textoOpcional("webFabricante");
+    // El servidor de aterrizaje de los QR: opcional; si está, solo un servidor (con su puerto si lo lleva),
+    // sin ruta, consulta ni credenciales, porque va tal cual en cada código impreso.
+    if (const auto qrIt = bloque.find("hostQr"); qrIt != bloque.end()) {
+        const QString valor = qrIt->is_string() ? texto(qrIt->get<std::string>()).trimmed() : QString();
+        const QUrl url(u"https://"_s + valor, QUrl::StrictMode);
+        if (valor.isEmpty() || !url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() ||
+            !url.path().isEmpty() || url.hasQuery() || url.hasFragment())
+            return error(u"\"hostQr\" del entorno \""_s % activoTal % u"\" de "_s % Entorno::archivo %
+                         u" no es un nombre de servidor válido. Compara con "_s % Entorno::plantilla %
+                         u"."_s);
+        valores.hostQr = valor;
+    }
     if (const auto it = bloque.find("puertosSerieExtra"); it != bloque.end() && it->is_array()) {
         for (const auto& nombre : *it) {
             if (nombre.is_string() && !nombre.get<std::string>().empty())
@@ -277,6 +290,11 @@ Resultado<QString, ErrorEntorno> Entorno::urlTiempo()
 Resultado<QStringList, ErrorEntorno> Entorno::puertosSerieExtra()
 {
     return EntornoInterno::leer<QStringList>([](const auto& v) { return v.puertosSerieExtra; });
+}
+
+Resultado<QString, ErrorEntorno> Entorno::hostQr()
+{
+    return EntornoInterno::leer<QString>([](const auto& v) { return v.hostQr; });
 }
 
 Resultado<QString, ErrorEntorno> Entorno::webFabricante()

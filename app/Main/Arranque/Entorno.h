@@ -54,6 +54,10 @@ public:
     // "puertosSerieExtra", una lista de nombres (la llena el devstack); vacía sin ella. Lo que no es texto se
     // ignora.
     static Resultado<QStringList, ErrorEntorno> puertosSerieExtra();
+    // El servidor de las páginas de aterrizaje de los códigos QR (lo que va entre "https://" y el código de
+    // cada imagen QR): la clave opcional "hostQr", un nombre de servidor con su puerto si lo lleva; vacío sin
+    // ella.
+    static Resultado<QString, ErrorEntorno> hostQr();
 
     // Mensaje de lectura antes de cargar.
     static QString mensajeNoCargado();

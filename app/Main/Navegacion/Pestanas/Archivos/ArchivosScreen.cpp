@@ -1,4 +1,5 @@
 #include "ArchivosScreen.h"
+#include "AvisoQrDependientes.h"
 
 #include "BarraRuta.h"
 #include "FormularioCarpetaRaiz.h"
@@ -518,6 +519,13 @@ QCoro::Task<> ArchivosScreen::eliminarCarpeta(json fila)
     };
     const auto si = co_await mostrarDialogoEditor<bool>(this, pregunta);
     if (!yo || !si.value_or(false))
+        co_return;
+    // Antes de borrar: los códigos QR que abren archivos de la carpeta (o de sus subcarpetas).
+    ObjetosQr objetos;
+    objetos.carpetas = QStringList{id};
+    objetos.cliente = _almacen->cliente();
+    const bool seguir = co_await confirmarBorradoConQr(this, objetos);
+    if (!yo || !seguir)
         co_return;
     _eliminando = true;
     const QStringList nombres{nombre};

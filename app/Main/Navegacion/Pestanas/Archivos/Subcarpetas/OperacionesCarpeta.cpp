@@ -347,7 +347,9 @@ QCoro::Task<> CarpetaScreen::eliminarArchivo(json fila)
         co_return;
     const auto id = fila.value("id", json());
     if (id.is_number_integer()) {
-        const ObjetosQr objetos{{id.get<qint64>()}, {}};
+        ObjetosQr objetos;
+        objetos.archivos = QList<qint64>{id.get<qint64>()};
+        objetos.cliente = _almacen->cliente();
         const bool seguir = co_await confirmarBorradoConQr(this, objetos);
         if (!yo || !seguir)
             co_return;
@@ -462,7 +464,9 @@ QCoro::Task<> CarpetaScreen::eliminarSubcarpeta(QString id, QString nombre)
                            u" y todo su contenido? Sus archivos pasarán a la papelera."_s);
     if (!yo || !si)
         co_return;
-    const ObjetosQr objetos{{}, {id}};
+    ObjetosQr objetos;
+    objetos.carpetas = QStringList{id};
+    objetos.cliente = _almacen->cliente();
     const bool seguir = co_await confirmarBorradoConQr(this, objetos);
     if (!yo || !seguir)
         co_return;
