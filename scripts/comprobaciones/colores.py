@@ -9,7 +9,7 @@ Qt::transparent no, es «nada»); y en una cadena, un color de hoja de estilo (#
 Queda fuera Kit/Tokens.h, la paleta base. Una cabecera de fichas de un área (Tokens*.h) solo nombra
 fichas base: un literal en ella falla siempre, esté donde esté. Del diagrama quedan fuera solo lo que
 dibuja el documento (EXENTOS_DIAGRAMA): el arte de los iconos y los colores que lleva un documento. Sus menús, diálogos, paneles, botones e insignias
-usan fichas como cualquier widget. Imprime fichero:línea de cada uno y sale con 1 si hay alguno.
+usan fichas como cualquier widget. Fuera del diagrama, solo los datos guardados que se nombran (EXENTOS_DATOS). Imprime fichero:línea de cada uno y sale con 1 si hay alguno.
 """
 import os
 import re
@@ -66,6 +66,12 @@ EXENTOS_DIAGRAMA = {
     "Mapa/MarcadorPin.cpp": "chinchetas del mapa",
 }
 
+# Fuera del diagrama, lo que es un dato guardado y no el color de un widget, por fichero relativo a app/.
+EXENTOS_DATOS = {
+    "Main/Navegacion/Pestanas/CodigosQr/TarjetaQr.cpp": "diseño por omisión de la tarjeta de un código QR, que se "
+    "guarda con el registro",
+}
+
 EN_CODIGO = [
     (re.compile(r"\bQColor\s*\(\s*0[xX]"), "QColor(0x…"),
     (re.compile(r"\b0[xX][0-9A-Fa-f]{8}\b"), "hexadecimal de 8 cifras"),
@@ -86,6 +92,8 @@ EN_CADENA = [
 
 
 def exento(ruta):
+    if os.path.relpath(ruta, APP).replace(os.sep, "/") in EXENTOS_DATOS:
+        return True
     relativa = os.path.relpath(ruta, DIAGRAMA).replace(os.sep, "/")
     if relativa.startswith("../"):
         return False
