@@ -445,17 +445,28 @@ namespace EditorEnlaceTestInterno {
 class Dialogo : public ::testing::Test
 {
 protected:
-    // El navegador se va antes que la respuesta: al cerrarse el diálogo que quede abierto, su espera acaba y
-    // escribe en ella.
-    ~Dialogo() override
+    ~Dialogo() override { cerrarDialogo(); }
+
+    // Se va el navegador con lo que quede abierto y se espera a que acabe la espera del diálogo: reanuda en
+    // el bucle de eventos después, y destruir su tarea no la para (escribiría luego en un caso que ya no
+    // existe, o en la respuesta del siguiente diálogo).
+    void cerrarDialogo()
     {
         navegador.reset();
+        dialogo = nullptr;
+        if (tarea) {
+            EXPECT_TRUE(esperarQue([this] { return tarea->isReady(); }));
+            tarea.reset();
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        tarea.reset();
     }
 
-    void abrir(EnlaceFormScreen::Argumentos args)
+    // Abre el diálogo en una página nueva (el de antes, si lo hay, se cierra) con `contexto` como quien lo
+    // abre: la página si no se da otro.
+    void abrir(EnlaceFormScreen::Argumentos args, std::function<QWidget*(QWidget*)> contexto = {})
     {
+        cerrarDialogo();
+        respuesta = {};
         navegador = std::make_unique<Navegador>();
         auto* pagina = new QWidget;
         navegador->empujar(pagina);
@@ -464,10 +475,11 @@ protected:
             args.elegirFichero = [this](QWidget*) -> QCoro::Task<std::optional<QByteArray>> {
                 co_return ficheroElegido;
             };
+        QWidget* origen = contexto ? contexto(pagina) : pagina;
         tarea.emplace([](QWidget* c, EnlaceFormScreen::Argumentos a, Respuesta* r) -> QCoro::Task<> {
             r->valor = co_await EnlaceFormScreen::abrir(c, std::move(a));
             r->terminada = true;
-        }(pagina, std::move(args), &respuesta));
+        }(origen, std::move(args), &respuesta));
         reloj.avanzar(300ms);
         dialogo = navegador->findChild<EnlaceFormScreen*>();
         ASSERT_TRUE(dialogo);
@@ -539,6 +551,27 @@ TEST_F(Dialogo, UnoNuevoAbreEnDiagramaPropioYUnoGuardadoSinModoEnPaginaWeb)
     EXPECT_TRUE(r->valoresPortada.empty());
 }
 
+// El diálogo va al navegador raíz, que sigue ahí cuando se va quien lo abrió (un paso del asistente): se
+// cierra con él, sin valor, y la espera acaba.
+TEST_F(Dialogo, SiSeVaQuienLoAbrioElDialogoSeCierraSinValor)
+{
+    QPointer<QWidget> origen;
+    ASSERT_NO_FATAL_FAILURE(abrir({filaGuardada(), {}, nullptr, {}, {}}, [&origen](QWidget* pagina) {
+        origen = new QWidget(pagina);
+        return origen.data();
+    }));
+    QPointer<EnlaceFormScreen> vivo(dialogo);
+    QTest::keyClicks(dialogo->campoTitulo(), u" bis"_s);
+    delete origen.data();
+    ASSERT_TRUE(esperarQue([this, vivo] {
+        reloj.avanzar(20ms);
+        return respuesta.terminada && (!vivo || !vivo->isVisible());
+    }));
+    EXPECT_FALSE(respuesta.valor);
+    // El navegador y su página siguen.
+    EXPECT_TRUE(navegador->isVisible());
+}
+
 TEST_F(Dialogo, LaVistaPreviaMideSegunLaVentanaYElDialogoSuAnchoMas48)
 {
     struct Caso
@@ -586,7 +619,6 @@ TEST_F(Dialogo, LaUrlSeValidaAlGuardarEnLosDosModos)
         {"externo", " https://velmora.test/x ", true},
     };
     for (const Caso& c : casos) {
-        respuesta = {};
         ASSERT_NO_FATAL_FAILURE(abrir({filaGuardada(), {}, nullptr, {}, {}}));
         clic(dialogo->botonModo(QString::fromLatin1(c.modo)));
         EXPECT_EQ(dialogo->modoDiagrama(), QString::fromLatin1(c.modo));
@@ -596,11 +628,6 @@ TEST_F(Dialogo, LaUrlSeValidaAlGuardarEnLosDosModos)
         ASSERT_EQ(r.has_value(), c.guarda) << c.modo << " " << c.url;
         if (r)
             EXPECT_EQ(r->url, u"https://velmora.test/x"_s);
-        if (!r) {
-            dialogo->close();
-            navegador.reset();
-            reloj.avanzar(300ms);
-        }
     }
 }
 
@@ -656,7 +683,6 @@ TEST_F(Dialogo, LaVistaPreviaSigueACadaCampoYLaImagenSaleRecortadaA2x1)
 TEST_F(Dialogo, QuitarLaImagenDevuelveLasDosNulasYSinTocarlaQuedaIgual)
 {
     for (const bool quitar : {false, true}) {
-        respuesta = {};
         ASSERT_NO_FATAL_FAILURE(abrir({filaGuardada(), {}, nullptr, {}, {}}));
         if (quitar)
             dialogo->quitarImagen();
@@ -741,7 +767,6 @@ TEST_F(Dialogo, LaImagenGuardadaSeDescargaParaAjustarlaSoloSiEsUnaImagen)
         servidor.responder(c.estado, c.cuerpo, "image/png");
         Json fila = filaGuardada();
         fila["imagen_url"] = QString(servidor.url().toString() + u"/guardada.png"_s).toStdString();
-        respuesta = {};
         ASSERT_NO_FATAL_FAILURE(abrir({fila, {}, nullptr, {}, {}}));
         clic(dialogo->areaImagen());
         ASSERT_TRUE(esperarQue([this] { return !dialogo->cargandoImagen(); }));
@@ -847,7 +872,6 @@ TEST_F(Dialogo, DisenarDiagramaAbreElEditorDelEnlaceConSuTitulo)
             llamadas->append({id, t});
             co_return true;
         };
-        respuesta = {};
         ASSERT_NO_FATAL_FAILURE(abrir(std::move(args)));
         dialogo->campoTitulo()->setText(tecleado);
         ASSERT_TRUE(dialogo->botonDisenar());
@@ -857,7 +881,5 @@ TEST_F(Dialogo, DisenarDiagramaAbreElEditorDelEnlaceConSuTitulo)
         EXPECT_EQ(llamadas->at(0).titulo, titulo);
         // El diálogo sigue abierto debajo.
         EXPECT_FALSE(respuesta.terminada);
-        navegador.reset();
-        reloj.avanzar(300ms);
     }
 }

@@ -163,8 +163,15 @@ using EnlaceFormScreenInterno::textoFilaEnlace;
 QCoro::Task<std::optional<ResultadoEnlace>> EnlaceFormScreen::abrir(QWidget* contexto, Argumentos argumentos)
 {
     auto args = std::make_shared<Argumentos>(std::move(argumentos));
-    ConstructorDialogoEditor constructor = [args](ContextoDialogoEditor d) -> QWidget* {
-        return new EnlaceFormScreen(d, *args);
+    // El diálogo se abre en el navegador raíz, que vive más que quien lo abre (un paso del asistente que
+    // se cierra): si `contexto` se va con el diálogo abierto, el diálogo se cierra sin valor y no queda una
+    // tarjeta que guardar para nadie.
+    QPointer<QWidget> origen(contexto);
+    ConstructorDialogoEditor constructor = [args, origen](ContextoDialogoEditor d) -> QWidget* {
+        auto* pantalla = new EnlaceFormScreen(d, *args);
+        if (origen)
+            QObject::connect(origen, &QObject::destroyed, pantalla, [d] { d.cerrar(); });
+        return pantalla;
     };
     auto espera = mostrarDialogoEditor<ResultadoEnlace>(contexto, std::move(constructor));
     co_return co_await std::move(espera);

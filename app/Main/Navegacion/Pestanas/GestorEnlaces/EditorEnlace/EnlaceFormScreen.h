@@ -79,6 +79,9 @@ public:
         AbrirDiagrama abrirDiagrama;
     };
 
+    // Abre el diálogo en el navegador raíz de `contexto` y espera a que se cierre. Si `contexto` se destruye
+    // con el diálogo abierto, este se cierra sin valor; la espera acaba igualmente después (en el bucle de
+    // eventos), así que quien espera comprueba que sigue vivo antes de usar lo suyo.
     static QCoro::Task<std::optional<ResultadoEnlace>> abrir(QWidget* contexto, Argumentos argumentos);
 
     EnlaceFormScreen(ContextoDialogoEditor dialogo, Argumentos argumentos, QWidget* padre = nullptr);
