@@ -320,8 +320,8 @@ TEST_F(AsistenteInstalacion, EnlacesConElEditorElOrdenYLasCapasYSusTarjetasEnElG
         "VALUES ('Bodega del recorrido enlaces', '2024-03-01T00:00:00Z', '2025-03-01T00:00:00Z', "
         "'2024-03-01T00:00:00Z') RETURNING id::text")[0][0];
     // La capa apunta al almacenamiento de pruebas (un objeto que no está: se dibuja sin imagen).
-    const std::string capa = (ServidorBackendPrueba::instancia().url() +
-                              u"/storage/v1/object/public/ge-enlaces/capas/recorrido.png"_s)
+    const std::string capa = QString(ServidorBackendPrueba::instancia().url() +
+                                     u"/storage/v1/object/public/ge-enlaces/capas/recorrido.png"_s)
                                  .toStdString();
     bd.consultar(
         "INSERT INTO public.instalaciones_enlaces (instalacion_id, titulo, url, modo_diagrama, capas, "
