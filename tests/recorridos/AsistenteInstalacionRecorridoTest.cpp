@@ -16,6 +16,7 @@
 #include "Fotogramas.h"
 
 #include "Kit/Asistente/BarraInferiorAsistente.h"
+#include "Kit/Asistente/PastillaAsistente.h"
 #include "Kit/Asistente/ProgresoCompactoAsistente.h"
 #include "Kit/Asistente/RailAsistente.h"
 #include "Kit/Flotantes/MenuEmergenteShell.h"
@@ -317,7 +318,7 @@ TEST_F(AsistenteInstalacion, EnlacesConElEditorElOrdenYLasCapasYSusTarjetasEnElG
     auto& bd = BaseDatosPrueba::instancia();
     const std::string id = bd.consultar(
         "INSERT INTO public.instalaciones (nombre, puestaenmarcha, renovacion, activaciondravium) "
-        "VALUES ('Bodega del recorrido enlaces', '2024-03-01T00:00:00Z', '2025-03-01T00:00:00Z', "
+        "VALUES ('Túnel de frío del recorrido', '2024-03-01T00:00:00Z', '2025-03-01T00:00:00Z', "
         "'2024-03-01T00:00:00Z') RETURNING id::text")[0][0];
     // La capa apunta al almacenamiento de pruebas (un objeto que no está: se dibuja sin imagen).
     const std::string capa = QString(ServidorBackendPrueba::instancia().url() +
@@ -352,8 +353,8 @@ TEST_F(AsistenteInstalacion, EnlacesConElEditorElOrdenYLasCapasYSusTarjetasEnElG
 
     ASSERT_NO_FATAL_FAILURE(cambiarTamano(QSize(1280, 800)));
     ASSERT_NO_FATAL_FAILURE(abrirLista());
-    ASSERT_TRUE(esperarQue([&] { return filaDe("Bodega del recorrido enlaces") != nullptr; }));
-    clic(filaDe("Bodega del recorrido enlaces"));
+    ASSERT_TRUE(esperarQue([&] { return filaDe("Túnel de frío del recorrido") != nullptr; }));
+    clic(filaDe("Túnel de frío del recorrido"));
     ASSERT_TRUE(esperarQue([&] { return conTexto(u"Editar instalación"_s) != nullptr; }));
     asentar();
     ASSERT_NO_FATAL_FAILURE(clicEnRiel(u"Enlaces"_s));
@@ -365,7 +366,7 @@ TEST_F(AsistenteInstalacion, EnlacesConElEditorElOrdenYLasCapasYSusTarjetasEnElG
     ASSERT_TRUE(esperarQue([&] { return editor() != nullptr; })) << "no se abre el editor";
     asentar();
     clic(editor()->campoTitulo());
-    teclear(u"Cámara tres"_s);
+    teclear(u"Muelle tres"_s);
     asentar();
     clic(editor()->botonGuardar());
     ASSERT_TRUE(esperarQue([&] { return editor() == nullptr && filas().size() == 3; }))
@@ -378,7 +379,7 @@ TEST_F(AsistenteInstalacion, EnlacesConElEditorElOrdenYLasCapasYSusTarjetasEnElG
     clic(filas()[1]->findChild<QWidget*>(u"activoEnlace"_s));
     asentar();
     ASSERT_EQ(filas().size(), 3);
-    EXPECT_TRUE(conTexto(u"Deshabilitado"_s, filas()[1]));
+    EXPECT_EQ(filas()[1]->findChildren<PastillaAsistente*>().size(), 1) << "sin la pastilla «Deshabilitado»";
     comprobarFotograma(u"paso_enlaces"_s);
     Fotogramas::capturaVentana(ventana(), u"paso_enlaces"_s);
 
@@ -426,11 +427,20 @@ TEST_F(AsistenteInstalacion, EnlacesConElEditorElOrdenYLasCapasYSusTarjetasEnElG
     ASSERT_TRUE(esperarQue([&] { return guardados().size() == 3; }));
     EXPECT_EQ(guardados(),
               (std::vector<std::vector<std::string>>{
-                  {"Cámara dos", "true", "0.3"}, {"Cámara uno", "false", ""}, {"Cámara tres", "true", ""}}));
-    atras();
+                  {"Cámara dos", "true", "0.3"}, {"Cámara uno", "false", ""}, {"Muelle tres", "true", ""}}));
+    // De la lista de instalaciones, atrás a la rejilla.
+    auto* barraLista =
+        qobject_cast<BrandAppBar*>(deClase("BrandAppBar", deClase("ListaInstalacionesScreen")));
+    ASSERT_TRUE(barraLista && barraLista->botonAtras());
+    clic(barraLista->botonAtras());
     ASSERT_NO_FATAL_FAILURE(esperarRejilla());
-    ASSERT_TRUE(esperarQue([&] { return conTexto(u"Cámara dos"_s) && conTexto(u"Cámara tres"_s); }))
+    ASSERT_TRUE(esperarQue([&] { return conTexto(u"Cámara dos"_s) != nullptr; }))
         << "las tarjetas no se ven en el gestor";
+    // Las de la instalación, buscadas por su nombre.
+    clic(conTexto(u"Buscar por enlace, instalación o cliente…"_s));
+    teclear(u"recorrido"_s);
+    ASSERT_TRUE(esperarQue([&] { return conTexto(u"Muelle tres"_s) && conTexto(u"Cámara dos"_s); }))
+        << "la tarjeta nueva no se ve en el gestor";
     asentar();
     comprobarFotograma(u"gestor_con_enlaces"_s);
 }
