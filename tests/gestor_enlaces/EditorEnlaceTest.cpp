@@ -3,8 +3,10 @@
 // lista de valores de la portada.
 
 #include "Editor/Selectores/SelectorParametro.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/EditorEnlace/EditorCapas.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/EditorEnlace/EnlaceFormScreen.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/EditorEnlace/RecortadorImagen.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/EditorEnlace/ReglasCapas.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/EditorEnlace/ReglasEnlace.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/CapaEnlace.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/ProcesadoImagen.h"
@@ -437,6 +439,79 @@ TEST(Recortador, ElRecorteSeConservaAlCambiarDeTamanoYLlegaAlProcesado)
     EXPECT_NEAR(r.recorte()->top(), 250, 1e-6);
 }
 
+// ─── Las asas del editor de capas ─────────────────────────────────────────────────────────────
+
+TEST(ReglasCapas, MoverYRedimensionarNoSalenDeLaBandaNiBajanDelMinimo)
+{
+    using ReglasCapas::Asa;
+    const QSizeF banda(400, 200);
+    const auto capa = [](double x, double y, double ancho, double alto) {
+        CapaEnlace c;
+        c.x = x;
+        c.y = y;
+        c.ancho = ancho;
+        c.alto = alto;
+        return c;
+    };
+    struct Caso
+    {
+        const char* nombre;
+        CapaEnlace antes;
+        std::optional<Asa> asa; // sin asa: mover
+        QPointF delta;
+        CapaEnlace despues;
+    };
+    const CapaEnlace base = capa(0.1, 0.1, 0.3, 0.3);
+    const Caso casos[] = {
+        {"mover", base, std::nullopt, {40, 20}, capa(0.2, 0.2, 0.3, 0.3)},
+        {"mover hasta el borde", base, std::nullopt, {1000, 1000}, capa(0.7, 0.7, 0.3, 0.3)},
+        {"mover a la izquierda", base, std::nullopt, {-1000, 0}, capa(0, 0.1, 0.3, 0.3)},
+        {"derecha hasta el borde", base, Asa::derecha, {400, 0}, capa(0.1, 0.1, 0.9, 0.3)},
+        {"derecha al mínimo", base, Asa::derecha, {-400, 0}, capa(0.1, 0.1, 0.06, 0.3)},
+        {"izquierda hasta el borde", base, Asa::izquierda, {-400, 0}, capa(0, 0.1, 0.4, 0.3)},
+        {"izquierda al mínimo", base, Asa::izquierda, {400, 0}, capa(0.34, 0.1, 0.06, 0.3)},
+        {"arriba hasta el borde", base, Asa::arriba, {0, -200}, capa(0.1, 0, 0.3, 0.4)},
+        {"arriba al mínimo", base, Asa::arriba, {0, 200}, capa(0.1, 0.34, 0.3, 0.06)},
+        {"abajo hasta el borde", base, Asa::abajo, {0, 200}, capa(0.1, 0.1, 0.3, 0.9)},
+        {"esquina", base, Asa::esquina, {40, 20}, capa(0.1, 0.1, 0.4, 0.4)},
+        // Guardadas fuera de rango: entran primero en la banda y luego valen los límites.
+        {"guardada salida por la derecha",
+         capa(0.9, 0.1, 0.3, 0.3),
+         std::nullopt,
+         {0, 0},
+         capa(0.7, 0.1, 0.3, 0.3)},
+        {"guardada más ancha que la banda",
+         capa(-0.2, 0, 1.5, 0.3),
+         Asa::derecha,
+         {-400, 0},
+         capa(0, 0, 0.06, 0.3)},
+        {"guardada más pequeña que el mínimo",
+         capa(0.5, 0.5, 0.01, 0.01),
+         Asa::izquierda,
+         {0, 0},
+         capa(0.5, 0.5, 0.06, 0.06)},
+        {"guardada cruzada por arriba",
+         capa(0.2, 0.98, 0.2, 0.2),
+         Asa::arriba,
+         {0, 40},
+         capa(0.2, 0.94, 0.2, 0.06)},
+    };
+    for (const Caso& c : casos) {
+        const CapaEnlace r = c.asa ? ReglasCapas::redimensionar(c.antes, *c.asa, c.delta, banda)
+                                   : ReglasCapas::mover(c.antes, c.delta, banda);
+        EXPECT_NEAR(r.x, c.despues.x, 1e-9) << c.nombre;
+        EXPECT_NEAR(r.y, c.despues.y, 1e-9) << c.nombre;
+        EXPECT_NEAR(r.ancho, c.despues.ancho, 1e-9) << c.nombre;
+        EXPECT_NEAR(r.alto, c.despues.alto, 1e-9) << c.nombre;
+        EXPECT_GE(r.ancho, ReglasCapas::tamanoMinimo - 1e-12) << c.nombre;
+        EXPECT_LE(r.x + r.ancho, 1 + 1e-12) << c.nombre;
+        EXPECT_LE(r.y + r.alto, 1 + 1e-12) << c.nombre;
+    }
+    // Sin banda, nada cambia.
+    EXPECT_EQ(ReglasCapas::mover(base, {40, 20}, QSizeF(0, 200)), base);
+    EXPECT_EQ(ReglasCapas::redimensionar(base, Asa::esquina, {40, 20}, QSizeF(400, 0)), base);
+}
+
 // ─── El diálogo ──────────────────────────────────────────────────────────────────────────────
 
 namespace EditorEnlaceTestInterno {
@@ -445,17 +520,28 @@ namespace EditorEnlaceTestInterno {
 class Dialogo : public ::testing::Test
 {
 protected:
-    // El navegador se va antes que la respuesta: al cerrarse el diálogo que quede abierto, su espera acaba y
-    // escribe en ella.
-    ~Dialogo() override
+    ~Dialogo() override { cerrarDialogo(); }
+
+    // Se va el navegador con lo que quede abierto y se espera a que acabe la espera del diálogo: reanuda en
+    // el bucle de eventos después, y destruir su tarea no la para (escribiría luego en un caso que ya no
+    // existe, o en la respuesta del siguiente diálogo).
+    void cerrarDialogo()
     {
         navegador.reset();
+        dialogo = nullptr;
+        if (tarea) {
+            EXPECT_TRUE(esperarQue([this] { return tarea->isReady(); }));
+            tarea.reset();
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        tarea.reset();
     }
 
-    void abrir(EnlaceFormScreen::Argumentos args)
+    // Abre el diálogo en una página nueva (el de antes, si lo hay, se cierra) con `contexto` como quien lo
+    // abre: la página si no se da otro.
+    void abrir(EnlaceFormScreen::Argumentos args, std::function<QWidget*(QWidget*)> contexto = {})
     {
+        cerrarDialogo();
+        respuesta = {};
         navegador = std::make_unique<Navegador>();
         auto* pagina = new QWidget;
         navegador->empujar(pagina);
@@ -464,10 +550,11 @@ protected:
             args.elegirFichero = [this](QWidget*) -> QCoro::Task<std::optional<QByteArray>> {
                 co_return ficheroElegido;
             };
+        QWidget* origen = contexto ? contexto(pagina) : pagina;
         tarea.emplace([](QWidget* c, EnlaceFormScreen::Argumentos a, Respuesta* r) -> QCoro::Task<> {
             r->valor = co_await EnlaceFormScreen::abrir(c, std::move(a));
             r->terminada = true;
-        }(pagina, std::move(args), &respuesta));
+        }(origen, std::move(args), &respuesta));
         reloj.avanzar(300ms);
         dialogo = navegador->findChild<EnlaceFormScreen*>();
         ASSERT_TRUE(dialogo);
@@ -539,6 +626,27 @@ TEST_F(Dialogo, UnoNuevoAbreEnDiagramaPropioYUnoGuardadoSinModoEnPaginaWeb)
     EXPECT_TRUE(r->valoresPortada.empty());
 }
 
+// El diálogo va al navegador raíz, que sigue ahí cuando se va quien lo abrió (un paso del asistente): se
+// cierra con él, sin valor, y la espera acaba.
+TEST_F(Dialogo, SiSeVaQuienLoAbrioElDialogoSeCierraSinValor)
+{
+    QPointer<QWidget> origen;
+    ASSERT_NO_FATAL_FAILURE(abrir({filaGuardada(), {}, nullptr, {}, {}}, [&origen](QWidget* pagina) {
+        origen = new QWidget(pagina);
+        return origen.data();
+    }));
+    QPointer<EnlaceFormScreen> vivo(dialogo);
+    QTest::keyClicks(dialogo->campoTitulo(), u" bis"_s);
+    delete origen.data();
+    ASSERT_TRUE(esperarQue([this, vivo] {
+        reloj.avanzar(20ms);
+        return respuesta.terminada && (!vivo || !vivo->isVisible());
+    }));
+    EXPECT_FALSE(respuesta.valor);
+    // El navegador y su página siguen.
+    EXPECT_TRUE(navegador->isVisible());
+}
+
 TEST_F(Dialogo, LaVistaPreviaMideSegunLaVentanaYElDialogoSuAnchoMas48)
 {
     struct Caso
@@ -586,7 +694,6 @@ TEST_F(Dialogo, LaUrlSeValidaAlGuardarEnLosDosModos)
         {"externo", " https://velmora.test/x ", true},
     };
     for (const Caso& c : casos) {
-        respuesta = {};
         ASSERT_NO_FATAL_FAILURE(abrir({filaGuardada(), {}, nullptr, {}, {}}));
         clic(dialogo->botonModo(QString::fromLatin1(c.modo)));
         EXPECT_EQ(dialogo->modoDiagrama(), QString::fromLatin1(c.modo));
@@ -596,11 +703,6 @@ TEST_F(Dialogo, LaUrlSeValidaAlGuardarEnLosDosModos)
         ASSERT_EQ(r.has_value(), c.guarda) << c.modo << " " << c.url;
         if (r)
             EXPECT_EQ(r->url, u"https://velmora.test/x"_s);
-        if (!r) {
-            dialogo->close();
-            navegador.reset();
-            reloj.avanzar(300ms);
-        }
     }
 }
 
@@ -656,7 +758,6 @@ TEST_F(Dialogo, LaVistaPreviaSigueACadaCampoYLaImagenSaleRecortadaA2x1)
 TEST_F(Dialogo, QuitarLaImagenDevuelveLasDosNulasYSinTocarlaQuedaIgual)
 {
     for (const bool quitar : {false, true}) {
-        respuesta = {};
         ASSERT_NO_FATAL_FAILURE(abrir({filaGuardada(), {}, nullptr, {}, {}}));
         if (quitar)
             dialogo->quitarImagen();
@@ -741,7 +842,6 @@ TEST_F(Dialogo, LaImagenGuardadaSeDescargaParaAjustarlaSoloSiEsUnaImagen)
         servidor.responder(c.estado, c.cuerpo, "image/png");
         Json fila = filaGuardada();
         fila["imagen_url"] = QString(servidor.url().toString() + u"/guardada.png"_s).toStdString();
-        respuesta = {};
         ASSERT_NO_FATAL_FAILURE(abrir({fila, {}, nullptr, {}, {}}));
         clic(dialogo->areaImagen());
         ASSERT_TRUE(esperarQue([this] { return !dialogo->cargandoImagen(); }));
@@ -847,7 +947,6 @@ TEST_F(Dialogo, DisenarDiagramaAbreElEditorDelEnlaceConSuTitulo)
             llamadas->append({id, t});
             co_return true;
         };
-        respuesta = {};
         ASSERT_NO_FATAL_FAILURE(abrir(std::move(args)));
         dialogo->campoTitulo()->setText(tecleado);
         ASSERT_TRUE(dialogo->botonDisenar());
@@ -857,7 +956,89 @@ TEST_F(Dialogo, DisenarDiagramaAbreElEditorDelEnlaceConSuTitulo)
         EXPECT_EQ(llamadas->at(0).titulo, titulo);
         // El diálogo sigue abierto debajo.
         EXPECT_FALSE(respuesta.terminada);
-        navegador.reset();
-        reloj.avanzar(300ms);
     }
+}
+
+namespace EditorEnlaceTestInterno {
+
+// Un arrastre con el botón izquierdo de `desde` a `hasta` en `pasos` movimientos, con eventos reales.
+void arrastrarEn(QWidget* w, QPointF desde, QPointF hasta, int pasos = 4)
+{
+    const auto enviar = [w](QEvent::Type tipo, QPointF p, Qt::MouseButton boton, Qt::MouseButtons botones) {
+        QMouseEvent e(tipo, p, w->mapToGlobal(p), boton, botones, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    enviar(QEvent::MouseButtonPress, desde, Qt::LeftButton, Qt::LeftButton);
+    for (int i = 1; i <= pasos; ++i)
+        enviar(QEvent::MouseMove, desde + (hasta - desde) * (double(i) / pasos), Qt::NoButton,
+               Qt::LeftButton);
+    enviar(QEvent::MouseButtonRelease, hasta, Qt::LeftButton, Qt::NoButton);
+}
+
+Qt::CursorShape cursorSobre(EditorCapas* editor, QPointF p)
+{
+    QMouseEvent e(QEvent::MouseMove, p, editor->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(editor, &e);
+    return editor->cursor().shape();
+}
+
+} // namespace EditorEnlaceTestInterno
+
+TEST_F(Dialogo, LasCapasSeMuevenYRedimensionanConSusAsasYSusCursores)
+{
+    using EditorEnlaceTestInterno::arrastrarEn;
+    using EditorEnlaceTestInterno::cursorSobre;
+    using ReglasCapas::Asa;
+    ASSERT_NO_FATAL_FAILURE(abrir({filaGuardada(), {}, nullptr, {}, {}}));
+    EditorCapas* editor = dialogo->editorCapas();
+    EXPECT_FALSE(editor->isVisible()) << "sin Modo pro no hay asas";
+    clic(dialogo->botonModoPro());
+    procesar();
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_TRUE(dialogo->panelCapas()->isVisible());
+    const QSizeF banda(editor->width() - 2 * EditorCapas::margen, editor->height() - 2 * EditorCapas::margen);
+    ASSERT_GT(banda.width(), 0);
+    // La capa guardada fuera de rango ya está dentro: x 0,7.
+    const QRectF caja = editor->cajaCapa(0);
+    EXPECT_EQ(cursorSobre(editor, caja.center()), Qt::SizeAllCursor);
+    // Arrastrar sin elegirla la mueve; no sale de la banda.
+    arrastrarEn(editor, caja.center(), caja.center() + QPointF(-0.2 * banda.width(), 0.1 * banda.height()));
+    EXPECT_FALSE(dialogo->capaSeleccionada());
+    ASSERT_EQ(dialogo->capas().size(), 1);
+    EXPECT_NEAR(dialogo->capas()[0].x, 0.5, 1e-6);
+    EXPECT_NEAR(dialogo->capas()[0].y, 0.2, 1e-6);
+    EXPECT_NEAR(dialogo->tarjeta()->datos().capas[0].x, 0.5, 1e-6) << "la vista previa sigue";
+    // Un toque la elige: aparecen las asas, con sus cursores.
+    clic(editor, editor->cajaCapa(0).center().toPoint());
+    ASSERT_EQ(dialogo->capaSeleccionada(), 0);
+    EXPECT_EQ(cursorSobre(editor, editor->cajaAsa(Asa::derecha).center()), Qt::SizeHorCursor);
+    EXPECT_EQ(cursorSobre(editor, editor->cajaAsa(Asa::izquierda).center()), Qt::SizeHorCursor);
+    EXPECT_EQ(cursorSobre(editor, editor->cajaAsa(Asa::arriba).center()), Qt::SizeVerCursor);
+    EXPECT_EQ(cursorSobre(editor, editor->cajaAsa(Asa::abajo).center()), Qt::SizeVerCursor);
+    EXPECT_EQ(cursorSobre(editor, editor->cajaAsa(Asa::esquina).center()), Qt::SizeFDiagCursor);
+    // La bola agranda a la vez a la derecha y abajo; el borde izquierdo no baja del mínimo.
+    const QPointF bola = editor->cajaAsa(Asa::esquina).center();
+    arrastrarEn(editor, bola, bola + QPointF(0.1 * banda.width(), 0.1 * banda.height()));
+    EXPECT_NEAR(dialogo->capas()[0].ancho, 0.4, 1e-6);
+    EXPECT_NEAR(dialogo->capas()[0].alto, 0.4, 1e-6);
+    const QPointF izquierda = editor->cajaAsa(Asa::izquierda).center();
+    arrastrarEn(editor, izquierda, izquierda + QPointF(banda.width(), 0));
+    EXPECT_NEAR(dialogo->capas()[0].ancho, ReglasCapas::tamanoMinimo, 1e-6);
+    EXPECT_NEAR(dialogo->capas()[0].x + dialogo->capas()[0].ancho, 0.9, 1e-6) << "el borde derecho se queda";
+    // La reacción al pasar el ratón de la elegida.
+    clic(dialogo->panelCapas()->findChild<QPushButton*>(u"hover:menguar"_s));
+    EXPECT_EQ(dialogo->capas()[0].hover, HoverCapa::menguar);
+    // Añadir otra la elige; quitar la primera deja elegida la que queda, ya en el índice 0.
+    ficheroElegido = imagen(300, 200);
+    QCoro::waitFor(dialogo->agregarCapa());
+    ASSERT_EQ(dialogo->capas().size(), 2);
+    EXPECT_EQ(dialogo->capaSeleccionada(), 1);
+    EXPECT_NEAR(dialogo->capas()[1].ancho, 0.36, 1e-6);
+    dialogo->quitarCapa(0);
+    ASSERT_EQ(dialogo->capas().size(), 1);
+    EXPECT_EQ(dialogo->capaSeleccionada(), 0);
+    const auto r = guardarYCerrar();
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->capas.size(), 1);
+    EXPECT_FALSE(r->capas[0].bytes.isEmpty()) << "la nueva va con sus bytes, sin subir";
 }

@@ -16,13 +16,17 @@
 #include "Fotogramas.h"
 
 #include "Kit/Asistente/BarraInferiorAsistente.h"
+#include "Kit/Asistente/PastillaAsistente.h"
 #include "Kit/Asistente/ProgresoCompactoAsistente.h"
 #include "Kit/Asistente/RailAsistente.h"
 #include "Kit/Flotantes/MenuEmergenteShell.h"
 #include "Kit/Marco/BrandAppBar.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/AsistenteGrupo/PasosGrupo.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/EditorEnlace/EditorCapas.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/EditorEnlace/EnlaceFormScreen.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/Asistente/InstalacionFlotante.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/Asistente/PasoAvisos.h"
+#include "Main/Navegacion/Pestanas/Instalaciones/Asistente/PasoEnlaces.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/Asistente/PasoPlanificacion.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/Asistente/TarjetaFormScreen.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/ControlesVisibles/ControlesVisiblesSelector.h"
@@ -40,6 +44,8 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
+#include <QWindow>
 
 #include <memory>
 #include <optional>
@@ -302,6 +308,141 @@ TEST_F(AsistenteInstalacion, NuevaConErroresYMapaYDespuesEditadaYDeBaja)
     ASSERT_TRUE(esperarQue([&] { return fila("Bodega del recorrido norte").at(0).at(4) == "true"; }));
     asentar();
     comprobarFotograma(u"lista_tras_baja"_s);
+}
+
+// Los enlaces de una instalación en su paso: uno añadido con el editor de la tarjeta, dos cambiados de orden,
+// uno deshabilitado, la capa de otro movida y agrandada con el puntero en el editor de capas, y guardada, las
+// tarjetas en "Mis Instalaciones".
+TEST_F(AsistenteInstalacion, EnlacesConElEditorElOrdenYLasCapasYSusTarjetasEnElGestor)
+{
+    auto& bd = BaseDatosPrueba::instancia();
+    const std::string id = bd.consultar(
+        "INSERT INTO public.instalaciones (nombre, puestaenmarcha, renovacion, activaciondravium) "
+        "VALUES ('Túnel de frío del recorrido', '2024-03-01T00:00:00Z', '2025-03-01T00:00:00Z', "
+        "'2024-03-01T00:00:00Z') RETURNING id::text")[0][0];
+    // La capa apunta al almacenamiento de pruebas (un objeto que no está: se dibuja sin imagen).
+    const std::string capa = QString(ServidorBackendPrueba::instancia().url() +
+                                     u"/storage/v1/object/public/ge-enlaces/capas/recorrido.png"_s)
+                                 .toStdString();
+    bd.consultar(
+        "INSERT INTO public.instalaciones_enlaces (instalacion_id, titulo, url, modo_diagrama, capas, "
+        "activo, orden) VALUES ($1, 'Cámara uno', 'https://uno.velmora.test', 'externo', '[]', true, 0), "
+        "($1, 'Cámara dos', 'https://dos.velmora.test', 'externo', jsonb_build_array(jsonb_build_object("
+        "'url', $2::text, 'x', 0.1, 'y', 0.1, 'ancho', 0.3, 'alto', 0.3, 'hover', 'ampliar')), true, 1) "
+        "RETURNING id",
+        {id, capa});
+    const auto editor = [&]() { return qobject_cast<EnlaceFormScreen*>(deClase("EnlaceFormScreen")); };
+    const auto filas = [&]() {
+        auto* paso = qobject_cast<PasoEnlaces*>(deClase("PasoEnlaces"));
+        return paso ? paso->filas() : QList<QWidget*>();
+    };
+    const auto arrastrarCon = [&](QWidget* w, QPointF desde, QPointF hasta) {
+        QWindow* v = ventana()->windowHandle();
+        const QPoint a = w->mapTo(ventana(), desde.toPoint());
+        const QPoint b = w->mapTo(ventana(), hasta.toPoint());
+        QTest::mouseMove(v, a);
+        avanzar(48ms);
+        QTest::mousePress(v, Qt::LeftButton, Qt::NoModifier, a);
+        for (int i = 1; i <= 8; ++i) {
+            QTest::mouseMove(v, a + (b - a) * i / 8);
+            avanzar(16ms);
+        }
+        QTest::mouseRelease(v, Qt::LeftButton, Qt::NoModifier, b);
+        avanzar(48ms);
+    };
+
+    ASSERT_NO_FATAL_FAILURE(cambiarTamano(QSize(1280, 800)));
+    ASSERT_NO_FATAL_FAILURE(abrirLista());
+    ASSERT_TRUE(esperarQue([&] { return filaDe("Túnel de frío del recorrido") != nullptr; }));
+    clic(filaDe("Túnel de frío del recorrido"));
+    ASSERT_TRUE(esperarQue([&] { return conTexto(u"Editar instalación"_s) != nullptr; }));
+    asentar();
+    ASSERT_NO_FATAL_FAILURE(clicEnRiel(u"Enlaces"_s));
+    ASSERT_TRUE(esperarQue([&] { return filas().size() == 2; })) << "los enlaces no cargan";
+    asentar();
+
+    // Uno nuevo con el editor de la tarjeta.
+    clic(llamado(u"anadirEnlace"_s));
+    ASSERT_TRUE(esperarQue([&] { return editor() != nullptr; })) << "no se abre el editor";
+    asentar();
+    clic(editor()->campoTitulo());
+    teclear(u"Muelle tres"_s);
+    asentar();
+    clic(editor()->botonGuardar());
+    ASSERT_TRUE(esperarQue([&] { return editor() == nullptr && filas().size() == 3; }))
+        << "el enlace nuevo no llega a la lista";
+    asentar();
+
+    // La primera baja un puesto; la que queda segunda ("Cámara uno") se deshabilita.
+    clic(filas()[0]->findChild<QWidget*>(u"bajarEnlace"_s));
+    asentar();
+    clic(filas()[1]->findChild<QWidget*>(u"activoEnlace"_s));
+    asentar();
+    ASSERT_EQ(filas().size(), 3);
+    EXPECT_EQ(filas()[1]->findChildren<PastillaAsistente*>().size(), 1) << "sin la pastilla «Deshabilitado»";
+    comprobarFotograma(u"paso_enlaces"_s);
+    Fotogramas::capturaVentana(ventana(), u"paso_enlaces"_s);
+
+    // La capa de "Cámara dos" (ya primera), en el editor de capas: se mueve, se elige y se agranda.
+    clic(filas()[0]->findChild<QWidget*>(u"editarEnlace"_s));
+    ASSERT_TRUE(esperarQue([&] { return editor() != nullptr; }));
+    asentar();
+    clic(editor()->botonModoPro());
+    asentar();
+    EditorCapas* capas = editor()->editorCapas();
+    ASSERT_TRUE(Recorrido::seVe(capas)) << "sin asas en Modo pro";
+    const QSizeF banda(capas->width() - 2 * EditorCapas::margen, capas->height() - 2 * EditorCapas::margen);
+    const QPointF centro = capas->cajaCapa(0).center();
+    arrastrarCon(capas, centro, centro + QPointF(0.2 * banda.width(), 0.2 * banda.height()));
+    asentar();
+    ASSERT_EQ(editor()->capas().size(), 1);
+    EXPECT_NEAR(editor()->capas()[0].x, 0.3, 0.01);
+    EXPECT_NEAR(editor()->capas()[0].y, 0.3, 0.01);
+    clic(capas, capas->cajaCapa(0).center().toPoint());
+    asentar();
+    ASSERT_EQ(editor()->capaSeleccionada(), 0);
+    moverA(capas, capas->cajaAsa(ReglasCapas::Asa::derecha).center().toPoint());
+    avanzar(48ms);
+    EXPECT_EQ(capas->cursor().shape(), Qt::SizeHorCursor);
+    const QPointF bola = capas->cajaAsa(ReglasCapas::Asa::esquina).center();
+    arrastrarCon(capas, bola, bola + QPointF(0.1 * banda.width(), 0.1 * banda.height()));
+    asentar();
+    EXPECT_NEAR(editor()->capas()[0].ancho, 0.4, 0.01);
+    EXPECT_NEAR(editor()->capas()[0].alto, 0.4, 0.01);
+    comprobarFotograma(u"editor_capas"_s);
+    Fotogramas::capturaVentana(ventana(), u"editor_capas"_s);
+    clic(editor()->botonGuardar());
+    ASSERT_TRUE(esperarQue([&] { return editor() == nullptr; }));
+    asentar();
+
+    // Guardada: el orden, la deshabilitada y la capa, en las filas; y las tarjetas en el gestor.
+    ASSERT_TRUE(principal());
+    clic(principal());
+    ASSERT_TRUE(esperarQue([&] { return asistente() == nullptr; })) << "guardar no cierra el asistente";
+    const auto guardados = [&] {
+        return bd.consultar("SELECT titulo, activo::text, round((capas->0->>'x')::numeric, 1)::text FROM "
+                            "public.instalaciones_enlaces WHERE instalacion_id = $1::bigint ORDER BY orden",
+                            {id});
+    };
+    ASSERT_TRUE(esperarQue([&] { return guardados().size() == 3; }));
+    EXPECT_EQ(guardados(),
+              (std::vector<std::vector<std::string>>{
+                  {"Cámara dos", "true", "0.3"}, {"Cámara uno", "false", ""}, {"Muelle tres", "true", ""}}));
+    // De la lista de instalaciones, atrás a la rejilla.
+    auto* barraLista =
+        qobject_cast<BrandAppBar*>(deClase("BrandAppBar", deClase("ListaInstalacionesScreen")));
+    ASSERT_TRUE(barraLista && barraLista->botonAtras());
+    clic(barraLista->botonAtras());
+    ASSERT_NO_FATAL_FAILURE(esperarRejilla());
+    ASSERT_TRUE(esperarQue([&] { return conTexto(u"Cámara dos"_s) != nullptr; }))
+        << "las tarjetas no se ven en el gestor";
+    // Las de la instalación, buscadas por su nombre.
+    clic(conTexto(u"Buscar por enlace, instalación o cliente…"_s));
+    teclear(u"recorrido"_s);
+    ASSERT_TRUE(esperarQue([&] { return conTexto(u"Muelle tres"_s) && conTexto(u"Cámara dos"_s); }))
+        << "la tarjeta nueva no se ve en el gestor";
+    asentar();
+    comprobarFotograma(u"gestor_con_enlaces"_s);
 }
 
 // Una instalación de la demostración editada: la planificación con el calendario y los pendientes, los

@@ -20,7 +20,9 @@
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/Asistente/BotonTarjetaForm.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/Asistente/DialogosTarjetaForm.h"
+#include "Main/Navegacion/Pestanas/Instalaciones/Asistente/ImagenesEnlaces.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/Asistente/PasoAvisos.h"
+#include "Main/Navegacion/Pestanas/Instalaciones/Asistente/PasoEnlaces.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/Asistente/PasoPlanificacion.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/Asistente/PasosTarjetaForm.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/Asistente/ResumenTarjetaForm.h"
@@ -40,8 +42,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QCalendarWidget>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -784,6 +788,333 @@ TEST_F(AsistenteInstalacionServidor, UnaNuevaConPuestaPendienteGuardaLaHoraDelRe
     EXPECT_EQ(t.activaciondravium().date(), ahora.date());
     EXPECT_TRUE(t.puestaenmarchapendiente());
     EXPECT_FALSE(t.garantiaanterior());
+}
+
+// ── Enlaces ───────────────────────────────────────────────────────────────────────────────────────────
+
+QByteArray pngEnlace(int w, int h, QRgb color = 0xFF3366CC)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(color);
+    QByteArray b;
+    QBuffer buf(&b);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return b;
+}
+
+ResultadoEnlace resultadoEnlace(const QString& titulo, std::optional<QString> imagenUrl = std::nullopt)
+{
+    ResultadoEnlace r;
+    r.titulo = titulo;
+    r.url = u"https://velmora.test/"_s + titulo;
+    r.modoDiagrama = u"externo"_s;
+    r.imagenUrl = std::move(imagenUrl);
+    return r;
+}
+
+TEST(EstadoTarjetaFormEnlaces, ElEditadoConservaIdYActivoYLoQueFaltaTomaSuValor)
+{
+    EstadoTarjetaForm e;
+    e.enlaces = {Json::parse(R"({"id": 7, "titulo": "Viejo", "activo": false, "otra": 1})"),
+                 Json::parse(R"({"titulo": "Sin activo"})")};
+    ResultadoEnlace r = resultadoEnlace(u"Nuevo"_s);
+    r.modoDiagrama.clear();
+    e.ponerEnlace(0, r);
+    const Json& editado = e.enlaces[0];
+    EXPECT_EQ(editado["id"], 7);
+    EXPECT_EQ(editado["activo"], false);
+    EXPECT_EQ(editado["titulo"], "Nuevo");
+    EXPECT_EQ(editado["modo_diagrama"], "externo");
+    EXPECT_TRUE(editado["descripcion"].is_null()) << "descripción vacía";
+    EXPECT_TRUE(editado["imagen_url"].is_null());
+    EXPECT_FALSE(editado.contains("otra"));
+    EXPECT_FALSE(editado.contains(ImagenesEnlaces::claveLocal)) << "nada que subir";
+    // Uno nuevo, habilitado y al final; el primer cambio de uno sin `activo` lo deshabilita.
+    e.ponerEnlace(std::nullopt, resultadoEnlace(u"Otro"_s));
+    ASSERT_EQ(e.enlaces.size(), 3);
+    EXPECT_EQ(e.enlaces[2]["activo"], true);
+    EXPECT_FALSE(e.enlaces[2].contains("id"));
+    e.alternarEnlaceActivo(1);
+    EXPECT_EQ(e.enlaces[1]["activo"], false);
+    // Mover y quitar, también lo que esperaba subir.
+    ResultadoEnlace conImagen = resultadoEnlace(u"Con imagen"_s);
+    conImagen.imagenProcesada = ProcessedImage{pngEnlace(20, 10)};
+    e.ponerEnlace(std::nullopt, conImagen);
+    ASSERT_EQ(e.subidasPendientes.size(), 1);
+    EXPECT_TRUE(e.moverEnlace(3, 0));
+    EXPECT_FALSE(e.moverEnlace(0, 4));
+    EXPECT_EQ(e.enlaces[0]["titulo"], "Con imagen");
+    // Editado otra vez sin tocar la imagen: la que esperaba sigue esperando.
+    e.ponerEnlace(0, resultadoEnlace(u"Con imagen 2"_s));
+    EXPECT_EQ(e.subidasPendientes.size(), 1);
+    e.quitarEnlace(0);
+    EXPECT_TRUE(e.subidasPendientes.isEmpty());
+    EXPECT_EQ(e.enlaces.size(), 3);
+}
+
+TEST(EstadoTarjetaFormEnlaces, LasRutasSonDeSusCarpetasYNoSeRepiten)
+{
+    const ProcessedImage img{pngEnlace(4, 2)};
+    const QString a = ImagenesEnlaces::rutaNueva(QString::fromLatin1(ImagenesEnlaces::carpetaCabeceras), img);
+    const QString b = ImagenesEnlaces::rutaNueva(QString::fromLatin1(ImagenesEnlaces::carpetaCabeceras), img);
+    EXPECT_TRUE(a.startsWith(u"instalaciones/"_s)) << a.toStdString();
+    EXPECT_TRUE(a.endsWith(u".png"_s));
+    EXPECT_NE(a, b);
+    struct Caso
+    {
+        QString url;
+        bool propia;
+    };
+    const Caso casos[] = {
+        {u"https://x.test/storage/v1/object/public/ge-enlaces/instalaciones/a.png"_s, true},
+        {u"https://x.test/storage/v1/object/public/ge-enlaces/capas/b.png?v=1"_s, true},
+        {u"https://x.test/storage/v1/object/public/ge-enlaces/ge-enlaces/instalaciones/1.png"_s, true},
+        {u"https://x.test/storage/v1/object/public/ge-enlaces/ge-enlaces/grupos/c.png"_s, false},
+        {u"https://x.test/storage/v1/object/public/ge-enlaces/biblioteca3d/m.glb"_s, false},
+        {u"https://x.test/storage/v1/object/public/ge-enlaces/instalaciones/"_s, false},
+        {u"https://velmora.test/a.png"_s, false},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(ImagenesEnlaces::rutaPropia(c.url).has_value(), c.propia) << c.url.toStdString();
+}
+
+TEST_F(AsistenteInstalacionPantalla, LosEnlacesSeReordenanYSeDeshabilitanEnLaLista)
+{
+    auto* a = abrir();
+    auto& e = a->estado();
+    e.enlaces = {Json::parse(R"({"titulo": "Uno", "url": "https://uno.test"})"),
+                 Json::parse(R"({"titulo": "Dos", "modo_diagrama": "interno"})"),
+                 Json::parse(R"({"titulo": "Tres", "url": "https://tres.test", "activo": false})")};
+    a->irA(Paso::enlaces);
+    asentar();
+    auto* paso = a->findChild<PasoEnlaces*>();
+    ASSERT_TRUE(paso);
+    ASSERT_EQ(paso->filas().size(), 3);
+    // La de diagrama propio sin URL y con su pastilla; la deshabilitada con la suya.
+    EXPECT_FALSE(paso->filas()[1]->findChild<QLabel*>(u"urlEnlace"_s));
+    EXPECT_TRUE(textosDe(paso->filas()[1]).contains(u"Diagrama"_s) ||
+                !paso->filas()[1]->findChildren<PastillaAsistente*>().isEmpty());
+    EXPECT_EQ(paso->filas()[2]->findChildren<PastillaAsistente*>().size(), 1);
+    // Bajar la primera: queda segunda.
+    UtilWidgets::clic(paso->filas()[0]->findChild<QAbstractButton*>(u"bajarEnlace"_s));
+    asentar();
+    EXPECT_EQ(e.enlaces[0]["titulo"], "Dos");
+    EXPECT_EQ(e.enlaces[1]["titulo"], "Uno");
+    ASSERT_EQ(paso->filas().size(), 3);
+    EXPECT_FALSE(paso->filas()[0]->findChild<QAbstractButton*>(u"subirEnlace"_s)->isEnabled());
+    EXPECT_FALSE(paso->filas()[2]->findChild<QAbstractButton*>(u"bajarEnlace"_s)->isEnabled());
+    // Deshabilitar la de "Uno" con su interruptor, y habilitar "Tres".
+    auto* interruptor = paso->filas()[1]->findChild<QAbstractButton*>(u"activoEnlace"_s);
+    EXPECT_EQ(interruptor->toolTip(), u"Deshabilitar"_s);
+    UtilWidgets::clic(interruptor);
+    asentar();
+    EXPECT_EQ(e.enlaces[1]["activo"], false);
+    auto* otro = paso->filas()[2]->findChild<QAbstractButton*>(u"activoEnlace"_s);
+    EXPECT_EQ(otro->toolTip(), u"Habilitar"_s);
+    UtilWidgets::clic(otro);
+    asentar();
+    EXPECT_EQ(e.enlaces[2]["activo"], true);
+    // Quitar sin pregunta.
+    UtilWidgets::clic(paso->filas()[0]->findChild<QAbstractButton*>(u"quitarEnlace"_s));
+    asentar();
+    ASSERT_EQ(e.enlaces.size(), 2);
+    EXPECT_EQ(e.enlaces[0]["titulo"], "Uno");
+}
+
+TEST_F(AsistenteInstalacionPantalla, ElEditorCerradoSinResultadoNoCambiaNadaYUnoNuevoSeAnade)
+{
+    auto respuesta = std::make_shared<std::optional<ResultadoEnlace>>();
+    auto filas = std::make_shared<QList<std::optional<Json>>>();
+    TarjetaFormScreen::Opciones opciones;
+    opciones.editarEnlace = [respuesta, filas](QWidget*, std::optional<Json> fila,
+                                               QString) -> QCoro::Task<std::optional<ResultadoEnlace>> {
+        filas->append(fila);
+        co_return *respuesta;
+    };
+    auto* a = abrir(std::nullopt, QSize(1100, 800), nullptr, false, std::move(opciones));
+    a->irA(Paso::enlaces);
+    asentar();
+    auto* paso = a->findChild<PasoEnlaces*>();
+    ASSERT_TRUE(paso);
+    EXPECT_TRUE(textosDe(paso).contains(u"Sin enlaces"_s));
+    QCoro::waitFor(paso->mostrarDialogoEnlace());
+    EXPECT_TRUE(a->estado().enlaces.isEmpty());
+    *respuesta = resultadoEnlace(u"Web"_s);
+    QCoro::waitFor(paso->mostrarDialogoEnlace());
+    asentar();
+    ASSERT_EQ(a->estado().enlaces.size(), 1);
+    EXPECT_EQ(paso->filas().size(), 1);
+    EXPECT_FALSE(textosDe(paso).contains(u"Sin enlaces"_s));
+    // Editar le da su fila al editor.
+    *respuesta = std::nullopt;
+    QCoro::waitFor(paso->mostrarDialogoEnlace(0));
+    ASSERT_EQ(filas->size(), 3);
+    ASSERT_TRUE(filas->at(2));
+    EXPECT_EQ((*filas->at(2))["titulo"], "Web");
+}
+
+// Las imágenes de los enlaces en el cubo del servidor de pruebas.
+class ImagenesEnlacesServidor : public AsistenteInstalacionServidor
+{
+protected:
+    static std::string objetos(const std::string& prefijo)
+    {
+        return sql("SELECT count(*) FROM storage.objects WHERE bucket_id = 'ge-enlaces' AND name LIKE $1",
+                   {prefijo + "%"})[0][0];
+    }
+    static bool existe(const QString& url)
+    {
+        const auto ruta = ImagenesEnlaces::rutaPropia(url);
+        return ruta &&
+               sql("SELECT count(*) FROM storage.objects WHERE bucket_id = 'ge-enlaces' AND name = $1",
+                   {ruta->toStdString()})[0][0] == "1";
+    }
+    // Guarda con el botón de la barra y espera el final (y el borrado de lo que ya no se usa).
+    void guardarYEsperar(TarjetaFormScreen* a)
+    {
+        UtilWidgets::clic(a->barra()->botonPrincipal());
+        ASSERT_TRUE(esperarQue([&] { return cerrado.has_value() || !a->estado().guardando; }));
+        if (QCoro::Task<>* borrado = a->controlador()->borradoImagenes())
+            ASSERT_TRUE(esperarQue([borrado] { return borrado->isReady(); }));
+    }
+};
+
+TEST_F(ImagenesEnlacesServidor, DosSubidasALaVezQuedanLasDosConSusCabeceras)
+{
+    const ProcessedImage img{pngEnlace(40, 20)};
+    auto primera =
+        ImagenesEnlaces::subir(backend.get(), QString::fromLatin1(ImagenesEnlaces::carpetaCabeceras), img);
+    auto segunda =
+        ImagenesEnlaces::subir(backend.get(), QString::fromLatin1(ImagenesEnlaces::carpetaCabeceras), img);
+    const auto a = esperar(std::move(primera));
+    const auto b = esperar(std::move(segunda));
+    ASSERT_TRUE(a.ok()) << a.error().texto().toStdString();
+    ASSERT_TRUE(b.ok()) << b.error().texto().toStdString();
+    EXPECT_NE(a.valor(), b.valor());
+    for (const QString& url : {a.valor(), b.valor()}) {
+        const auto ruta = ImagenesEnlaces::rutaPropia(url);
+        ASSERT_TRUE(ruta) << url.toStdString();
+        EXPECT_TRUE(ruta->startsWith(u"instalaciones/"_s));
+        EXPECT_TRUE(
+            url.startsWith(backend->url() + u"/storage/v1/object/public/ge-enlaces/instalaciones/"_s));
+        const auto f = sql("SELECT metadata->>'mimetype', metadata->>'cacheControl' FROM storage.objects "
+                           "WHERE bucket_id = 'ge-enlaces' AND name = $1",
+                           {ruta->toStdString()});
+        ASSERT_EQ(f.size(), 1u);
+        EXPECT_EQ(f[0][0], "image/png");
+        EXPECT_EQ(f[0][1], "max-age=3600");
+    }
+    // Quien no es administrador no sube: la regla del cubo lo rechaza.
+    sesion(correoTecnico);
+    const auto rechazada = esperar(
+        ImagenesEnlaces::subir(backend.get(), QString::fromLatin1(ImagenesEnlaces::carpetaCapas), img));
+    EXPECT_FALSE(rechazada.ok());
+}
+
+TEST_F(ImagenesEnlacesServidor, LaCabeceraNuevaSeSubeAlGuardarYLaReemplazadaSeBorraDespues)
+{
+    const std::string id = insertar("Asistente Imagenes");
+    // La cabecera guardada del enlace, ya en el cubo.
+    const auto vieja =
+        esperar(ImagenesEnlaces::subir(backend.get(), QString::fromLatin1(ImagenesEnlaces::carpetaCabeceras),
+                                       ProcessedImage{pngEnlace(40, 20)}));
+    ASSERT_TRUE(vieja.ok());
+    sql("INSERT INTO public.instalaciones_enlaces (instalacion_id, titulo, imagen_url, orden) "
+        "VALUES ($1, 'Sala', $2, 0) RETURNING id",
+        {id, vieja.valor().toStdString()});
+    const std::string antes = objetos("instalaciones/");
+
+    // Un asistente que se cancela no sube nada.
+    {
+        auto* a = abrir(leida(id), QSize(1100, 800), backend.get());
+        ASSERT_TRUE(cargado());
+        ResultadoEnlace r = resultadoEnlace(u"Sala"_s, vieja.valor());
+        r.imagenProcesada = ProcessedImage{pngEnlace(60, 30)};
+        a->estado().ponerEnlace(0, r);
+        navegador.reset();
+        UtilWidgets::procesar(200);
+        EXPECT_EQ(objetos("instalaciones/"), antes);
+    }
+    // Quien no es administrador no guarda: nada sube y la cabecera guardada sigue.
+    sesion(correoTecnico);
+    {
+        auto* a = abrir(leida(id), QSize(1100, 800), backend.get());
+        ASSERT_TRUE(cargado());
+        ResultadoEnlace r = resultadoEnlace(u"Sala"_s, vieja.valor());
+        r.imagenProcesada = ProcessedImage{pngEnlace(60, 30)};
+        a->estado().ponerEnlace(0, r);
+        ASSERT_NO_FATAL_FAILURE(guardarYEsperar(a));
+        EXPECT_FALSE(cerrado);
+        EXPECT_TRUE(existe(vieja.valor()));
+        EXPECT_EQ(objetos("instalaciones/"), antes);
+        navegador.reset();
+    }
+    sesion(correoAdmin);
+    auto* a = abrir(leida(id), QSize(1100, 800), backend.get());
+    ASSERT_TRUE(cargado());
+    ResultadoEnlace r = resultadoEnlace(u"Sala"_s, vieja.valor());
+    r.imagenProcesada = ProcessedImage{pngEnlace(60, 30)};
+    a->estado().ponerEnlace(0, r);
+    a->estado().ponerEnlace(std::nullopt, resultadoEnlace(u"Segunda"_s));
+    ASSERT_NO_FATAL_FAILURE(guardarYEsperar(a));
+    EXPECT_EQ(cerrado, true);
+    EXPECT_TRUE(mensajes().contains(u"Instalación actualizada"_s));
+    const auto filas =
+        sql("SELECT titulo, imagen_url FROM public.instalaciones_enlaces WHERE instalacion_id = $1 "
+            "ORDER BY orden",
+            {id});
+    ASSERT_EQ(filas.size(), 2u);
+    const QString nueva = QString::fromStdString(filas[0][1]);
+    EXPECT_NE(nueva, vieja.valor());
+    EXPECT_TRUE(nueva.startsWith(backend->url() + u"/storage/v1/object/public/ge-enlaces/instalaciones/"_s))
+        << nueva.toStdString();
+    EXPECT_TRUE(existe(nueva));
+    EXPECT_FALSE(existe(vieja.valor())) << "la reemplazada se borra tras guardar";
+    EXPECT_EQ(filas[1][0], "Segunda");
+}
+
+TEST_F(ImagenesEnlacesServidor, UnaImagenQueNoSubeDejaLaDeAntesYLoAvisa)
+{
+    const std::string id = insertar("Asistente Sin Subir");
+    sql("INSERT INTO public.instalaciones_enlaces (instalacion_id, titulo, imagen_url, orden) "
+        "VALUES ($1, 'Sala', 'https://velmora.test/antes.png', 0) RETURNING id",
+        {id});
+    auto* a = abrir(leida(id), QSize(1100, 800), backend.get());
+    ASSERT_TRUE(cargado());
+    // El almacenamiento rechaza las cabeceras mientras dura la prueba.
+    struct Rechazo
+    {
+        Rechazo()
+        {
+            BaseDatosPrueba::instancia().ejecutar(
+                "CREATE OR REPLACE FUNCTION public.rechazo_prueba_enlaces() RETURNS trigger LANGUAGE plpgsql "
+                "AS $$ BEGIN IF NEW.bucket_id = 'ge-enlaces' AND NEW.name LIKE 'instalaciones/%' THEN "
+                "RAISE EXCEPTION 'rechazada'; END IF; RETURN NEW; END $$; "
+                "CREATE TRIGGER rechazo_prueba_enlaces BEFORE INSERT ON storage.objects FOR EACH ROW "
+                "EXECUTE FUNCTION public.rechazo_prueba_enlaces();");
+        }
+        ~Rechazo()
+        {
+            BaseDatosPrueba::instancia().ejecutar(
+                "DROP TRIGGER IF EXISTS rechazo_prueba_enlaces ON storage.objects; "
+                "DROP FUNCTION IF EXISTS public.rechazo_prueba_enlaces();");
+        }
+    } rechazo;
+    ResultadoEnlace r = resultadoEnlace(u"Sala"_s, u"https://velmora.test/antes.png"_s);
+    r.imagenProcesada = ProcessedImage{pngEnlace(60, 30)};
+    // Y una capa nueva que no es una imagen no llega a subir.
+    CapaEnlace capa = CapaEnlace::nueva("no es una imagen");
+    r.capas = {capa};
+    a->estado().ponerEnlace(0, r);
+    ASSERT_NO_FATAL_FAILURE(guardarYEsperar(a));
+    EXPECT_EQ(cerrado, true);
+    EXPECT_TRUE(mensajes().contains(u"Instalación actualizada, pero no se pudo subir la imagen de «Sala»"_s))
+        << mensajes().join(u" | "_s).toStdString();
+    EXPECT_EQ(
+        sql("SELECT imagen_url, capas::text FROM public.instalaciones_enlaces WHERE instalacion_id = $1",
+            {id}),
+        (Filas{{"https://velmora.test/antes.png", "[]"}}));
 }
 
 } // namespace TarjetaFormScreenTestInterno

@@ -1,5 +1,6 @@
 #include "EnlaceFormScreen.h"
 
+#include "EditorCapas.h"
 #include "RecortadorImagen.h"
 #include "TokensEditorEnlace.h"
 
@@ -34,8 +35,8 @@ using namespace Qt::StringLiterals;
 
 namespace EnlaceFormScreenInterno {
 
-const QString iconoError = u"\ue000"_s;
-const QString iconoInfo = u"\ue88e"_s;
+const QString iconoErrorEnlace = u"\ue000"_s;
+const QString iconoInfoEnlace = u"\ue88e"_s;
 const QString iconoSinEnlace = u"\ue16f"_s;
 
 QString textoFilaEnlace(const nlohmann::ordered_json& fila, const char* clave)
@@ -101,12 +102,12 @@ private:
     char16_t _glifo;
 };
 
-BotonGlifoEnlace* botonIcono(char16_t glifo, const QString& ayuda, QWidget* padre, int tam = 32)
+BotonGlifoEnlace* botonIconoEnlace(char16_t glifo, const QString& ayuda, QWidget* padre, int tam = 32)
 {
     return new BotonGlifoEnlace(glifo, ayuda, tam, padre);
 }
 
-QLabel* etiqueta(const QString& texto, double px, int peso, QRgb color, QWidget* padre)
+QLabel* etiquetaEnlace(const QString& texto, double px, int peso, QRgb color, QWidget* padre)
 {
     auto* l = new QLabel(texto, padre);
     l->setFont(Tokens::fuente(px, peso));
@@ -126,7 +127,7 @@ QCoro::Task<std::optional<QByteArray>> elegirFicheroEnlace(QWidget* contexto)
     co_return f.readAll();
 }
 
-QCoro::Task<std::optional<QString>> leerToken(ClienteBackend* cliente)
+QCoro::Task<std::optional<QString>> leerTokenEnlace(ClienteBackend* cliente)
 {
     if (!cliente)
         co_return std::nullopt;
@@ -151,20 +152,27 @@ QCoro::Task<std::optional<QString>> leerToken(ClienteBackend* cliente)
 } // namespace EnlaceFormScreenInterno
 
 using EnlaceFormScreenInterno::BotonGlifoEnlace;
-using EnlaceFormScreenInterno::botonIcono;
+using EnlaceFormScreenInterno::botonIconoEnlace;
 using EnlaceFormScreenInterno::elegirFicheroEnlace;
-using EnlaceFormScreenInterno::etiqueta;
-using EnlaceFormScreenInterno::iconoError;
-using EnlaceFormScreenInterno::iconoInfo;
+using EnlaceFormScreenInterno::etiquetaEnlace;
+using EnlaceFormScreenInterno::iconoErrorEnlace;
+using EnlaceFormScreenInterno::iconoInfoEnlace;
 using EnlaceFormScreenInterno::iconoSinEnlace;
-using EnlaceFormScreenInterno::leerToken;
+using EnlaceFormScreenInterno::leerTokenEnlace;
 using EnlaceFormScreenInterno::textoFilaEnlace;
 
 QCoro::Task<std::optional<ResultadoEnlace>> EnlaceFormScreen::abrir(QWidget* contexto, Argumentos argumentos)
 {
     auto args = std::make_shared<Argumentos>(std::move(argumentos));
-    ConstructorDialogoEditor constructor = [args](ContextoDialogoEditor d) -> QWidget* {
-        return new EnlaceFormScreen(d, *args);
+    // El diálogo se abre en el navegador raíz, que vive más que quien lo abre (un paso del asistente que
+    // se cierra): si `contexto` se va con el diálogo abierto, el diálogo se cierra sin valor y no queda una
+    // tarjeta que guardar para nadie.
+    QPointer<QWidget> origen(contexto);
+    ConstructorDialogoEditor constructor = [args, origen](ContextoDialogoEditor d) -> QWidget* {
+        auto* pantalla = new EnlaceFormScreen(d, *args);
+        if (origen)
+            QObject::connect(origen, &QObject::destroyed, pantalla, [d] { d.cerrar(); });
+        return pantalla;
     };
     auto espera = mostrarDialogoEditor<ResultadoEnlace>(contexto, std::move(constructor));
     co_return co_await std::move(espera);
@@ -182,9 +190,13 @@ EnlaceFormScreen::EnlaceFormScreen(ContextoDialogoEditor dialogo, Argumentos arg
         const QString imagen = textoFilaEnlace(fila, "imagen_url");
         if (const auto it = fila.find("imagen_url"); it != fila.end() && it->is_string() && !imagen.isEmpty())
             _imagenUrl = imagen;
-        if (const auto it = fila.find("capas"); it != fila.end())
+        if (_args.capas) {
+            for (const CapaEnlace& capa : *_args.capas)
+                _capas.append(capa.limitada());
+        } else if (const auto it = fila.find("capas"); it != fila.end()) {
             for (const CapaEnlace& capa : CapaEnlace::deLista(*it))
                 _capas.append(capa.limitada());
+        }
         if (const auto it = fila.find("valores_portada"); it != fila.end())
             _valores = ListaValoresPortada(ValorPortada::deLista(*it));
     } else {
@@ -260,8 +272,8 @@ void EnlaceFormScreen::_construir()
 
     // Cabecera: título, "Modo pro" y cerrar.
     auto* fila = new QHBoxLayout;
-    _cabecera =
-        etiqueta(_args.enlace ? u"Editar enlace"_s : u"Nuevo enlace"_s, 18, 700, Tokens::textoFuerte, this);
+    _cabecera = etiquetaEnlace(_args.enlace ? u"Editar enlace"_s : u"Nuevo enlace"_s, 18, 700,
+                               Tokens::textoFuerte, this);
     fila->addWidget(_cabecera);
     fila->addStretch();
     auto* pro = new QToolButton(this);
@@ -275,11 +287,12 @@ void EnlaceFormScreen::_construir()
                            Tokens::css(TokensEditorEnlace::acento)));
     connect(pro, &QToolButton::toggled, this, [this](bool on) {
         _pro = on;
+        _rehacerCapas();
         _refrescar();
     });
     _modoPro = pro;
     fila->addWidget(pro);
-    auto* cerrar = botonIcono(u'\ue5cd', u"Cerrar"_s, this);
+    auto* cerrar = botonIconoEnlace(u'\ue5cd', u"Cerrar"_s, this);
     connect(cerrar, &QAbstractButton::clicked, this, [this] { _dialogo.cerrar(); });
     fila->addWidget(cerrar);
     col->addLayout(fila);
@@ -316,6 +329,14 @@ void EnlaceFormScreen::_construir()
             CapasOverlay::pintar(p, _capas, _tarjeta->imagenesCapas(), marco, 0);
     };
     _tarjeta->installEventFilter(this);
+    // Las asas de las capas, encima del área de la imagen; solo cogen el puntero sobre las capas.
+    _editorCapas = new EditorCapas(_tarjeta);
+    _editorCapas->hide();
+    _editorCapas->alCambiar = [this](const QList<CapaEnlace>& capas) {
+        _capas = capas;
+        _refrescar();
+    };
+    _editorCapas->alSeleccionar = [this](std::optional<int>) { _rehacerCapas(); };
     _pastilla = new QLabel(_areaImagen);
     _pastilla->setAlignment(Qt::AlignCenter);
     _pastilla->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -333,14 +354,39 @@ void EnlaceFormScreen::_construir()
         b->color = QColor::fromRgba(TokensEditorEnlace::sobreOscuro);
         b->tamGlifo = 16;
     };
-    auto* otra = botonIcono(u'\ue3f4', u"Elegir otra imagen"_s, _botonesImagen, 28);
+    auto* otra = botonIconoEnlace(u'\ue3f4', u"Elegir otra imagen"_s, _botonesImagen, 28);
     redondo(otra);
     connect(otra, &QAbstractButton::clicked, this, [this] { elegirImagenNueva(); });
-    auto* quitar = botonIcono(u'\ue872', u"Quitar imagen"_s, _botonesImagen, 28);
+    auto* quitar = botonIconoEnlace(u'\ue872', u"Quitar imagen"_s, _botonesImagen, 28);
     redondo(quitar);
     connect(quitar, &QAbstractButton::clicked, this, [this] { quitarImagen(); });
     bi->addWidget(otra);
     bi->addWidget(quitar);
+
+    // El panel de las capas, bajo la vista previa (solo en "Modo pro").
+    _panelCapas = new QWidget(cuerpo);
+    _panelCapas->setObjectName(u"panelCapas"_s);
+    _panelCapas->hide();
+    auto* pc = new QVBoxLayout(_panelCapas);
+    pc->setContentsMargins(0, 0, 0, 0);
+    pc->setSpacing(8);
+    auto* cabeceraCapas = new QHBoxLayout;
+    cabeceraCapas->addWidget(etiquetaEnlace(u"Capas"_s, 14, 700, Tokens::textoFuerte, _panelCapas));
+    cabeceraCapas->addStretch();
+    auto* anadirCapa = new QPushButton(QString(QChar(0xe43e)) + u"  Añadir capa"_s, _panelCapas);
+    anadirCapa->setObjectName(u"anadirCapa"_s);
+    anadirCapa->setCursor(Qt::PointingHandCursor);
+    anadirCapa->setFlat(true);
+    anadirCapa->setStyleSheet(
+        u"QPushButton { color: %1; border: none; padding: 4px 8px; font-weight: 600; }"_s.arg(
+            Tokens::css(TokensEditorEnlace::acento)));
+    connect(anadirCapa, &QPushButton::clicked, this, [this] { agregarCapa(); });
+    cabeceraCapas->addWidget(anadirCapa);
+    pc->addLayout(cabeceraCapas);
+    _contenidoCapas = new QVBoxLayout;
+    _contenidoCapas->setSpacing(8);
+    pc->addLayout(_contenidoCapas);
+    c->addWidget(_panelCapas);
 
     _titulo = new QLineEdit(cuerpo);
     _titulo->setPlaceholderText(u"Título del enlace"_s);
@@ -361,20 +407,20 @@ void EnlaceFormScreen::_construir()
     // Valores de la portada.
     c->addSpacing(10);
     auto* encabezado = new QHBoxLayout;
-    auto* indicador = botonIcono(u'\ue9e4', {}, cuerpo, 24);
+    auto* indicador = botonIconoEnlace(u'\ue9e4', {}, cuerpo, 24);
     indicador->color = QColor::fromRgba(TokensEditorEnlace::acento);
     indicador->setAttribute(Qt::WA_TransparentForMouseEvents);
     indicador->setFocusPolicy(Qt::NoFocus);
     encabezado->addWidget(indicador);
-    encabezado->addWidget(etiqueta(u"Valores en la portada"_s, 14, 700, Tokens::textoFuerte, cuerpo));
+    encabezado->addWidget(etiquetaEnlace(u"Valores en la portada"_s, 14, 700, Tokens::textoFuerte, cuerpo));
     encabezado->addStretch();
-    _contador = etiqueta({}, 12.5, 600, Tokens::textoTenue, cuerpo);
+    _contador = etiquetaEnlace({}, 12.5, 600, Tokens::textoTenue, cuerpo);
     encabezado->addWidget(_contador);
     c->addLayout(encabezado);
     auto* ayuda =
-        etiqueta(u"Datos en vivo del cloud arriba a la derecha de la tarjeta. Solo los ve quien puede "
-                 "ver los controles de la instalación."_s,
-                 12, 400, Tokens::textoMedio, cuerpo);
+        etiquetaEnlace(u"Datos en vivo del cloud arriba a la derecha de la tarjeta. Solo los ve quien puede "
+                       "ver los controles de la instalación."_s,
+                       12, 400, Tokens::textoMedio, cuerpo);
     ayuda->setWordWrap(true);
     c->addWidget(ayuda);
     _listaValores = new QVBoxLayout;
@@ -392,7 +438,7 @@ void EnlaceFormScreen::_construir()
 
     // Pestaña Diagrama: diagrama propio o página web.
     c->addSpacing(10);
-    c->addWidget(etiqueta(u"Pestaña Diagrama"_s, 13, 700, Tokens::textoFuerte, cuerpo));
+    c->addWidget(etiquetaEnlace(u"Pestaña Diagrama"_s, 13, 700, Tokens::textoFuerte, cuerpo));
     auto* interruptor = new QWidget(cuerpo);
     interruptor->setObjectName(u"interruptorModo"_s);
     interruptor->setStyleSheet(u"#interruptorModo { background: %1; border-radius: 14px; }"
@@ -422,7 +468,7 @@ void EnlaceFormScreen::_construir()
     _bloqueUrl = new QWidget(cuerpo);
     auto* bu = new QVBoxLayout(_bloqueUrl);
     bu->setContentsMargins(0, 0, 0, 0);
-    bu->addWidget(etiqueta(u"URL de destino *"_s, 12, 600, Tokens::textoMedio, _bloqueUrl));
+    bu->addWidget(etiquetaEnlace(u"URL de destino *"_s, 12, 600, Tokens::textoMedio, _bloqueUrl));
     _url = new QLineEdit(_bloqueUrl);
     _url->setPlaceholderText(u"https://"_s);
     _url->setInputMethodHints(Qt::ImhUrlCharactersOnly);
@@ -453,8 +499,8 @@ void EnlaceFormScreen::_construir()
         _disenar = disenar;
         bn->addWidget(disenar);
     } else {
-        auto* nota = etiqueta(u"Guarda la instalación para poder diseñar el diagrama de este enlace."_s, 12,
-                              400, Tokens::textoMedio, _bloqueInterno);
+        auto* nota = etiquetaEnlace(u"Guarda la instalación para poder diseñar el diagrama de este enlace."_s,
+                                    12, 400, Tokens::textoMedio, _bloqueInterno);
         nota->setWordWrap(true);
         bn->addWidget(nota);
     }
@@ -515,6 +561,12 @@ void EnlaceFormScreen::_colocarImagen()
     const bool recortando = !_bytesImagen.isEmpty();
     _recortador->setVisible(recortando);
     _recortador->setGeometry(_areaImagen->rect());
+    _editorCapas->setVisible(_pro);
+    if (_pro) {
+        _editorCapas->ponerBanda(banda);
+        _editorCapas->ponerCapas(_capas, _tarjeta->imagenesCapas());
+        _editorCapas->raise();
+    }
     _areaImagen->setCursor(recortando ? Qt::OpenHandCursor : Qt::PointingHandCursor);
     QString pastilla;
     if (_cargandoImagen)
@@ -567,6 +619,146 @@ bool EnlaceFormScreen::eventFilter(QObject* objeto, QEvent* evento)
     return QWidget::eventFilter(objeto, evento);
 }
 
+// ── Capas ─────────────────────────────────────────────────────────────────────────────────────────────
+
+std::optional<int> EnlaceFormScreen::capaSeleccionada() const
+{
+    return _editorCapas->seleccionada();
+}
+
+void EnlaceFormScreen::seleccionarCapa(std::optional<int> indice)
+{
+    _editorCapas->seleccionar(indice);
+}
+
+QCoro::Task<> EnlaceFormScreen::agregarCapa()
+{
+    const auto vivo = _vivo;
+    auto eleccion = _args.elegirFichero ? _args.elegirFichero(this) : elegirFicheroEnlace(this);
+    const auto bytes = co_await std::move(eleccion);
+    if (!*vivo || !bytes || bytes->isEmpty())
+        co_return;
+    _capas.append(CapaEnlace::nueva(*bytes));
+    _editorCapas->ponerCapas(_capas, _tarjeta->imagenesCapas());
+    _editorCapas->seleccionar(static_cast<int>(_capas.size()) - 1);
+    _refrescar();
+    _rehacerCapas();
+}
+
+void EnlaceFormScreen::quitarCapa(int indice)
+{
+    if (indice < 0 || indice >= _capas.size())
+        return;
+    std::optional<int> elegida = _editorCapas->seleccionada();
+    _capas.removeAt(indice);
+    if (elegida == indice)
+        elegida.reset();
+    else if (elegida && *elegida > indice)
+        elegida = *elegida - 1;
+    _editorCapas->ponerCapas(_capas, _tarjeta->imagenesCapas());
+    _editorCapas->seleccionar(elegida);
+    _refrescar();
+    _rehacerCapas();
+}
+
+void EnlaceFormScreen::ponerHoverCapa(HoverCapa hover)
+{
+    const auto elegida = _editorCapas->seleccionada();
+    if (!elegida || *elegida >= _capas.size())
+        return;
+    _capas[*elegida].hover = hover;
+    _refrescar();
+    _rehacerCapas();
+}
+
+void EnlaceFormScreen::_rehacerCapas()
+{
+    _panelCapas->setVisible(_pro);
+    while (QLayoutItem* item = _contenidoCapas->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        if (QLayout* l = item->layout())
+            delete l;
+        delete item;
+    }
+    if (_capas.isEmpty()) {
+        auto* nota = etiquetaEnlace(
+            u"Sin capas adicionales — la imagen principal se sigue ampliando sola al pasar el ratón."_s, 12,
+            400, Tokens::textoTenue, _panelCapas);
+        nota->setWordWrap(true);
+        _contenidoCapas->addWidget(nota);
+        return;
+    }
+    const auto elegida = _editorCapas->seleccionada();
+    auto* fila = new QWidget(_panelCapas);
+    auto* h = new QHBoxLayout(fila);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(8);
+    for (int i = 0; i < _capas.size(); ++i) {
+        auto* miniatura = new QPushButton(fila);
+        miniatura->setObjectName(u"capa:"_s + QString::number(i));
+        miniatura->setFixedSize(56, 56);
+        miniatura->setCursor(Qt::PointingHandCursor);
+        const QImage img = CapasOverlay::construirImagenCapa(_capas[i], _tarjeta->imagenesCapas());
+        if (!img.isNull()) {
+            miniatura->setIcon(QPixmap::fromImage(
+                img.scaled(52, 52, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)));
+            miniatura->setIconSize(QSize(52, 52));
+        }
+        miniatura->setStyleSheet(
+            u"QPushButton { border: %1px solid %2; border-radius: 10px; background: %3; }"_s
+                .arg(elegida == i ? 2 : 1)
+                .arg(Tokens::css(elegida == i ? TokensEditorEnlace::acento : TokensEditorEnlace::bordeCampo),
+                     Tokens::css(TokensEditorEnlace::campo)));
+        connect(miniatura, &QPushButton::clicked, this, [this, i] { seleccionarCapa(i); });
+        auto* quitar = new QPushButton(QString(QChar(0xe5cd)), miniatura);
+        quitar->setObjectName(u"quitarCapa"_s);
+        quitar->setToolTip(u"Quitar capa"_s);
+        quitar->setFixedSize(18, 18);
+        quitar->move(36, 2);
+        quitar->setFont(IconoMaterial::fuente(12));
+        quitar->setCursor(Qt::PointingHandCursor);
+        quitar->setStyleSheet(
+            u"QPushButton { background: %1; color: %2; border: none; border-radius: 9px; }"_s.arg(
+                Tokens::css(
+                    Tokens::conAlfa(TokensEditorEnlace::negro, TokensEditorEnlace::veloBotones).rgba()),
+                Tokens::css(TokensEditorEnlace::sobreOscuro)));
+        connect(quitar, &QPushButton::clicked, this, [this, i] { quitarCapa(i); });
+        h->addWidget(miniatura);
+    }
+    h->addStretch();
+    _contenidoCapas->addWidget(fila);
+    if (!elegida || *elegida >= _capas.size())
+        return;
+    auto* reaccion = new QWidget(_panelCapas);
+    reaccion->setObjectName(u"hoverCapa"_s);
+    auto* r = new QHBoxLayout(reaccion);
+    r->setContentsMargins(0, 0, 0, 0);
+    r->setSpacing(4);
+    r->addWidget(etiquetaEnlace(u"Al pasar el ratón:"_s, 12, 500, Tokens::textoMedio, reaccion));
+    const std::pair<HoverCapa, QString> opciones[] = {
+        {HoverCapa::ampliar, u"Ampliar"_s}, {HoverCapa::fijo, u"Fijo"_s}, {HoverCapa::menguar, u"Menguar"_s}};
+    for (const auto& opcion : opciones) {
+        const HoverCapa hover = opcion.first;
+        const QString& texto = opcion.second;
+        auto* b = new QPushButton(texto, reaccion);
+        b->setObjectName(u"hover:"_s + HoverCapas::nombre(hover));
+        b->setCursor(Qt::PointingHandCursor);
+        const bool puesta = _capas[*elegida].hover == hover;
+        b->setStyleSheet(
+            u"QPushButton { border: 1px solid %1; border-radius: 8px; padding: 3px 10px; background: %2; }"_s
+                .arg(Tokens::css(TokensEditorEnlace::bordeCampo),
+                     puesta ? Tokens::css(Tokens::conAlfa(TokensEditorEnlace::acento, 0.12).rgba())
+                            : Tokens::css(TokensEditorEnlace::campo)));
+        connect(b, &QPushButton::clicked, this, [this, hover] { ponerHoverCapa(hover); });
+        r->addWidget(b);
+    }
+    r->addStretch();
+    _contenidoCapas->addWidget(reaccion);
+}
+
 void EnlaceFormScreen::_mensaje(const QString& texto, const QString& icono, QRgb fondo)
 {
     SnackBarUtils::mostrar(this, texto, icono, QColor::fromRgba(fondo));
@@ -587,7 +779,7 @@ QCoro::Task<> EnlaceFormScreen::elegirImagenNueva()
         co_return;
     if (!bien) {
         _refrescar();
-        _mensaje(u"No se pudo procesar la imagen"_s, iconoError, TokensEditorEnlace::error);
+        _mensaje(u"No se pudo procesar la imagen"_s, iconoErrorEnlace, TokensEditorEnlace::error);
         co_return;
     }
     _bytesImagen = *bytes;
@@ -617,7 +809,8 @@ QCoro::Task<> EnlaceFormScreen::activarAjusteImagenExistente()
     _cargandoImagen = false;
     if (!bien) {
         _refrescar();
-        _mensaje(u"No se pudo cargar la imagen para ajustarla"_s, iconoError, TokensEditorEnlace::error);
+        _mensaje(u"No se pudo cargar la imagen para ajustarla"_s, iconoErrorEnlace,
+                 TokensEditorEnlace::error);
         co_return;
     }
     // Desde ahora se guarda otra vez como una imagen procesada nueva.
@@ -668,8 +861,8 @@ void EnlaceFormScreen::_rehacerValores()
         h->setContentsMargins(8, 6, 6, 6);
         h->setSpacing(10);
         const auto tipo = v.tipoIcono();
-        auto* caja = botonIcono(tipo ? char16_t(0) : u'\ue43e',
-                                tipo ? u"Cambiar el icono"_s : u"Añadir icono"_s, fila, 38);
+        auto* caja = botonIconoEnlace(tipo ? char16_t(0) : u'\ue43e',
+                                      tipo ? u"Cambiar el icono"_s : u"Añadir icono"_s, fila, 38);
         caja->setObjectName(u"iconoValor"_s);
         caja->tamGlifo = 20;
         if (tipo) {
@@ -686,7 +879,7 @@ void EnlaceFormScreen::_rehacerValores()
         h->addWidget(caja);
         auto* textos = new QVBoxLayout;
         textos->setSpacing(1);
-        auto* nombre = etiqueta({}, 13, 600, Tokens::textoFuerte, fila);
+        auto* nombre = etiquetaEnlace({}, 13, 600, Tokens::textoFuerte, fila);
         nombre->setObjectName(u"nombreValor"_s);
         nombre->setText(nombre->fontMetrics().elidedText(v.nombre, Qt::ElideRight, 260));
         QStringList partes;
@@ -694,15 +887,15 @@ void EnlaceFormScreen::_rehacerValores()
             partes << v.equipo;
         if (!v.unidad.isEmpty())
             partes << v.unidad;
-        auto* sub = etiqueta(partes.join(u" · "_s), 11.5, 400, Tokens::textoTenue, fila);
+        auto* sub = etiquetaEnlace(partes.join(u" · "_s), 11.5, 400, Tokens::textoTenue, fila);
         sub->setObjectName(u"detalleValor"_s);
         textos->addWidget(nombre);
         textos->addWidget(sub);
         h->addLayout(textos, 1);
-        auto* editar = botonIcono(u'\ue3c9', u"Cambiar el nombre"_s, fila);
+        auto* editar = botonIconoEnlace(u'\ue3c9', u"Cambiar el nombre"_s, fila);
         connect(editar, &QAbstractButton::clicked, this, [this, i] { renombrarValor(i); });
         h->addWidget(editar);
-        auto* quitar = botonIcono(u'\ue5cd', u"Quitar"_s, fila);
+        auto* quitar = botonIconoEnlace(u'\ue5cd', u"Quitar"_s, fila);
         connect(quitar, &QAbstractButton::clicked, this, [this, i] { quitarValor(i); });
         h->addWidget(quitar);
         _listaValores->addWidget(fila);
@@ -719,7 +912,7 @@ QCoro::Task<> EnlaceFormScreen::anadirValor()
                  iconoSinEnlace, TokensEditorEnlace::acento);
         co_return;
     }
-    auto lectura = leerToken(_args.cliente);
+    auto lectura = leerTokenEnlace(_args.cliente);
     const std::optional<QString> token = co_await std::move(lectura);
     if (!*vivo)
         co_return;
@@ -737,10 +930,10 @@ bool EnlaceFormScreen::anadirValorElegido(const ValorPortada& valor)
         _rehacerValores();
         return true;
     case ListaValoresPortada::Resultado::repetido:
-        _mensaje(ListaValoresPortada::textoRepetido(), iconoInfo, TokensEditorEnlace::aviso);
+        _mensaje(ListaValoresPortada::textoRepetido(), iconoInfoEnlace, TokensEditorEnlace::aviso);
         return false;
     case ListaValoresPortada::Resultado::lleno:
-        _mensaje(ListaValoresPortada::textoLleno(), iconoInfo, TokensEditorEnlace::aviso);
+        _mensaje(ListaValoresPortada::textoLleno(), iconoInfoEnlace, TokensEditorEnlace::aviso);
         return false;
     }
     return false;
@@ -827,12 +1020,13 @@ QCoro::Task<> EnlaceFormScreen::guardar()
     const auto vivo = _vivo;
     const QString titulo = _titulo->text().trimmed();
     if (titulo.isEmpty()) {
-        _mensaje(u"El título es obligatorio"_s, iconoError, TokensEditorEnlace::error);
+        _mensaje(u"El título es obligatorio"_s, iconoErrorEnlace, TokensEditorEnlace::error);
         co_return;
     }
     const QString url = _url->text().trimmed();
     if (!ReglasEnlace::urlAceptable(url, _modoDiagrama)) {
-        _mensaje(QString::fromUtf8(ReglasEnlace::textoUrlNoValida), iconoError, TokensEditorEnlace::error);
+        _mensaje(QString::fromUtf8(ReglasEnlace::textoUrlNoValida), iconoErrorEnlace,
+                 TokensEditorEnlace::error);
         co_return;
     }
     _guardando = true;
@@ -853,7 +1047,7 @@ QCoro::Task<> EnlaceFormScreen::guardar()
         if (!imagen) {
             _guardando = false;
             _refrescar();
-            _mensaje(u"No se pudo procesar la imagen"_s, iconoError, TokensEditorEnlace::error);
+            _mensaje(u"No se pudo procesar la imagen"_s, iconoErrorEnlace, TokensEditorEnlace::error);
             co_return;
         }
         r.imagenProcesada = std::move(imagen);

@@ -21,6 +21,7 @@
 #include <optional>
 
 class ClienteBackend;
+class EditorCapas;
 class QAbstractButton;
 class QLabel;
 class QLineEdit;
@@ -77,8 +78,13 @@ public:
         // Sin ellos, el diálogo de archivos del sistema, el editor de diagramas y el selector de parámetros.
         ElegirFichero elegirFichero;
         AbrirDiagrama abrirDiagrama;
+        // Las capas con que se abre en lugar de las de la fila (las nuevas aún sin subir, con sus bytes).
+        std::optional<QList<CapaEnlace>> capas;
     };
 
+    // Abre el diálogo en el navegador raíz de `contexto` y espera a que se cierre. Si `contexto` se destruye
+    // con el diálogo abierto, este se cierra sin valor; la espera acaba igualmente después (en el bucle de
+    // eventos), así que quien espera comprueba que sigue vivo antes de usar lo suyo.
     static QCoro::Task<std::optional<ResultadoEnlace>> abrir(QWidget* contexto, Argumentos argumentos);
 
     EnlaceFormScreen(ContextoDialogoEditor dialogo, Argumentos argumentos, QWidget* padre = nullptr);
@@ -106,6 +112,14 @@ public:
     bool cargandoImagen() const { return _cargandoImagen; }
     const QList<CapaEnlace>& capas() const { return _capas; }
     QList<QWidget*> filasValores() const;
+    // El editor de capas ("Modo pro"): las asas sobre la banda y el panel bajo la vista previa.
+    EditorCapas* editorCapas() const { return _editorCapas; }
+    QWidget* panelCapas() const { return _panelCapas; }
+    std::optional<int> capaSeleccionada() const;
+    QCoro::Task<> agregarCapa();
+    void quitarCapa(int indice);
+    void seleccionarCapa(std::optional<int> indice);
+    void ponerHoverCapa(HoverCapa hover);
 
     QCoro::Task<> elegirImagenNueva();
     QCoro::Task<> activarAjusteImagenExistente();
@@ -127,6 +141,7 @@ private:
     void _construir();
     void _refrescar();
     void _rehacerValores();
+    void _rehacerCapas();
     void _colocarImagen();
     void _mensaje(const QString& texto, const QString& icono, QRgb fondo);
     std::optional<qint64> _idEnlace() const;
@@ -166,4 +181,7 @@ private:
     QWidget* _bloqueInterno = nullptr;
     QAbstractButton* _disenar = nullptr;
     QPushButton* _guardar = nullptr;
+    EditorCapas* _editorCapas = nullptr;
+    QWidget* _panelCapas = nullptr;
+    QVBoxLayout* _contenidoCapas = nullptr;
 };

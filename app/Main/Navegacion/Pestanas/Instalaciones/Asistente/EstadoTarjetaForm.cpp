@@ -1,5 +1,8 @@
 #include "EstadoTarjetaForm.h"
 
+#include "Diagrama/Documento/IdDiagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/EditorEnlace/EnlaceFormScreen.h"
+
 #include "Plataforma/Backend/FilasBackend.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
@@ -409,6 +412,108 @@ Instalaciones::Guardado EstadoTarjetaForm::guardado() const
     if (avisosCargados)
         g.avisos = avisosCorreo;
     return g;
+}
+
+// ── Enlaces ───────────────────────────────────────────────────────────────────────────────────────────
+
+void EstadoTarjetaForm::ponerEnlacesCargados(QList<Json> filas)
+{
+    enlaces = std::move(filas);
+    enlacesCargados = true;
+    subidasPendientes.clear();
+    urlsEnlacesCargados = ImagenesEnlaces::urlsPropias(enlaces);
+}
+
+bool EstadoTarjetaForm::enlaceActivo(const Json& enlace)
+{
+    const auto it = enlace.find("activo");
+    return it == enlace.end() || !it->is_boolean() || it->get<bool>();
+}
+
+void EstadoTarjetaForm::ponerEnlace(std::optional<int> indice, const ResultadoEnlace& r)
+{
+    if (indice && (*indice < 0 || *indice >= enlaces.size()))
+        return;
+    const Json anterior = indice ? enlaces[*indice] : Json::object();
+    Json e = Json::object();
+    if (indice) {
+        if (const auto it = anterior.find("id"); it != anterior.end() && !it->is_null())
+            e["id"] = *it;
+    }
+    e["titulo"] = r.titulo.toStdString();
+    e["url"] = r.url.toStdString();
+    e["modo_diagrama"] = r.modoDiagrama.isEmpty() ? std::string("externo") : r.modoDiagrama.toStdString();
+    e["descripcion"] = r.descripcion.isEmpty() ? Json(nullptr) : Json(r.descripcion.toStdString());
+    e["imagen_url"] = r.imagenUrl ? Json(r.imagenUrl->toStdString()) : Json(nullptr);
+    Json capas = Json::array();
+    bool capasPorSubir = false;
+    for (const CapaEnlace& c : r.capas) {
+        if (!c.bytes.isEmpty())
+            capasPorSubir = true;
+        else if (c.url && !c.url->isEmpty())
+            capas.push_back(c.toMap());
+    }
+    e["capas"] = std::move(capas);
+    e["valores_portada"] = r.valoresPortada.is_array() ? r.valoresPortada : Json::array();
+    e["activo"] = indice ? enlaceActivo(anterior) : true;
+
+    // Lo que queda por subir: la cabecera nueva, o la que ya esperaba si no se tocó la imagen.
+    ImagenesEnlaces::SubidaPendiente pendiente;
+    pendiente.cabecera = r.imagenProcesada;
+    const auto local = anterior.find(ImagenesEnlaces::claveLocal);
+    const QString claveAnterior = local != anterior.end() && local->is_string()
+                                      ? QString::fromStdString(local->get<std::string>())
+                                      : QString();
+    if (!claveAnterior.isEmpty()) {
+        const auto previa = subidasPendientes.take(claveAnterior);
+        if (!pendiente.cabecera && e["imagen_url"] == anterior.value("imagen_url", Json(nullptr)))
+            pendiente.cabecera = previa.cabecera;
+    }
+    if (capasPorSubir)
+        pendiente.capas = r.capas;
+    else
+        pendiente.capas.clear();
+    if (pendiente.cabecera || capasPorSubir) {
+        // Sin capas nuevas, las que ya tiene el mapa.
+        if (!capasPorSubir)
+            for (const Json& c : e["capas"])
+                if (const auto capa = CapaEnlace::desdeJson(c))
+                    pendiente.capas.append(*capa);
+        const QString clave = nuevoIdDiagrama();
+        e[ImagenesEnlaces::claveLocal] = clave.toStdString();
+        subidasPendientes.insert(clave, pendiente);
+    }
+    if (indice)
+        enlaces[*indice] = std::move(e);
+    else
+        enlaces.append(std::move(e));
+}
+
+void EstadoTarjetaForm::alternarEnlaceActivo(int indice)
+{
+    if (indice < 0 || indice >= enlaces.size())
+        return;
+    Json copia = enlaces[indice];
+    copia["activo"] = !enlaceActivo(copia);
+    enlaces[indice] = std::move(copia);
+}
+
+bool EstadoTarjetaForm::moverEnlace(int de, int a)
+{
+    if (de < 0 || a < 0 || de >= enlaces.size() || a >= enlaces.size() || de == a)
+        return false;
+    enlaces.move(de, a);
+    return true;
+}
+
+void EstadoTarjetaForm::quitarEnlace(int indice)
+{
+    if (indice < 0 || indice >= enlaces.size())
+        return;
+    const auto local = enlaces[indice].find(ImagenesEnlaces::claveLocal);
+    if (local != enlaces[indice].end() && local->is_string())
+        subidasPendientes.remove(QString::fromStdString(local->get<std::string>()));
+    enlaces.removeAt(indice);
 }
 
 // ── Avisos por correo ─────────────────────────────────────────────────────────────────────────────────

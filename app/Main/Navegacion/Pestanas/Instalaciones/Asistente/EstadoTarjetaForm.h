@@ -2,6 +2,7 @@
 
 #include "app_export.h"
 
+#include "ImagenesEnlaces.h"
 #include "Kit/Asistente/PasoAsistente.h"
 #include "Main/Compartido/Tarjeta.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/GuardadoInstalaciones/Instalaciones.h"
@@ -9,6 +10,7 @@
 #include "Plataforma/Mapa/Mercator.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -23,6 +25,8 @@
 // Estado del asistente de una instalación: lo que tienen sus ocho pasos, los pasos visitados, lo que se
 // cargó al abrir y lo que se guarda. No habla con el backend ni dibuja nada: sus reglas (errores de cada
 // paso, pasos completos, cobertura que se anticipa, la tarjeta que se guarda) se prueban como tablas.
+struct ResultadoEnlace;
+
 class APP_EXPORT EstadoTarjetaForm
 {
 public:
@@ -77,6 +81,12 @@ public:
     QList<Json> enlaces;
     bool cargandoEnlaces = false;
     bool enlacesCargados = false;
+    // Un enlace que se está poniendo en la lista tras cerrar su editor.
+    bool subiendoEnlace = false;
+    // Las imágenes que los enlaces de la lista llevan aún sin subir (se suben al guardar), por su clave
+    // local; y las URLs de las carpetas de los enlaces que usaban los enlaces guardados al cargarlos.
+    QHash<QString, ImagenesEnlaces::SubidaPendiente> subidasPendientes;
+    QSet<QString> urlsEnlacesCargados;
 
     // Accesos directos y carpetas: el guardado los escribe solo si se cargaron.
     QList<AccesoDirecto> accesos;
@@ -160,6 +170,19 @@ public:
     static Plazo plazo(const QDateTime& fin, const QDateTime& ahora);
     // "dd/MM/yyyy" en es_ES; sin fecha, "Seleccionar fecha".
     static QString mostrarFecha(const std::optional<QDateTime>& fecha);
+
+    // ── Enlaces ──
+    // Pone los enlaces leídos de la instalación (los de las filas guardadas).
+    void ponerEnlacesCargados(QList<Json> filas);
+    // El enlace que devuelve su editor, en `indice` (editado) o al final (nuevo): conserva el id y el
+    // `activo` del editado; lo que queda por subir se guarda aparte hasta el guardado.
+    void ponerEnlace(std::optional<int> indice, const ResultadoEnlace& resultado);
+    // Un `activo` que falta cuenta como verdadero.
+    static bool enlaceActivo(const Json& enlace);
+    void alternarEnlaceActivo(int indice);
+    // Mueve el enlace de `de` a `a` (su orden al guardar). Falso si alguno está fuera de la lista.
+    bool moverEnlace(int de, int a);
+    void quitarEnlace(int indice);
 
     // ── Carga y guardado ──
     void aplicarAccesos(const AccesosGuardados& guardados);

@@ -3,6 +3,7 @@
 #include "BotonTarjetaForm.h"
 #include "PasoAccesos.h"
 #include "PasoAvisos.h"
+#include "PasoEnlaces.h"
 #include "PasoPlanificacion.h"
 #include "ResumenTarjetaForm.h"
 #include "SugerenciasClienteDropdown.h"
@@ -363,6 +364,8 @@ PasoTarjetaWidget* PasoTarjetaWidget::crear(TarjetaFormScreen* asistente, Paso p
         return new PasoUbicacion(asistente);
     case Paso::planificacion:
         return new PasoPlanificacion(asistente);
+    case Paso::enlaces:
+        return new PasoEnlaces(asistente);
     case Paso::controles:
         return new PasoControles(asistente);
     case Paso::accesos:

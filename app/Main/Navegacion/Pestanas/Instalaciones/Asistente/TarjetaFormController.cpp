@@ -189,8 +189,7 @@ QCoro::Task<> TarjetaFormController::cargarEnlaces()
         co_return;
     _estado.cargandoEnlaces = false;
     if (r.ok()) {
-        _estado.enlaces = std::move(r).valor();
-        _estado.enlacesCargados = true;
+        _estado.ponerEnlacesCargados(std::move(r).valor());
     } else {
         TarjetaFormControllerInterno::registrar(u"Error cargando enlaces"_s, r.error());
     }
@@ -249,7 +248,20 @@ QCoro::Task<ResultadoBackend<qint64>> TarjetaFormController::guardar()
     if (_estado.guardando)
         co_return ErrorBackend::deRed(u"ya hay un guardado en curso"_s);
     _estado.guardando = true;
+    _imagenesNoSubidas.clear();
     emit cambiado();
+    // Primero las imágenes que esperan en los enlaces: con sus URLs en la lista, un guardado que falle y se
+    // repita no las sube otra vez. La que no sube deja la imagen de antes y se avisa.
+    if (_estado.enlacesCargados && !_estado.subidasPendientes.isEmpty()) {
+        auto subida = ImagenesEnlaces::subirPendientes(_cliente, _estado.enlaces, _estado.subidasPendientes);
+        auto subidos = co_await std::move(subida);
+        if (!vivo)
+            co_return ErrorBackend::deRed(u"asistente cerrado"_s);
+        _estado.enlaces = std::move(subidos.enlaces);
+        _estado.subidasPendientes.clear();
+        _subidasSesion.unite(subidos.subidas);
+        _imagenesNoSubidas = std::move(subidos.fallidos);
+    }
     // Con nombre antes de la espera: GCC 12 destruye dos veces un agregado creado en la expresión de un
     // co_await.
     Instalaciones::Guardado guardado = _estado.guardado();
@@ -260,6 +272,16 @@ QCoro::Task<ResultadoBackend<qint64>> TarjetaFormController::guardar()
         TarjetaFormControllerInterno::registrar(u"Error guardando"_s, r.error());
         _estado.guardando = false;
         emit cambiado();
+        co_return r;
+    }
+    // Guardado: las imágenes de los enlaces que ya no usa ninguno (reemplazadas, quitadas, de enlaces
+    // quitados) se borran sin esperar; un fallo solo se anota.
+    if (_estado.enlacesCargados) {
+        QSet<QString> sinUso = _estado.urlsEnlacesCargados;
+        sinUso.unite(_subidasSesion);
+        sinUso.subtract(ImagenesEnlaces::urlsPropias(_estado.enlaces));
+        if (!sinUso.isEmpty())
+            _borrado.emplace(ImagenesEnlaces::borrarSinUso(_cliente, std::move(sinUso)));
     }
     co_return r;
 }

@@ -8,6 +8,8 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
+#include <QStringList>
 
 #include <QCoroTask>
 
@@ -64,6 +66,10 @@ public:
     // Guarda lo que dice el estado y da el id. Mientras guarda, `guardando`; tras un éxito sigue así (el
     // asistente se cierra), tras un fallo se quita.
     QCoro::Task<ResultadoBackend<qint64>> guardar();
+    // Los títulos de los enlaces cuya imagen o capa nueva no subió en el último guardado.
+    const QStringList& imagenesNoSubidas() const { return _imagenesNoSubidas; }
+    // El borrado de las imágenes sin uso tras el último guardado (nada si no hubo): no se espera.
+    QCoro::Task<>* borradoImagenes() { return _borrado ? &*_borrado : nullptr; }
     QCoro::Task<bool> eliminar();
     // Da de baja la activa o reactiva la de baja.
     QCoro::Task<bool> alternarBaja();
@@ -77,4 +83,8 @@ private:
     Instalaciones* _instalaciones;
     ControlesVisiblesRepositorio* _visibles;
     QStringList _clientesPrevios;
+    QStringList _imagenesNoSubidas;
+    // Las URLs subidas mientras el asistente está abierto.
+    QSet<QString> _subidasSesion;
+    std::optional<QCoro::Task<>> _borrado;
 };

@@ -291,8 +291,18 @@ QCoro::Task<> TarjetaFormScreen::guardarFormulario()
                  TokensAI::mensajeError);
         co_return;
     }
-    _mensaje(nueva ? u"Instalación creada"_s : u"Instalación actualizada"_s,
-             TarjetaFormScreenInterno::iconoCheck, TokensAI::mensajeExito);
+    const QStringList& sinImagen = _controlador->imagenesNoSubidas();
+    if (!sinImagen.isEmpty()) {
+        // Guardada, pero una imagen no llegó: el enlace sigue con la de antes (o sin la capa nueva).
+        const QString titulos = u"«"_s + sinImagen.join(u"», «"_s) + u"»"_s;
+        _mensaje((nueva ? u"Instalación creada, pero no se pudo subir la imagen de "_s
+                        : u"Instalación actualizada, pero no se pudo subir la imagen de "_s) +
+                     titulos,
+                 TarjetaFormScreenInterno::iconoError, TokensAI::mensajeParcial);
+    } else {
+        _mensaje(nueva ? u"Instalación creada"_s : u"Instalación actualizada"_s,
+                 TarjetaFormScreenInterno::iconoCheck, TokensAI::mensajeExito);
+    }
     if (_alGuardar)
         _alGuardar();
 }

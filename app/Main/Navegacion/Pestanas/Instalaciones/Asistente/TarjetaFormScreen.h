@@ -5,6 +5,8 @@
 #include "EstadoTarjetaForm.h"
 #include "TarjetaFormController.h"
 
+#include "Main/Navegacion/Pestanas/GestorEnlaces/EditorEnlace/EnlaceFormScreen.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QPointer>
@@ -59,6 +61,10 @@ public:
             elegirUbicacion;
         // Elige un día a partir del dado; sin ella, el calendario.
         std::function<QCoro::Task<std::optional<QDate>>(QWidget*, QDate)> elegirFecha;
+        // Abre el editor de una tarjeta de enlace (su fila o nada, el uuid del cloud); sin ella, el diálogo.
+        std::function<QCoro::Task<std::optional<ResultadoEnlace>>(
+            QWidget*, std::optional<nlohmann::ordered_json>, QString)>
+            editarEnlace;
     };
 
     // Abre la gestión de las plantillas de controles y acaba cuando se cierra (el selector de controles
@@ -78,6 +84,7 @@ public:
     TarjetaFormController* controlador() const { return _controlador; }
     bool conPlantillas() const { return static_cast<bool>(_abrirPlantillas); }
     const AbrirPlantillas& abrirPlantillas() const { return _abrirPlantillas; }
+    const Opciones& opciones() const { return _opciones; }
 
     // Operaciones del asistente (también para las pruebas).
     void irA(Paso paso);

@@ -79,6 +79,18 @@ inline constexpr QRgb bordeApagado = Tokens::negro;
 inline constexpr QRgb fondoPlazo = Tokens::superficieSuave;
 inline constexpr QRgb descripcionLeyenda = Tokens::textoMedio;
 
+// Paso de enlaces: la fila de un enlace (más clara habilitado), su miniatura y la subida en curso.
+inline constexpr QRgb filaEnlaceActivo = Tokens::blanco;
+inline constexpr QRgb filaEnlaceInactivo = Tokens::superficieSuave;
+inline constexpr QRgb bordeFilaEnlace = Tokens::bordeTarjeta;
+inline constexpr QRgb fondoMiniaturaEnlace = Tokens::fondoPagina;
+inline constexpr QRgb textoEnlaceActivo = Tokens::textoFuerte;
+inline constexpr QRgb detalleEnlaceActivo = Tokens::textoTenue;
+inline constexpr QRgb textoEnlaceInactivo = Tokens::textoVacio;
+inline constexpr QRgb iconoEnlaceInactivo = Tokens::iconoDeshabilitado;
+inline constexpr QRgb pastillaDiagrama = Tokens::textoTenue;
+inline constexpr QRgb pastillaDeshabilitado = Tokens::rojoAviso;
+inline constexpr QRgb fondoSubiendoEnlace = Tokens::fondoError;
 // Resumen: la fila que lleva a un paso y el aviso de la hoja de solo lectura.
 inline constexpr QRgb barraCarga = Tokens::rojoMarca;
 } // namespace TokensAsistenteInstalacion
