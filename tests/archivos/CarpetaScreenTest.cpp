@@ -158,12 +158,14 @@ protected:
             .valorO(QByteArray());
     }
 
-    CarpetaScreen* montar(const QString& carpeta, bool editar, QSize tamano = QSize(1000, 700))
+    CarpetaScreen* montar(const QString& carpeta, bool editar, QSize tamano = QSize(1000, 700),
+                          std::optional<QString> archivoInicial = std::nullopt,
+                          CarpetaScreen::AlAbrirDestino alAbrirDestino = {})
     {
         ventana = std::make_unique<Navegador>();
         ventana->resize(tamano);
         auto* p = new CarpetaScreen(almacen.get(), carpeta, u"Obra"_s, PermisosCarpeta{true, editar, true},
-                                    std::nullopt, {});
+                                    std::move(archivoInicial), std::move(alAbrirDestino));
         ventana->empujar(p, Transicion::ninguna());
         ventana->show();
         EXPECT_TRUE(esperarQue([&] { return !p->cargando() && !p->ruta().isEmpty(); }));
@@ -464,6 +466,107 @@ TEST_F(Carpeta, SinVisorElPanelConSuNombre)
     EXPECT_EQ(texto->text(), u"No hay visor para \"LEEME\""_s);
     p->visor()->findChild<QAbstractButton*>(u"cerrarSinVisor"_s)->click();
     EXPECT_TRUE(p->tipoVisor().isEmpty());
+}
+
+// El panel sin visor que se ve encima, con el nombre de su archivo; vacío sin visor.
+QString panelSinVisor(CarpetaScreen* p)
+{
+    if (!p->visor())
+        return {};
+    auto* texto = p->visor()->findChild<QLabel*>(u"textoSinVisor"_s);
+    return texto ? texto->text() : u"(otro visor)"_s;
+}
+
+// Abierta con el id de un archivo, la carpeta abre ese archivo en cuanto carga su contenido (y no otro de la
+// misma carpeta); con un id que no es de la carpeta, solo la carpeta.
+TEST_F(Carpeta, ConArchivoInicialLoAbreAlCargar)
+{
+    archivo("obra", "LEEME");
+    const std::string notas = archivo("obra", "NOTAS.xyz");
+    archivo("planos", "OTRO.xyz");
+    const std::string deOtra = columna("SELECT id FROM public.archivos WHERE nombre = 'OTRO.xyz'");
+    struct Caso
+    {
+        const char* nombre;
+        std::string id;
+        QString panel;
+    };
+    for (const Caso& c :
+         {Caso{"de la carpeta", notas, u"No hay visor para \"NOTAS.xyz\""_s},
+          Caso{"de otra carpeta", deOtra, QString()}, Caso{"que no existe", "999999", QString()}}) {
+        SCOPED_TRACE(c.nombre);
+        CarpetaScreen* p = montar(u"obra"_s, true, QSize(1000, 700), QString::fromStdString(c.id));
+        if (c.panel.isEmpty()) {
+            QTest::qWait(100);
+            EXPECT_TRUE(p->tipoVisor().isEmpty()) << p->tipoVisor().toStdString();
+            EXPECT_EQ(p->archivos().size(), 2);
+        } else {
+            ASSERT_TRUE(esperarQue([&] { return !panelSinVisor(p).isEmpty(); }));
+            EXPECT_EQ(panelSinVisor(p), c.panel);
+        }
+        EXPECT_EQ(p->carpetaIdActual(), u"obra"_s);
+        ventana.reset();
+    }
+}
+
+// Ir a una ruta escrita o de un enlace: dentro de la misma raíz, la carpeta cambia aquí (con su ruta) y se
+// abre el archivo pedido si está; lo que estaba abierto se cierra; fuera de ella, se pasa a quien abre otras
+// raíces y aquí no cambia nada.
+TEST_F(Carpeta, IrARutaDentroYFueraDeLaRaiz)
+{
+    archivo("obra", "LEEME");
+    const std::string notas = archivo("planos", "NOTAS.xyz");
+    const std::string leeme = columna("SELECT id FROM public.archivos WHERE nombre = 'LEEME'");
+    std::vector<DestinoRuta> fuera;
+    CarpetaScreen::AlAbrirDestino alAbrir = [&fuera](DestinoRuta d) -> QCoro::Task<> {
+        fuera.push_back(std::move(d));
+        co_return;
+    };
+    CarpetaScreen* p = montar(u"obra"_s, true, QSize(1000, 700), std::nullopt, alAbrir);
+    const auto destino = [](const char* carpeta, const char* raiz, std::optional<std::string> archivo) {
+        DestinoRuta d;
+        d.carpetaId = QString::fromLatin1(carpeta);
+        d.raizId = QString::fromLatin1(raiz);
+        if (archivo)
+            d.archivoId = QString::fromStdString(*archivo);
+        return d;
+    };
+    struct Caso
+    {
+        const char* nombre;
+        DestinoRuta destino;
+        QString carpeta;
+        QString panel;
+        std::size_t fuera;
+    };
+    const std::vector<Caso> casos{
+        {"otra carpeta de la raíz con su archivo", destino("planos", "obra", notas), u"planos"_s,
+         u"No hay visor para \"NOTAS.xyz\""_s, 0},
+        {"la misma carpeta, sin archivo: se cierra el visor", destino("planos", "obra", std::nullopt),
+         u"planos"_s, QString(), 0},
+        {"de vuelta a la raíz con un archivo que no es de ella", destino("obra", "obra", notas), u"obra"_s,
+         QString(), 0},
+        {"la raíz con su archivo", destino("obra", "obra", leeme), u"obra"_s,
+         u"No hay visor para \"LEEME\""_s, 0},
+        {"otra raíz: la abre quien abre raíces", destino("lectura", "lectura", std::nullopt), u"obra"_s,
+         u"No hay visor para \"LEEME\""_s, 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        esperar(p->irARuta(c.destino));
+        EXPECT_TRUE(esperarQue([&] {
+            return !p->cargando() && !p->abriendo() && !p->ruta().isEmpty() &&
+                   p->ruta().last().id == c.carpeta;
+        })) << (p->ruta().isEmpty() ? std::string() : p->ruta().last().id.toStdString());
+        EXPECT_EQ(p->carpetaIdActual(), c.carpeta);
+        ASSERT_FALSE(p->ruta().isEmpty());
+        EXPECT_EQ(p->ruta().first().id, u"obra"_s);
+        EXPECT_EQ(panelSinVisor(p), c.panel);
+        EXPECT_EQ(fuera.size(), c.fuera);
+    }
+    ASSERT_EQ(fuera.size(), 1U);
+    EXPECT_EQ(fuera[0].carpetaId, u"lectura"_s);
+    EXPECT_EQ(fuera[0].raizId, u"lectura"_s);
 }
 
 // --- Sin pantalla ----------------------------------------------------------------------------
