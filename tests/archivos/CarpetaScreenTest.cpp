@@ -7,6 +7,7 @@
 // disposición estrecha y el área donde se sueltan archivos.
 
 #include "ApoyoBackend.h"
+#include "RelojFalso.h"
 
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Main/Navegacion/Pestanas/Archivos/AlmacenArchivos.h"
@@ -17,12 +18,15 @@
 #include "Plataforma/Visores/VisorImagenScreen.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QBuffer>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
@@ -567,6 +571,203 @@ TEST_F(Carpeta, IrARutaDentroYFueraDeLaRaiz)
     ASSERT_EQ(fuera.size(), 1U);
     EXPECT_EQ(fuera[0].carpetaId, u"lectura"_s);
     EXPECT_EQ(fuera[0].raizId, u"lectura"_s);
+}
+
+// --- Menús y diálogos de las operaciones ---------------------------------------------------
+
+class MenusCarpeta : public Carpeta
+{
+protected:
+    // Los clientes programan en el reloj simulado: se van antes que él.
+    void TearDown() override
+    {
+        Carpeta::TearDown();
+        almacen.reset();
+        admin.reset();
+        tecnico.reset();
+    }
+    PiezasArchivos::MenuCarpeta* menuAbierto() const
+    {
+        for (auto* m : ventana->findChildren<PiezasArchivos::MenuCarpeta*>())
+            if (m->isVisible())
+                return m;
+        return nullptr;
+    }
+    static QStringList textos(const std::vector<PiezasArchivos::EntradaMenu>& entradas)
+    {
+        QStringList r;
+        for (const auto& e : entradas)
+            r << e.texto;
+        return r;
+    }
+    bool hasta(const std::function<bool()>& cumple) { return reloj.esperarAcompasado(cumple); }
+    // Elige en el menú abierto la entrada de ese texto, con un clic en ella.
+    void elegir(const QString& texto)
+    {
+        PiezasArchivos::MenuCarpeta* menu = menuAbierto();
+        ASSERT_TRUE(menu);
+        const auto& entradas = menu->entradas();
+        for (int i = 0; i < static_cast<int>(entradas.size()); ++i)
+            if (entradas[i].texto == texto) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->rectEntrada(i).center());
+                ASSERT_TRUE(hasta([&] { return menuAbierto() == nullptr; }));
+                return;
+            }
+        FAIL() << "el menú no tiene " << texto.toStdString();
+    }
+    // Mantiene pulsado el centro de `w` lo que abre su menú.
+    void mantener(QWidget* w)
+    {
+        QTest::mousePress(w, Qt::LeftButton, {}, w->rect().center());
+        reloj.avanzar(std::chrono::milliseconds(CarpetaScreen::pulsacionLargaMs));
+        QTest::mouseRelease(w, Qt::LeftButton, {}, w->rect().center());
+    }
+    template <typename W = QWidget> W* llamado(const QString& nombre) const
+    {
+        for (W* w : ventana->findChildren<W*>(nombre))
+            if (w->isVisible())
+                return w;
+        return nullptr;
+    }
+    QString textoConfirmar() const
+    {
+        auto* l = llamado<QLabel>(u"textoConfirmar"_s);
+        return l ? l->text() : QString();
+    }
+
+    RelojFalso reloj;
+};
+
+// Mantener pulsada una fila de archivo abre, donde empezó la pulsación, el mismo menú que su clic derecho
+// (con derecho a editar y sin él), y soltar después no abre el archivo; una pulsación más corta lo abre sin
+// menú. Una tarjeta de subcarpeta mantenida abre su menú en la esquina del navegador; moverse antes de
+// tiempo no lo abre.
+TEST_F(MenusCarpeta, MantenerPulsadoAbreElMismoMenuQueElClicDerecho)
+{
+    archivo("obra", "LEEME");
+    for (const bool editar : {true, false}) {
+        SCOPED_TRACE(editar ? "edita" : "solo ve");
+        CarpetaScreen* p = montar(u"obra"_s, editar);
+        ASSERT_EQ(p->filasArchivo().size(), 1);
+        QWidget* fila = p->filasArchivo()[0];
+        const QPoint centro = fila->rect().center();
+        const QStringList esperadas = textos(CarpetaScreen::entradasMenuArchivo(editar));
+
+        QTest::mousePress(fila, Qt::LeftButton, {}, centro);
+        reloj.avanzar(std::chrono::milliseconds(CarpetaScreen::pulsacionLargaMs - 1));
+        EXPECT_FALSE(menuAbierto()) << "se abre antes de tiempo";
+        reloj.avanzar(std::chrono::milliseconds(1));
+        PiezasArchivos::MenuCarpeta* menu = menuAbierto();
+        ASSERT_TRUE(menu);
+        EXPECT_EQ(textos(menu->entradas()), esperadas);
+        EXPECT_EQ(menu->tarjeta().topLeft(), fila->mapTo(ventana.get(), centro));
+        QTest::mouseRelease(fila, Qt::LeftButton, {}, centro);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(p->tipoVisor().isEmpty()) << "soltar tras el menú abrió el archivo";
+        QTest::keyClick(menu, Qt::Key_Escape);
+        ASSERT_TRUE(hasta([&] { return menuAbierto() == nullptr; }));
+
+        // El clic derecho: el mismo menú en su punto.
+        const QPoint otro = centro + QPoint(-40, 0);
+        QContextMenuEvent derecho(QContextMenuEvent::Mouse, otro, fila->mapToGlobal(otro));
+        QApplication::sendEvent(fila, &derecho);
+        menu = menuAbierto();
+        ASSERT_TRUE(menu);
+        EXPECT_EQ(textos(menu->entradas()), esperadas);
+        EXPECT_EQ(menu->tarjeta().topLeft(), fila->mapTo(ventana.get(), otro));
+        QTest::keyClick(menu, Qt::Key_Escape);
+        ASSERT_TRUE(hasta([&] { return menuAbierto() == nullptr; }));
+
+        // Corta: abre el archivo, sin menú.
+        QTest::mousePress(fila, Qt::LeftButton, {}, centro);
+        reloj.avanzar(std::chrono::milliseconds(200));
+        QTest::mouseRelease(fila, Qt::LeftButton, {}, centro);
+        ASSERT_TRUE(hasta([&] { return p->tipoVisor() == u"leeme"_s; }));
+        reloj.avanzar(std::chrono::milliseconds(CarpetaScreen::pulsacionLargaMs));
+        EXPECT_FALSE(menuAbierto());
+        p->cerrarVisor();
+
+        // La tarjeta de una subcarpeta: su menú, arriba a la izquierda del navegador.
+        ASSERT_FALSE(p->tarjetasSubcarpeta().isEmpty());
+        QWidget* tarjeta = p->tarjetasSubcarpeta()[0];
+        if (!editar) {
+            // Sin editar no se arrastra: moverse con el botón pulsado solo anula la pulsación larga (y soltar
+            // fuera de la tarjeta no la abre).
+            QTest::mousePress(tarjeta, Qt::LeftButton, {}, tarjeta->rect().center());
+            QTest::mouseMove(tarjeta, tarjeta->rect().center() + QPoint(30, 0));
+            reloj.avanzar(std::chrono::milliseconds(2 * CarpetaScreen::pulsacionLargaMs));
+            EXPECT_FALSE(menuAbierto()) << "moverse no anula la pulsación larga";
+            QTest::mouseRelease(tarjeta, Qt::LeftButton, {}, QPoint(tarjeta->rect().center().x() + 30, -10));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(p->carpetaIdActual(), u"obra"_s);
+        }
+        mantener(tarjeta);
+        menu = menuAbierto();
+        ASSERT_TRUE(menu);
+        EXPECT_EQ(textos(menu->entradas()), textos(CarpetaScreen::entradasMenuSubcarpeta(editar)));
+        EXPECT_EQ(menu->tarjeta().topLeft(), p->mapTo(ventana.get(), QPoint(0, 0)));
+        EXPECT_EQ(p->carpetaIdActual(), u"obra"_s) << "soltar tras el menú abrió la subcarpeta";
+        QTest::keyClick(menu, Qt::Key_Escape);
+        ASSERT_TRUE(hasta([&] { return menuAbierto() == nullptr; }));
+        ventana.reset();
+    }
+}
+
+// Desde el menú de una fila mantenida: "Renombrar" con otra extensión pregunta antes (y "Cancelar" no cambia
+// nada, "Eliminar" sí renombra); "Eliminar" pregunta si mover a la papelera (y solo con "Eliminar" lo mueve).
+TEST_F(MenusCarpeta, DialogosDeRenombrarYDeEliminarDesdeElMenu)
+{
+    const std::string id = archivo("obra", "informe.txt");
+    CarpetaScreen* p = montar(u"obra"_s, true);
+    const auto nombreGuardado = [&] {
+        return columna("SELECT nombre || '|' || activo::text FROM public.archivos WHERE id = $1", {id});
+    };
+    const auto fila = [&] { return p->filasArchivo().isEmpty() ? nullptr : p->filasArchivo()[0]; };
+
+    for (const bool seguir : {false, true}) {
+        SCOPED_TRACE(seguir ? "sigue" : "cancela");
+        ASSERT_TRUE(hasta([&] { return fila() != nullptr && !p->cargando(); }));
+        mantener(fila());
+        ASSERT_NO_FATAL_FAILURE(elegir(u"Renombrar"_s));
+        QLineEdit* campo = nullptr;
+        ASSERT_TRUE(hasta([&] {
+            campo = llamado<QLineEdit>(u"campoRenombrar"_s);
+            return campo && campo->hasSelectedText();
+        }));
+        EXPECT_EQ(campo->text(), u"informe.txt"_s);
+        EXPECT_EQ(campo->selectedText(), u"informe.txt"_s)
+            << "el nombre entero, elegido para escribir encima";
+        QTest::keyClicks(campo, u"informe.md"_s);
+        QTest::mouseClick(llamado(u"guardarRenombrar"_s), Qt::LeftButton);
+        ASSERT_TRUE(hasta([&] { return !textoConfirmar().isEmpty(); })) << "no se pregunta por la extensión";
+        EXPECT_EQ(textoConfirmar(), u"La extensión del archivo ha sido modificada. ¿Deseas continuar?"_s);
+        QTest::mouseClick(llamado(seguir ? u"confirmarEliminar"_s : u"cancelarEliminar"_s), Qt::LeftButton);
+        if (seguir)
+            ASSERT_TRUE(hasta([&] { return nombreGuardado() == "informe.md|true"; })) << nombreGuardado();
+        else
+            ASSERT_TRUE(hasta([&] { return textoConfirmar().isEmpty(); }));
+        ASSERT_TRUE(hasta([&] { return llamado(u"campoRenombrar"_s) == nullptr; }));
+        EXPECT_EQ(nombreGuardado(), seguir ? "informe.md|true" : "informe.txt|true");
+    }
+
+    for (const bool seguir : {false, true}) {
+        SCOPED_TRACE(seguir ? "a la papelera" : "se queda");
+        // La carpeta ya recargada, con el nombre nuevo.
+        ASSERT_TRUE(hasta([&] {
+            return fila() != nullptr && !p->cargando() && p->archivos().size() == 1 &&
+                   AlmacenArchivos::texto(p->archivos()[0], "nombre") == u"informe.md"_s;
+        }));
+        QCoreApplication::processEvents();
+        mantener(fila());
+        ASSERT_NO_FATAL_FAILURE(elegir(u"Eliminar"_s));
+        ASSERT_TRUE(hasta([&] { return !textoConfirmar().isEmpty(); }));
+        EXPECT_EQ(textoConfirmar(), u"¿Mover el archivo \"informe.md\" a la papelera?"_s);
+        QTest::mouseClick(llamado(seguir ? u"confirmarEliminar"_s : u"cancelarEliminar"_s), Qt::LeftButton);
+        ASSERT_TRUE(hasta([&] { return textoConfirmar().isEmpty(); }));
+        if (seguir)
+            ASSERT_TRUE(hasta([&] { return p->filasArchivo().isEmpty(); }));
+        EXPECT_EQ(nombreGuardado(), seguir ? "informe.md|false" : "informe.md|true");
+    }
 }
 
 // --- Sin pantalla ----------------------------------------------------------------------------
