@@ -20,6 +20,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -768,6 +769,66 @@ TEST_F(MenusCarpeta, DialogosDeRenombrarYDeEliminarDesdeElMenu)
             ASSERT_TRUE(hasta([&] { return p->filasArchivo().isEmpty(); }));
         EXPECT_EQ(nombreGuardado(), seguir ? "informe.md|false" : "informe.md|true");
     }
+}
+
+// "Copiar ruta" de los dos menús deja en el portapapeles la ruta desde la raíz con barras invertidas y lo
+// dice; "Eliminar" de una subcarpeta pregunta por ella y por su contenido: "Cancelar" la deja como estaba,
+// "Eliminar" la borra y su archivo pasa a la papelera con la ruta de donde estaba.
+TEST_F(MenusCarpeta, CopiarRutaYEliminarUnaSubcarpetaDesdeSusMenus)
+{
+    archivo("obra", "LEEME");
+    const std::string plano = archivo("planos", "plano.pdf");
+    CarpetaScreen* p = montar(u"obra"_s, true);
+    const auto tarjetaPlanos = [&]() -> QWidget* {
+        const auto tarjetas = p->tarjetasSubcarpeta();
+        for (int i = 0; i < p->subcarpetas().size() && i < tarjetas.size(); ++i)
+            if (AlmacenArchivos::texto(p->subcarpetas()[i], "id") == u"planos")
+                return tarjetas[i];
+        return nullptr;
+    };
+    ASSERT_EQ(p->filasArchivo().size(), 1);
+    ASSERT_TRUE(tarjetaPlanos());
+
+    struct Copia
+    {
+        const char* nombre;
+        std::function<QWidget*()> pieza;
+        QString ruta;
+    };
+    for (const Copia& c : {Copia{"un archivo", [&] { return p->filasArchivo()[0]; }, u"Obra\\LEEME"_s},
+                           Copia{"una subcarpeta", tarjetaPlanos, u"Obra\\Planos"_s}}) {
+        SCOPED_TRACE(c.nombre);
+        QGuiApplication::clipboard()->clear();
+        mantener(c.pieza());
+        ASSERT_NO_FATAL_FAILURE(elegir(u"Copiar ruta"_s));
+        EXPECT_TRUE(hasta([&] {
+            return mensajesCortos(ventana.get()).contains(u"Ruta copiada: "_s + c.ruta);
+        })) << mensajesCortos(ventana.get()).join(u" | "_s).toStdString();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.ruta);
+    }
+
+    const auto estado = [&] {
+        return columna("SELECT count(*) FROM public.carpetas WHERE id = 'planos'") + "|" +
+               columna("SELECT activo::text || '|' || coalesce(ruta_eliminada, '') FROM public.archivos "
+                       "WHERE id = $1",
+                       {plano});
+    };
+    for (const bool seguir : {false, true}) {
+        SCOPED_TRACE(seguir ? "la borra" : "la deja");
+        ASSERT_TRUE(hasta([&] { return tarjetaPlanos() != nullptr && !p->cargando(); }));
+        mantener(tarjetaPlanos());
+        ASSERT_NO_FATAL_FAILURE(elegir(u"Eliminar"_s));
+        ASSERT_TRUE(hasta([&] { return !textoConfirmar().isEmpty(); }));
+        EXPECT_EQ(
+            textoConfirmar(),
+            u"¿Eliminar la subcarpeta \"Planos\" y todo su contenido? Sus archivos pasarán a la papelera."_s);
+        QTest::mouseClick(llamado(seguir ? u"confirmarEliminar"_s : u"cancelarEliminar"_s), Qt::LeftButton);
+        ASSERT_TRUE(hasta([&] { return textoConfirmar().isEmpty(); }));
+        if (seguir)
+            ASSERT_TRUE(hasta([&] { return tarjetaPlanos() == nullptr && !p->cargando(); }));
+        EXPECT_EQ(estado(), seguir ? "0|false|Obra / Planos" : "1|true|");
+    }
+    EXPECT_EQ(p->tarjetasSubcarpeta().size(), 1);
 }
 
 // --- Sin pantalla ----------------------------------------------------------------------------
