@@ -771,6 +771,71 @@ TEST_F(MenusCarpeta, DialogosDeRenombrarYDeEliminarDesdeElMenu)
     }
 }
 
+// Lo que sale del diálogo de renombrar, tal como se escribe: "Cancelar", un nombre en blanco o el mismo con
+// espacios alrededor no cambian nada ni preguntan; la extensión se compara distinguiendo mayúsculas (y con
+// "Eliminar" en la pregunta se renombra); Intro guarda como "Guardar".
+TEST_F(MenusCarpeta, RenombrarSegunLoEscrito)
+{
+    const std::string id = archivo("obra", "informe.txt");
+    CarpetaScreen* p = montar(u"obra"_s, true);
+    const auto nombreGuardado = [&] {
+        return columna("SELECT nombre FROM public.archivos WHERE id = $1", {id});
+    };
+    enum class Fin
+    {
+        cancelar,
+        guardar,
+        intro
+    };
+    struct Caso
+    {
+        const char* nombre;
+        QString escrito;
+        Fin fin;
+        bool pregunta;
+        std::string queda;
+    };
+    const std::vector<Caso> casos{
+        {"cancelado", u"otro.txt"_s, Fin::cancelar, false, "informe.txt"},
+        {"en blanco", u"   "_s, Fin::guardar, false, "informe.txt"},
+        {"el mismo con espacios", u" informe.txt "_s, Fin::guardar, false, "informe.txt"},
+        {"la extensión en mayúsculas", u"informe.TXT"_s, Fin::guardar, true, "informe.TXT"},
+        {"con Intro y la misma extensión", u"nuevo.TXT"_s, Fin::intro, false, "nuevo.TXT"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const std::string antes = nombreGuardado();
+        ASSERT_TRUE(hasta([&] {
+            return !p->cargando() && p->archivos().size() == 1 &&
+                   AlmacenArchivos::texto(p->archivos()[0], "nombre").toStdString() == antes;
+        }));
+        mantener(p->filasArchivo()[0]);
+        ASSERT_NO_FATAL_FAILURE(elegir(u"Renombrar"_s));
+        QLineEdit* campo = nullptr;
+        ASSERT_TRUE(hasta([&] {
+            campo = llamado<QLineEdit>(u"campoRenombrar"_s);
+            return campo && campo->hasSelectedText();
+        }));
+        QTest::keyClicks(campo, c.escrito);
+        if (c.fin == Fin::intro)
+            QTest::keyClick(campo, Qt::Key_Return);
+        else
+            QTest::mouseClick(
+                llamado(c.fin == Fin::cancelar ? u"cancelarRenombrar"_s : u"guardarRenombrar"_s),
+                Qt::LeftButton);
+        if (c.pregunta) {
+            ASSERT_TRUE(hasta([&] { return !textoConfirmar().isEmpty(); }));
+            QTest::mouseClick(llamado(u"confirmarEliminar"_s), Qt::LeftButton);
+        }
+        ASSERT_TRUE(hasta([&] { return llamado(u"campoRenombrar"_s) == nullptr; }));
+        ASSERT_TRUE(hasta([&] { return nombreGuardado() == c.queda && !p->cargando(); }))
+            << nombreGuardado() << " " << mensajesCortos(ventana.get()).join(u" | "_s).toStdString();
+        reloj.avanzar(std::chrono::milliseconds(400));
+        EXPECT_TRUE(textoConfirmar().isEmpty()) << "pregunta de más: " << textoConfirmar().toStdString();
+        EXPECT_EQ(nombreGuardado(), c.queda);
+    }
+}
+
 // "Copiar ruta" de los dos menús deja en el portapapeles la ruta desde la raíz con barras invertidas y lo
 // dice; "Eliminar" de una subcarpeta pregunta por ella y por su contenido: "Cancelar" la deja como estaba,
 // "Eliminar" la borra y su archivo pasa a la papelera con la ruta de donde estaba.
