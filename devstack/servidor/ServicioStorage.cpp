@@ -729,6 +729,9 @@ RespuestaHttp ServicioStorage::moverOCopiar(const PeticionHttp& p, const Identid
     if (r.filas() == 0)
         return noEncontrado();
     QDir().mkpath(QFileInfo(QString::fromStdString(rutaDestino)).absolutePath());
+    // Sin fila, lo que quede en el disco con ese nombre no es un objeto (su fila se borró a mano en la base):
+    // el destino está libre, como en el servicio alojado, y no impide copiar ni mover.
+    QFile::remove(QString::fromStdString(rutaDestino));
     const bool hecho =
         copiar ? QFile::copy(QString::fromStdString(rutaOrigen), QString::fromStdString(rutaDestino))
                : QFile::rename(QString::fromStdString(rutaOrigen), QString::fromStdString(rutaDestino));

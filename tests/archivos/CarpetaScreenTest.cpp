@@ -7,6 +7,7 @@
 // disposición estrecha y el área donde se sueltan archivos.
 
 #include "ApoyoBackend.h"
+#include "RelojFalso.h"
 
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Main/Navegacion/Pestanas/Archivos/AlmacenArchivos.h"
@@ -17,12 +18,16 @@
 #include "Plataforma/Visores/VisorImagenScreen.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
@@ -158,12 +163,14 @@ protected:
             .valorO(QByteArray());
     }
 
-    CarpetaScreen* montar(const QString& carpeta, bool editar, QSize tamano = QSize(1000, 700))
+    CarpetaScreen* montar(const QString& carpeta, bool editar, QSize tamano = QSize(1000, 700),
+                          std::optional<QString> archivoInicial = std::nullopt,
+                          CarpetaScreen::AlAbrirDestino alAbrirDestino = {})
     {
         ventana = std::make_unique<Navegador>();
         ventana->resize(tamano);
         auto* p = new CarpetaScreen(almacen.get(), carpeta, u"Obra"_s, PermisosCarpeta{true, editar, true},
-                                    std::nullopt, {});
+                                    std::move(archivoInicial), std::move(alAbrirDestino));
         ventana->empujar(p, Transicion::ninguna());
         ventana->show();
         EXPECT_TRUE(esperarQue([&] { return !p->cargando() && !p->ruta().isEmpty(); }));
@@ -464,6 +471,429 @@ TEST_F(Carpeta, SinVisorElPanelConSuNombre)
     EXPECT_EQ(texto->text(), u"No hay visor para \"LEEME\""_s);
     p->visor()->findChild<QAbstractButton*>(u"cerrarSinVisor"_s)->click();
     EXPECT_TRUE(p->tipoVisor().isEmpty());
+}
+
+// El panel sin visor que se ve encima, con el nombre de su archivo; vacío sin visor.
+QString panelSinVisor(CarpetaScreen* p)
+{
+    if (!p->visor())
+        return {};
+    auto* texto = p->visor()->findChild<QLabel*>(u"textoSinVisor"_s);
+    return texto ? texto->text() : u"(otro visor)"_s;
+}
+
+// Abierta con el id de un archivo, la carpeta abre ese archivo en cuanto carga su contenido (y no otro de la
+// misma carpeta); con un id que no es de la carpeta, solo la carpeta.
+TEST_F(Carpeta, ConArchivoInicialLoAbreAlCargar)
+{
+    archivo("obra", "LEEME");
+    const std::string notas = archivo("obra", "NOTAS.xyz");
+    archivo("planos", "OTRO.xyz");
+    const std::string deOtra = columna("SELECT id FROM public.archivos WHERE nombre = 'OTRO.xyz'");
+    struct Caso
+    {
+        const char* nombre;
+        std::string id;
+        QString panel;
+    };
+    for (const Caso& c :
+         {Caso{"de la carpeta", notas, u"No hay visor para \"NOTAS.xyz\""_s},
+          Caso{"de otra carpeta", deOtra, QString()}, Caso{"que no existe", "999999", QString()}}) {
+        SCOPED_TRACE(c.nombre);
+        CarpetaScreen* p = montar(u"obra"_s, true, QSize(1000, 700), QString::fromStdString(c.id));
+        if (c.panel.isEmpty()) {
+            QTest::qWait(100);
+            EXPECT_TRUE(p->tipoVisor().isEmpty()) << p->tipoVisor().toStdString();
+            EXPECT_EQ(p->archivos().size(), 2);
+        } else {
+            ASSERT_TRUE(esperarQue([&] { return !panelSinVisor(p).isEmpty(); }));
+            EXPECT_EQ(panelSinVisor(p), c.panel);
+        }
+        EXPECT_EQ(p->carpetaIdActual(), u"obra"_s);
+        ventana.reset();
+    }
+}
+
+// Ir a una ruta escrita o de un enlace: dentro de la misma raíz, la carpeta cambia aquí (con su ruta) y se
+// abre el archivo pedido si está; lo que estaba abierto se cierra; fuera de ella, se pasa a quien abre otras
+// raíces y aquí no cambia nada.
+TEST_F(Carpeta, IrARutaDentroYFueraDeLaRaiz)
+{
+    archivo("obra", "LEEME");
+    const std::string notas = archivo("planos", "NOTAS.xyz");
+    const std::string leeme = columna("SELECT id FROM public.archivos WHERE nombre = 'LEEME'");
+    std::vector<DestinoRuta> fuera;
+    CarpetaScreen::AlAbrirDestino alAbrir = [&fuera](DestinoRuta d) -> QCoro::Task<> {
+        fuera.push_back(std::move(d));
+        co_return;
+    };
+    CarpetaScreen* p = montar(u"obra"_s, true, QSize(1000, 700), std::nullopt, alAbrir);
+    const auto destino = [](const char* carpeta, const char* raiz, std::optional<std::string> archivo) {
+        DestinoRuta d;
+        d.carpetaId = QString::fromLatin1(carpeta);
+        d.raizId = QString::fromLatin1(raiz);
+        if (archivo)
+            d.archivoId = QString::fromStdString(*archivo);
+        return d;
+    };
+    struct Caso
+    {
+        const char* nombre;
+        DestinoRuta destino;
+        QString carpeta;
+        QString panel;
+        std::size_t fuera;
+    };
+    const std::vector<Caso> casos{
+        {"otra carpeta de la raíz con su archivo", destino("planos", "obra", notas), u"planos"_s,
+         u"No hay visor para \"NOTAS.xyz\""_s, 0},
+        {"la misma carpeta, sin archivo: se cierra el visor", destino("planos", "obra", std::nullopt),
+         u"planos"_s, QString(), 0},
+        {"de vuelta a la raíz con un archivo que no es de ella", destino("obra", "obra", notas), u"obra"_s,
+         QString(), 0},
+        {"la raíz con su archivo", destino("obra", "obra", leeme), u"obra"_s,
+         u"No hay visor para \"LEEME\""_s, 0},
+        {"otra raíz: la abre quien abre raíces", destino("lectura", "lectura", std::nullopt), u"obra"_s,
+         u"No hay visor para \"LEEME\""_s, 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        esperar(p->irARuta(c.destino));
+        EXPECT_TRUE(esperarQue([&] {
+            return !p->cargando() && !p->abriendo() && !p->ruta().isEmpty() &&
+                   p->ruta().last().id == c.carpeta;
+        })) << (p->ruta().isEmpty() ? std::string() : p->ruta().last().id.toStdString());
+        EXPECT_EQ(p->carpetaIdActual(), c.carpeta);
+        ASSERT_FALSE(p->ruta().isEmpty());
+        EXPECT_EQ(p->ruta().first().id, u"obra"_s);
+        EXPECT_EQ(panelSinVisor(p), c.panel);
+        EXPECT_EQ(fuera.size(), c.fuera);
+    }
+    ASSERT_EQ(fuera.size(), 1U);
+    EXPECT_EQ(fuera[0].carpetaId, u"lectura"_s);
+    EXPECT_EQ(fuera[0].raizId, u"lectura"_s);
+}
+
+// --- Menús y diálogos de las operaciones ---------------------------------------------------
+
+class MenusCarpeta : public Carpeta
+{
+protected:
+    // Los clientes programan en el reloj simulado: se van antes que él.
+    void TearDown() override
+    {
+        Carpeta::TearDown();
+        almacen.reset();
+        admin.reset();
+        tecnico.reset();
+    }
+    PiezasArchivos::MenuCarpeta* menuAbierto() const
+    {
+        for (auto* m : ventana->findChildren<PiezasArchivos::MenuCarpeta*>())
+            if (m->isVisible())
+                return m;
+        return nullptr;
+    }
+    static QStringList textos(const std::vector<PiezasArchivos::EntradaMenu>& entradas)
+    {
+        QStringList r;
+        for (const auto& e : entradas)
+            r << e.texto;
+        return r;
+    }
+    bool hasta(const std::function<bool()>& cumple) { return reloj.esperarAcompasado(cumple); }
+    // Elige en el menú abierto la entrada de ese texto, con un clic en ella.
+    void elegir(const QString& texto)
+    {
+        PiezasArchivos::MenuCarpeta* menu = menuAbierto();
+        ASSERT_TRUE(menu);
+        const auto& entradas = menu->entradas();
+        for (int i = 0; i < static_cast<int>(entradas.size()); ++i)
+            if (entradas[i].texto == texto) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->rectEntrada(i).center());
+                ASSERT_TRUE(hasta([&] { return menuAbierto() == nullptr; }));
+                return;
+            }
+        FAIL() << "el menú no tiene " << texto.toStdString();
+    }
+    // Mantiene pulsado el centro de `w` lo que abre su menú.
+    void mantener(QWidget* w)
+    {
+        QTest::mousePress(w, Qt::LeftButton, {}, w->rect().center());
+        reloj.avanzar(std::chrono::milliseconds(CarpetaScreen::pulsacionLargaMs));
+        QTest::mouseRelease(w, Qt::LeftButton, {}, w->rect().center());
+    }
+    template <typename W = QWidget> W* llamado(const QString& nombre) const
+    {
+        for (W* w : ventana->findChildren<W*>(nombre))
+            if (w->isVisible())
+                return w;
+        return nullptr;
+    }
+    QString textoConfirmar() const
+    {
+        auto* l = llamado<QLabel>(u"textoConfirmar"_s);
+        return l ? l->text() : QString();
+    }
+
+    RelojFalso reloj;
+};
+
+// Mantener pulsada una fila de archivo abre, donde empezó la pulsación, el mismo menú que su clic derecho
+// (con derecho a editar y sin él), y soltar después no abre el archivo; una pulsación más corta lo abre sin
+// menú. Una tarjeta de subcarpeta mantenida abre su menú en la esquina del navegador; moverse antes de
+// tiempo no lo abre.
+TEST_F(MenusCarpeta, MantenerPulsadoAbreElMismoMenuQueElClicDerecho)
+{
+    archivo("obra", "LEEME");
+    for (const bool editar : {true, false}) {
+        SCOPED_TRACE(editar ? "edita" : "solo ve");
+        CarpetaScreen* p = montar(u"obra"_s, editar);
+        ASSERT_EQ(p->filasArchivo().size(), 1);
+        QWidget* fila = p->filasArchivo()[0];
+        const QPoint centro = fila->rect().center();
+        const QStringList esperadas = textos(CarpetaScreen::entradasMenuArchivo(editar));
+
+        QTest::mousePress(fila, Qt::LeftButton, {}, centro);
+        reloj.avanzar(std::chrono::milliseconds(CarpetaScreen::pulsacionLargaMs - 1));
+        EXPECT_FALSE(menuAbierto()) << "se abre antes de tiempo";
+        reloj.avanzar(std::chrono::milliseconds(1));
+        PiezasArchivos::MenuCarpeta* menu = menuAbierto();
+        ASSERT_TRUE(menu);
+        EXPECT_EQ(textos(menu->entradas()), esperadas);
+        EXPECT_EQ(menu->tarjeta().topLeft(), fila->mapTo(ventana.get(), centro));
+        QTest::mouseRelease(fila, Qt::LeftButton, {}, centro);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(p->tipoVisor().isEmpty()) << "soltar tras el menú abrió el archivo";
+        QTest::keyClick(menu, Qt::Key_Escape);
+        ASSERT_TRUE(hasta([&] { return menuAbierto() == nullptr; }));
+
+        // El clic derecho: el mismo menú en su punto.
+        const QPoint otro = centro + QPoint(-40, 0);
+        QContextMenuEvent derecho(QContextMenuEvent::Mouse, otro, fila->mapToGlobal(otro));
+        QApplication::sendEvent(fila, &derecho);
+        menu = menuAbierto();
+        ASSERT_TRUE(menu);
+        EXPECT_EQ(textos(menu->entradas()), esperadas);
+        EXPECT_EQ(menu->tarjeta().topLeft(), fila->mapTo(ventana.get(), otro));
+        QTest::keyClick(menu, Qt::Key_Escape);
+        ASSERT_TRUE(hasta([&] { return menuAbierto() == nullptr; }));
+
+        // Corta: abre el archivo, sin menú.
+        QTest::mousePress(fila, Qt::LeftButton, {}, centro);
+        reloj.avanzar(std::chrono::milliseconds(200));
+        QTest::mouseRelease(fila, Qt::LeftButton, {}, centro);
+        ASSERT_TRUE(hasta([&] { return p->tipoVisor() == u"leeme"_s; }));
+        reloj.avanzar(std::chrono::milliseconds(CarpetaScreen::pulsacionLargaMs));
+        EXPECT_FALSE(menuAbierto());
+        p->cerrarVisor();
+
+        // La tarjeta de una subcarpeta: su menú, arriba a la izquierda del navegador.
+        ASSERT_FALSE(p->tarjetasSubcarpeta().isEmpty());
+        QWidget* tarjeta = p->tarjetasSubcarpeta()[0];
+        if (!editar) {
+            // Sin editar no se arrastra: moverse con el botón pulsado solo anula la pulsación larga (y soltar
+            // fuera de la tarjeta no la abre).
+            QTest::mousePress(tarjeta, Qt::LeftButton, {}, tarjeta->rect().center());
+            QTest::mouseMove(tarjeta, tarjeta->rect().center() + QPoint(30, 0));
+            reloj.avanzar(std::chrono::milliseconds(2 * CarpetaScreen::pulsacionLargaMs));
+            EXPECT_FALSE(menuAbierto()) << "moverse no anula la pulsación larga";
+            QTest::mouseRelease(tarjeta, Qt::LeftButton, {}, QPoint(tarjeta->rect().center().x() + 30, -10));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(p->carpetaIdActual(), u"obra"_s);
+        }
+        mantener(tarjeta);
+        menu = menuAbierto();
+        ASSERT_TRUE(menu);
+        EXPECT_EQ(textos(menu->entradas()), textos(CarpetaScreen::entradasMenuSubcarpeta(editar)));
+        EXPECT_EQ(menu->tarjeta().topLeft(), p->mapTo(ventana.get(), QPoint(0, 0)));
+        EXPECT_EQ(p->carpetaIdActual(), u"obra"_s) << "soltar tras el menú abrió la subcarpeta";
+        QTest::keyClick(menu, Qt::Key_Escape);
+        ASSERT_TRUE(hasta([&] { return menuAbierto() == nullptr; }));
+        ventana.reset();
+    }
+}
+
+// Desde el menú de una fila mantenida: "Renombrar" con otra extensión pregunta antes (y "Cancelar" no cambia
+// nada, "Eliminar" sí renombra); "Eliminar" pregunta si mover a la papelera (y solo con "Eliminar" lo mueve).
+TEST_F(MenusCarpeta, DialogosDeRenombrarYDeEliminarDesdeElMenu)
+{
+    const std::string id = archivo("obra", "informe.txt");
+    CarpetaScreen* p = montar(u"obra"_s, true);
+    const auto nombreGuardado = [&] {
+        return columna("SELECT nombre || '|' || activo::text FROM public.archivos WHERE id = $1", {id});
+    };
+    const auto fila = [&] { return p->filasArchivo().isEmpty() ? nullptr : p->filasArchivo()[0]; };
+
+    for (const bool seguir : {false, true}) {
+        SCOPED_TRACE(seguir ? "sigue" : "cancela");
+        ASSERT_TRUE(hasta([&] { return fila() != nullptr && !p->cargando(); }));
+        mantener(fila());
+        ASSERT_NO_FATAL_FAILURE(elegir(u"Renombrar"_s));
+        QLineEdit* campo = nullptr;
+        ASSERT_TRUE(hasta([&] {
+            campo = llamado<QLineEdit>(u"campoRenombrar"_s);
+            return campo && campo->hasSelectedText();
+        }));
+        EXPECT_EQ(campo->text(), u"informe.txt"_s);
+        EXPECT_EQ(campo->selectedText(), u"informe.txt"_s)
+            << "el nombre entero, elegido para escribir encima";
+        QTest::keyClicks(campo, u"informe.md"_s);
+        QTest::mouseClick(llamado(u"guardarRenombrar"_s), Qt::LeftButton);
+        ASSERT_TRUE(hasta([&] { return !textoConfirmar().isEmpty(); })) << "no se pregunta por la extensión";
+        EXPECT_EQ(textoConfirmar(), u"La extensión del archivo ha sido modificada. ¿Deseas continuar?"_s);
+        QTest::mouseClick(llamado(seguir ? u"confirmarEliminar"_s : u"cancelarEliminar"_s), Qt::LeftButton);
+        if (seguir)
+            ASSERT_TRUE(hasta([&] { return nombreGuardado() == "informe.md|true"; })) << nombreGuardado();
+        else
+            ASSERT_TRUE(hasta([&] { return textoConfirmar().isEmpty(); }));
+        ASSERT_TRUE(hasta([&] { return llamado(u"campoRenombrar"_s) == nullptr; }));
+        EXPECT_EQ(nombreGuardado(), seguir ? "informe.md|true" : "informe.txt|true");
+    }
+
+    for (const bool seguir : {false, true}) {
+        SCOPED_TRACE(seguir ? "a la papelera" : "se queda");
+        // La carpeta ya recargada, con el nombre nuevo.
+        ASSERT_TRUE(hasta([&] {
+            return fila() != nullptr && !p->cargando() && p->archivos().size() == 1 &&
+                   AlmacenArchivos::texto(p->archivos()[0], "nombre") == u"informe.md"_s;
+        }));
+        QCoreApplication::processEvents();
+        mantener(fila());
+        ASSERT_NO_FATAL_FAILURE(elegir(u"Eliminar"_s));
+        ASSERT_TRUE(hasta([&] { return !textoConfirmar().isEmpty(); }));
+        EXPECT_EQ(textoConfirmar(), u"¿Mover el archivo \"informe.md\" a la papelera?"_s);
+        QTest::mouseClick(llamado(seguir ? u"confirmarEliminar"_s : u"cancelarEliminar"_s), Qt::LeftButton);
+        ASSERT_TRUE(hasta([&] { return textoConfirmar().isEmpty(); }));
+        if (seguir)
+            ASSERT_TRUE(hasta([&] { return p->filasArchivo().isEmpty(); }));
+        EXPECT_EQ(nombreGuardado(), seguir ? "informe.md|false" : "informe.md|true");
+    }
+}
+
+// Lo que sale del diálogo de renombrar, tal como se escribe: "Cancelar", un nombre en blanco o el mismo con
+// espacios alrededor no cambian nada ni preguntan; la extensión se compara distinguiendo mayúsculas (y con
+// "Eliminar" en la pregunta se renombra); Intro guarda como "Guardar".
+TEST_F(MenusCarpeta, RenombrarSegunLoEscrito)
+{
+    const std::string id = archivo("obra", "informe.txt");
+    CarpetaScreen* p = montar(u"obra"_s, true);
+    const auto nombreGuardado = [&] {
+        return columna("SELECT nombre FROM public.archivos WHERE id = $1", {id});
+    };
+    enum class Fin
+    {
+        cancelar,
+        guardar,
+        intro
+    };
+    struct Caso
+    {
+        const char* nombre;
+        QString escrito;
+        Fin fin;
+        bool pregunta;
+        std::string queda;
+    };
+    const std::vector<Caso> casos{
+        {"cancelado", u"otro.txt"_s, Fin::cancelar, false, "informe.txt"},
+        {"en blanco", u"   "_s, Fin::guardar, false, "informe.txt"},
+        {"el mismo con espacios", u" informe.txt "_s, Fin::guardar, false, "informe.txt"},
+        {"la extensión en mayúsculas", u"informe.TXT"_s, Fin::guardar, true, "informe.TXT"},
+        {"con Intro y la misma extensión", u"nuevo.TXT"_s, Fin::intro, false, "nuevo.TXT"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const std::string antes = nombreGuardado();
+        ASSERT_TRUE(hasta([&] {
+            return !p->cargando() && p->archivos().size() == 1 &&
+                   AlmacenArchivos::texto(p->archivos()[0], "nombre").toStdString() == antes;
+        }));
+        mantener(p->filasArchivo()[0]);
+        ASSERT_NO_FATAL_FAILURE(elegir(u"Renombrar"_s));
+        QLineEdit* campo = nullptr;
+        ASSERT_TRUE(hasta([&] {
+            campo = llamado<QLineEdit>(u"campoRenombrar"_s);
+            return campo && campo->hasSelectedText();
+        }));
+        QTest::keyClicks(campo, c.escrito);
+        if (c.fin == Fin::intro)
+            QTest::keyClick(campo, Qt::Key_Return);
+        else
+            QTest::mouseClick(
+                llamado(c.fin == Fin::cancelar ? u"cancelarRenombrar"_s : u"guardarRenombrar"_s),
+                Qt::LeftButton);
+        if (c.pregunta) {
+            ASSERT_TRUE(hasta([&] { return !textoConfirmar().isEmpty(); }));
+            QTest::mouseClick(llamado(u"confirmarEliminar"_s), Qt::LeftButton);
+        }
+        ASSERT_TRUE(hasta([&] { return llamado(u"campoRenombrar"_s) == nullptr; }));
+        ASSERT_TRUE(hasta([&] { return nombreGuardado() == c.queda && !p->cargando(); }))
+            << nombreGuardado() << " " << mensajesCortos(ventana.get()).join(u" | "_s).toStdString();
+        reloj.avanzar(std::chrono::milliseconds(400));
+        EXPECT_TRUE(textoConfirmar().isEmpty()) << "pregunta de más: " << textoConfirmar().toStdString();
+        EXPECT_EQ(nombreGuardado(), c.queda);
+    }
+}
+
+// "Copiar ruta" de los dos menús deja en el portapapeles la ruta desde la raíz con barras invertidas y lo
+// dice; "Eliminar" de una subcarpeta pregunta por ella y por su contenido: "Cancelar" la deja como estaba,
+// "Eliminar" la borra y su archivo pasa a la papelera con la ruta de donde estaba.
+TEST_F(MenusCarpeta, CopiarRutaYEliminarUnaSubcarpetaDesdeSusMenus)
+{
+    archivo("obra", "LEEME");
+    const std::string plano = archivo("planos", "plano.pdf");
+    CarpetaScreen* p = montar(u"obra"_s, true);
+    const auto tarjetaPlanos = [&]() -> QWidget* {
+        const auto tarjetas = p->tarjetasSubcarpeta();
+        for (int i = 0; i < p->subcarpetas().size() && i < tarjetas.size(); ++i)
+            if (AlmacenArchivos::texto(p->subcarpetas()[i], "id") == u"planos")
+                return tarjetas[i];
+        return nullptr;
+    };
+    ASSERT_EQ(p->filasArchivo().size(), 1);
+    ASSERT_TRUE(tarjetaPlanos());
+
+    struct Copia
+    {
+        const char* nombre;
+        std::function<QWidget*()> pieza;
+        QString ruta;
+    };
+    for (const Copia& c : {Copia{"un archivo", [&] { return p->filasArchivo()[0]; }, u"Obra\\LEEME"_s},
+                           Copia{"una subcarpeta", tarjetaPlanos, u"Obra\\Planos"_s}}) {
+        SCOPED_TRACE(c.nombre);
+        QGuiApplication::clipboard()->clear();
+        mantener(c.pieza());
+        ASSERT_NO_FATAL_FAILURE(elegir(u"Copiar ruta"_s));
+        EXPECT_TRUE(hasta([&] {
+            return mensajesCortos(ventana.get()).contains(u"Ruta copiada: "_s + c.ruta);
+        })) << mensajesCortos(ventana.get()).join(u" | "_s).toStdString();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.ruta);
+    }
+
+    const auto estado = [&] {
+        return columna("SELECT count(*) FROM public.carpetas WHERE id = 'planos'") + "|" +
+               columna("SELECT activo::text || '|' || coalesce(ruta_eliminada, '') FROM public.archivos "
+                       "WHERE id = $1",
+                       {plano});
+    };
+    for (const bool seguir : {false, true}) {
+        SCOPED_TRACE(seguir ? "la borra" : "la deja");
+        ASSERT_TRUE(hasta([&] { return tarjetaPlanos() != nullptr && !p->cargando(); }));
+        mantener(tarjetaPlanos());
+        ASSERT_NO_FATAL_FAILURE(elegir(u"Eliminar"_s));
+        ASSERT_TRUE(hasta([&] { return !textoConfirmar().isEmpty(); }));
+        EXPECT_EQ(
+            textoConfirmar(),
+            u"¿Eliminar la subcarpeta \"Planos\" y todo su contenido? Sus archivos pasarán a la papelera."_s);
+        QTest::mouseClick(llamado(seguir ? u"confirmarEliminar"_s : u"cancelarEliminar"_s), Qt::LeftButton);
+        ASSERT_TRUE(hasta([&] { return textoConfirmar().isEmpty(); }));
+        if (seguir)
+            ASSERT_TRUE(hasta([&] { return tarjetaPlanos() == nullptr && !p->cargando(); }));
+        EXPECT_EQ(estado(), seguir ? "0|false|Obra / Planos" : "1|true|");
+    }
+    EXPECT_EQ(p->tarjetasSubcarpeta().size(), 1);
 }
 
 // --- Sin pantalla ----------------------------------------------------------------------------

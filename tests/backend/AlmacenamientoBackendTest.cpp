@@ -204,6 +204,30 @@ TEST(AlmacenamientoBackend, MoverCopiarYBorrar)
     EXPECT_TRUE(esperar(cubo.listar(u"c1"_s, {})).valor().empty());
 }
 
+// Un fichero que quedó en el disco sin su fila (borrada a mano en la base) no es un objeto: mover o copiar
+// sobre su nombre funciona y deja los bytes nuevos.
+TEST(AlmacenamientoBackend, MoverOCopiarSobreUnNombreSinFila)
+{
+    auto cliente = clienteConSesion("huerfano.alm@velmora.test", "Secreto-Huerfano1", "admin");
+    auto cubo = cliente->cubo(u"diagrama-archivos"_s);
+    const auto subida = opcionesTexto(true);
+    for (const bool copiar : {false, true}) {
+        SCOPED_TRACE(copiar ? "copiar" : "mover");
+        const QString origen = copiar ? u"huerfano/c.txt"_s : u"huerfano/a.txt"_s;
+        const QString destino = copiar ? u"huerfano/d.txt"_s : u"huerfano/b.txt"_s;
+        ASSERT_TRUE(esperar(cubo.subir(destino, "viejo", subida)).ok());
+        BaseDatosPrueba::instancia().consultar(
+            "DELETE FROM storage.objects WHERE bucket_id = 'diagrama-archivos' AND name = $1 RETURNING id",
+            {destino.toStdString()});
+        ASSERT_TRUE(esperar(cubo.subir(origen, "nuevo", subida)).ok());
+        const bool hecho =
+            copiar ? esperar(cubo.copiar(origen, destino)).ok() : esperar(cubo.mover(origen, destino)).ok();
+        EXPECT_TRUE(hecho);
+        EXPECT_EQ(esperar(cubo.descargar(destino)).valorO(QByteArray()), "nuevo");
+        ASSERT_TRUE(esperar(cubo.borrar({origen, destino})).ok());
+    }
+}
+
 TEST(AlmacenamientoBackend, ObjetoPrivadoSinTokenSeRechaza)
 {
     auto cliente = clienteConSesion("privado.alm@velmora.test", "Secreto-Privado1", "admin");

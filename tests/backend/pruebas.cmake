@@ -9,4 +9,5 @@ velmora_test(pruebas_backend
   RealtimeBackendTest.cpp
   ReglasFilaBackendTest.cpp
   TablasBackendTest.cpp
-  TramaRealtimeTest.cpp)
+  TramaRealtimeTest.cpp
+  TransferenciasBackendTest.cpp)

@@ -1,10 +1,11 @@
 // "Mis Instalaciones" en manos de una persona: el filtro de ubicación sobre el mapa, una consigna
-// escrita y confirmada por el equipo, la rejilla quieta mientras se refrescan los valores de portada y un
-// grupo eliminado desde su lápiz.
+// escrita y confirmada por el equipo, la rejilla quieta mientras se refrescan los valores de portada, un
+// grupo eliminado desde su lápiz y la visibilidad de datos de un usuario del grupo con sus tres límites.
 
 #include "ApoyoGestor.h"
 #include "Fotogramas.h"
 
+#include "Kit/Asistente/BarraInferiorAsistente.h"
 #include "Kit/Asistente/MenuAccionesAsistente.h"
 #include "Kit/Flotantes/MenuEmergenteShell.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/FiltroUbicacionDialog.h"
@@ -14,8 +15,13 @@
 
 #include "BaseDatosPrueba.h"
 
+#include "Dravium/RangoGrafica.h"
+
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -83,6 +89,55 @@ protected:
         ASSERT_TRUE(esperarQue([&] { return llamado(u"confirmarEliminarGrupo"_s) != nullptr; }))
             << "no se pregunta antes de eliminar";
         asentar();
+    }
+
+    // Rueda sobre el área que desplaza al widget hasta que se ve entero y nada lo tapa (falla si no llega).
+    void traerAVista(const std::function<QWidget*()>& buscar)
+    {
+        for (int i = 0; i < 40; ++i) {
+            QWidget* w = buscar();
+            ASSERT_TRUE(w) << "no está";
+            QScrollArea* area = nullptr;
+            for (QWidget* p = w->parentWidget(); p && !area; p = p->parentWidget())
+                area = qobject_cast<QScrollArea*>(p);
+            ASSERT_TRUE(area) << "no está en un área con desplazamiento";
+            const QPoint centro = w->mapTo(ventana(), w->rect().center());
+            QWidget* encima = ventana()->childAt(centro);
+            const bool entero = Recorrido::seVe(w) && w->visibleRegion().boundingRect() == w->rect() &&
+                                encima && (encima == w || w->isAncestorOf(encima));
+            if (entero)
+                return;
+            const int arriba = w->mapTo(area->viewport(), QPoint(0, 0)).y();
+            // La rueda sobre la barra de la vista: un suceso de rueda que no es del sistema no sube a los
+            // padres, y sobre el contenido no movería nada.
+            QScrollBar* barra = area->verticalScrollBar();
+            rueda(barra, barra->rect().center(), arriba < 0 ? 1 : -1);
+            avanzar(120ms);
+        }
+        QWidget* w = buscar();
+        QScrollArea* area = nullptr;
+        for (QWidget* p = w->parentWidget(); p && !area; p = p->parentWidget())
+            area = qobject_cast<QScrollArea*>(p);
+        const QPoint centro = w->mapTo(ventana(), w->rect().center());
+        QWidget* encima = ventana()->childAt(centro);
+        FAIL() << "la rueda no lo trae a la vista: " << w->objectName().toStdString() << " en "
+               << w->mapTo(area->viewport(), QPoint(0, 0)).y() << " de " << area->viewport()->height()
+               << ", barra " << area->verticalScrollBar()->value() << "/"
+               << area->verticalScrollBar()->maximum() << ", encima "
+               << (encima ? encima->metaObject()->className() : "nada") << " "
+               << (encima ? encima->objectName().toStdString() : std::string()) << ", región "
+               << w->visibleRegion().boundingRect().height() << "/" << w->height();
+    }
+
+    // Lo que el asistente guardó como política del usuario: severidades, días y minutos, como texto.
+    static std::vector<std::string> politicaGuardada(const QString& usuario)
+    {
+        const auto filas = BaseDatosPrueba::instancia().consultar(
+            "SELECT array_to_string(ARRAY(SELECT unnest(alarmas_severidades) ORDER BY 1), ','), "
+            "coalesce(alarmas_dias_max::text, ''), "
+            "coalesce(graficas_minutos_max::text, '') FROM public.usuarios WHERE id = '" +
+            usuario.toStdString() + "'");
+        return filas.empty() ? std::vector<std::string>{} : filas[0];
     }
 
     static qint64 grupos()
@@ -269,6 +324,131 @@ TEST_F(GestorEnlaces, UnGrupoSeEliminaDesdeSuLapizTrasLaPregunta)
     EXPECT_EQ(grupos(), 0);
     comprobarFotograma(u"rejilla_sin_grupo"_s);
     captura(u"rejilla_sin_grupo"_s);
+}
+
+// Un usuario añadido al grupo, con sus tres límites puestos desde el editor de visibilidad de datos: los
+// interruptores, un 0 tecleado que se rechaza con su aviso, los días tecleados que sí valen, un chip más de
+// severidad y otro rango; al guardar, la política queda en su fila de usuarios tal como se eligió.
+TEST_F(GestorEnlaces, VisibilidadDeDatosConSusTresLimites)
+{
+    ASSERT_NO_FATAL_FAILURE(entrarEnGestor());
+    auto* tarjeta = qobject_cast<TarjetaEnlace*>(conTexto(u"Supermercado Centro"_s));
+    ASSERT_TRUE(tarjeta && tarjeta->insignias().editar);
+    moverA(tarjeta);
+    asentar();
+    clic(tarjeta, tarjeta->insignias().editar->center().toPoint());
+    ASSERT_TRUE(esperarQue([&] { return conTexto(u"Editar grupo"_s) != nullptr; }))
+        << "no se abre el asistente del grupo";
+    asentar();
+    QWidget* asistente = deClase("GrupoEnlacesFormScreen");
+    ASSERT_TRUE(asistente);
+    clicEn(u"Usuarios"_s, asistente);
+    ASSERT_TRUE(esperarQue([&] { return deClase("BotonAnadirAsistente", asistente) != nullptr; }))
+        << "no llega el paso de usuarios";
+    asentar();
+    clic(deClase("BotonAnadirAsistente", asistente));
+    ASSERT_TRUE(esperarQue([&] { return llamado(u"filaPicker"_s) != nullptr; })) << "no se abre el selector";
+    asentar();
+    clic(llamado(u"filaPicker"_s));
+    QWidget* caja = nullptr;
+    ASSERT_TRUE(esperarQue([&] {
+        for (QWidget* w : asistente->findChildren<QWidget*>())
+            if (w->objectName().startsWith(u"usuario-"_s) && Recorrido::seVe(w))
+                caja = w;
+        return caja != nullptr && llamado(u"filaPicker"_s) == nullptr;
+    })) << "el usuario elegido no llega al grupo";
+    asentar();
+    const QString usuario = caja->objectName().mid(u"usuario-"_s.size());
+    clic(llamado(u"filaUsuario"_s));
+    ASSERT_TRUE(esperarQue([&] { return deClase("VisibilidadDatosConfig", asistente) != nullptr; }))
+        << "no se abren sus permisos con el editor";
+    asentar();
+    // Lo puesto en el asistente con ese nombre, se vea o no (la rueda puede haberlo dejado fuera de la
+    // vista).
+    const auto puesto = [&](const QString& nombre) -> QWidget* {
+        for (auto* w : asistente->findChildren<QWidget*>(nombre))
+            if (w->isVisible())
+                return w;
+        return nullptr;
+    };
+    const auto interruptor = [&](const QString& fila) {
+        return qobject_cast<QAbstractButton*>(puesto(u"interruptor_"_s + fila));
+    };
+    // Para leer basta con que esté puesto (la rueda puede haberlo dejado fuera de la vista).
+    const auto subtitulo = [&](const QString& fila) {
+        for (auto* l : asistente->findChildren<QLabel*>(u"subtitulo_"_s + fila))
+            if (l->isVisible())
+                return l->text();
+        return QString();
+    };
+    // Cada cambio rehace el editor: cada paso busca de nuevo lo que pulsa.
+    for (const QString& fila : {u"severidades"_s, u"dias"_s, u"minutos"_s}) {
+        ASSERT_NO_FATAL_FAILURE(traerAVista([&] { return interruptor(fila); }));
+        clic(interruptor(fila));
+        ASSERT_TRUE(esperarQue([&] {
+            return interruptor(fila) && interruptor(fila)->accessibleName() == u"activado"_s;
+        })) << fila.toStdString()
+            << " no se enciende";
+        asentar();
+    }
+    EXPECT_EQ(subtitulo(u"severidades"_s), u"Solo verá: Crítica, Alta"_s);
+    EXPECT_EQ(subtitulo(u"dias"_s), u"Solo verá alarmas de los últimos 7 días"_s);
+    EXPECT_EQ(subtitulo(u"minutos"_s), u"Solo hasta: "_s + RangoGrafica(RangoGrafica::tresHoras).etiqueta());
+
+    // Un 0 no cambia el límite y se dice; 14 sí, una vez pasada la pausa.
+    const QString avisoCero = u"El histórico debe ser de al menos 1 día. Se mantiene el límite anterior."_s;
+    ASSERT_NO_FATAL_FAILURE(traerAVista([&] { return puesto(u"campoDias"_s); }));
+    clic(puesto(u"campoDias"_s));
+    tecla(Qt::Key_A, Qt::ControlModifier);
+    teclear(u"0"_s);
+    ASSERT_TRUE(esperarQue([&] { return conTexto(avisoCero) != nullptr; })) << "el 0 no se avisa";
+    EXPECT_EQ(subtitulo(u"dias"_s), u"Solo verá alarmas de los últimos 7 días"_s);
+    captura(u"aviso_cero"_s);
+    asentar();
+    clic(puesto(u"campoDias"_s));
+    tecla(Qt::Key_A, Qt::ControlModifier);
+    teclear(u"14"_s);
+    ASSERT_TRUE(esperarQue([&] {
+        return subtitulo(u"dias"_s) == u"Solo verá alarmas de los últimos 14 días"_s;
+    })) << subtitulo(u"dias"_s).toStdString();
+    QLineEdit* campo = nullptr;
+    for (auto* c : asistente->findChildren<QLineEdit*>(u"campoDias"_s))
+        if (c->isVisible())
+            campo = c;
+    ASSERT_TRUE(campo);
+    EXPECT_EQ(campo->text(), u"14"_s);
+
+    const auto chipDe = [&](const QString& fila, const QString& texto) -> QWidget* {
+        if (QWidget* limite = puesto(u"limite_"_s + fila))
+            for (auto* b : limite->findChildren<QAbstractButton*>())
+                if (b->text() == texto && b->isVisible())
+                    return b;
+        return nullptr;
+    };
+    ASSERT_NO_FATAL_FAILURE(traerAVista([&] { return chipDe(u"severidades"_s, u"Media"_s); }));
+    clic(chipDe(u"severidades"_s, u"Media"_s));
+    ASSERT_TRUE(esperarQue([&] {
+        return subtitulo(u"severidades"_s) == u"Solo verá: Crítica, Alta, Media"_s;
+    })) << subtitulo(u"severidades"_s).toStdString();
+    const QString semana = RangoGrafica(RangoGrafica::unaSemana).etiqueta();
+    ASSERT_NO_FATAL_FAILURE(traerAVista([&] { return chipDe(u"minutos"_s, semana); }));
+    clic(chipDe(u"minutos"_s, semana));
+    ASSERT_TRUE(esperarQue([&] { return subtitulo(u"minutos"_s) == u"Solo hasta: "_s + semana; }))
+        << subtitulo(u"minutos"_s).toStdString();
+    asentar();
+    ASSERT_NO_FATAL_FAILURE(traerAVista([&] { return puesto(u"limite_minutos"_s); }));
+    asentar();
+    comprobarFotograma(u"tres_limites"_s);
+    captura(u"tres_limites"_s);
+
+    auto* barra = asistente->findChild<BarraInferiorAsistente*>();
+    ASSERT_TRUE(barra && barra->botonPrincipal());
+    clic(barra->botonPrincipal());
+    ASSERT_TRUE(esperarQue([&] { return conTexto(u"Editar grupo"_s) == nullptr; }))
+        << "el asistente no se cierra al guardar";
+    const qint64 semanaMinutos = RangoGrafica(RangoGrafica::unaSemana).minutos();
+    EXPECT_EQ(politicaGuardada(usuario),
+              (std::vector<std::string>{"critical,high,medium", "14", std::to_string(semanaMinutos)}));
 }
 
 } // namespace GestorEnlacesTest

@@ -1,9 +1,10 @@
 // Las operaciones del navegador en manos de una persona, en una carpeta del árbol de demostración: renombra
 // un archivo cambiando su extensión (y contesta la pregunta), lleva un archivo de una subcarpeta a la ficha
 // de la ruta de su raíz, guarda una copia offline y la encuentra en la pantalla sin conexión, envía un
-// archivo a la papelera y, en la barra de la ruta, escribe una ruta con propuestas, Tab, flechas e Intro
-// hasta abrir un archivo. Bajo el Xvfb de las pruebas, con las animaciones puestas, el ratón y el teclado de
-// verdad y la comprobación de que lo que enseña la ventana es lo que pinta de nuevo el mismo estado.
+// archivo a la papelera desde el menú de una pulsación larga y, en la barra de la ruta, escribe una ruta con
+// propuestas, Tab, flechas e Intro hasta abrir un archivo. Bajo el Xvfb de las pruebas, con las animaciones
+// puestas, el ratón y el teclado de verdad y la comprobación de que lo que enseña la ventana es lo que pinta
+// de nuevo el mismo estado.
 
 #include "Fotogramas.h"
 #include "Recorrido.h"
@@ -114,6 +115,20 @@ protected:
         QTest::mouseMove(ventanaW, enVentana);
         avanzar(48ms);
         QTest::mouseClick(ventanaW, Qt::RightButton, Qt::NoModifier, enVentana);
+        avanzar(48ms);
+    }
+
+    // Pulsación larga de verdad: el botón baja, el ratón se queda quieto lo que abre el menú y el botón sube.
+    void mantenerPulsado(QWidget* w, QPoint punto)
+    {
+        ASSERT_TRUE(w);
+        QWindow* ventanaW = w->window()->windowHandle();
+        const QPoint enVentana = w->mapTo(w->window(), punto);
+        QTest::mouseMove(ventanaW, enVentana);
+        avanzar(48ms);
+        QTest::mousePress(ventanaW, Qt::LeftButton, Qt::NoModifier, enVentana);
+        avanzar(std::chrono::milliseconds(CarpetaScreen::pulsacionLargaMs + 100));
+        QTest::mouseRelease(ventanaW, Qt::LeftButton, Qt::NoModifier, enVentana);
         avanzar(48ms);
     }
 
@@ -252,8 +267,11 @@ TEST_F(OperacionesRecorrido, RenombraMueveGuardaOfflineEnviaALaPapeleraYEscribeU
     asentar();
     quieto(4s);
 
-    // A la papelera, con su confirmación.
-    clicDerecho(fila(c, u"borrador.txt"_s), QPoint(120, 20));
+    // A la papelera desde el menú de la pulsación larga, con su confirmación; soltar no abre el archivo.
+    mantenerPulsado(fila(c, u"borrador.txt"_s), QPoint(120, 20));
+    EXPECT_TRUE(c->tipoVisor().isEmpty()) << "soltar tras la pulsación larga abrió el archivo";
+    asentar();
+    captura(u"menu_pulsacion_larga"_s);
     elegirEnMenu(u"Eliminar"_s);
     ASSERT_TRUE(esperarQue(
         [&] { return conTexto(u"¿Mover el archivo \"borrador.txt\" a la papelera?"_s) != nullptr; }));

@@ -25,6 +25,10 @@ using namespace std::chrono_literals;
 using S = SeveridadAlarma;
 using Severidades = VisibilidadDatosConfig::Severidades;
 
+namespace {
+const QString avisoDiasCero = u"El histórico debe ser de al menos 1 día. Se mantiene el límite anterior."_s;
+}
+
 namespace VisibilidadDatosConfigTest {
 
 class EditorVisibilidad : public ::testing::Test
@@ -246,9 +250,19 @@ TEST_F(EditorVisibilidad, LoTecleadoSeAvisaUnaVezPorPausa)
     reloj.avanzar(1s);
     EXPECT_TRUE(diasAvisados.empty()) << "0 no es un límite";
     EXPECT_EQ(editor->campoDias()->text(), u"0"_s) << "el campo conserva lo tecleado";
+    EXPECT_EQ(mensajes(), QStringList{avisoDiasCero}) << "el 0 rechazado se dice, una vez";
     UtilWidgets::tecla(editor->campoDias(), Qt::Key_Backspace);
     reloj.avanzar(1s);
     EXPECT_TRUE(diasAvisados.empty()) << "vacío no es un límite";
+    EXPECT_EQ(mensajes(), QStringList{avisoDiasCero}) << "borrar el campo no avisa";
+    teclearDias(u"00"_s);
+    reloj.avanzar(599ms);
+    EXPECT_EQ(mensajes().size(), 1) << "el aviso espera a la pausa, como el límite";
+    reloj.avanzar(1ms);
+    EXPECT_TRUE(diasAvisados.empty()) << "00 tampoco es un límite";
+    EXPECT_EQ(mensajes().size(), 2);
+    editor->campoDias()->selectAll();
+    UtilWidgets::tecla(editor->campoDias(), Qt::Key_Backspace);
     teclearDias(u"a-9"_s);
     EXPECT_EQ(editor->campoDias()->text(), u"9"_s) << "solo cifras";
 

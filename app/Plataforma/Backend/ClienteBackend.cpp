@@ -395,7 +395,8 @@ QCoro::Task<RespuestaHttpBackend> ClienteBackend::descargarEn(QUrl url, QIODevic
     }
     resultado.estado = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     resultado.tipoContenido = r->rawHeader("Content-Type");
-    const QByteArray resto = r->readAll();
+    // Cortada (abort), la respuesta ya está cerrada: no queda nada que leer.
+    const QByteArray resto = r->isOpen() ? r->readAll() : QByteArray();
     if (resultado.estado >= 200 && resultado.estado < 300 && r->error() == QNetworkReply::NoError) {
         if (!resto.isEmpty() && (!salida || salida->write(resto) != resto.size())) {
             resultado.estado = 0;
@@ -443,7 +444,8 @@ ClienteBackend::enviarDesdeUnaVez(PeticionBackend peticion, QIODevice* origen, O
         co_return resultado;
     }
     resultado.estado = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    resultado.cuerpo = r->readAll();
+    // Cortada (abort), la respuesta ya está cerrada: no queda nada que leer.
+    resultado.cuerpo = r->isOpen() ? r->readAll() : QByteArray();
     resultado.tipoContenido = r->rawHeader("Content-Type");
     if (resultado.estado == 0)
         resultado.errorRed = r->errorString();

@@ -2,11 +2,15 @@
 // alto medido de las tarjetas, las comprobaciones de versión y de correo de una tarjeta, el instalador
 // firmado subido y publicado desde ella, el manual pendiente que se guarda con la versión, el historial
 // con su filtro y los menús de sus filas, el panel de canales con su búsqueda y su cambio de canal, la
-// barra compacta que sigue al ancho, y la letra del proyecto en todos sus textos.
+// barra compacta que sigue al ancho, los fundidos de la línea del manual y de los chips del historial, el
+// instalador provisional que la tarjeta borra del cubo si no lo publica, y la letra del proyecto en todos
+// sus textos.
 
 #include "ApoyoBackend.h"
+#include "RelojFalso.h"
 #include "UtilWidgets.h"
 
+#include "Kit/Efectos/FundidoCruzado.h"
 #include "Kit/Marco/BrandAppBar.h"
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Tokens.h"
@@ -16,6 +20,7 @@
 #include "Main/Navegacion/Pestanas/Usuarios/Actualizaciones/ManualesVersion.h"
 #include "Main/Navegacion/Pestanas/Usuarios/Actualizaciones/ReglasActualizaciones.h"
 #include "Main/Navegacion/Pestanas/Usuarios/Actualizaciones/TarjetaCanal.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Navegador.h"
 
 #include <QFile>
@@ -334,6 +339,96 @@ TEST_F(PantallaActualizaciones, FiltroDelHistorialYMenusDeSusFilas)
     EXPECT_EQ(HistorialVersiones::entradasMenu(VersionPublicada{}),
               (QStringList{u"Ver las notas enteras"_s, u"Adjuntar manual"_s, QString(),
                            u"Borrar del historial"_s}));
+}
+
+// La línea del estado del manual funde su texto anterior con el nuevo en 200 ms, y un chip del filtro del
+// historial pasa de gris a rojo (y el que deja de estar elegido, al revés) en 180 ms; con «Reducir
+// movimiento», todo al momento.
+TEST_F(PantallaActualizaciones, FundidosDeLaLineaDelManualYDeLosChips)
+{
+    RelojFalso reloj;
+    for (const bool reducir : {false, true}) {
+        SCOPED_TRACE(reducir ? "reducir movimiento" : "con movimiento");
+        Movimiento::instancia().forzar(reducir ? std::optional<bool>(true) : std::nullopt);
+        montar(1400);
+        TarjetaCanal* beta = pantalla->tarjeta(u"beta"_s);
+        ASSERT_TRUE(beta);
+        UtilWidgets::procesar();
+        EXPECT_FALSE(FundidoCruzado::de(beta->estadoManual())) << "sin cambio no hay fundido";
+        const QString m = manual(u"guia.html"_s, "<html><body>Guía</body></html>");
+        ManualesVersion::fijarSelector(
+            [m](QWidget*, bool, const QString&) { return std::optional<QString>(m); });
+        beta->elegirManual();
+        ASSERT_TRUE(beta->manualPendiente());
+        FundidoCruzado* fundido = FundidoCruzado::de(beta->estadoManual());
+        if (reducir) {
+            EXPECT_FALSE(fundido);
+        } else {
+            ASSERT_TRUE(fundido);
+            reloj.avanzar(std::chrono::milliseconds(100));
+            EXPECT_GT(fundido->progreso(), 0.2);
+            EXPECT_LT(fundido->progreso(), 0.9);
+            reloj.avanzar(std::chrono::milliseconds(110));
+            UtilWidgets::procesar();
+            EXPECT_FALSE(FundidoCruzado::de(beta->estadoManual())) << "el fundido dura más de 200 ms";
+        }
+
+        HistorialVersiones* h = pantalla->historial();
+        QPushButton* todas = h->chip(u"Todas"_s);
+        QPushButton* chipBeta = h->chip(u"Beta"_s);
+        // El fondo de un chip, arriba en el centro (fuera de su texto).
+        const auto fondo = [](QWidget* chip) {
+            return chip->grab().toImage().pixelColor(chip->width() / 2, 2).rgb();
+        };
+        const auto cerca = [](QRgb a, QRgb b) {
+            return std::abs(qRed(a) - qRed(b)) <= 3 && std::abs(qGreen(a) - qGreen(b)) <= 3 &&
+                   std::abs(qBlue(a) - qBlue(b)) <= 3;
+        };
+        const QRgb gris = QColor::fromRgba(Tokens::fondoCampo).rgb();
+        const QRgb rojo = QColor::fromRgba(Tokens::rojoMarca).rgb();
+        EXPECT_TRUE(cerca(fondo(todas), rojo));
+        EXPECT_TRUE(cerca(fondo(chipBeta), gris));
+        pulsar(chipBeta);
+        if (!reducir) {
+            reloj.avanzar(std::chrono::milliseconds(90));
+            EXPECT_FALSE(cerca(fondo(chipBeta), gris));
+            EXPECT_FALSE(cerca(fondo(chipBeta), rojo));
+            EXPECT_FALSE(cerca(fondo(todas), rojo));
+            // El primer paso de la animación va con el fotograma siguiente a la pulsación.
+            reloj.avanzar(std::chrono::milliseconds(130));
+        }
+        EXPECT_TRUE(cerca(fondo(chipBeta), rojo)) << std::hex << fondo(chipBeta);
+        EXPECT_TRUE(cerca(fondo(todas), gris)) << std::hex << fondo(todas);
+        ventana.reset();
+    }
+    Movimiento::instancia().forzar(std::nullopt);
+}
+
+// El instalador subido como provisional y nunca publicado no se queda en el cubo: otro elegido en su lugar
+// lo borra, y la tarjeta que se va (la pantalla cerrada sin guardar) borra el suyo.
+TEST_F(PantallaActualizaciones, LoProvisionalSinPublicarSeBorraDelCubo)
+{
+    const auto provisionales = [] {
+        return columna("SELECT coalesce(string_agg(name, '|' ORDER BY name), '') FROM storage.objects "
+                       "WHERE bucket_id = 'releases' AND name LIKE 'subidas/%'");
+    };
+    montar(1400);
+    TarjetaCanal* beta = pantalla->tarjeta(u"beta"_s);
+    esperar(beta->subirInstalador(firmado("2.4.1")));
+    ASSERT_TRUE(beta->conInstaladorProvisional());
+    const std::string primero = provisionales();
+    ASSERT_EQ(std::count(primero.begin(), primero.end(), '|'), 1) << primero;
+
+    esperar(beta->subirInstalador(firmado("2.4.2")));
+    ASSERT_TRUE(beta->conInstaladorProvisional());
+    EXPECT_TRUE(esperarQue([&] {
+        const std::string ahora = provisionales();
+        return std::count(ahora.begin(), ahora.end(), '|') == 1 && ahora != primero;
+    })) << provisionales();
+
+    ventana.reset();
+    EXPECT_TRUE(esperarQue([&] { return provisionales().empty(); })) << provisionales();
+    EXPECT_EQ(columna("SELECT count(*) FROM public.app_versiones"), "0");
 }
 
 // El panel: de la Z a la A, el que no tiene canal como estable, la búsqueda sin quitar acentos y el cambio

@@ -1,9 +1,9 @@
 // La publicación de instaladores contra el servidor local, por sus sockets: un instalador firmado sube con
 // su firma, pasa a su sitio con la fila del canal, el historial y "version.json", y el actualizador lo
 // descarga, lo comprueba y lo arranca; uno sin firma o alterado no sube nada; un fallo después de la subida
-// provisional deja lo publicado como estaba, y cerrar a media publicación no deja el canal a medias; el
-// historial conserva su manual; el correo del instalador llega al buzón; y un usuario que no es
-// administrador no puede nada de esto.
+// provisional deja lo publicado como estaba, y cerrar a media publicación no deja el canal a medias ni nada
+// provisional en el cubo; lo provisional que nadie publicará se borra; el historial conserva su manual; el
+// correo del instalador llega al buzón; y un usuario que no es administrador no puede nada de esto.
 
 #include "ApoyoBackend.h"
 
@@ -12,12 +12,14 @@
 #include "Main/Navegacion/Pestanas/Usuarios/Actualizaciones/HistorialVersionesRepositorio.h"
 #include "Main/Navegacion/Pestanas/Usuarios/Actualizaciones/PublicadorInstalador.h"
 #include "Main/Navegacion/Pestanas/Usuarios/Actualizaciones/ReglasActualizaciones.h"
+#include "Plataforma/Backend/CuboAlmacenamiento.h"
 
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +115,11 @@ protected:
             descargar(ServidorBackendPrueba::instancia().url() + u"/storage/v1/object/public/releases/"_s +
                       QString::fromLatin1(QUrl::toPercentEncoding(objeto)));
         return estado == 200 ? cuerpo : QByteArray();
+    }
+    static std::string provisionales()
+    {
+        return columna("SELECT coalesce(string_agg(name, '|' ORDER BY name), '') FROM storage.objects "
+                       "WHERE bucket_id = 'releases' AND name LIKE 'subidas/%'");
     }
     static std::string objetos()
     {
@@ -327,7 +334,61 @@ TEST_F(Publicacion, CerrarAMediaPublicacionNoDejaElCanalAMedias)
         EXPECT_EQ(columna("SELECT count(*) FROM storage.objects WHERE bucket_id = 'releases' AND name LIKE "
                           "'anteriores/%'"),
                   "0");
+        EXPECT_EQ(provisionales(), "") << "lo provisional de una publicación abandonada queda en el cubo";
     }
+}
+
+// Lo provisional que nadie publicará no se queda en el cubo: lo de publicaciones abandonadas hace más de un
+// día se borra al subir otro (lo reciente, que puede ser de otra publicación en curso, y lo que no tiene
+// nombre de provisional, no), y lo que llegó a subirse cuando el publicador se va a media subida, también.
+TEST_F(Publicacion, LoProvisionalQueNadiePublicaraSeBorra)
+{
+    const qint64 ahora = QDateTime::currentMSecsSinceEpoch();
+    const qint64 haceDosDias = ahora - 2LL * 24 * 3600 * 1000;
+    const qint64 haceUnaHora = ahora - 3600LL * 1000;
+    const std::vector<QString> previos{
+        ReglasActualizaciones::nombreProvisional(u"Velmora Technology.exe"_s, haceDosDias),
+        ReglasActualizaciones::nombreProvisional(u"Velmora Technology.exe.sig"_s, haceDosDias),
+        ReglasActualizaciones::nombreProvisional(u"Velmora Technology Beta.exe"_s, haceUnaHora),
+        u"subidas/notas-sin-hora.txt"_s};
+    for (const QString& nombre : previos) {
+        CuboAlmacenamiento::OpcionesSubida opciones;
+        opciones.tipoContenido = u"application/octet-stream"_s;
+        auto r = esperar(admin->cubo(u"releases"_s).subir(nombre, QByteArray("viejo"), opciones));
+        ASSERT_TRUE(r.ok()) << nombre.toStdString();
+    }
+    ASSERT_EQ(columna("SELECT count(*) FROM storage.objects WHERE name LIKE 'subidas/%'"), "4");
+
+    auto subida = esperar(publicador->subirProvisional(firmado("2.6.0"), u"Velmora Technology.exe"_s));
+    ASSERT_TRUE(subida.ok()) << subida.error().toStdString();
+    const std::string nuevos = subida.valor().firma.toStdString() + "|" + subida.valor().objeto.toStdString();
+    const std::string quedan = provisionales();
+    EXPECT_EQ(quedan.find(previos[0].toStdString()), std::string::npos) << quedan;
+    EXPECT_EQ(quedan.find(previos[1].toStdString()), std::string::npos) << quedan;
+    EXPECT_NE(quedan.find(previos[2].toStdString()), std::string::npos) << quedan;
+    EXPECT_NE(quedan.find("subidas/notas-sin-hora.txt"), std::string::npos) << quedan;
+    EXPECT_NE(quedan.find(subida.valor().objeto.toStdString()), std::string::npos) << quedan;
+    EXPECT_NE(quedan.find(subida.valor().firma.toStdString()), std::string::npos) << quedan;
+
+    // Quien publica descarta lo suyo (otro instalador elegido en su lugar).
+    esperar(PublicadorInstalador::descartar(admin.get(), subida.valor()));
+    EXPECT_EQ(provisionales().find(subida.valor().objeto.toStdString()), std::string::npos);
+    EXPECT_EQ(provisionales().find(subida.valor().firma.toStdString()), std::string::npos);
+
+    // El publicador se va en cuanto el instalador está arriba (la firma ya va de camino): no queda ni uno
+    // ni otra.
+    const std::string antes = provisionales();
+    auto* red = publicador->findChild<QNetworkAccessManager*>();
+    ASSERT_TRUE(red);
+    QObject::connect(red, &QNetworkAccessManager::finished, red, [&](QNetworkReply* r) {
+        if (r->url().path().contains(u"/subidas/"_s) && r->url().path().endsWith(u".exe"_s))
+            QTimer::singleShot(0, [&] { publicador.reset(); });
+    });
+    auto cortada = esperar(publicador->subirProvisional(firmado("2.7.0"), u"Velmora Technology.exe"_s));
+    EXPECT_FALSE(publicador) << "la subida acabó antes de irse el publicador";
+    EXPECT_FALSE(cortada.ok());
+    EXPECT_TRUE(esperarQue([&] { return provisionales() == antes; }, 10000))
+        << provisionales() << " / " << antes;
 }
 
 // "version.json" del estable: sus bytes, con las claves en su orden, y el tipo y la caché del objeto.

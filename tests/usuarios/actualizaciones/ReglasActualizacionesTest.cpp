@@ -85,6 +85,26 @@ TEST(ReglasActualizaciones, NombreAlExportar)
         EXPECT_EQ(ReglasActualizaciones::nombreExportacion(nombre), esperado);
 }
 
+// La hora de subida de un objeto provisional, de su nombre en la carpeta: solo cifras antes del primer guion
+// y algo detrás; lo demás no es de un provisional (y no se borra por viejo).
+TEST(ReglasActualizaciones, HoraDeUnProvisionalPorSuNombre)
+{
+    const std::vector<std::pair<QString, std::optional<qint64>>> casos{
+        {u"1767000000000-Velmora Technology.exe"_s, 1767000000000},
+        {u"12-a-b.exe.sig"_s, 12},
+        {u"-Velmora.exe"_s, std::nullopt},
+        {u"1767000000000-"_s, std::nullopt},
+        {u"17x7-Velmora.exe"_s, std::nullopt},
+        {u"notas.txt"_s, std::nullopt},
+        {u"99999999999999999999999-x.exe"_s, std::nullopt},
+    };
+    for (const auto& [nombre, esperado] : casos)
+        EXPECT_EQ(ReglasActualizaciones::msDeProvisional(nombre), esperado) << nombre.toStdString();
+    const QString completo = ReglasActualizaciones::nombreProvisional(u"Velmora.exe"_s, 42);
+    EXPECT_EQ(completo, u"subidas/42-Velmora.exe"_s);
+    EXPECT_EQ(ReglasActualizaciones::msDeProvisional(completo.section(u'/', 1)), 42);
+}
+
 // Los meses abreviados salen de los datos de la configuración regional "es_ES": se fija aquí lo que da
 // la que está instalada para que un cambio de esos datos se vea.
 TEST(ReglasActualizaciones, FechaDelHistorialEnEspanol)

@@ -30,6 +30,7 @@ constexpr IconoMaterial iconoSeveridad{0xe7f7};
 constexpr IconoMaterial iconoHistorico{0xe889};
 constexpr IconoMaterial iconoGraficas{0xe6e1};
 const QString iconoInfo = u"\ue88f"_s;
+const QString avisoDiasCero = u"El histórico debe ser de al menos 1 día. Se mantiene el límite anterior."_s;
 
 QLabel* etiqueta(const QString& texto, double tamano, QRgb color, int peso = 400)
 {
@@ -509,9 +510,17 @@ void VisibilidadDatosConfig::_diasEscritos()
 
 void VisibilidadDatosConfig::_diasVencidos()
 {
+    using namespace VisibilidadDatosConfigInterno;
     const std::optional<int> dias = diasDeTexto(_diasCtrl->text());
-    if (dias && _alCambiarDiasMax)
-        _alCambiarDiasMax(*dias);
+    if (dias) {
+        if (_alCambiarDiasMax)
+            _alCambiarDiasMax(*dias);
+        return;
+    }
+    // Un 0 (o 00) tecleado no es un límite: sigue el anterior y se dice; el campo vacío no se avisa (se está
+    // borrando para escribir otro).
+    if (!_diasCtrl->text().trimmed().isEmpty())
+        SnackBarUtils::mostrar(this, avisoDiasCero, iconoInfo, QColor::fromRgba(T::aviso));
 }
 
 void VisibilidadDatosConfig::_cancelarPendiente()

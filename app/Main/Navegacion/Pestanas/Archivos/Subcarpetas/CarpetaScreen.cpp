@@ -17,6 +17,7 @@
 #include "Plataforma/Sistema/DialogoArchivos.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Navegador.h"
+#include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/Ruta.h"
 #include "Plataforma/Visores/VisorHtmlScreen.h"
 #include "Plataforma/Visores/VisorImagenScreen.h"
@@ -332,11 +333,15 @@ public:
         setMouseTracking(true);
         connect(_resalte, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
     }
+    ~TarjetaLista() override { cancelarPulsacionLarga(); }
     QSize sizeHint() const override { return {320, _alto}; }
     QSize minimumSizeHint() const override { return {120, _alto}; }
     std::function<void()> alPulsar;
     // El menú pedido en un punto de la pantalla (clic derecho).
     std::function<void(QPoint)> alMenu;
+    // El menú pedido al mantener pulsado, con el punto de la pantalla donde empezó la pulsación. Tras él,
+    // soltar no abre y moverse no arrastra.
+    std::function<void(QPoint)> alMenuLargo;
     // Lo que lleva un arrastre que empieza aquí, su ficha y la opacidad mientras dura; sin datos no se
     // arrastra.
     std::function<std::optional<json>()> datosArrastre;
@@ -354,8 +359,12 @@ protected:
     }
     void mouseMoveEvent(QMouseEvent* e) override
     {
-        if (!_pulsado || !(e->buttons() & Qt::LeftButton) || !datosArrastre ||
+        if (!_pulsado || !(e->buttons() & Qt::LeftButton) ||
             (e->position().toPoint() - _origen).manhattanLength() < QApplication::startDragDistance())
+            return;
+        // Moverse ya no es mantener pulsado.
+        cancelarPulsacionLarga();
+        if (!datosArrastre)
             return;
         const auto datos = datosArrastre();
         if (!datos)
@@ -406,17 +415,36 @@ protected:
     void leaveEvent(QEvent*) override { _resalte->atras(); }
     void mousePressEvent(QMouseEvent* e) override
     {
-        if (e->button() == Qt::LeftButton) {
-            _pulsado = true;
-            _origen = e->position().toPoint();
-        }
+        cancelarPulsacionLarga();
+        if (e->button() != Qt::LeftButton)
+            return;
+        _pulsado = true;
+        _origen = e->position().toPoint();
+        if (!alMenuLargo)
+            return;
+        const QPoint global = e->globalPosition().toPoint();
+        _pulsacionLarga = Reloj::actual().programar(
+            std::chrono::milliseconds(CarpetaScreen::pulsacionLargaMs), this, [this, global] {
+                _pulsacionLarga = 0;
+                if (!_pulsado || !alMenuLargo)
+                    return;
+                _pulsado = false;
+                alMenuLargo(global);
+            });
     }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
+        cancelarPulsacionLarga();
         const bool dentro = rect().contains(e->position().toPoint());
         if (e->button() == Qt::LeftButton && _pulsado && dentro && alPulsar)
             alPulsar();
         _pulsado = false;
+    }
+    void cancelarPulsacionLarga()
+    {
+        if (_pulsacionLarga)
+            Reloj::actual().cancelar(_pulsacionLarga);
+        _pulsacionLarga = 0;
     }
 
     int _alto;
@@ -424,6 +452,7 @@ protected:
     bool _pulsado = false;
     bool _arrastrada = false;
     QPoint _origen;
+    quint64 _pulsacionLarga = 0;
 };
 
 // La tarjeta de una subcarpeta: tesela de 40 con su icono, su nombre y el chevrón.
@@ -912,6 +941,14 @@ CarpetaScreen::CarpetaScreen(AlmacenArchivos* almacen, QString carpetaId, QStrin
 
 CarpetaScreen::~CarpetaScreen() = default;
 
+QPoint CarpetaScreen::puntoMenuLargoSubcarpeta() const
+{
+    // La esquina de arriba a la izquierda del navegador en la pantalla; sin área todavía, un punto fijo.
+    if (!isVisible() || size().isEmpty())
+        return {100, 100};
+    return mapToGlobal(QPoint(0, 0));
+}
+
 bool CarpetaScreen::compacto() const
 {
     return (window() ? window()->width() : width()) < anchoCompacto;
@@ -1041,6 +1078,7 @@ void CarpetaScreen::_construirContenido()
             const QString nombre = nombreDe(s);
             t->alPulsar = [this, id, nombre] { abrirSubcarpeta(id, nombre); };
             t->alMenu = [this, s](QPoint global) { menuSubcarpeta(global, s); };
+            t->alMenuLargo = [this, s](QPoint) { menuSubcarpeta(puntoMenuLargoSubcarpeta(), s); };
             t->opacidadArrastrada = 0.35;
             t->datosArrastre = [this, id, nombre]() -> std::optional<json> {
                 if (!puedeEditar())
@@ -1062,6 +1100,7 @@ void CarpetaScreen::_construirContenido()
             auto* fila = new FilaArchivo(f, _columna);
             fila->alPulsar = [this, f] { abrirArchivo(f); };
             fila->alMenu = [this, f](QPoint global) { menuArchivo(global, f); };
+            fila->alMenuLargo = [this, f](QPoint global) { menuArchivo(global, f); };
             fila->datosArrastre = [f]() -> std::optional<json> {
                 json sinTipo = f;
                 sinTipo.erase("_tipo");

@@ -77,6 +77,8 @@ public:
     static constexpr std::chrono::milliseconds fundidoCarga{250};
     // Sin datos durante este tiempo, una descarga o una subida se corta.
     static constexpr int tiempoSinDatosMs = 30000;
+    // Mantener pulsada una fila de archivo o una tarjeta de subcarpeta este tiempo abre su menú.
+    static constexpr int pulsacionLargaMs = 500;
 
     CarpetaScreen(AlmacenArchivos* almacen, QString carpetaId, QString nombre, PermisosCarpeta permisos,
                   std::optional<QString> archivoIdInicial, AlAbrirDestino alAbrirDestino,
@@ -134,6 +136,8 @@ public:
     QString tituloOverlayCarga() const;
     bool puedeEditar() const { return _permisos.editar; }
     bool compacto() const;
+    // Donde se abre el menú de una subcarpeta mantenida pulsada (en la pantalla).
+    QPoint puntoMenuLargoSubcarpeta() const;
     // El tipo del visor abierto encima ("" sin visor) y su widget.
     const QString& tipoVisor() const { return _tipoVisor; }
     QWidget* visor() const { return _visor.data(); }

@@ -203,12 +203,13 @@ QCoro::Task<> CarpetaScreen::renombrar(json fila)
         auto* guardar = new BotonDialogoPrincipal(u"Guardar"_s, [d, campo] { d.cerrar(campo->text()); });
         guardar->setObjectName(u"guardarRenombrar"_s);
         QObject::connect(campo, &QLineEdit::returnPressed, campo, [d, campo] { d.cerrar(campo->text()); });
-        auto* marco = new MarcoDialogoEditor(
-            {.icono = IconoMaterial(0xe9a2),
-             .titulo = u"Renombrar archivo"_s,
-             .contenido = decoracionCampoEditor(campo, u"Nuevo nombre"_s),
-             .acciones = {new BotonDialogoSecundario(u"Cancelar"_s, [d] { d.cerrar(); }), guardar},
-             .anchoMaximo = 420});
+        auto* cancelar = new BotonDialogoSecundario(u"Cancelar"_s, [d] { d.cerrar(); });
+        cancelar->setObjectName(u"cancelarRenombrar"_s);
+        auto* marco = new MarcoDialogoEditor({.icono = IconoMaterial(0xe9a2),
+                                              .titulo = u"Renombrar archivo"_s,
+                                              .contenido = decoracionCampoEditor(campo, u"Nuevo nombre"_s),
+                                              .acciones = {cancelar, guardar},
+                                              .anchoMaximo = 420});
         QTimer::singleShot(0, campo, [campo] {
             campo->setFocus();
             campo->selectAll();

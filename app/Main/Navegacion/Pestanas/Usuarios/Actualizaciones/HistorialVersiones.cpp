@@ -7,12 +7,16 @@
 #include "Kit/Dialogos/PreguntasEditor.h"
 #include "Kit/Marco/EtiquetaAcortada.h"
 #include "Kit/Pintores/IconoMaterial.h"
+#include "Kit/Tokens.h"
+#include "Plataforma/Toolkit/Animacion.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 
 #include <QDialog>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -23,6 +27,52 @@ using namespace Qt::StringLiterals;
 namespace TA = TokensActualizaciones;
 
 namespace HistorialVersionesInternoUi {
+
+// Chip del filtro del historial: relleno rojo con letra blanca si está elegido, gris claro con letra gris si
+// no; el paso de uno a otro se anima.
+class ChipFiltroHistorial final : public QPushButton
+{
+public:
+    ChipFiltroHistorial(const QString& texto, QWidget* padre)
+        : QPushButton(texto, padre), _elegido(new Animacion(HistorialVersiones::duracionChips, this))
+    {
+        setFlat(true);
+        connect(_elegido, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
+    }
+    void setElegido(bool si)
+    {
+        if (si == _destino)
+            return;
+        _destino = si;
+        setProperty("elegido", si);
+        // Antes de verse (o con «Reducir movimiento»), sin animar.
+        if (isVisible() && !Movimiento::instancia().animacionesDesactivadas())
+            _elegido->animarHasta(si ? 1.0 : 0.0);
+        else
+            _elegido->setValor(si ? 1.0 : 0.0);
+    }
+    QSize sizeHint() const override { return {fontMetrics().horizontalAdvance(text()) + 24, 26}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double t = _elegido->valor();
+        p.setPen(Qt::NoPen);
+        p.setBrush(Tokens::mezclar(TA::fondoCampo, TA::acento, t));
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.drawRoundedRect(r, 12, 12);
+        p.setPen(Tokens::mezclar(TA::leyenda, Tokens::blanco, t));
+        p.setFont(font());
+        p.drawText(rect(), Qt::AlignCenter, text());
+    }
+
+private:
+    Animacion* _elegido;
+    bool _destino = false;
+};
 
 QString hex(QRgb c)
 {
@@ -91,7 +141,7 @@ HistorialVersiones::HistorialVersiones(ClienteBackend* cliente, QWidget* padre)
     const std::vector<std::pair<QString, std::optional<QString>>> chips{
         {u"Todas"_s, std::nullopt}, {u"Estable"_s, u"estable"_s}, {u"Beta"_s, u"beta"_s}};
     for (const auto& [texto, valor] : chips) {
-        auto* b = new QPushButton(texto, this);
+        auto* b = new HistorialVersionesInternoUi::ChipFiltroHistorial(texto, this);
         b->setObjectName(u"chip"_s + texto);
         b->setFont(Tokens::fuente(13));
         b->setCursor(Qt::PointingHandCursor);
@@ -174,12 +224,7 @@ void HistorialVersiones::_dibujar()
     for (auto* b : _chips) {
         const bool elegido =
             (b->text() == u"Todas"_s && !_filtro) || (_filtro && b->text().toLower() == *_filtro);
-        b->setStyleSheet(
-            elegido
-                ? u"QPushButton{background:%1;color:white;border:none;border-radius:12px;padding:4px 12px}"_s
-                      .arg(hex(TA::acento))
-                : u"QPushButton{background:%1;color:%2;border:none;border-radius:12px;padding:4px 12px}"_s
-                      .arg(hex(TA::fondoCampo), hex(TA::leyenda)));
+        static_cast<ChipFiltroHistorial*>(b)->setElegido(elegido);
     }
     // Lo viejo se va después (un botón suyo puede estar emitiendo su pulsación).
     while (QLayoutItem* item = _cuerpo->takeAt(0)) {

@@ -11,6 +11,7 @@
 
 #include <QCoroTask>
 
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -29,6 +30,8 @@ class APP_EXPORT HistorialVersiones final : public QWidget
     Q_OBJECT
 public:
     static constexpr int anchoMinimoTabla = 940;
+    // Lo que tarda un chip del filtro en pasar de elegido a no elegido o al revés.
+    static constexpr std::chrono::milliseconds duracionChips{180};
 
     explicit HistorialVersiones(ClienteBackend* cliente, QWidget* padre = nullptr);
 

@@ -104,32 +104,73 @@ QCoro::Task<Resultado<InstaladorProvisional, QString>>
 PublicadorInstalador::subirProvisional(QString ruta, QString objeto, Progreso progreso)
 {
     QPointer<PublicadorInstalador> vivo(this);
+    QPointer<ClienteBackend> cliente = _cliente;
     _cancelada = false;
     const auto valida = verificar(ruta);
     if (!valida.ok())
         co_return valida.error();
+    // Lo que dejaron publicaciones abandonadas (una caída a media subida) no se acumula en el cubo.
+    [[maybe_unused]] const int viejos = co_await limpiarAbandonados();
+    if (!vivo)
+        co_return u"cancelada"_s;
     const qint64 ms = QDateTime::currentMSecsSinceEpoch();
     InstaladorProvisional p{
         ReglasActualizaciones::nombreProvisional(objeto, ms),
         ReglasActualizaciones::nombreProvisional(ReglasActualizaciones::nombreFirma(objeto), ms)};
-    auto subida = co_await subirFichero(ruta, p.objeto, std::move(progreso));
-    if (!vivo)
+    auto subida = _cancelada ? Resultado<Nada, QString>(u"subida cancelada"_s)
+                             : co_await subirFichero(ruta, p.objeto, std::move(progreso));
+    if (!vivo) {
+        // Quien lo pidió ya no está: lo que llegó a subirse no lo publicará nadie.
+        co_await descartar(cliente, p);
         co_return u"cancelada"_s;
+    }
     if (!subida.ok())
         co_return subida.error();
     auto firma = _cancelada ? Resultado<Nada, QString>(u"subida cancelada"_s)
                             : co_await subirFichero(ReglasActualizaciones::nombreFirma(ruta), p.firma, {});
-    if (!vivo)
-        co_return u"cancelada"_s;
-    if (!firma.ok()) {
-        if (_cliente) {
-            const QStringList provisional{p.objeto};
-            [[maybe_unused]] auto borrado =
-                co_await _cliente->cubo(QString::fromLatin1(cubo)).borrar(provisional);
-        }
-        co_return firma.error();
+    if (!vivo || !firma.ok()) {
+        co_await descartar(cliente, p);
+        co_return vivo ? firma.error() : u"cancelada"_s;
     }
     co_return p;
+}
+
+QCoro::Task<void> PublicadorInstalador::descartar(QPointer<ClienteBackend> cliente,
+                                                  InstaladorProvisional provisional)
+{
+    if (!cliente)
+        co_return;
+    const QStringList rutas{provisional.objeto, provisional.firma};
+    [[maybe_unused]] auto borrados = co_await cliente->cubo(QString::fromLatin1(cubo)).borrar(rutas);
+}
+
+QCoro::Task<int> PublicadorInstalador::limpiarAbandonados(std::chrono::milliseconds edad)
+{
+    QPointer<ClienteBackend> cliente = _cliente;
+    if (!cliente)
+        co_return 0;
+    const QString carpeta = QString::fromLatin1(ReglasActualizaciones::carpetaProvisional);
+    const qint64 limite = QDateTime::currentMSecsSinceEpoch() - edad.count();
+    CuboAlmacenamiento::OpcionesListado opciones;
+    opciones.limite = 1000;
+    auto lista = co_await cliente->cubo(QString::fromLatin1(cubo)).listar(carpeta, opciones);
+    if (!cliente || !lista.ok() || !lista.valor().is_array())
+        co_return 0;
+    QStringList viejos;
+    for (const auto& o : lista.valor()) {
+        // Las carpetas vienen sin id; solo se miran objetos.
+        if (!o.is_object() || !o.contains("name") || !o["name"].is_string() || !o.contains("id") ||
+            o["id"].is_null())
+            continue;
+        const QString nombre = QString::fromStdString(o["name"].get<std::string>());
+        const std::optional<qint64> ms = ReglasActualizaciones::msDeProvisional(nombre);
+        if (ms && *ms < limite)
+            viejos << carpeta + u'/' + nombre;
+    }
+    if (viejos.isEmpty())
+        co_return 0;
+    auto borrados = co_await cliente->cubo(QString::fromLatin1(cubo)).borrar(viejos);
+    co_return borrados.ok() ? static_cast<int>(viejos.size()) : 0;
 }
 
 // Reanuda al terminar la respuesta; la subida se corta si el publicador se destruye o se cancela.
@@ -221,6 +262,7 @@ QCoro::Task<Resultado<UrlPublicada, QString>> PublicadorInstalador::publicar(Pub
         for (std::size_t i = 0; i < pasos.size(); ++i) {
             if (!vivo) {
                 co_await deshacer(cliente, hechas);
+                co_await descartar(cliente, *pub.provisional);
                 co_return u"cancelada"_s;
             }
             auto r = co_await cliente->cubo(nombreCubo).mover(pasos[i].first, pasos[i].second);
@@ -230,6 +272,9 @@ QCoro::Task<Resultado<UrlPublicada, QString>> PublicadorInstalador::publicar(Pub
                 continue;
             if (!r.ok()) {
                 co_await deshacer(cliente, hechas);
+                // Con la pantalla aún abierta, lo provisional queda para reintentar; sin ella, no.
+                if (!vivo)
+                    co_await descartar(cliente, *pub.provisional);
                 co_return QString(u"no se pudo poner el instalador en su sitio: "_s + textoError(r.error()));
             }
             hechas.push_back(pasos[i]);
@@ -239,6 +284,8 @@ QCoro::Task<Resultado<UrlPublicada, QString>> PublicadorInstalador::publicar(Pub
     }
     if (!vivo) {
         co_await deshacer(cliente, hechas);
+        if (pub.provisional)
+            co_await descartar(cliente, *pub.provisional);
         co_return u"cancelada"_s;
     }
     json fila = json::object();
@@ -254,6 +301,8 @@ QCoro::Task<Resultado<UrlPublicada, QString>> PublicadorInstalador::publicar(Pub
     if (!escrita.ok()) {
         // Sin la fila nueva, el instalador nuevo no puede quedar publicado: vuelve lo que había.
         co_await deshacer(cliente, hechas);
+        if (!vivo && pub.provisional)
+            co_await descartar(cliente, *pub.provisional);
         co_return textoError(escrita.error());
     }
     if (pub.canal == u"estable"_s) {

@@ -84,6 +84,15 @@ public:
                                                                             Progreso progreso = {});
     void cancelar();
 
+    // Borra del cubo un par provisional que ya no se publicará (otro elegido en su lugar, la tarjeta que se
+    // va, una publicación abandonada). Solo usa el cliente: vale también sin publicador.
+    static QCoro::Task<void> descartar(QPointer<ClienteBackend> cliente, InstaladorProvisional provisional);
+    // Borra lo que quedó en la carpeta provisional del cubo de publicaciones abandonadas hace más de `edad`
+    // (la hora de la subida va en el nombre; lo más reciente puede ser de una publicación en curso). Devuelve
+    // cuántos objetos borró.
+    QCoro::Task<int> limpiarAbandonados(std::chrono::milliseconds edad = edadAbandonados);
+    static constexpr std::chrono::milliseconds edadAbandonados{std::chrono::hours(24)};
+
     // Pone lo provisional en su sitio (si lo hay), escribe la fila del canal y, para el estable,
     // "version.json". Devuelve la dirección publicada del instalador. Si el publicador se destruye a
     // media publicación, el canal queda con un par instalador y firma que casan: el de antes (y su fila)

@@ -74,7 +74,23 @@ QString fechaPublicada(const QDateTime& fecha)
 
 QString nombreProvisional(const QString& objeto, qint64 msEpoca)
 {
-    return u"subidas/"_s + QString::number(msEpoca) + u"-"_s + objeto;
+    return QString::fromLatin1(carpetaProvisional) + u'/' + QString::number(msEpoca) + u"-"_s + objeto;
+}
+
+std::optional<qint64> msDeProvisional(const QString& nombre)
+{
+    const qsizetype guion = nombre.indexOf(u'-');
+    if (guion <= 0 || guion == nombre.size() - 1)
+        return std::nullopt;
+    const QStringView cifras = QStringView(nombre).left(guion);
+    for (const QChar c : cifras)
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    bool ok = false;
+    const qint64 ms = cifras.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return ms;
 }
 
 QString nombreFirma(const QString& objeto)

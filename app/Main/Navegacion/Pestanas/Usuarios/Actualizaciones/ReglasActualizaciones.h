@@ -44,6 +44,11 @@ APP_EXPORT QString fechaPublicada(const QDateTime& fecha);
 
 // Nombre provisional de un objeto subido antes de ponerlo en su sitio (milisegundos de la época).
 APP_EXPORT QString nombreProvisional(const QString& objeto, qint64 msEpoca);
+// Carpeta del cubo de los nombres provisionales.
+inline constexpr const char* carpetaProvisional = "subidas";
+// Los milisegundos con que se subió un objeto provisional, de su nombre dentro de su carpeta
+// ("<ms>-<objeto>"); nada si el nombre no es de esa forma.
+APP_EXPORT std::optional<qint64> msDeProvisional(const QString& nombre);
 // Nombre del objeto de la firma de un instalador.
 APP_EXPORT QString nombreFirma(const QString& objeto);
 

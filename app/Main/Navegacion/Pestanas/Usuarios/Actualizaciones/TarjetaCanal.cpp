@@ -4,6 +4,7 @@
 #include "ReglasActualizaciones.h"
 #include "TokensActualizaciones.h"
 
+#include "Kit/Efectos/FundidoCruzado.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Backend/ConsultaTabla.h"
 #include "Plataforma/Backend/FilasBackend.h"
@@ -83,6 +84,15 @@ TarjetaCanal::TarjetaCanal(ClienteBackend* cliente, Canal canal, QWidget* padre)
     _construir();
     _refrescar();
     cargar();
+}
+
+TarjetaCanal::~TarjetaCanal()
+{
+    // Subido y nunca publicado: no lo publicará nadie. A media publicación es el publicador (que se va con
+    // la tarjeta) quien deja el canal entero y borra lo que sobra.
+    if (_provisional && !_guardando) {
+        [[maybe_unused]] auto borrado = PublicadorInstalador::descartar(_cliente, *_provisional);
+    }
 }
 
 HistorialVersionesRepositorio& TarjetaCanal::historial()
@@ -225,14 +235,21 @@ void TarjetaCanal::_refrescar()
     _pila->setCurrentIndex(_cargando ? 0 : 1);
     const std::optional<QString> nombre =
         _manualPendiente ? std::optional<QString>(_manualPendiente->nombre) : _manualGuardado;
+    QString estado;
     if (!nombre)
-        _estadoManual->setText(
-            u"Sin manual. Es opcional: también se puede adjuntar después, desde el historial."_s);
+        estado = u"Sin manual. Es opcional: también se puede adjuntar después, desde el historial."_s;
     else if (_manualPendiente)
-        _estadoManual->setText(nombre->toHtmlEscaped() + u" · se guarda al pulsar Guardar"_s);
+        estado = nombre->toHtmlEscaped() + u" · se guarda al pulsar Guardar"_s;
     else
-        _estadoManual->setText(nombre->toHtmlEscaped());
-    _estadoManual->setStyleSheet(u"color:%1"_s.arg(hex(_manualPendiente ? TA::acento : TA::leyenda)));
+        estado = nombre->toHtmlEscaped();
+    const QString color = u"color:%1"_s.arg(hex(_manualPendiente ? TA::acento : TA::leyenda));
+    if (estado != _estadoManual->text() || color != _estadoManual->styleSheet()) {
+        // La línea que cambia funde la de antes con la nueva (nada la primera vez, aún sin pintar).
+        if (_estadoManual->isVisible() && !_estadoManual->text().isEmpty())
+            FundidoCruzado::antesDeCambiar(_estadoManual, TarjetaCanal::duracionEstadoManual);
+        _estadoManual->setText(estado);
+        _estadoManual->setStyleSheet(color);
+    }
     _elegirManualBoton->setText(nombre ? u"Cambiar"_s : u"Adjuntar manual"_s);
     _verManualBoton->setVisible(nombre.has_value());
     _descartar->setVisible(_manualPendiente.has_value());
@@ -336,6 +353,10 @@ QCoro::Task<> TarjetaCanal::subirInstalador(std::optional<QString> ruta)
         co_return;
     _subiendo = false;
     if (r.ok()) {
+        // El elegido antes y no publicado deja su sitio al nuevo.
+        if (_provisional) {
+            [[maybe_unused]] auto borrado = PublicadorInstalador::descartar(_cliente, *_provisional);
+        }
         _provisional = r.valor();
         _nombreProvisional = QFileInfo(*ruta).fileName();
         _avisarOk(u"Instalador subido"_s);

@@ -11,6 +11,7 @@
 
 #include <QCoroTask>
 
+#include <chrono>
 #include <optional>
 
 class ClienteBackend;
@@ -35,7 +36,12 @@ public:
         QString objeto;
     };
 
+    // Lo que tarda la línea de estado del manual en fundir su texto anterior con el nuevo.
+    static constexpr std::chrono::milliseconds duracionEstadoManual{200};
+
     TarjetaCanal(ClienteBackend* cliente, Canal canal, QWidget* padre = nullptr);
+    // Un instalador subido como provisional y nunca publicado se borra del cubo al irse la tarjeta.
+    ~TarjetaCanal() override;
 
     const Canal& canal() const { return _canal; }
     bool cargando() const { return _cargando; }
