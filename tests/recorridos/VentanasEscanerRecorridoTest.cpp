@@ -166,16 +166,23 @@ TEST_F(VentanasEscaner, AbreEnCascadaGraficaUnRegistroLoAnclaAlMenuYLoSacaDeNuev
     ASSERT_TRUE(esperarQue([&] { return p->ventanasMapeado().size() == 3; }));
     VentanaMapeadoFlotante* uno = mapeadoDe(p, 1);
     ASSERT_TRUE(uno);
-    EXPECT_EQ(mapeadoDe(p, 2)->posicion(), QPointF(20, 20));
-    EXPECT_EQ(mapeadoDe(p, 3)->posicion(), QPointF(46, 46));
-    EXPECT_EQ(uno->posicion(), QPointF(72, 72));
+    std::vector<QPointF> cascada;
+    for (const ParametrosVentanaMapeado& v : c->ventanasMapeado())
+        cascada.push_back(v.posicion);
+    EXPECT_EQ(cascada, (std::vector<QPointF>{{20, 20}, {46, 46}, {72, 72}}));
+    // Cada una dentro del área (la de 680 px de alto no baja más).
+    const QSizeF area(p->area()->size());
+    EXPECT_EQ(mapeadoDe(p, 2)->posicion(), VentanaMapeadoController::acotar({20, 20}, area));
+    EXPECT_EQ(mapeadoDe(p, 3)->posicion(), VentanaMapeadoController::acotar({46, 46}, area));
+    EXPECT_EQ(uno->posicion(), VentanaMapeadoController::acotar({72, 72}, area));
     EXPECT_EQ(p->area()->children().indexOf(uno), p->area()->children().indexOf(p->indicador()) - 1);
     // Otra vez la tarjeta del 3: sube al frente, sin otra ventana.
     clic(tarjetas[2]);
     asentar();
     EXPECT_EQ(p->ventanasMapeado().size(), 3);
     EXPECT_EQ(c->ventanasMapeado().back().esclavo, 3);
-    clic(uno, QPoint(8, 300)); // una pulsación en su borde la devuelve arriba
+    // Una pulsación en su borde derecho, lo que asoma bajo la del 3, la devuelve arriba.
+    clic(uno, QPoint(uno->width() - 4, 300));
     asentar();
     EXPECT_EQ(c->ventanasMapeado().back().esclavo, 1);
 

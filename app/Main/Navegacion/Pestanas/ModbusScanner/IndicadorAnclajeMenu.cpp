@@ -31,7 +31,7 @@ QColor conAlfa(QColor c, double alfa)
     return c;
 }
 
-const QColor blanco(255, 255, 255);
+const QColor blanco = QColor::fromRgba(TokensGraficaModbus::blanco);
 
 // Margen que deja un desenfoque de desviación sigma (tres desviaciones).
 double margenDe(double sigma)
@@ -305,9 +305,9 @@ void PintorFlujo::pintar(QPainter& pintor, QSize caja, const EntradaFlujo& entra
         capa.fillRect(QRectF(0, 0, w, h), entrada.color);
         capa.setCompositionMode(QPainter::CompositionMode_DestinationIn);
         QLinearGradient arriba(0, 0, 0, h);
-        arriba.setColorAt(0, QColor(0, 0, 0, 0));
-        arriba.setColorAt(0.34, QColor(0, 0, 0, 255));
-        arriba.setColorAt(1, QColor(0, 0, 0, 255));
+        arriba.setColorAt(0, conAlfa(blanco, 0));
+        arriba.setColorAt(0.34, blanco);
+        arriba.setColorAt(1, blanco);
         capa.fillRect(QRectF(0, 0, w, h), arriba);
     }
     pintor.drawImage(QPointF(0, 0), _capa);
@@ -435,7 +435,7 @@ void IndicadorAnclajeMenu::pintarPildora(QPainter& p, const QColor& color, doubl
             f.setRenderHint(QPainter::Antialiasing);
             f.scale(dpr, dpr);
             f.setPen(Qt::NoPen);
-            f.setBrush(Qt::white);
+            f.setBrush(QColor::fromRgba(TokensGraficaModbus::blanco));
             f.drawRoundedRect(QRectF(QPointF(margen, margen), tamano), tamano.height() / 2,
                               tamano.height() / 2);
         }
@@ -457,7 +457,7 @@ void IndicadorAnclajeMenu::pintarPildora(QPainter& p, const QColor& color, doubl
         t.fillRect(img.rect(), c);
         return img;
     };
-    QColor negra(0, 0, 0);
+    QColor negra = QColor::fromRgba(TokensGraficaModbus::negro);
     negra.setAlphaF(0.14f);
     QColor propia = color;
     propia.setAlphaF(0.28f);
@@ -466,7 +466,7 @@ void IndicadorAnclajeMenu::pintarPildora(QPainter& p, const QColor& color, doubl
     QColor borde = color;
     borde.setAlphaF(0.35f);
     p.setPen(QPen(borde, 1.2));
-    p.setBrush(Qt::white);
+    p.setBrush(QColor::fromRgba(TokensGraficaModbus::blanco));
     p.drawRoundedRect(caja, caja.height() / 2, caja.height() / 2);
     TokensGraficaModbus::chincheta.pintar(p, QRectF(caja.left() + 12, caja.center().y() - 8, 16, 16), 16,
                                           color);

@@ -352,6 +352,11 @@ void ModbusScannerScreen::sincronizarVentanas()
         _apiladas = orden;
         for (QWidget* w : orden)
             w->raise();
+        // Lo que queda debajo de cada panel esmerilado cambió: vuelven a tomar su fondo.
+        for (QWidget* w : orden) {
+            if (auto* m = qobject_cast<VentanaMapeadoFlotante*>(w))
+                m->refrescarFondo();
+        }
     }
 }
 
