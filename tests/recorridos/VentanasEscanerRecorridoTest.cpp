@@ -186,12 +186,16 @@ TEST_F(VentanasEscaner, AbreEnCascadaGraficaUnRegistroLoAnclaAlMenuYLoSacaDeNuev
     asentar();
     EXPECT_EQ(c->ventanasMapeado().back().esclavo, 1);
 
-    // Lee los registros 0 a 7 del esclavo 1.
+    // Lee los registros de retención 0 a 7 del esclavo 1 (los otros tres tipos, quitados).
+    for (int tipo : {1, 2, 4})
+        clic(uno->botonTipo(tipo));
     escribirEn(uno->campoInicio(), u"0"_s);
     escribirEn(uno->campoFin(), u"7"_s);
     clic(uno->botonEscanear());
-    ASSERT_TRUE(esperarQue([&] { return uno->estado()->escaneando(); }));
-    ASSERT_TRUE(esperarQue([&] { return !uno->estado()->escaneando(); }, 60000));
+    // Ocho registros se leen en un momento: el barrido arranca con el clic y puede haber acabado ya.
+    EXPECT_TRUE(uno->estado()->escaneando() || uno->lista()->filaDe(3, 7) != nullptr);
+    ASSERT_TRUE(
+        esperarQue([&] { return !uno->estado()->escaneando() && uno->lista()->filaDe(3, 7); }, 60000));
     asentar();
     quieto(1000ms);
     comprobarFotograma(u"cascada"_s);

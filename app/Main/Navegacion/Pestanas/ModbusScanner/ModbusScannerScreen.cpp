@@ -365,12 +365,13 @@ VentanaMapeadoFlotante* ModbusScannerScreen::crearVentanaMapeado(const Parametro
     const bool libreria = p.libreria.has_value();
     const int esclavo = p.esclavo;
     const QString clave = ModbusScannerController::claveVentanaLibreria(p);
-    auto* estado = new VentanaMapeadoController(p, QSizeF(_area->size()));
     QPointer<ModbusScannerScreen> viva(this);
-    auto* ventana = new VentanaMapeadoFlotante(
-        estado, _area->size(),
-        [viva](int e) -> GraficaMapeadoController* { return viva ? viva->controladorGraficaDe(e) : nullptr; },
-        _area);
+    const auto graficaDe = [viva](int e) -> GraficaMapeadoController* {
+        return viva ? viva->controladorGraficaDe(e) : nullptr;
+    };
+    // El estado también la busca: sus lecturas en vivo son las muestras de la gráfica del esclavo.
+    auto* estado = new VentanaMapeadoController(p, QSizeF(_area->size()), graficaDe);
+    auto* ventana = new VentanaMapeadoFlotante(estado, _area->size(), graficaDe, _area);
     ventana->setObjectName((libreria ? u"libreria-"_s + clave : u"mapeado-"_s + QString::number(esclavo)));
     estado->setParent(ventana);
     estado->fijarDialogos(Modbus::dialogosArchivoMapeado(this));
