@@ -124,6 +124,22 @@ TEST(IndicadorAnclaje, ACeroCincuentaYNueveFluyeSinPildoraYACeroSeisSaltaConRebo
     EXPECT_DOUBLE_EQ(indicador.valorPildora(), 0.0);
 }
 
+TEST(IndicadorAnclaje, LaPildoraEnteraQuedaDentroDelAreaAunqueElIndicadorAsomePorFuera)
+{
+    QWidget area;
+    area.resize(800, 900);
+    auto* indicador = new IndicadorAnclajeMenu(&area);
+    indicador->fijar(0.8, true, 900);
+    indicador->move(-30, area.height() - indicador->height());
+    const QRectF enArea = indicador->cajaPildora().translated(indicador->pos());
+    EXPECT_DOUBLE_EQ(enArea.left(), 14);
+    EXPECT_DOUBLE_EQ(enArea.bottom(), area.height() - 14);
+    // Sin nada que lo recorte, a 14 px de su propio borde.
+    IndicadorAnclajeMenu suelto;
+    suelto.fijar(0.8, true, 900);
+    EXPECT_DOUBLE_EQ(suelto.cajaPildora().left(), 14);
+}
+
 struct CasoParticula
 {
     double p;

@@ -766,6 +766,12 @@ TEST_F(VentanaMapeado, ElPanelSeArrastraSinSalirseDelAreaYUnaPulsacionEnElDeAbaj
         abajo.moverPosicion(c.delta);
         EXPECT_EQ(abajo.posicion(), c.esperada) << c.delta.x() << "," << c.delta.y();
     }
+    // Un área que encoge la acota y, al crecer de nuevo, vuelve a donde estaba.
+    const QPointF dondeEstaba = abajo.posicion();
+    abajo.fijarTamanoArea(QSize(600, 700));
+    EXPECT_EQ(abajo.posicion(), QPointF(40, 20));
+    abajo.fijarTamanoArea(area.size());
+    EXPECT_EQ(abajo.posicion(), dondeEstaba);
     // En un área más pequeña que el panel queda en 0 en ese eje.
     abajo.fijarTamanoArea(QSize(400, 900));
     abajo.moverPosicion({300, 300});

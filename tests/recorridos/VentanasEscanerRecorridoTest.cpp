@@ -192,8 +192,7 @@ TEST_F(VentanasEscaner, AbreEnCascadaGraficaUnRegistroLoAnclaAlMenuYLoSacaDeNuev
     escribirEn(uno->campoInicio(), u"0"_s);
     escribirEn(uno->campoFin(), u"7"_s);
     clic(uno->botonEscanear());
-    // Ocho registros se leen en un momento: el barrido arranca con el clic y puede haber acabado ya.
-    EXPECT_TRUE(uno->estado()->escaneando() || uno->lista()->filaDe(3, 7) != nullptr);
+    // Ocho registros se leen en un momento: se espera a sus filas, no a ver el barrido en marcha.
     ASSERT_TRUE(
         esperarQue([&] { return !uno->estado()->escaneando() && uno->lista()->filaDe(3, 7); }, 60000));
     asentar();
@@ -287,6 +286,11 @@ TEST_F(VentanasEscaner, AbreEnCascadaGraficaUnRegistroLoAnclaAlMenuYLoSacaDeNuev
     p = pestana();
     ASSERT_TRUE(p);
     ASSERT_TRUE(esperarQue([&] { return p->ventanasMapeado().size() == 3; }));
+    // Cada una donde estaba, aunque el área aún no tuviera su tamaño al construirlas.
+    EXPECT_TRUE(esperarQue([&] {
+        VentanaMapeadoFlotante* v = mapeadoDe(p, 1);
+        return v && v->posicion() == VentanaMapeadoController::acotar({72, 72}, QSizeF(p->area()->size()));
+    }));
     tarjeta = tarjetaAnclada();
     ASSERT_TRUE(tarjeta);
     EXPECT_EQ(tarjeta->ayudaSacar(), u"Sacar como ventana flotante"_s);

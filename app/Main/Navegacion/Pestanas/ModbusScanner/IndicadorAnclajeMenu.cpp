@@ -418,6 +418,14 @@ void IndicadorAnclajeMenu::paintEvent(QPaintEvent*)
         pintarPildora(p, color, v);
 }
 
+QRectF IndicadorAnclajeMenu::cajaPildora() const
+{
+    using namespace IndicadorAnclajeMenuInterno;
+    const QSizeF tamano = tamanoPildora();
+    const double oculto = std::max(0, -x());
+    return QRectF(oculto + 14, height() - 14 - tamano.height(), tamano.width(), tamano.height());
+}
+
 void IndicadorAnclajeMenu::pintarPildora(QPainter& p, const QColor& color, double v)
 {
     using namespace IndicadorAnclajeMenuInterno;
@@ -442,7 +450,7 @@ void IndicadorAnclajeMenu::pintarPildora(QPainter& p, const QColor& color, doubl
         _sombraPildora = Desenfoque::aplicar(forma, 8.5 * dpr);
         _sombraPildora.setDevicePixelRatio(dpr);
     }
-    const QRectF caja(14, height() - 14 - tamano.height(), tamano.width(), tamano.height());
+    const QRectF caja = cajaPildora();
     p.save();
     p.setOpacity(p.opacity() * std::clamp(v, 0.0, 1.0));
     p.translate(caja.bottomLeft());

@@ -141,6 +141,9 @@ public:
     double valorPildora() const;
     std::optional<double> valorPing() const;
     const FlujoAnclaje::PintorFlujo& pintor() const { return _pintor; }
+    // Donde va la píldora a tamaño completo: 14 px del borde izquierdo y del de abajo de lo que se ve del
+    // indicador (la pestaña lo deja asomar por fuera del área, que recorta lo que sale).
+    QRectF cajaPildora() const;
 
 protected:
     void paintEvent(QPaintEvent* evento) override;

@@ -171,7 +171,8 @@ VentanaGraficaFlotante::VentanaGraficaFlotante(ParametrosVentanaGrafica parametr
         if (_cerrando && isVisible() && onCerrado)
             onCerrado();
     });
-    _posicion = G::acotar(QPointF(_parametros.posicion), QSizeF(_tamanoArea));
+    _posicionPedida = QPointF(_parametros.posicion);
+    _posicion = G::acotar(_posicionPedida, QSizeF(_tamanoArea));
     reconstruirAhora();
 }
 
@@ -224,14 +225,14 @@ void VentanaGraficaFlotante::ajustarAlto()
 void VentanaGraficaFlotante::fijarTamanoArea(QSize tamano)
 {
     _tamanoArea = tamano;
-    _posicion = G::acotar(_posicion, QSizeF(_tamanoArea));
+    _posicion = G::acotar(_posicionPedida, QSizeF(_tamanoArea));
     ajustarAlto();
     colocar();
 }
 
 void VentanaGraficaFlotante::mostrar()
 {
-    _posicion = G::acotar(QPointF(_parametros.posicion), QSizeF(_tamanoArea));
+    _posicion = G::acotar(_posicionPedida, QSizeF(_tamanoArea));
     ajustarAlto();
     show();
     raise();
@@ -297,6 +298,7 @@ void VentanaGraficaFlotante::colocar()
 void VentanaGraficaFlotante::moverPosicion(QPointF delta)
 {
     _posicion = G::acotar(_posicion + delta, QSizeF(_tamanoArea));
+    _posicionPedida = _posicion;
     _proximidad = G::proximidad(_posicion, QSizeF(_tamanoArea));
     if (onProximidadAnclaje)
         onProximidadAnclaje(_proximidad > 0 ? std::optional<double>(_proximidad) : std::nullopt);

@@ -100,6 +100,8 @@ private:
     bool _cerrando = false;
     bool _anclando = false;
     QPointF _posicion;
+    // Donde la quiere el registro o la dejó el usuario: un área más pequeña la acota sin olvidarla.
+    QPointF _posicionPedida;
     Animacion* _aparicion;
     EfectoShell* _efecto;
     bool _arrastrando = false;

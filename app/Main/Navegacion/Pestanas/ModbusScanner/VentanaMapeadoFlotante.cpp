@@ -127,7 +127,8 @@ VentanaMapeadoFlotante::VentanaMapeadoFlotante(
         }
     });
     connect(_estado, &Notificador::cambiado, this, &VentanaMapeadoFlotante::reconstruir);
-    _posicion = VentanaMapeadoController::acotar(_estado->posicionInicial(), QSizeF(_tamanoArea));
+    _posicionPedida = _estado->parametros().posicion;
+    _posicion = VentanaMapeadoController::acotar(_posicionPedida, QSizeF(_tamanoArea));
     _desdeMovimiento = _posicion;
     reconstruirAhora();
 }
@@ -521,7 +522,7 @@ bool VentanaMapeadoFlotante::eventFilter(QObject* objeto, QEvent* evento)
 void VentanaMapeadoFlotante::fijarTamanoArea(QSize tamano)
 {
     _tamanoArea = tamano;
-    _posicion = VentanaMapeadoController::acotar(_posicion, QSizeF(_tamanoArea));
+    _posicion = VentanaMapeadoController::acotar(_posicionPedida, QSizeF(_tamanoArea));
     _desdeMovimiento = _posicion;
     colocar();
 }
@@ -579,6 +580,7 @@ void VentanaMapeadoFlotante::moverPosicion(QPointF delta)
 {
     _desdeMovimiento = pos();
     _posicion = VentanaMapeadoController::acotar(_posicion + delta, QSizeF(_tamanoArea));
+    _posicionPedida = _posicion;
     _movimiento->adelante(0.0);
     colocar();
 }

@@ -100,6 +100,8 @@ private:
     std::function<GraficaMapeadoController*(int)> _controladorGraficaDe;
     bool _cerrando = false;
     QPointF _posicion;
+    // Donde la quiere el registro o la dejó el usuario: un área más pequeña la acota sin olvidarla.
+    QPointF _posicionPedida;
     QPointF _desdeMovimiento;
     Animacion* _movimiento;
     Animacion* _aparicion;
