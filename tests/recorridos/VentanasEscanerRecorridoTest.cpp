@@ -271,14 +271,13 @@ TEST_F(VentanasEscaner, AbreEnCascadaGraficaUnRegistroLoAnclaAlMenuYLoSacaDeNuev
     GraficaAncladaCard* tarjeta = tarjetaAnclada();
     ASSERT_TRUE(tarjeta);
     EXPECT_EQ(tarjeta->ayudaSacar(), u"Ve a la pestaña del Escáner Modbus para sacarla"_s);
-    const std::size_t antes = controlador->seriesParaGrafica().front().muestras->size();
+    // La serie guarda sus últimas 150 muestras (puede estar llena): se mira que lleguen los valores nuevos.
     for (int v : {230, 245, 260}) {
         simulador.fijar(1, u"mantenimiento"_s, 0, v);
         quieto(2000ms);
     }
-    ASSERT_TRUE(esperarQue(
-        [&] { return controlador->seriesParaGrafica().front().muestras->size() >= antes + 2; }, 30000));
-    EXPECT_GE(controlador->seriesParaGrafica().front().muestras->back().valor, 230);
+    EXPECT_TRUE(esperarQue(
+        [&] { return controlador->seriesParaGrafica().front().muestras->back().valor == 260; }, 30000));
     captura(u"otra_pestana"_s);
 
     // De vuelta al escáner: sus ventanas de nuevo, y la gráfica vuelve como ventana flotante.
