@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QEnterEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -765,6 +766,12 @@ TEST_F(VentanaMapeado, ElPanelSeArrastraSinSalirseDelAreaYUnaPulsacionEnElDeAbaj
         abajo.moverPosicion(c.delta);
         EXPECT_EQ(abajo.posicion(), c.esperada) << c.delta.x() << "," << c.delta.y();
     }
+    // Un área que encoge la acota y, al crecer de nuevo, vuelve a donde estaba.
+    const QPointF dondeEstaba = abajo.posicion();
+    abajo.fijarTamanoArea(QSize(600, 700));
+    EXPECT_EQ(abajo.posicion(), QPointF(40, 20));
+    abajo.fijarTamanoArea(area.size());
+    EXPECT_EQ(abajo.posicion(), dondeEstaba);
     // En un área más pequeña que el panel queda en 0 en ese eje.
     abajo.fijarTamanoArea(QSize(400, 900));
     abajo.moverPosicion({300, 300});
@@ -802,6 +809,74 @@ TEST_F(VentanaMapeado, ElPanelSeArrastraSinSalirseDelAreaYUnaPulsacionEnElDeAbaj
     ASSERT_LT(area.children().indexOf(&abajo), area.children().indexOf(&arriba));
     QTest::mouseClick(abajo.botonTipo(1), Qt::LeftButton);
     EXPECT_GT(area.children().indexOf(&abajo), area.children().indexOf(&arriba));
+}
+
+TEST_F(VentanaMapeado, MientrasSeArrastraElCristalEnsenaLoQueQuedaDebajoYLaManoSoloSaleEnElFondo)
+{
+    usarBus(busDe(R"("mantenimiento": {"0": [1]})"));
+    // Rojo a la izquierda del área y azul a la derecha, debajo del panel.
+    QWidget area;
+    area.resize(1400, 800);
+    const auto franja = [&area](QRect r, QColor color) {
+        auto* w = new QWidget(&area);
+        w->setGeometry(r);
+        QPalette paleta = w->palette();
+        paleta.setColor(QPalette::Window, color);
+        w->setPalette(paleta);
+        w->setAutoFillBackground(true);
+    };
+    franja(QRect(0, 0, 600, 800), Qt::red);
+    franja(QRect(700, 0, 700, 800), Qt::blue);
+    area.show();
+    VentanaMapeadoFlotante panel(&abrir(), area.size(), {}, &area);
+    panel.mostrar();
+    QCoreApplication::processEvents();
+    panel.graphicsEffect()->setEnabled(false); // se mira el cristal, no la animación de aparición
+    // El tono del cristal en un punto del fondo desnudo (el margen de arriba a la izquierda).
+    const QPoint desnudo(6, 40);
+    const auto tono = [&panel, desnudo] {
+        const QColor c = panel.grab().toImage().pixelColor(desnudo * panel.devicePixelRatioF());
+        return c.red() - c.blue();
+    };
+    ASSERT_EQ(panel.posicion(), QPointF(0, 0));
+    EXPECT_GT(tono(), 10);
+
+    // La mano abierta solo sobre el fondo; sobre un texto, la flecha, también en el texto.
+    QMouseEvent encima(QEvent::MouseMove, QPointF(desnudo), panel.mapToGlobal(QPointF(desnudo)), Qt::NoButton,
+                       Qt::NoButton, {});
+    QApplication::sendEvent(&panel, &encima);
+    EXPECT_EQ(panel.cursor().shape(), Qt::OpenHandCursor);
+    QLabel* pista = nullptr;
+    for (QLabel* l : panel.findChildren<QLabel*>())
+        if (l->text().startsWith(u"Por defecto escanea"_s))
+            pista = l;
+    ASSERT_TRUE(pista);
+    QEnterEvent entrar(QPointF(4, 4), pista->mapTo(&area, QPointF(4, 4)), pista->mapToGlobal(QPointF(4, 4)));
+    QApplication::sendEvent(pista, &entrar);
+    EXPECT_EQ(pista->cursor().shape(), Qt::ArrowCursor);
+    QEvent salir(QEvent::Leave);
+    QApplication::sendEvent(pista, &salir);
+
+    // Arrastrado hasta el azul: mientras se arrastra, el cristal ya es azul, y la mano está cerrada.
+    QTest::mousePress(&panel, Qt::LeftButton, {}, desnudo);
+    const QPointF destino = QPointF(desnudo) + QPointF(800, 0);
+    QMouseEvent mover(QEvent::MouseMove, destino, panel.mapToGlobal(destino), Qt::NoButton, Qt::LeftButton,
+                      {});
+    QApplication::sendEvent(&panel, &mover);
+    ASSERT_TRUE(panel.arrastrando());
+    EXPECT_EQ(panel.posicion(), QPointF(800, 0));
+    reloj.avanzar(milliseconds(400)); // el panel llega a donde va el puntero
+    QCoreApplication::processEvents();
+    ASSERT_EQ(panel.pos(), QPoint(800, 0));
+    EXPECT_EQ(panel.cursor().shape(), Qt::ClosedHandCursor);
+    EXPECT_TRUE(panel.conFondoDeArrastre());
+    EXPECT_LT(tono(), -10);
+
+    // Al soltar toma de nuevo solo lo suyo, que sigue siendo azul.
+    QTest::mouseRelease(&panel, Qt::LeftButton, {}, desnudo);
+    EXPECT_FALSE(panel.arrastrando());
+    EXPECT_FALSE(panel.conFondoDeArrastre());
+    EXPECT_LT(tono(), -10);
 }
 
 TEST_F(VentanaMapeado, ElPanelSinTiposOConUnRangoMaloSoloEnsenaSuError)

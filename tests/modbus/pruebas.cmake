@@ -17,7 +17,9 @@ velmora_test(pruebas_modbus
   EscaneoEnProcesoTest.cpp
   EscaneoPtyTest.cpp
   GraficaEnProcesoTest.cpp
+  GestorVentanasTest.cpp
   GraficaVistasTest.cpp
+  IndicadorAnclajeTest.cpp
   InterpretacionModbusTest.cpp
   PantallaEscanerTest.cpp
   LibreriaModbusTest.cpp

@@ -59,6 +59,7 @@ add_executable(pruebas_recorridos
   ${CMAKE_CURRENT_LIST_DIR}/BotonesRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GraficaModbusRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MapeadoRecorridoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VentanasEscanerRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../modbus/BusEnProceso.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../modbus/BusEnProceso.h
   ${CMAKE_CURRENT_LIST_DIR}/AlarmasRecorridoTest.cpp

@@ -35,6 +35,18 @@ void AnclajeGraficas::anclar(int idGrafica, GraficaMapeadoController* grafica)
         return;
     grafica->adoptarSeriesExistentes();
     grafica->setParent(nullptr);
+    // Una gráfica ya anclada del mismo esclavo se sustituye (en su sitio) y se desecha.
+    for (auto& [id, anterior] : _ancladas) {
+        if (id == idGrafica) {
+            if (anterior != grafica) {
+                anterior->dispose();
+                anterior->deleteLater();
+                anterior = grafica;
+            }
+            emit ancladasCambiadas();
+            return;
+        }
+    }
     _ancladas.emplace_back(idGrafica, grafica);
     emit ancladasCambiadas();
 }
@@ -158,7 +170,7 @@ void AnclajeGraficas::liberar()
         // Una devolución que la pestaña no llegó a tomar sigue siendo nuestra; si la tomó, es del
         // escáner (y se fue con él si ya no está).
         GraficaMapeadoController* grafica = _readopcion->first;
-        if (grafica && !(_escaner && _escaner->tieneVentanaGrafica(_readopcion->second))) {
+        if (grafica && !(_escaner && _escaner->esGraficaDelRegistro(grafica))) {
             grafica->dispose();
             delete grafica;
         }

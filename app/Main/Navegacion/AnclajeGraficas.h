@@ -33,7 +33,8 @@ public:
     // La gráfica sacada del pie que el escáner aún no ha reabierto.
     std::optional<Readopcion> readopcion() const;
 
-    // Pasa a ser dueño de la gráfica (que sigue sondeando sola) y la añade al final.
+    // Pasa a ser dueño de la gráfica (que sigue sondeando sola) y la añade al final; la que ya hubiera del
+    // mismo esclavo se sustituye y se desecha.
     void anclar(int idGrafica, GraficaMapeadoController* grafica);
     // Cierra su tarjeta y, al terminar, la desecha.
     void eliminar(int idGrafica);

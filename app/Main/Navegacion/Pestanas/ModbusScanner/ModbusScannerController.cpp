@@ -5,6 +5,10 @@
 #include "Main/Navegacion/Pestanas/ModbusScanner/Bus/EscaneoModbus.h"
 #include "Main/Navegacion/Pestanas/ModbusScanner/Bus/TrabajoBus.h"
 
+#include <QStringBuilder>
+
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace ModbusScannerControllerInterno {
@@ -321,36 +325,254 @@ void ModbusScannerController::detenerAutodeteccion()
     _autodeteccion->detener();
 }
 
-bool ModbusScannerController::tieneVentanaGrafica(int idGrafica) const
+// --- Registro de las ventanas flotantes ---
+
+namespace ModbusScannerControllerInterno {
+
+// Lleva al final (arriba) el elemento que cumple `es`; devuelve si cambió el orden.
+template <typename T, typename F> bool alFinal(std::vector<T>& lista, F es)
 {
-    for (const auto& [id, grafica] : _ventanasGrafica) {
-        if (id == idGrafica)
-            return true;
-    }
-    return false;
+    auto it = std::find_if(lista.begin(), lista.end(), es);
+    if (it == lista.end() || std::next(it) == lista.end())
+        return false;
+    std::rotate(it, std::next(it), lista.end());
+    return true;
 }
 
-void ModbusScannerController::abrirVentanaGrafica(int idGrafica, GraficaMapeadoController* grafica)
+const QString mensajeTimeoutVentanas = QStringLiteral("Revisa el timeout (mínimo 50 ms)");
+
+} // namespace ModbusScannerControllerInterno
+
+QString ModbusScannerController::claveVentanaLibreria(const ParametrosVentanaMapeado& parametros)
 {
-    if (!grafica || tieneVentanaGrafica(idGrafica))
+    return (parametros.libreria ? parametros.libreria->clave : QString()) % u"_"_s %
+           QString::number(parametros.esclavo);
+}
+
+QPointF ModbusScannerController::posicionCascada(int abiertas)
+{
+    const double d = 20 + 26 * (abiertas % 10);
+    return {d, d};
+}
+
+std::optional<int> ModbusScannerController::timeoutVentanas() const
+{
+    const auto t = ModbusScannerControllerInterno::entero(_timeoutCtrl);
+    if (!t || *t < 50)
+        return std::nullopt;
+    return t;
+}
+
+bool ModbusScannerController::esGraficaDelRegistro(const GraficaMapeadoController* grafica) const
+{
+    return std::any_of(_controladoresGrafica.begin(), _controladoresGrafica.end(),
+                       [grafica](const auto& par) { return par.second == grafica; });
+}
+
+GraficaMapeadoController* ModbusScannerController::controladorGraficaDe(int esclavo) const
+{
+    const auto it = _controladoresGrafica.find(esclavo);
+    return it == _controladoresGrafica.end() ? nullptr : it->second;
+}
+
+void ModbusScannerController::abrirMapeado(int esclavo)
+{
+    using namespace ModbusScannerControllerInterno;
+    if (_desechado || !_puertoSeleccionado)
         return;
-    grafica->setParent(this);
-    _ventanasGrafica.emplace_back(idGrafica, grafica);
+    const auto timeout = timeoutVentanas();
+    if (!timeout) {
+        error(mensajeTimeoutVentanas);
+        return;
+    }
+    const auto esDelEsclavo = [esclavo](const ParametrosVentanaMapeado& p) { return p.esclavo == esclavo; };
+    if (std::any_of(_ventanasMapeado.begin(), _ventanasMapeado.end(), esDelEsclavo)) {
+        const bool cambia = _cerrandoMapeado.erase(esclavo) > 0;
+        if (alFinal(_ventanasMapeado, esDelEsclavo) || cambia)
+            notificar();
+        return;
+    }
+    ParametrosVentanaMapeado p;
+    p.esclavo = esclavo;
+    p.puerto = *_puertoSeleccionado;
+    p.baudRate = _baudRate;
+    p.paridad = _paridad;
+    p.timeoutMs = *timeout;
+    p.posicion = posicionCascada(int(_ventanasMapeado.size()));
+    _ventanasMapeado.push_back(std::move(p));
     notificar();
 }
 
-GraficaMapeadoController* ModbusScannerController::soltarVentanaGrafica(int idGrafica)
+void ModbusScannerController::cerrarMapeado(int esclavo)
 {
-    for (auto it = _ventanasGrafica.begin(); it != _ventanasGrafica.end(); ++it) {
-        if (it->first == idGrafica) {
-            GraficaMapeadoController* grafica = it->second;
-            _ventanasGrafica.erase(it);
-            grafica->setParent(nullptr);
+    if (_cerrandoMapeado.insert(esclavo).second)
+        notificar();
+}
+
+void ModbusScannerController::eliminarMapeadoCerrado(int esclavo)
+{
+    std::erase_if(_ventanasMapeado,
+                  [esclavo](const ParametrosVentanaMapeado& p) { return p.esclavo == esclavo; });
+    _cerrandoMapeado.erase(esclavo);
+    notificar();
+}
+
+void ModbusScannerController::traerAlFrenteMapeado(int esclavo)
+{
+    if (ModbusScannerControllerInterno::alFinal(
+            _ventanasMapeado, [esclavo](const ParametrosVentanaMapeado& p) { return p.esclavo == esclavo; }))
+        notificar();
+}
+
+void ModbusScannerController::abrirLibreria(const ModbusLibrary& libreria, int esclavo, int desplazamiento,
+                                            int baudRate, Paridad paridad)
+{
+    using namespace ModbusScannerControllerInterno;
+    if (_desechado)
+        return;
+    ParametrosVentanaMapeado p;
+    p.esclavo = esclavo;
+    p.libreria = libreria;
+    const QString clave = claveVentanaLibreria(p);
+    const auto esLaClave = [&clave](const ParametrosVentanaMapeado& v) {
+        return claveVentanaLibreria(v) == clave;
+    };
+    if (std::any_of(_ventanasLibreria.begin(), _ventanasLibreria.end(), esLaClave)) {
+        const bool cambia = _cerrandoLibreria.erase(clave) > 0;
+        if (alFinal(_ventanasLibreria, esLaClave) || cambia)
             notificar();
-            return grafica;
-        }
+        return;
     }
+    const auto timeout = timeoutVentanas();
+    if (!_puertoSeleccionado || !timeout) {
+        error(u"Selecciona un puerto y un timeout válido antes de aplicar una librería"_s);
+        return;
+    }
+    // Con el desplazamiento, un punto puede caer fuera del bus (antes de 0 o después de 65535): la ventana no
+    // lo lee y el mensaje lo cuenta.
+    Modbus::PuntosEnBus enBus = Modbus::puntosEnBus(libreria, desplazamiento);
+    p.libreria->puntos = std::move(enBus.puntos);
+    if (enBus.fuera == 1)
+        error(u"1 punto de %1 queda fuera del bus (0-65535) con el desplazamiento %2 y no se lee"_s
+                  .arg(libreria.nombreArchivo)
+                  .arg(desplazamiento));
+    else if (enBus.fuera > 1)
+        error(u"%1 puntos de %2 quedan fuera del bus (0-65535) con el desplazamiento %3 y no se leen"_s
+                  .arg(enBus.fuera)
+                  .arg(libreria.nombreArchivo)
+                  .arg(desplazamiento));
+    p.puerto = *_puertoSeleccionado;
+    p.baudRate = baudRate;
+    p.paridad = paridad;
+    p.timeoutMs = *timeout;
+    p.posicion = posicionCascada(int(_ventanasLibreria.size()));
+    p.desplazamiento = desplazamiento;
+    _ventanasLibreria.push_back(std::move(p));
+    notificar();
+}
+
+void ModbusScannerController::cerrarLibreria(const QString& clave)
+{
+    if (_cerrandoLibreria.insert(clave).second)
+        notificar();
+}
+
+void ModbusScannerController::eliminarLibreriaCerrada(const QString& clave)
+{
+    std::erase_if(_ventanasLibreria,
+                  [&clave](const ParametrosVentanaMapeado& p) { return claveVentanaLibreria(p) == clave; });
+    _cerrandoLibreria.erase(clave);
+    notificar();
+}
+
+void ModbusScannerController::traerAlFrenteLibreria(const QString& clave)
+{
+    if (ModbusScannerControllerInterno::alFinal(
+            _ventanasLibreria,
+            [&clave](const ParametrosVentanaMapeado& p) { return claveVentanaLibreria(p) == clave; }))
+        notificar();
+}
+
+bool ModbusScannerController::agregarSerieGrafica(int esclavo, int tipo, int direccion, int mascara,
+                                                  std::optional<QString> etiqueta, QPointF esquina)
+{
+    if (_desechado)
+        return false;
+    if (GraficaMapeadoController* grafica = controladorGraficaDe(esclavo)) {
+        // También la de una ventana que se cierra o se ancla; la ventana no sube.
+        grafica->agregarSerie(tipo, direccion, mascara, std::move(etiqueta));
+        return true;
+    }
+    if (!_puertoSeleccionado)
+        return false;
+    const auto timeout = timeoutVentanas();
+    if (!timeout) {
+        error(ModbusScannerControllerInterno::mensajeTimeoutVentanas);
+        return false;
+    }
+    auto* grafica =
+        new GraficaMapeadoController(*_puertoSeleccionado, _baudRate, _paridad, *timeout, esclavo, this);
+    grafica->agregarSerie(tipo, direccion, mascara, std::move(etiqueta));
+    _controladoresGrafica[esclavo] = grafica;
+    _ventanasGrafica.push_back({esclavo, esquina.toPoint(), false});
+    notificar();
+    return true;
+}
+
+void ModbusScannerController::cerrarGrafica(int esclavo)
+{
+    if (_cerrandoGrafica.insert(esclavo).second)
+        notificar();
+}
+
+void ModbusScannerController::traerAlFrenteGrafica(int esclavo)
+{
+    if (ModbusScannerControllerInterno::alFinal(
+            _ventanasGrafica, [esclavo](const ParametrosVentanaGrafica& p) { return p.esclavo == esclavo; }))
+        notificar();
+}
+
+void ModbusScannerController::anclarGrafica(int esclavo)
+{
+    if (_cerrandoGrafica.count(esclavo) > 0)
+        return;
+    _anclandoGrafica.insert(esclavo);
+    _cerrandoGrafica.insert(esclavo);
+    notificar();
+}
+
+GraficaMapeadoController* ModbusScannerController::eliminarGraficaCerrada(int esclavo)
+{
+    std::erase_if(_ventanasGrafica,
+                  [esclavo](const ParametrosVentanaGrafica& p) { return p.esclavo == esclavo; });
+    _cerrandoGrafica.erase(esclavo);
+    const bool anclando = _anclandoGrafica.erase(esclavo) > 0;
+    GraficaMapeadoController* grafica = nullptr;
+    if (auto it = _controladoresGrafica.find(esclavo); it != _controladoresGrafica.end()) {
+        grafica = it->second;
+        _controladoresGrafica.erase(it);
+    }
+    notificar();
+    if (!grafica)
+        return nullptr;
+    if (anclando) {
+        grafica->setParent(nullptr);
+        return grafica;
+    }
+    grafica->dispose();
+    grafica->deleteLater();
     return nullptr;
+}
+
+bool ModbusScannerController::readoptarGrafica(int esclavo, GraficaMapeadoController* grafica)
+{
+    if (_desechado || !grafica || _controladoresGrafica.count(esclavo) > 0)
+        return false;
+    grafica->setParent(this);
+    _controladoresGrafica[esclavo] = grafica;
+    _ventanasGrafica.push_back({esclavo, posicionCascada(int(_ventanasGrafica.size())).toPoint(), true});
+    notificar();
+    return true;
 }
 
 void ModbusScannerController::dispose()
@@ -363,7 +585,8 @@ void ModbusScannerController::dispose()
                      (_autodetectando ? u"true"_s : u"false"_s));
     _mostrarError = {};
     _mostrarInfo = {};
-    for (auto& [id, grafica] : _ventanasGrafica)
+    // Primero las gráficas de las ventanas flotantes (sus sondeos), luego los trabajos propios.
+    for (auto& [esclavo, grafica] : _controladoresGrafica)
         grafica->dispose();
     // Los vigilantes y las gracias se cancelan en cada trabajo; al que ya tiene canal de órdenes se le pide
     // "cancelar" y se le suelta pasada su gracia.

@@ -3,6 +3,7 @@
 #include "app_export.h"
 
 #include "GraficaMapeadoController.h"
+#include "ParametrosVentanas.h"
 
 #include "Main/Navegacion/Pestanas/ModbusScanner/Bus/CodigoRespuestaModbus.h"
 #include "Main/Navegacion/Pestanas/ModbusScanner/Bus/IdentificacionModbus.h"
@@ -17,7 +18,9 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 class TrabajoBus;
@@ -51,9 +54,10 @@ APP_EXPORT std::optional<RangoEscaneo> leerRangoEscaneo(const QString& desde, co
 } // namespace Modbus
 
 // Estado del escáner Modbus que sobrevive a los cambios de pestaña: la lista de puertos y los ajustes
-// elegidos, el escaneo y la autodetección con sus vigilantes, los dispositivos encontrados y las ventanas de
-// gráfica abiertas. Lo crea la pantalla principal; la pantalla del escáner lo recibe cada vez que se
-// construye, así que un escaneo sigue mientras se mira otra pestaña. Cada cambio acaba en `cambiado()`.
+// elegidos, el escaneo y la autodetección con sus vigilantes, los dispositivos encontrados y el registro de
+// las ventanas flotantes con sus gráficas. Lo crea la pantalla principal; la pantalla del escáner lo recibe
+// cada vez que se construye, así que un escaneo sigue mientras se mira otra pestaña. Cada cambio acaba en
+// `cambiado()`.
 class APP_EXPORT ModbusScannerController : public Notificador
 {
     Q_OBJECT
@@ -117,13 +121,61 @@ public:
     void iniciarAutodeteccion();
     void detenerAutodeteccion();
 
-    // Ventanas de gráfica abiertas (el controlador es su dueño).
-    const GraficasAncladas& ventanasGrafica() const { return _ventanasGrafica; }
-    bool tieneVentanaGrafica(int idGrafica) const;
-    // Abre una ventana de gráfica con `grafica` y pasa a ser su dueño.
-    void abrirVentanaGrafica(int idGrafica, GraficaMapeadoController* grafica);
-    // La ventana sale del escáner (p. ej. al anclarla): deja de ser su dueño.
-    GraficaMapeadoController* soltarVentanaGrafica(int idGrafica);
+    // --- Registro de las ventanas flotantes de la pestaña ---
+    // Vive aquí para sobrevivir a la pantalla: al volver a la pestaña, cada ventana del registro se construye
+    // de nuevo. Cada lista va de la ventana de abajo a la de arriba; un cierre tiene dos fases: la petición
+    // marca la ventana (que juega su animación de cierre) y su aviso del final la quita del registro.
+    const std::vector<ParametrosVentanaMapeado>& ventanasMapeado() const { return _ventanasMapeado; }
+    const std::set<int>& cerrandoMapeado() const { return _cerrandoMapeado; }
+    const std::vector<ParametrosVentanaMapeado>& ventanasLibreria() const { return _ventanasLibreria; }
+    const std::set<QString>& cerrandoLibreria() const { return _cerrandoLibreria; }
+    const std::vector<ParametrosVentanaGrafica>& ventanasGrafica() const { return _ventanasGrafica; }
+    const std::set<int>& cerrandoGrafica() const { return _cerrandoGrafica; }
+    const std::set<int>& anclandoGrafica() const { return _anclandoGrafica; }
+    // La gráfica de cada ventana de gráfica, por esclavo; el controlador es su dueño mientras está aquí.
+    const std::map<int, GraficaMapeadoController*>& controladoresGrafica() const
+    {
+        return _controladoresGrafica;
+    }
+    bool tieneVentanaGrafica(int esclavo) const { return _controladoresGrafica.count(esclavo) > 0; }
+    // Si `grafica` es una de las del registro.
+    bool esGraficaDelRegistro(const GraficaMapeadoController* grafica) const;
+    GraficaMapeadoController* controladorGraficaDe(int esclavo) const;
+
+    // La clave de una ventana de librería: la clave de la librería, "_" y el esclavo.
+    static QString claveVentanaLibreria(const ParametrosVentanaMapeado& parametros);
+    // La esquina de la k-ésima ventana de una clase: (20 + 26·(k mod 10), lo mismo).
+    static QPointF posicionCascada(int abiertas);
+    // El timeout del campo con la regla del escaneo (un entero de 50 ms o más); ninguno si no la cumple.
+    std::optional<int> timeoutVentanas() const;
+
+    // Abre (o trae al frente) la ventana de mapeado del esclavo. Sin puerto no hace nada; con un timeout que
+    // no vale, lo dice.
+    void abrirMapeado(int esclavo);
+    void cerrarMapeado(int esclavo);
+    void eliminarMapeadoCerrado(int esclavo);
+    void traerAlFrenteMapeado(int esclavo);
+    // Abre (o trae al frente, sin mirar el resto) la ventana de la librería para el esclavo, con la línea
+    // serie del panel de librerías.
+    void abrirLibreria(const ModbusLibrary& libreria, int esclavo, int desplazamiento, int baudRate,
+                       Paridad paridad);
+    void cerrarLibreria(const QString& clave);
+    void eliminarLibreriaCerrada(const QString& clave);
+    void traerAlFrenteLibreria(const QString& clave);
+    // Añade el registro a la gráfica del esclavo; sin gráfica, la crea y abre su ventana en `esquina` (en el
+    // área). Devuelve si hubo gráfica.
+    bool agregarSerieGrafica(int esclavo, int tipo, int direccion, int mascara,
+                             std::optional<QString> etiqueta, QPointF esquina);
+    void cerrarGrafica(int esclavo);
+    void traerAlFrenteGrafica(int esclavo);
+    // Soltada sobre el menú: se cierra para anclarse.
+    void anclarGrafica(int esclavo);
+    // El final del cierre de una ventana de gráfica: sin anclaje desecha la gráfica y devuelve ninguna; si
+    // se anclaba, deja de ser su dueño y la devuelve para dársela a la pantalla principal.
+    GraficaMapeadoController* eliminarGraficaCerrada(int esclavo);
+    // Una gráfica que vuelve del menú principal: se toma (y abre su ventana) si el esclavo no tiene ya una;
+    // si no, se queda esperando y devuelve false.
+    bool readoptarGrafica(int esclavo, GraficaMapeadoController* grafica);
 
     // Acaba todo: vigilantes, gráficas, el escaneo y la autodetección (a los que ya tienen canal de órdenes
     // se les pide "cancelar" y se les deja la gracia), y deja de avisar.
@@ -174,6 +226,13 @@ private:
     Mensaje _mostrarError;
     Mensaje _mostrarInfo;
 
-    GraficasAncladas _ventanasGrafica;
+    std::vector<ParametrosVentanaMapeado> _ventanasMapeado;
+    std::set<int> _cerrandoMapeado;
+    std::vector<ParametrosVentanaMapeado> _ventanasLibreria;
+    std::set<QString> _cerrandoLibreria;
+    std::vector<ParametrosVentanaGrafica> _ventanasGrafica;
+    std::set<int> _cerrandoGrafica;
+    std::set<int> _anclandoGrafica;
+    std::map<int, GraficaMapeadoController*> _controladoresGrafica;
     bool _desechado = false;
 };

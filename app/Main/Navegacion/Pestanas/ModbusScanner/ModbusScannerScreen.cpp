@@ -1,7 +1,9 @@
 #include "ModbusScannerScreen.h"
 
 #include "DialogosArchivoMapeado.h"
+#include "IndicadorAnclajeMenu.h"
 #include "LibreriaModbus.h"
+#include "VentanaGraficaFlotante.h"
 #include "VentanaMapeadoController.h"
 #include "VentanaMapeadoFlotante.h"
 
@@ -19,6 +21,8 @@
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+
+#include <set>
 
 using namespace Qt::StringLiterals;
 
@@ -95,39 +99,18 @@ ModbusScannerScreen::ModbusScannerScreen(ModbusScannerController* controlador, A
     _disponer(true);
 
     connect(_resultados, &PanelResultados::abrirMapeado, this, &ModbusScannerScreen::abrirMapeado);
-    // Mientras no hay un gestor de ventanas, la pantalla abre ella misma las ventanas de mapeado y de
-    // librería sobre su área, cada una sobre las anteriores.
+    // Las ventanas se abren en el registro del controlador; la pantalla las construye tras su aviso.
     connect(this, &ModbusScannerScreen::abrirMapeado, this, [this](int esclavo) {
-        ParametrosVentanaMapeado p;
-        p.esclavo = esclavo;
-        _abrirVentanaMapeado(std::move(p));
+        if (_controlador)
+            _controlador->abrirMapeado(esclavo);
     });
     connect(this, &ModbusScannerScreen::abrirLibreria, this,
             [this](const ModbusLibrary& libreria, int esclavo, int desplazamiento, int baudRate,
                    Paridad paridad) {
-                ParametrosVentanaMapeado p;
-                p.esclavo = esclavo;
-                // Con el desplazamiento, un punto puede caer fuera del bus (antes de 0 o después de 65535):
-                // la ventana no lo lee y el mensaje lo cuenta.
-                Modbus::PuntosEnBus enBus = Modbus::puntosEnBus(libreria, desplazamiento);
-                ModbusLibrary dentro = libreria;
-                dentro.puntos = std::move(enBus.puntos);
-                if (enBus.fuera > 0)
-                    _mostrarError(
-                        enBus.fuera == 1
-                            ? u"1 punto de %1 queda fuera del bus (0-65535) con el desplazamiento %2 "
-                              u"y no se lee"_s.arg(libreria.nombreArchivo)
-                                  .arg(desplazamiento)
-                            : u"%1 puntos de %2 quedan fuera del bus (0-65535) con el desplazamiento "
-                              u"%3 y no se leen"_s.arg(enBus.fuera)
-                                  .arg(libreria.nombreArchivo)
-                                  .arg(desplazamiento));
-                p.libreria = std::move(dentro);
-                p.desplazamiento = desplazamiento;
-                p.baudRate = baudRate;
-                p.paridad = paridad;
-                _abrirVentanaMapeado(std::move(p));
+                if (_controlador)
+                    _controlador->abrirLibreria(libreria, esclavo, desplazamiento, baudRate, paridad);
             });
+    _indicador = new IndicadorAnclajeMenu(_area);
     connect(_resultados, &PanelResultados::autodetectar, this, [this] {
         if (_controlador)
             _controlador->iniciarAutodeteccion();
@@ -176,22 +159,28 @@ void ModbusScannerScreen::actualizar(std::optional<Readopcion> readopcion,
 
 void ModbusScannerScreen::tomarReadopcion()
 {
-    // Una gráfica devuelta que no está entre las ventanas abiertas se reabre como ventana flotante.
-    if (!_readopcion || !_controlador || _controlador->tieneVentanaGrafica(_readopcion->second))
+    // Una gráfica sacada del menú vuelve como ventana flotante si el esclavo no tiene ya una aquí; si la
+    // tiene, la devolución se queda pendiente en la pantalla principal.
+    if (!_readopcion || !_controlador || !_readopcion->first)
         return;
-    const auto [grafica, id] = *_readopcion;
-    _controlador->abrirVentanaGrafica(id, grafica);
-    if (_onReadopcionConsumida)
-        _onReadopcionConsumida(id);
+    const auto [grafica, esclavo] = *_readopcion;
+    if (_controlador->readoptarGrafica(esclavo, grafica) && _onReadopcionConsumida)
+        _onReadopcionConsumida(esclavo);
 }
 
-void ModbusScannerScreen::anclarVentana(int idGrafica)
+GraficaMapeadoController* ModbusScannerScreen::controladorGraficaDe(int esclavo) const
 {
-    if (!_controlador)
-        return;
-    GraficaMapeadoController* grafica = _controlador->soltarVentanaGrafica(idGrafica);
-    if (grafica && _anclar)
-        _anclar(idGrafica, grafica);
+    if (_controlador) {
+        if (GraficaMapeadoController* propia = _controlador->controladorGraficaDe(esclavo))
+            return propia;
+    }
+    if (_ancladas) {
+        for (const auto& [id, grafica] : *_ancladas) {
+            if (id == esclavo)
+                return grafica;
+        }
+    }
+    return nullptr;
 }
 
 void ModbusScannerScreen::_reconstruir()
@@ -200,6 +189,7 @@ void ModbusScannerScreen::_reconstruir()
         return;
     _configuracion->actualizar();
     _resultados->actualizar(EstadoResultados::de(*_controlador));
+    sincronizarVentanas();
 }
 
 bool ModbusScannerScreen::eventFilter(QObject* objeto, QEvent* evento)
@@ -208,6 +198,11 @@ bool ModbusScannerScreen::eventFilter(QObject* objeto, QEvent* evento)
         _disponer(_area->width() >= TokensEscaner::anchoDosColumnas);
         for (VentanaMapeadoFlotante* v : ventanasMapeado())
             v->fijarTamanoArea(_area->size());
+        for (VentanaGraficaFlotante* v : ventanasGrafica())
+            v->fijarTamanoArea(_area->size());
+        colocarIndicador();
+    } else if (objeto == _area && evento->type() == QEvent::Show) {
+        sincronizarVentanas();
     }
     return PantallaPestana::eventFilter(objeto, evento);
 }
@@ -269,38 +264,218 @@ QList<VentanaMapeadoFlotante*> ModbusScannerScreen::ventanasMapeado() const
     return ventanas;
 }
 
-void ModbusScannerScreen::_abrirVentanaMapeado(ParametrosVentanaMapeado p)
+QList<VentanaGraficaFlotante*> ModbusScannerScreen::ventanasGrafica() const
 {
+    QList<VentanaGraficaFlotante*> ventanas;
+    for (QObject* o : _area->children()) {
+        if (auto* v = qobject_cast<VentanaGraficaFlotante*>(o))
+            ventanas.append(v);
+    }
+    return ventanas;
+}
+
+namespace ModbusScannerScreenInterno {
+
+// Quita del área la ventana de una clave que salió del registro; se borra tras el aviso en curso (que puede
+// ser el suyo).
+void retirarVentana(QWidget* ventana)
+{
+    if (!ventana)
+        return;
+    ventana->hide();
+    ventana->setParent(nullptr);
+    ventana->deleteLater();
+}
+
+template <typename Clave, typename Ventana>
+void retirarSobrantes(std::map<Clave, QPointer<Ventana>>& ventanas, const std::set<Clave>& vivas)
+{
+    for (auto it = ventanas.begin(); it != ventanas.end();) {
+        if (vivas.count(it->first) == 0 || !it->second) {
+            retirarVentana(it->second);
+            it = ventanas.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+} // namespace ModbusScannerScreenInterno
+
+void ModbusScannerScreen::sincronizarVentanas()
+{
+    using namespace ModbusScannerScreenInterno;
     if (!_controlador)
         return;
-    p.puerto = _controlador->puertoSeleccionado().value_or(QString());
-    if (!p.libreria) {
-        p.baudRate = _controlador->baudRate();
-        p.paridad = _controlador->paridad();
+    // Las ventanas se construyen con el área ya a la vista y medida: cada una se acota a ella al nacer.
+    if (!_area->isVisible())
+        return;
+    ModbusScannerController& c = *_controlador;
+    QList<QWidget*> orden;
+
+    std::set<int> mapeados;
+    for (const ParametrosVentanaMapeado& p : c.ventanasMapeado()) {
+        mapeados.insert(p.esclavo);
+        QPointer<VentanaMapeadoFlotante>& v = _mapeados[p.esclavo];
+        if (!v)
+            v = crearVentanaMapeado(p);
+        v->fijarCerrando(c.cerrandoMapeado().count(p.esclavo) > 0);
+        orden << v;
     }
-    p.timeoutMs = _controlador->timeoutEscaneo();
-    const int abiertas = int(ventanasMapeado().size());
-    p.posicion = QPointF(24 + 28 * abiertas, 24 + 28 * abiertas);
-    auto* estado = new VentanaMapeadoController(std::move(p), QSizeF(_area->size()));
-    auto* ventana = new VentanaMapeadoFlotante(estado, _area->size(), {}, _area);
+    retirarSobrantes(_mapeados, mapeados);
+
+    std::set<int> graficas;
+    for (const ParametrosVentanaGrafica& p : c.ventanasGrafica()) {
+        graficas.insert(p.esclavo);
+        QPointer<VentanaGraficaFlotante>& v = _graficas[p.esclavo];
+        if (!v)
+            v = crearVentanaGrafica(p);
+        v->fijarCerrando(c.cerrandoGrafica().count(p.esclavo) > 0, c.anclandoGrafica().count(p.esclavo) > 0);
+        orden << v;
+    }
+    retirarSobrantes(_graficas, graficas);
+
+    std::set<QString> librerias;
+    for (const ParametrosVentanaMapeado& p : c.ventanasLibreria()) {
+        const QString clave = ModbusScannerController::claveVentanaLibreria(p);
+        librerias.insert(clave);
+        QPointer<VentanaMapeadoFlotante>& v = _ventanasLibreria[clave];
+        if (!v)
+            v = crearVentanaMapeado(p);
+        v->fijarCerrando(c.cerrandoLibreria().count(clave) > 0);
+        orden << v;
+    }
+    retirarSobrantes(_ventanasLibreria, librerias);
+
+    orden << _indicador;
+    if (orden != _apiladas) {
+        _apiladas = orden;
+        for (QWidget* w : orden)
+            w->raise();
+        // Lo que queda debajo de cada panel esmerilado cambió: vuelven a tomar su fondo.
+        for (QWidget* w : orden) {
+            if (auto* m = qobject_cast<VentanaMapeadoFlotante*>(w))
+                m->refrescarFondo();
+        }
+    }
+}
+
+VentanaMapeadoFlotante* ModbusScannerScreen::crearVentanaMapeado(const ParametrosVentanaMapeado& p)
+{
+    const bool libreria = p.libreria.has_value();
+    const int esclavo = p.esclavo;
+    const QString clave = ModbusScannerController::claveVentanaLibreria(p);
+    QPointer<ModbusScannerScreen> viva(this);
+    const auto graficaDe = [viva](int e) -> GraficaMapeadoController* {
+        return viva ? viva->controladorGraficaDe(e) : nullptr;
+    };
+    // El estado también la busca: sus lecturas en vivo son las muestras de la gráfica del esclavo.
+    auto* estado = new VentanaMapeadoController(p, QSizeF(_area->size()), graficaDe);
+    auto* ventana = new VentanaMapeadoFlotante(estado, _area->size(), graficaDe, _area);
+    ventana->setObjectName((libreria ? u"libreria-"_s + clave : u"mapeado-"_s + QString::number(esclavo)));
     estado->setParent(ventana);
     estado->fijarDialogos(Modbus::dialogosArchivoMapeado(this));
-    QPointer<VentanaMapeadoFlotante> viva(ventana);
-    ventana->onTraerAlFrente = [viva] {
-        if (viva)
-            viva->raise();
+    ventana->onTraerAlFrente = [viva, libreria, esclavo, clave] {
+        if (!viva || !viva->_controlador)
+            return;
+        if (libreria)
+            viva->_controlador->traerAlFrenteLibreria(clave);
+        else
+            viva->_controlador->traerAlFrenteMapeado(esclavo);
     };
-    ventana->onCerrar = [viva] {
-        if (viva)
-            viva->fijarCerrando(true);
+    ventana->onCerrar = [viva, libreria, esclavo, clave] {
+        if (!viva || !viva->_controlador)
+            return;
+        if (libreria)
+            viva->_controlador->cerrarLibreria(clave);
+        else
+            viva->_controlador->cerrarMapeado(esclavo);
     };
-    ventana->onCerrado = [viva] {
-        if (viva) {
-            // Fuera del área ya (no cuenta entre las abiertas); se borra tras la señal que la avisa.
-            viva->hide();
-            viva->setParent(nullptr);
-            viva->deleteLater();
+    ventana->onCerrado = [viva, libreria, esclavo, clave] {
+        // Solo con la pantalla a la vista; si no, el registro la conserva y se cierra al volver.
+        if (!viva || !viva->_controlador || !viva->isVisible())
+            return;
+        if (libreria)
+            viva->_controlador->eliminarLibreriaCerrada(clave);
+        else
+            viva->_controlador->eliminarMapeadoCerrado(esclavo);
+    };
+    ventana->onAgregarSerie = [viva, esclavo](int tipo, int direccion, int mascara,
+                                              std::optional<QString> etiqueta, QPoint punto) {
+        if (viva)
+            viva->_agregarSerieGrafica(esclavo, tipo, direccion, mascara, std::move(etiqueta), punto);
+    };
+    ventana->mostrar();
+    return ventana;
+}
+
+VentanaGraficaFlotante* ModbusScannerScreen::crearVentanaGrafica(const ParametrosVentanaGrafica& p)
+{
+    const int esclavo = p.esclavo;
+    auto* ventana =
+        new VentanaGraficaFlotante(p, _controlador->controladorGraficaDe(esclavo), _area->size(), _area);
+    ventana->setObjectName(u"grafica-"_s + QString::number(esclavo));
+    QPointer<ModbusScannerScreen> viva(this);
+    ventana->onTraerAlFrente = [viva, esclavo] {
+        if (viva && viva->_controlador)
+            viva->_controlador->traerAlFrenteGrafica(esclavo);
+    };
+    ventana->onCerrar = [viva, esclavo] {
+        if (viva && viva->_controlador)
+            viva->_controlador->cerrarGrafica(esclavo);
+    };
+    ventana->onAnclar = [viva, esclavo] {
+        if (viva && viva->_controlador)
+            viva->_controlador->anclarGrafica(esclavo);
+    };
+    ventana->onProximidadAnclaje = [viva](std::optional<double> proximidad) {
+        if (viva)
+            viva->_actualizarProximidadAnclaje(proximidad);
+    };
+    ventana->onCerrado = [viva, esclavo] {
+        if (!viva || !viva->_controlador || !viva->isVisible())
+            return;
+        // Tras el cambio del registro, la gráfica que se anclaba pasa a la pantalla principal.
+        GraficaMapeadoController* anclada = viva->_controlador->eliminarGraficaCerrada(esclavo);
+        if (!anclada)
+            return;
+        if (viva->_anclar) {
+            viva->_anclar(esclavo, anclada);
+        } else {
+            anclada->dispose();
+            anclada->deleteLater();
         }
     };
     ventana->mostrar();
+    return ventana;
+}
+
+void ModbusScannerScreen::_agregarSerieGrafica(int esclavo, int tipo, int direccion, int mascara,
+                                               std::optional<QString> etiqueta, QPoint puntoGlobal)
+{
+    if (!_controlador)
+        return;
+    // La ventana nueva abre 30 px arriba y a la izquierda de donde se soltó el registro.
+    QPointF esquina(40, 40);
+    if (!_area->size().isEmpty())
+        esquina = QPointF(_area->mapFromGlobal(puntoGlobal)) - QPointF(30, 30);
+    _controlador->agregarSerieGrafica(esclavo, tipo, direccion, mascara, std::move(etiqueta), esquina);
+}
+
+void ModbusScannerScreen::_actualizarProximidadAnclaje(std::optional<double> proximidad)
+{
+    if (proximidad == _proximidadAnclaje)
+        return;
+    _proximidadAnclaje = proximidad;
+    colocarIndicador();
+}
+
+void ModbusScannerScreen::colocarIndicador()
+{
+    if (!_indicador)
+        return;
+    const double p = _proximidadAnclaje.value_or(0.0);
+    _indicador->fijar(p, p >= GeometriaVentanaGrafica::umbralAnclaje, _area->height());
+    // 30 px fuera del borde izquierdo del área (bajo el menú) y con su pie en el del área.
+    _indicador->move(-30, _area->height() - _indicador->height());
 }

@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <map>
 #include <optional>
 
 class ModbusScannerController;
@@ -20,11 +21,19 @@ class PanelResultados;
 class QScrollArea;
 class QStackedLayout;
 class QVBoxLayout;
+class IndicadorAnclajeMenu;
+class VentanaGraficaFlotante;
 class VentanaMapeadoFlotante;
+struct ParametrosVentanaGrafica;
 struct ParametrosVentanaMapeado;
 
 // Pestaña del escáner Modbus ("Escáner Modbus"). Trabaja sobre el controlador que le da la pantalla
 // principal; ancla gráficas con `anclar` y recibe de vuelta las que se sacan del menú lateral.
+//
+// Es el gestor de las ventanas que flotan sobre su área: construye las del registro del controlador (de abajo
+// arriba: las de mapeado, las de gráfica, las de librería y el indicador de anclaje), les pasa sus marcas de
+// cierre y lleva al registro lo que piden (traer al frente, cerrar, el final del cierre, añadir a la gráfica,
+// anclar). Una ventana de gráfica soltada sobre el menú acaba en `anclar` con su gráfica.
 //
 // Su cuerpo es el área de las ventanas. Desde 900 px de ancho, dos columnas:
 //
@@ -53,8 +62,8 @@ public:
 
     ModbusScannerController* controlador() const { return _controlador; }
     const GraficasAncladas* ancladas() const { return _ancladas; }
-    // Suelta la ventana de gráfica `idGrafica` en la esquina del menú: la ancla en la pantalla principal.
-    void anclarVentana(int idGrafica);
+    // La gráfica del esclavo: la de su ventana en la pestaña, si no la anclada en el menú, si no ninguna.
+    GraficaMapeadoController* controladorGraficaDe(int esclavo) const;
 
     PanelConfiguracion* panelConfiguracion() const { return _configuracion; }
     PanelResultados* panelResultados() const { return _resultados; }
@@ -66,6 +75,9 @@ public:
     bool dosColumnas() const { return _dosColumnas; }
     // Las ventanas de mapeado y de librería abiertas sobre el área, de la de abajo a la de arriba.
     QList<VentanaMapeadoFlotante*> ventanasMapeado() const;
+    QList<VentanaGraficaFlotante*> ventanasGrafica() const;
+    IndicadorAnclajeMenu* indicador() const { return _indicador; }
+    std::optional<double> proximidadAnclaje() const { return _proximidadAnclaje; }
 
     // Propiedad del controlador con el número de la pantalla que puso sus mensajes.
     static const char* const propiedadMensajes;
@@ -86,8 +98,14 @@ private:
     void _disponer(bool dosColumnas);
     void _mostrarError(const QString& texto);
     void _mostrarInfo(const QString& texto);
-    // Abre sobre el área la ventana de un esclavo (de mapeado, o de librería con `parametros.libreria`).
-    void _abrirVentanaMapeado(ParametrosVentanaMapeado parametros);
+    // Pone sobre el área las ventanas del registro, quita las que ya no están y las apila en su orden.
+    void sincronizarVentanas();
+    VentanaMapeadoFlotante* crearVentanaMapeado(const ParametrosVentanaMapeado& parametros);
+    VentanaGraficaFlotante* crearVentanaGrafica(const ParametrosVentanaGrafica& parametros);
+    void _agregarSerieGrafica(int esclavo, int tipo, int direccion, int mascara,
+                              std::optional<QString> etiqueta, QPoint puntoGlobal);
+    void _actualizarProximidadAnclaje(std::optional<double> proximidad);
+    void colocarIndicador();
 
     QPointer<ModbusScannerController> _controlador;
     Anclar _anclar;
@@ -106,6 +124,12 @@ private:
     QWidget* _huecoLibrerias;
     PanelLibrerias* _librerias;
     PanelResultados* _resultados;
+    std::map<int, QPointer<VentanaMapeadoFlotante>> _mapeados;
+    std::map<QString, QPointer<VentanaMapeadoFlotante>> _ventanasLibreria;
+    std::map<int, QPointer<VentanaGraficaFlotante>> _graficas;
+    QList<QWidget*> _apiladas;
+    IndicadorAnclajeMenu* _indicador = nullptr;
+    std::optional<double> _proximidadAnclaje;
     bool _dosColumnas = false;
     bool _dispuesta = false;
     int _serie = 0;

@@ -20,6 +20,10 @@ inline constexpr QRgb bordeCampo = Tokens::grisBordeMedio;
 inline constexpr QRgb panel = Tokens::panelEsmerilado;
 inline constexpr QRgb bordePanel = Tokens::bordeEsmerilado;
 inline constexpr QRgb bordeExterior = Tokens::sombraTenue;
+// El indicador de anclaje: su capa se dibuja en blanco y se tiñe al final; la píldora es blanca con sombra
+// negra.
+inline constexpr QRgb blanco = Tokens::blanco;
+inline constexpr QRgb negro = Tokens::negro;
 // Las seis de las series, en su orden.
 inline constexpr QRgb paleta[] = {Tokens::rojoMarca,         Tokens::verdeGuardado,
                                   Tokens::azulSerieModbus,   Tokens::avisoPendientes,

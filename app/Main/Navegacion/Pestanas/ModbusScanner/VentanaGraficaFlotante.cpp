@@ -8,9 +8,13 @@
 #include "Kit/Rejilla/AreaTransparente.h"
 #include "Plataforma/Toolkit/Animacion.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -108,7 +112,9 @@ VentanaGraficaFlotante::VentanaGraficaFlotante(ParametrosVentanaGrafica parametr
 {
     setObjectName(u"ventana-grafica-"_s + QString::number(_parametros.esclavo));
     setFixedWidth(G::ancho);
-    setCursor(Qt::OpenHandCursor);
+    // La mano abierta solo donde una pulsación arrastra (`actualizarCursor`); la gráfica, sus chips y sus
+    // campos llevan la flecha o su propio cursor.
+    setMouseTracking(true);
     _aparicion->setDuracionInversa(milliseconds(200));
     _aparicion->setCurva(Curva::salidaAtras());
     _aparicion->setCurvaInversa(Curva::entradaCubica());
@@ -165,7 +171,8 @@ VentanaGraficaFlotante::VentanaGraficaFlotante(ParametrosVentanaGrafica parametr
         if (_cerrando && isVisible() && onCerrado)
             onCerrado();
     });
-    _posicion = G::acotar(QPointF(_parametros.posicion), QSizeF(_tamanoArea));
+    _posicionPedida = QPointF(_parametros.posicion);
+    _posicion = G::acotar(_posicionPedida, QSizeF(_tamanoArea));
     reconstruirAhora();
 }
 
@@ -218,14 +225,14 @@ void VentanaGraficaFlotante::ajustarAlto()
 void VentanaGraficaFlotante::fijarTamanoArea(QSize tamano)
 {
     _tamanoArea = tamano;
-    _posicion = G::acotar(_posicion, QSizeF(_tamanoArea));
+    _posicion = G::acotar(_posicionPedida, QSizeF(_tamanoArea));
     ajustarAlto();
     colocar();
 }
 
 void VentanaGraficaFlotante::mostrar()
 {
-    _posicion = G::acotar(QPointF(_parametros.posicion), QSizeF(_tamanoArea));
+    _posicion = G::acotar(_posicionPedida, QSizeF(_tamanoArea));
     ajustarAlto();
     show();
     raise();
@@ -236,11 +243,37 @@ void VentanaGraficaFlotante::mostrar()
 void VentanaGraficaFlotante::fijarCerrando(bool cerrando, bool anclando)
 {
     _anclando = anclando;
-    if (cerrando && !_cerrando) {
-        _cerrando = true;
-        _aparicion->atras();
-    }
+    if (cerrando == _cerrando)
+        return;
     _cerrando = cerrando;
+    // Sin la marca a media animación de cierre, vuelve a crecer y no avisa del final.
+    if (cerrando)
+        _aparicion->atras();
+    else
+        _aparicion->adelante();
+}
+
+bool VentanaGraficaFlotante::arrastraDesde(QPoint punto) const
+{
+    if (!rect().contains(punto))
+        return false;
+    // Lo que toma el puntero por sí mismo no arrastra: el área de la gráfica (el punto tocado), los chips,
+    // los botones y los campos.
+    for (QWidget* w = childAt(punto); w && w != this; w = w->parentWidget()) {
+        if (qobject_cast<AreaGraficaEnVivo*>(w) || qobject_cast<ChipSerieGrafica*>(w) ||
+            qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+            w->testAttribute(Qt::WA_SetCursor))
+            return false;
+    }
+    return true;
+}
+
+void VentanaGraficaFlotante::actualizarCursor(std::optional<QPoint> punto)
+{
+    if (_arrastrando)
+        return;
+    setCursor(arrastraDesde(punto.value_or(mapFromGlobal(QCursor::pos()))) ? Qt::OpenHandCursor
+                                                                           : Qt::ArrowCursor);
 }
 
 void VentanaGraficaFlotante::colocar()
@@ -265,6 +298,7 @@ void VentanaGraficaFlotante::colocar()
 void VentanaGraficaFlotante::moverPosicion(QPointF delta)
 {
     _posicion = G::acotar(_posicion + delta, QSizeF(_tamanoArea));
+    _posicionPedida = _posicion;
     _proximidad = G::proximidad(_posicion, QSizeF(_tamanoArea));
     if (onProximidadAnclaje)
         onProximidadAnclaje(_proximidad > 0 ? std::optional<double>(_proximidad) : std::nullopt);
@@ -275,7 +309,7 @@ void VentanaGraficaFlotante::terminarArrastre()
 {
     _arrastrando = false;
     _ultimoPuntero.reset();
-    setCursor(Qt::OpenHandCursor);
+    actualizarCursor();
     if (onProximidadAnclaje)
         onProximidadAnclaje(std::nullopt);
     const double leida = _proximidad;
@@ -289,6 +323,9 @@ bool VentanaGraficaFlotante::eventFilter(QObject*, QEvent* evento)
 {
     if (evento->type() == QEvent::MouseButtonPress && onTraerAlFrente)
         onTraerAlFrente();
+    // Los hijos sin rastreo no pasan sus movimientos: al entrar en uno o salir de él se mira de nuevo.
+    if (evento->type() == QEvent::Enter || evento->type() == QEvent::Leave)
+        actualizarCursor();
     return false;
 }
 
@@ -303,8 +340,10 @@ void VentanaGraficaFlotante::mousePressEvent(QMouseEvent* evento)
 
 void VentanaGraficaFlotante::mouseMoveEvent(QMouseEvent* evento)
 {
-    if (!_ultimoPuntero)
+    if (!_ultimoPuntero) {
+        actualizarCursor(evento->position().toPoint());
         return;
+    }
     const QPointF delta = evento->globalPosition() - *_ultimoPuntero;
     if (!_arrastrando) {
         if (delta.manhattanLength() < QApplication::startDragDistance())

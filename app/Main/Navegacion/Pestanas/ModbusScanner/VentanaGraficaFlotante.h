@@ -2,6 +2,8 @@
 
 #include "app_export.h"
 
+#include "ParametrosVentanas.h"
+
 #include <QColor>
 #include <QPoint>
 #include <QPointer>
@@ -15,15 +17,6 @@ class EfectoShell;
 class GraficaEnVivo;
 class GraficaMapeadoController;
 class QScrollArea;
-
-// Una ventana de gráfica abierta sobre la pestaña del escáner: el esclavo (la identifica), la esquina pedida
-// y si vuelve del menú principal (entonces aparece volando desde su esquina).
-struct ParametrosVentanaGrafica
-{
-    int esclavo = 1;
-    QPoint posicion;
-    bool desdeMenu = false;
-};
 
 // Las cuentas de la ventana de gráfica y de la etiqueta de dirección, sin widgets.
 namespace GeometriaVentanaGrafica {
@@ -67,13 +60,15 @@ public:
 
     const ParametrosVentanaGrafica& parametros() const { return _parametros; }
     void fijarTamanoArea(QSize tamano);
-    // El gestor de ventanas pide cerrarla (`anclando`: para llevarla al menú).
+    // El gestor de ventanas pide cerrarla (`anclando`: para llevarla al menú); quitada la marca a media
+    // animación, vuelve a crecer.
     void fijarCerrando(bool cerrando, bool anclando = false);
     // La manera simple de enseñarla en su área: la coloca en su esquina y arranca la aparición.
     void mostrar();
 
     QPointF posicion() const { return _posicion; }
     bool arrastrando() const { return _arrastrando; }
+    bool cerrando() const { return _cerrando; }
     double proximidadActual() const { return _proximidad; }
     GraficaEnVivo* grafica() const { return _grafica; }
     QWidget* botonCerrar() const { return _cerrar; }
@@ -96,6 +91,8 @@ private:
     void reconstruirAhora();
     void colocar();
     void ajustarAlto();
+    bool arrastraDesde(QPoint punto) const;
+    void actualizarCursor(std::optional<QPoint> punto = std::nullopt);
 
     ParametrosVentanaGrafica _parametros;
     QPointer<GraficaMapeadoController> _controlador;
@@ -103,6 +100,8 @@ private:
     bool _cerrando = false;
     bool _anclando = false;
     QPointF _posicion;
+    // Donde la quiere el registro o la dejó el usuario: un área más pequeña la acota sin olvidarla.
+    QPointF _posicionPedida;
     Animacion* _aparicion;
     EfectoShell* _efecto;
     bool _arrastrando = false;

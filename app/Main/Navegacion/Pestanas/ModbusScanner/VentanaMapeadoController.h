@@ -5,6 +5,7 @@
 #include "FilasRegistrosMapeado.h"
 #include "InterpretacionModbus.h"
 #include "LibreriaModbus.h"
+#include "ParametrosVentanas.h"
 
 #include "Bus/ElementosModbus.h"
 
@@ -51,20 +52,6 @@ private:
     bool _ok = false;
     bool _rechazada = false;
     bool _noEscribible = false;
-};
-
-// El registro de una ventana de mapeado o de librería, hecho por el gestor de ventanas del escáner.
-struct ParametrosVentanaMapeado
-{
-    int esclavo = 1;
-    QString puerto;
-    int baudRate = 9600;
-    Paridad paridad = Paridad::ninguna;
-    int timeoutMs = 300;
-    QPointF posicion;
-    // La librería aplicada en una ventana de librería; ninguna en una de mapeado.
-    std::optional<ModbusLibrary> libreria;
-    int desplazamiento = 0;
 };
 
 // Los diálogos de archivo de la exportación y la comparación: completan con la ruta elegida, o ninguna si se

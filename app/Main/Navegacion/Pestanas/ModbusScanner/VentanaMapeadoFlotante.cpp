@@ -14,6 +14,7 @@
 #include "Plataforma/Toolkit/Desenfoque.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -101,7 +102,9 @@ VentanaMapeadoFlotante::VentanaMapeadoFlotante(
 {
     setObjectName(u"ventana-mapeado-"_s + QString::number(_estado->parametros().esclavo));
     setFixedSize(TMF::ancho, TMF::alto);
-    setCursor(Qt::OpenHandCursor);
+    // La mano abierta solo sobre el fondo desnudo, que es lo que arrastra (`actualizarCursor`): puesta en la
+    // ventana sin más, la heredaban todos sus controles y filas.
+    setMouseTracking(true);
     _aparicion->setDuracionInversa(TMF::cierre);
     _aparicion->setCurva(Curva::salidaAtras());
     _aparicion->setCurvaInversa(Curva::entradaCubica());
@@ -124,7 +127,8 @@ VentanaMapeadoFlotante::VentanaMapeadoFlotante(
         }
     });
     connect(_estado, &Notificador::cambiado, this, &VentanaMapeadoFlotante::reconstruir);
-    _posicion = VentanaMapeadoController::acotar(_estado->posicionInicial(), QSizeF(_tamanoArea));
+    _posicionPedida = _estado->parametros().posicion;
+    _posicion = VentanaMapeadoController::acotar(_posicionPedida, QSizeF(_tamanoArea));
     _desdeMovimiento = _posicion;
     reconstruirAhora();
 }
@@ -506,6 +510,11 @@ bool VentanaMapeadoFlotante::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (evento->type() == QEvent::MouseButtonPress && onTraerAlFrente)
         onTraerAlFrente();
+    // Sobre un control o una fila, la flecha (o el cursor propio del control); al salir de él, lo que toque.
+    if (evento->type() == QEvent::Enter && !_arrastrando)
+        setCursor(Qt::ArrowCursor);
+    else if (evento->type() == QEvent::Leave)
+        actualizarCursor();
     if (evento->type() == QEvent::ChildAdded)
         QMetaObject::invokeMethod(this, &VentanaMapeadoFlotante::ponerFiltros, Qt::QueuedConnection);
     return QWidget::eventFilter(objeto, evento);
@@ -514,7 +523,7 @@ bool VentanaMapeadoFlotante::eventFilter(QObject* objeto, QEvent* evento)
 void VentanaMapeadoFlotante::fijarTamanoArea(QSize tamano)
 {
     _tamanoArea = tamano;
-    _posicion = VentanaMapeadoController::acotar(_posicion, QSizeF(_tamanoArea));
+    _posicion = VentanaMapeadoController::acotar(_posicionPedida, QSizeF(_tamanoArea));
     _desdeMovimiento = _posicion;
     colocar();
 }
@@ -530,12 +539,28 @@ void VentanaMapeadoFlotante::mostrar()
 
 void VentanaMapeadoFlotante::fijarCerrando(bool cerrando)
 {
-    if (cerrando && !_cerrando) {
-        _cerrando = true;
-        _aparicion->atras();
+    if (cerrando == _cerrando)
         return;
-    }
     _cerrando = cerrando;
+    // Reabierta a media animación de cierre: vuelve a crecer desde donde iba y no avisa del final.
+    if (cerrando)
+        _aparicion->atras();
+    else
+        _aparicion->adelante();
+}
+
+void VentanaMapeadoFlotante::actualizarCursor(std::optional<QPoint> punto)
+{
+    if (_arrastrando)
+        return;
+    const QPoint p = punto.value_or(mapFromGlobal(QCursor::pos()));
+    setCursor(rect().contains(p) && childAt(p) == nullptr ? Qt::OpenHandCursor : Qt::ArrowCursor);
+}
+
+void VentanaMapeadoFlotante::refrescarFondo()
+{
+    if (!_arrastrando)
+        QMetaObject::invokeMethod(this, &VentanaMapeadoFlotante::capturarFondo, Qt::QueuedConnection);
 }
 
 void VentanaMapeadoFlotante::colocar()
@@ -543,7 +568,10 @@ void VentanaMapeadoFlotante::colocar()
     const double m = std::clamp(_movimiento->valorCurvado(), 0.0, 1.0);
     const bool moviendo = _movimiento->estado() == Animacion::Estado::Adelante;
     const QPointF esquina = moviendo ? _desdeMovimiento + (_posicion - _desdeMovimiento) * m : _posicion;
+    const bool movida = esquina.toPoint() != pos();
     move(esquina.toPoint());
+    if (movida && !_fondoArea.isNull())
+        update();
     const double v = _aparicion->valorCurvado();
     _efecto->setOpacidad(std::clamp(v, 0.0, 1.0));
     _efecto->setEscala((0.9 + 0.1 * v) * (_arrastrando ? 1.015 : 1.0), QPointF(0, 0));
@@ -553,6 +581,7 @@ void VentanaMapeadoFlotante::moverPosicion(QPointF delta)
 {
     _desdeMovimiento = pos();
     _posicion = VentanaMapeadoController::acotar(_posicion + delta, QSizeF(_tamanoArea));
+    _posicionPedida = _posicion;
     _movimiento->adelante(0.0);
     colocar();
 }
@@ -561,7 +590,8 @@ void VentanaMapeadoFlotante::terminarArrastre()
 {
     _arrastrando = false;
     _ultimoPuntero.reset();
-    setCursor(Qt::OpenHandCursor);
+    _fondoArea = QImage();
+    actualizarCursor();
     colocar();
     capturarFondo();
 }
@@ -578,14 +608,17 @@ void VentanaMapeadoFlotante::mousePressEvent(QMouseEvent* evento)
 
 void VentanaMapeadoFlotante::mouseMoveEvent(QMouseEvent* evento)
 {
-    if (!_ultimoPuntero)
+    if (!_ultimoPuntero) {
+        actualizarCursor(evento->position().toPoint());
         return;
+    }
     const QPointF delta = evento->globalPosition() - *_ultimoPuntero;
     if (!_arrastrando) {
         if (delta.manhattanLength() < QApplication::startDragDistance())
             return;
         _arrastrando = true;
         setCursor(Qt::ClosedHandCursor);
+        capturarFondoArea();
     }
     _ultimoPuntero = evento->globalPosition();
     moverPosicion(delta);
@@ -601,16 +634,11 @@ void VentanaMapeadoFlotante::mouseReleaseEvent(QMouseEvent* evento)
         terminarArrastre();
 }
 
-void VentanaMapeadoFlotante::capturarFondo()
+QImage VentanaMapeadoFlotante::fondoDesenfocado(const QRect& zona) const
 {
-    // Lo que hay debajo del panel (el área y los hermanos que quedan bajo él), desenfocado: el cristal
-    // esmerilado. Se toma con un margen que luego se recorta, para que el borde no se aclare.
+    // Lo que hay debajo de la zona (el área y los hermanos que quedan bajo el panel), desenfocado.
     QWidget* padre = parentWidget();
-    if (!padre || !isVisible())
-        return;
-    constexpr int margen = 48;
     const double dpr = devicePixelRatioF();
-    const QRect zona = QRect(_posicion.toPoint(), size()).adjusted(-margen, -margen, margen, margen);
     QImage imagen(zona.size() * dpr, QImage::Format_ARGB32_Premultiplied);
     imagen.setDevicePixelRatio(dpr);
     imagen.fill(padre->palette().color(QPalette::Window));
@@ -627,10 +655,31 @@ void VentanaMapeadoFlotante::capturarFondo()
                       QWidget::DrawWindowBackground | QWidget::DrawChildren);
         }
     }
-    const QImage borrosa = Desenfoque::aplicar(imagen, 14 * dpr);
-    _fondo = borrosa.copy(QRect(QPoint(margen, margen) * dpr, size() * dpr));
+    return Desenfoque::aplicar(imagen, 14 * dpr);
+}
+
+void VentanaMapeadoFlotante::capturarFondo()
+{
+    // El cristal esmerilado: se toma con un margen que luego se recorta, para que el borde no se aclare.
+    if (!parentWidget() || !isVisible())
+        return;
+    const double dpr = devicePixelRatioF();
+    const QRect zona =
+        QRect(_posicion.toPoint(), size()).adjusted(-margenFondo, -margenFondo, margenFondo, margenFondo);
+    _fondo = fondoDesenfocado(zona).copy(QRect(QPoint(margenFondo, margenFondo) * dpr, size() * dpr));
     _fondo.setDevicePixelRatio(dpr);
     update();
+}
+
+void VentanaMapeadoFlotante::capturarFondoArea()
+{
+    // Al empezar un arrastre se desenfoca una vez toda el área bajo el panel; mientras dura, cada fotograma
+    // recorta de ella lo que queda debajo de donde está (el panel no deja atrás el fondo de donde salió).
+    if (!parentWidget() || !isVisible())
+        return;
+    _fondoArea = fondoDesenfocado(
+        parentWidget()->rect().adjusted(-margenFondo, -margenFondo, margenFondo, margenFondo));
+    _fondoArea.setDevicePixelRatio(devicePixelRatioF());
 }
 
 void VentanaMapeadoFlotante::paintEvent(QPaintEvent*)
@@ -645,7 +694,14 @@ void VentanaMapeadoFlotante::paintEvent(QPaintEvent*)
         _fondoPedido = true;
         QMetaObject::invokeMethod(this, &VentanaMapeadoFlotante::capturarFondo, Qt::QueuedConnection);
     }
-    if (!_fondo.isNull()) {
+    if (!_fondoArea.isNull()) {
+        const double dpr = _fondoArea.devicePixelRatio();
+        const QRectF origen(QPointF(pos() + QPoint(margenFondo, margenFondo)) * dpr, QSizeF(size()) * dpr);
+        p.save();
+        p.setClipPath(forma);
+        p.drawImage(QRectF(rect()), _fondoArea, origen);
+        p.restore();
+    } else if (!_fondo.isNull()) {
         p.save();
         p.setClipPath(forma);
         p.drawImage(QPointF(0, 0), _fondo);

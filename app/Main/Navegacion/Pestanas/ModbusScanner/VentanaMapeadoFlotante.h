@@ -43,7 +43,12 @@ public:
 
     VentanaMapeadoController* estado() const { return _estado; }
     void fijarTamanoArea(QSize tamano);
+    // Con `cerrando` juega su cierre y avisa al acabar; quitada a media animación, vuelve a crecer.
     void fijarCerrando(bool cerrando);
+    // Vuelve a tomar lo que tiene debajo (el gestor lo pide cuando cambian las ventanas de abajo).
+    void refrescarFondo();
+    // Si el fondo del arrastre (toda el área desenfocada) está tomado: solo mientras se arrastra.
+    bool conFondoDeArrastre() const { return !_fondoArea.isNull(); }
     bool cerrando() const { return _cerrando; }
     // La coloca en su sitio y arranca la aparición.
     void mostrar();
@@ -84,12 +89,19 @@ private:
     void colocar();
     void ponerFiltros();
     void capturarFondo();
+    void capturarFondoArea();
+    QImage fondoDesenfocado(const QRect& zona) const;
+    void actualizarCursor(std::optional<QPoint> punto = std::nullopt);
+
+    static constexpr int margenFondo = 48;
 
     QPointer<VentanaMapeadoController> _estado;
     QSize _tamanoArea;
     std::function<GraficaMapeadoController*(int)> _controladorGraficaDe;
     bool _cerrando = false;
     QPointF _posicion;
+    // Donde la quiere el registro o la dejó el usuario: un área más pequeña la acota sin olvidarla.
+    QPointF _posicionPedida;
     QPointF _desdeMovimiento;
     Animacion* _movimiento;
     Animacion* _aparicion;
@@ -99,6 +111,7 @@ private:
     std::optional<QPointF> _ultimoPuntero;
     bool _reconstruccionPendiente = false;
     QImage _fondo;
+    QImage _fondoArea;
     bool _fondoPedido = false;
     QPointer<GraficaMapeadoController> _graficaSeguida;
 
