@@ -4,6 +4,8 @@
 #include "CrearUsuarioScreen.h"
 #include "GestorCarrusel/GestorCarruselRepositorio.h"
 #include "GestorCarrusel/GestorCarruselScreen.h"
+#include "GruposRepositorio.h"
+#include "GruposScreen.h"
 #include "PiezasUsuarios.h"
 #include "ReglasUsuarios.h"
 #include "SolicitudesPendientesScreen.h"
@@ -393,6 +395,12 @@ void UsuariosScreen::abrirOverlay(Overlay tipo, json fila)
         auto* gestor = new GestorCarruselScreen(repositorio, volver);
         repositorio->setParent(gestor);
         pantalla = gestor;
+    }
+    if (!pantalla && tipo == Overlay::Grupos) {
+        auto* repositorio = new GruposRepositorio(_repositorio->cliente());
+        auto* grupos = new GruposScreen(repositorio, volver);
+        repositorio->setParent(grupos);
+        pantalla = grupos;
     }
     if (!pantalla && tipo == Overlay::Actualizaciones)
         pantalla = new GestionActualizacionesScreen(_repositorio->cliente(), volver);

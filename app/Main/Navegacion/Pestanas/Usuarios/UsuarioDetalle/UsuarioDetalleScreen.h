@@ -201,6 +201,8 @@ private:
     QWidget* _construirPanelAccesos();
     QWidget* _construirPanel();
     QWidget* _construirEsqueletos();
+    QWidget* _construirSubcarpetas();
+    void _volverDelMarcador();
     QWidget* _construirMarcador(const QString& titulo, bool conVolver);
     QWidget* _construirSeccionCarpetas();
     QWidget* _construirResumenCarpetas();
