@@ -125,7 +125,8 @@ private:
 class AzulejoIcono final : public QWidget
 {
 public:
-    AzulejoIcono(IconoMaterial icono, int lado, QColor fondo, QColor tinta, double px, QWidget* padre = nullptr)
+    AzulejoIcono(IconoMaterial icono, int lado, QColor fondo, QColor tinta, double px,
+                 QWidget* padre = nullptr)
         : QWidget(padre), _icono(icono), _fondo(fondo), _tinta(tinta), _px(px)
     {
         setFixedSize(lado, lado);
@@ -165,8 +166,8 @@ QPushButton* botonTexto(const QString& texto, const QString& nombre)
     b->setCursor(Qt::PointingHandCursor);
     b->setFont(fuente(13, QFont::DemiBold));
     b->setStyleSheet(u"QPushButton { color: %1; border: none; padding: 4px 8px; } "
-                     "QPushButton:hover { background: %2; border-radius: 8px; }"_s
-                         .arg(color(T::marca).name(), color(T::marcaSuave).name()));
+                     "QPushButton:hover { background: %2; border-radius: 8px; }"_s.arg(
+                         color(T::marca).name(), color(T::marcaSuave).name()));
     return b;
 }
 
@@ -217,6 +218,35 @@ QWidget* campo(const QString& rotulo, IconoMaterial icono, QWidget* editor)
     return w;
 }
 
+// La descripción de una tarjeta, en una línea con puntos suspensivos al ancho que tenga.
+class DescripcionRecortada final : public QWidget
+{
+public:
+    explicit DescripcionRecortada(QString texto, QWidget* padre = nullptr)
+        : QWidget(padre), _texto(std::move(texto))
+    {
+        setFont(fuente(12));
+        setToolTip(_texto);
+        setAccessibleName(_texto);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        setFixedHeight(fontMetrics().height());
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    const QString& texto() const { return _texto; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setPen(color(T::subtitulo));
+        p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
+                   fontMetrics().elidedText(_texto, Qt::ElideRight, width()));
+    }
+
+private:
+    QString _texto;
+};
+
 // Tarjeta de un grupo en la lista.
 QWidget* tarjetaGrupo(const json& g, std::function<void()> alPulsar)
 {
@@ -235,15 +265,8 @@ QWidget* tarjetaGrupo(const json& g, std::function<void()> alPulsar)
     textos->addWidget(n);
     const QString desc = texto(g, "descripcion");
     if (!desc.isEmpty()) {
-        auto* d = new QLabel;
+        auto* d = new DescripcionRecortada(desc);
         d->setObjectName(u"descripcionGrupo"_s);
-        d->setFont(fuente(12));
-        QPalette pal = d->palette();
-        pal.setColor(QPalette::WindowText, color(T::subtitulo));
-        d->setPalette(pal);
-        d->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        d->setToolTip(desc);
-        d->setProperty("textoEntero", desc);
         textos->addWidget(d);
     }
     auto* m = new QHBoxLayout;
@@ -261,27 +284,13 @@ QWidget* tarjetaGrupo(const json& g, std::function<void()> alPulsar)
     return t;
 }
 
-// La descripción de una tarjeta, en una línea con puntos suspensivos al ancho que tenga.
-class RecorteDescripciones final : public QObject
-{
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::Resize)
-            if (auto* l = qobject_cast<QLabel*>(o))
-                l->setText(l->fontMetrics().elidedText(l->property("textoEntero").toString(), Qt::ElideRight,
-                                                       l->width()));
-        return false;
-    }
-};
-
 } // namespace GruposScreenInterno
 
 // --- Panel del grupo ---
 
-GrupoDetallePanel::GrupoDetallePanel(GruposRepositorio* repositorio, json grupo, std::function<void()> onEliminar,
-                                     std::function<void()> onCerrar, QWidget* padre)
+GrupoDetallePanel::GrupoDetallePanel(GruposRepositorio* repositorio, json grupo,
+                                     std::function<void()> onEliminar, std::function<void()> onCerrar,
+                                     QWidget* padre)
     : QWidget(padre), _controlador(new GrupoDetalleController(repositorio, std::move(grupo), this)),
       _onEliminar(std::move(onEliminar)), _onCerrar(std::move(onCerrar))
 {
@@ -295,7 +304,8 @@ GrupoDetallePanel::GrupoDetallePanel(GruposRepositorio* repositorio, json grupo,
     connect(_controlador, &GrupoDetalleController::mensaje, this, [this](const QString& t, int tipo) {
         using namespace GruposScreenInterno;
         const QString glifo = tipo == 1 ? u"\ue14b"_s : (tipo == 2 ? u"\ue002"_s : u"\ue86c"_s);
-        SnackBarUtils::mostrar(this, t, glifo, color(tipo == 1 ? T::error : (tipo == 2 ? T::aviso : T::exito)));
+        SnackBarUtils::mostrar(this, t, glifo,
+                               color(tipo == 1 ? T::error : (tipo == 2 ? T::aviso : T::exito)));
     });
     _reconstruir();
     _controlador->cargar();
@@ -349,8 +359,8 @@ void GrupoDetallePanel::_construir()
     guardar->setFont(fuente(14, QFont::DemiBold));
     guardar->setMinimumHeight(44);
     guardar->setStyleSheet(u"QPushButton { background: %1; color: %2; border: none; border-radius: 12px; } "
-                           "QPushButton:disabled { background: %3; }"_s
-                               .arg(color(T::marca).name(), color(T::blanco).name(), color(T::gris).name()));
+                           "QPushButton:disabled { background: %3; }"_s.arg(
+                               color(T::marca).name(), color(T::blanco).name(), color(T::gris).name()));
     connect(guardar, &QPushButton::clicked, this, [this] { guardarGrupo(); });
     _guardar = guardar;
     cd->addWidget(guardar);
@@ -361,8 +371,7 @@ void GrupoDetallePanel::_construir()
         eliminar->setFont(fuente(14, QFont::DemiBold));
         eliminar->setMinimumHeight(42);
         eliminar->setStyleSheet(u"QPushButton { background: transparent; color: %1; border: 1.5px solid %1; "
-                                "border-radius: 12px; }"_s
-                                    .arg(color(T::marca).name()));
+                                "border-radius: 12px; }"_s.arg(color(T::marca).name()));
         connect(eliminar, &QPushButton::clicked, this, [this] {
             if (_onEliminar)
                 _onEliminar();
@@ -426,7 +435,8 @@ void GrupoDetallePanel::_reconstruir()
         f->setContentsMargins(12, 10, 10, 10);
         f->setSpacing(12);
         const QString nombre = texto(m, "nombre");
-        f->addWidget(new PiezasUsuarios::UsuarioAvatar(texto(m, "imagen"), ReglasUsuarios::inicial(nombre), false));
+        f->addWidget(
+            new PiezasUsuarios::UsuarioAvatar(texto(m, "imagen"), ReglasUsuarios::inicial(nombre), false));
         auto* t = new QVBoxLayout;
         t->setSpacing(2);
         auto* ln = etiqueta(nombre, 14, QFont::DemiBold, color(T::titulo));
@@ -492,8 +502,9 @@ void GrupoDetallePanel::_reconstruir()
 
     // Formularios.
     _capaSecciones->addWidget(cabeceraSeccion(u"Formularios"_s, int(c->restringidos().size()), {}));
-    auto* nota = etiqueta(u"Sin acceso marcado = visible para todos. Al activar, restringe el formulario a este grupo."_s,
-                          12, QFont::Normal, color(T::subtitulo));
+    auto* nota = etiqueta(
+        u"Sin acceso marcado = visible para todos. Al activar, restringe el formulario a este grupo."_s, 12,
+        QFont::Normal, color(T::subtitulo));
     nota->setWordWrap(true);
     _capaSecciones->addWidget(nota);
     if (c->formularios().isEmpty())
@@ -515,7 +526,8 @@ void GrupoDetallePanel::_reconstruir()
         auto* s = new InterruptorAvisos;
         s->setObjectName(u"interruptorFormulario"_s);
         s->setEncendido(on);
-        connect(s, &QAbstractButton::clicked, this, [this, id](bool x) { _controlador->togglePermisoFormulario(id, x); });
+        connect(s, &QAbstractButton::clicked, this,
+                [this, id](bool x) { _controlador->togglePermisoFormulario(id, x); });
         f->addWidget(s);
         _capaSecciones->addWidget(fila);
     }
@@ -549,7 +561,8 @@ QCoro::Task<> GrupoDetallePanel::mostrarPickerMiembro()
     QPointer<GrupoDetallePanel> yo(this);
     const QList<json> candidatos = _controlador->candidatos();
     if (candidatos.isEmpty()) {
-        SnackBarUtils::mostrar(this, u"Todos los usuarios ya son miembros del grupo"_s, u"\ue88e"_s, color(T::aviso));
+        SnackBarUtils::mostrar(this, u"Todos los usuarios ya son miembros del grupo"_s, u"\ue88e"_s,
+                               color(T::aviso));
         co_return;
     }
     const ConstructorDialogoEditor hoja = [candidatos](ContextoDialogoEditor d) -> QWidget* {
@@ -558,7 +571,10 @@ QCoro::Task<> GrupoDetallePanel::mostrarPickerMiembro()
         area->setWidgetResizable(true);
         area->setFrameShape(QFrame::NoFrame);
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setStyleSheet(u"QScrollArea { background: transparent; }"_s);
+        area->viewport()->setAutoFillBackground(false);
         auto* lista = new QWidget;
+        lista->setAutoFillBackground(false);
         auto* c = new QVBoxLayout(lista);
         c->setContentsMargins(0, 0, 0, 0);
         c->setSpacing(4);
@@ -570,7 +586,8 @@ QCoro::Task<> GrupoDetallePanel::mostrarPickerMiembro()
             f->setContentsMargins(10, 8, 10, 8);
             f->setSpacing(10);
             const QString nombre = texto(u, "nombre");
-            f->addWidget(new PiezasUsuarios::UsuarioAvatar(texto(u, "imagen"), ReglasUsuarios::inicial(nombre), false));
+            f->addWidget(new PiezasUsuarios::UsuarioAvatar(texto(u, "imagen"),
+                                                           ReglasUsuarios::inicial(nombre), false));
             auto* t = new QVBoxLayout;
             t->setSpacing(1);
             t->addWidget(etiqueta(nombre, 14, QFont::DemiBold, color(T::titulo)));
@@ -581,11 +598,12 @@ QCoro::Task<> GrupoDetallePanel::mostrarPickerMiembro()
         c->addStretch(1);
         area->setWidget(lista);
         area->setMinimumHeight(std::min(360, int(candidatos.size()) * 64 + 8));
-        return new MarcoDialogoEditor({.icono = anadirPersona,
-                                       .titulo = u"Agregar miembro"_s,
-                                       .contenido = area,
-                                       .acciones = {new BotonDialogoSecundario(u"Cancelar"_s, [d] { d.cerrar(-1); })},
-                                       .anchoMaximo = 440});
+        return new MarcoDialogoEditor(
+            {.icono = anadirPersona,
+             .titulo = u"Agregar miembro"_s,
+             .contenido = area,
+             .acciones = {new BotonDialogoSecundario(u"Cancelar"_s, [d] { d.cerrar(-1); })},
+             .anchoMaximo = 440});
     };
     const auto elegido = co_await mostrarDialogoEditor<int>(this, hoja);
     if (!yo || !elegido || *elegido < 0 || *elegido >= candidatos.size())
@@ -600,8 +618,8 @@ void GrupoDetallePanel::abrirSubcarpeta(const json& carpeta)
         return;
     const QString id = GruposScreenInterno::texto(carpeta, "id");
     const QString nombre = GruposScreenInterno::texto(carpeta, "nombre");
-    _subcarpetas = new PermisosSubcarpetaGrupoScreen(id, nombre, _controlador->grupoId(), _controlador->repositorio(),
-                                                     [this] { _cerrarSubcarpetas(); });
+    _subcarpetas = new PermisosSubcarpetaGrupoScreen(
+        id, nombre, _controlador->grupoId(), _controlador->repositorio(), [this] { _cerrarSubcarpetas(); });
     _pila->addWidget(_subcarpetas);
     _pila->setCurrentWidget(_subcarpetas);
     _subcarpetas->setFocus();
@@ -653,7 +671,8 @@ GruposScreen::GruposScreen(GruposRepositorio* repositorio, std::function<void()>
     auto* t1 = etiqueta(u"Sin grupos"_s, 17, QFont::DemiBold, color(T::titulo));
     t1->setAlignment(Qt::AlignCenter);
     cv->addWidget(t1);
-    auto* t2 = etiqueta(u"Crea un grupo para asignar permisos en bloque"_s, 13, QFont::Normal, color(T::subtitulo));
+    auto* t2 =
+        etiqueta(u"Crea un grupo para asignar permisos en bloque"_s, 13, QFont::Normal, color(T::subtitulo));
     t2->setAlignment(Qt::AlignCenter);
     cv->addWidget(t2);
     auto* primero = new QPushButton(u"Crear primer grupo"_s);
@@ -662,8 +681,7 @@ GruposScreen::GruposScreen(GruposRepositorio* repositorio, std::function<void()>
     primero->setFont(fuente(14, QFont::DemiBold));
     primero->setMinimumHeight(42);
     primero->setStyleSheet(u"QPushButton { background: %1; color: %2; border: none; border-radius: 12px; "
-                           "padding: 0 20px; }"_s
-                               .arg(color(T::marca).name(), color(T::blanco).name()));
+                           "padding: 0 20px; }"_s.arg(color(T::marca).name(), color(T::blanco).name()));
     connect(primero, &QPushButton::clicked, this, [this] { abrirDetalle(std::nullopt); });
     cv->addSpacing(8);
     cv->addWidget(primero, 0, Qt::AlignCenter);
@@ -772,14 +790,8 @@ void GruposScreen::_reconstruirLista()
         _pila->setCurrentWidget(_vacio);
         return;
     }
-    auto* recorte = _lista->findChild<RecorteDescripciones*>();
-    if (!recorte)
-        recorte = new RecorteDescripciones(_lista);
     for (const json& g : grupos) {
-        auto* t = tarjetaGrupo(g, [this, g] { abrirDetalle(g); });
-        if (auto* d = t->findChild<QLabel*>(u"descripcionGrupo"_s))
-            d->installEventFilter(recorte);
-        _capaLista->addWidget(t);
+        _capaLista->addWidget(tarjetaGrupo(g, [this, g] { abrirDetalle(g); }));
     }
     _capaLista->addStretch(1);
     _pila->setCurrentIndex(2);
@@ -795,7 +807,8 @@ void GruposScreen::abrirDetalle(std::optional<json> grupo)
     std::function<void()> alEliminar;
     if (!id.isEmpty())
         alEliminar = [this, id] { eliminarGrupo(id); };
-    _panel = new GrupoDetallePanel(_controlador->repositorio(), g, alEliminar, [this] { cerrarDetalle(); }, _cuerpo);
+    _panel = new GrupoDetallePanel(
+        _controlador->repositorio(), g, alEliminar, [this] { cerrarDetalle(); }, _cuerpo);
     _panel->setObjectName(u"grupoDetallePanel"_s);
     _ponerBarra();
     _animCtrl->setValor(0);
@@ -829,17 +842,18 @@ QCoro::Task<> GruposScreen::eliminarGrupo(QString id)
     using namespace GruposScreenInterno;
     QPointer<GruposScreen> yo(this);
     const ConstructorDialogoEditor pregunta = [](ContextoDialogoEditor d) -> QWidget* {
-        auto* t = new QLabel(u"Se eliminarán todos los permisos y miembros asociados. Esta acción no se puede deshacer."_s);
+        auto* t = new QLabel(
+            u"Se eliminarán todos los permisos y miembros asociados. Esta acción no se puede deshacer."_s);
         t->setWordWrap(true);
         auto* eliminar = new BotonDialogoPrincipal(u"Eliminar"_s, [d] { d.cerrar(true); });
         eliminar->setObjectName(u"confirmarEliminarGrupo"_s);
-        return new MarcoDialogoEditor({.icono = borrar,
-                                       .titulo = u"Eliminar grupo"_s,
-                                       .contenido = t,
-                                       .acciones = {new BotonDialogoSecundario(u"Cancelar"_s, [d] { d.cerrar(false); }),
-                                                    eliminar},
-                                       .anchoMaximo = 420,
-                                       .peligro = true});
+        return new MarcoDialogoEditor(
+            {.icono = borrar,
+             .titulo = u"Eliminar grupo"_s,
+             .contenido = t,
+             .acciones = {new BotonDialogoSecundario(u"Cancelar"_s, [d] { d.cerrar(false); }), eliminar},
+             .anchoMaximo = 420,
+             .peligro = true});
     };
     const auto si = co_await mostrarDialogoEditor<bool>(this, pregunta);
     if (!yo || !si.value_or(false))
@@ -848,8 +862,8 @@ QCoro::Task<> GruposScreen::eliminarGrupo(QString id)
     if (!yo)
         co_return;
     if (!r.ok()) {
-        SnackBarUtils::mostrar(yo, u"Error al eliminar: "_s + GruposRepositorio::descripcion(r.error()), u"\ue14b"_s,
-                               color(T::error));
+        SnackBarUtils::mostrar(yo, u"Error al eliminar: "_s + GruposRepositorio::descripcion(r.error()),
+                               u"\ue14b"_s, color(T::error));
         co_return;
     }
     co_await yo->cerrarDetalle();
