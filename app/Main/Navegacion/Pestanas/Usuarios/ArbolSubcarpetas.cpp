@@ -40,6 +40,7 @@ ArbolSubcarpetas ArbolSubcarpetas::construir(const QString& raizId, const QList<
             const Fila& fila = carpetas[indice.value(h)];
             a._porId.insert(h, a._carpetas.size());
             a._carpetas.append(fila);
+            a._minusculas.append(ReglasUsuarios::texto(fila, "nombre").toLower());
             a._permisos.insert(h, acceso.value(h, false));
             a._porGrupo.insert(h, porGrupo.value(h, false));
             a._expandidos.insert(h, false);
@@ -80,13 +81,16 @@ void ArbolSubcarpetas::cambiarBusqueda(const QString& texto)
 {
     _coincidencias.clear();
     _busqueda = texto;
+    _busquedaMinusculas = texto.toLower();
+    _buscando = !texto.trimmed().isEmpty();
 }
 
 bool ArbolSubcarpetas::coincideBusqueda(const QString& id) const
 {
-    if (!buscando())
+    if (!_buscando)
         return true;
-    return nombre(id).toLower().contains(_busqueda.toLower());
+    const auto i = _porId.constFind(id);
+    return i != _porId.cend() && _minusculas[*i].contains(_busquedaMinusculas);
 }
 
 bool ArbolSubcarpetas::coincideEnRama(const QString& id) const

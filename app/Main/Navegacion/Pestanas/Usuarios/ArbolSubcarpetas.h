@@ -44,7 +44,7 @@ public:
     // Búsqueda: el texto tal como se escribe; cada cambio vacía lo recordado de las ramas.
     const QString& busqueda() const { return _busqueda; }
     void cambiarBusqueda(const QString& texto);
-    bool buscando() const { return !_busqueda.trimmed().isEmpty(); }
+    bool buscando() const { return _buscando; }
     bool coincideBusqueda(const QString& id) const;
     // La carpeta o alguna de debajo coincide; se recuerda por carpeta hasta el próximo cambio del texto.
     bool coincideEnRama(const QString& id) const;
@@ -75,6 +75,11 @@ private:
     QHash<QString, bool> _permisos;
     QHash<QString, bool> _porGrupo;
     QHash<QString, bool> _expandidos;
+    // Los nombres en minúsculas, en el orden de `_carpetas`, y el texto buscado igual: cada tecla compara
+    // sin volver a leer ni convertir los nombres.
+    QList<QString> _minusculas;
     mutable QHash<QString, bool> _coincidencias;
     QString _busqueda;
+    QString _busquedaMinusculas;
+    bool _buscando = false;
 };

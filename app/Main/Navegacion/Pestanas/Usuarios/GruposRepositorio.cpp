@@ -53,7 +53,8 @@ bool verdadero(const json& fila, const char* columna)
 
 } // namespace GruposRepositorioInterno
 
-GruposRepositorio::GruposRepositorio(ClienteBackend* cliente, QObject* padre) : QObject(padre), _cliente(cliente)
+GruposRepositorio::GruposRepositorio(ClienteBackend* cliente, QObject* padre)
+    : QObject(padre), _cliente(cliente)
 {}
 
 ClienteBackend* GruposRepositorio::cliente() const
@@ -84,7 +85,10 @@ QCoro::Task<ResultadoBackend<QList<json>>> GruposRepositorio::cargarGrupos()
     ids.reserve(size_t(grupos.size()));
     for (const auto& f : std::as_const(grupos))
         ids.emplace_back(ReglasUsuarios::texto(f, "id"));
-    const auto m = co_await _cliente->desde(u"usuarios_grupos"_s).select(u"grupo_id"_s).en(u"grupo_id"_s, ids).ejecutar();
+    const auto m = co_await _cliente->desde(u"usuarios_grupos"_s)
+                       .select(u"grupo_id"_s)
+                       .en(u"grupo_id"_s, ids)
+                       .ejecutar();
     if (!vivo)
         co_return repositorioCerrado();
     if (!m.ok())
@@ -98,7 +102,7 @@ QCoro::Task<ResultadoBackend<QList<json>>> GruposRepositorio::cargarGrupos()
 }
 
 QCoro::Task<ResultadoBackend<json>> GruposRepositorio::crearGrupo(QString nombre,
-                                                                 std::optional<QString> descripcion)
+                                                                  std::optional<QString> descripcion)
 {
     using namespace GruposRepositorioInterno;
     if (!_cliente)
@@ -106,7 +110,10 @@ QCoro::Task<ResultadoBackend<json>> GruposRepositorio::crearGrupo(QString nombre
     QPointer<GruposRepositorio> vivo(this);
     const json fila{{"nombre", nombre.toStdString()},
                     {"descripcion", descripcion ? json(descripcion->toStdString()) : json(nullptr)}};
-    const auto r = co_await _cliente->desde(u"grupos"_s).insertar(fila).devolver(u"id, nombre, descripcion"_s).ejecutar();
+    const auto r = co_await _cliente->desde(u"grupos"_s)
+                       .insertar(fila)
+                       .devolver(u"id, nombre, descripcion"_s)
+                       .ejecutar();
     if (!vivo)
         co_return repositorioCerrado();
     if (!r.ok())
@@ -118,7 +125,7 @@ QCoro::Task<ResultadoBackend<json>> GruposRepositorio::crearGrupo(QString nombre
 }
 
 QCoro::Task<ResultadoBackend<Nada>> GruposRepositorio::actualizarGrupo(QString id, QString nombre,
-                                                                      std::optional<QString> descripcion)
+                                                                       std::optional<QString> descripcion)
 {
     using namespace GruposRepositorioInterno;
     if (!_cliente)
@@ -126,7 +133,11 @@ QCoro::Task<ResultadoBackend<Nada>> GruposRepositorio::actualizarGrupo(QString i
     QPointer<GruposRepositorio> vivo(this);
     const json cambios{{"nombre", nombre.toStdString()},
                        {"descripcion", descripcion ? json(descripcion->toStdString()) : json(nullptr)}};
-    const auto r = co_await _cliente->desde(u"grupos"_s).actualizar(cambios).eq(u"id"_s, id).devolver(u"id"_s).ejecutar();
+    const auto r = co_await _cliente->desde(u"grupos"_s)
+                       .actualizar(cambios)
+                       .eq(u"id"_s, id)
+                       .devolver(u"id"_s)
+                       .ejecutar();
     if (!vivo)
         co_return repositorioCerrado();
     if (!r.ok())
@@ -143,7 +154,8 @@ QCoro::Task<ResultadoBackend<Nada>> GruposRepositorio::eliminarGrupo(QString id)
     if (!_cliente)
         co_return repositorioCerrado();
     QPointer<GruposRepositorio> vivo(this);
-    const auto r = co_await _cliente->desde(u"grupos"_s).borrar().eq(u"id"_s, id).devolver(u"id"_s).ejecutar();
+    const auto r =
+        co_await _cliente->desde(u"grupos"_s).borrar().eq(u"id"_s, id).devolver(u"id"_s).ejecutar();
     if (!vivo)
         co_return repositorioCerrado();
     if (!r.ok())
@@ -215,8 +227,8 @@ QCoro::Task<ResultadoBackend<DatosPanelGrupo>> GruposRepositorio::cargarPanel(QS
     co_return d;
 }
 
-QCoro::Task<ResultadoBackend<Nada>> GruposRepositorio::guardarPermisoCarpeta(QString grupoId, QString carpetaId,
-                                                                            bool ver, bool editar)
+QCoro::Task<ResultadoBackend<Nada>>
+GruposRepositorio::guardarPermisoCarpeta(QString grupoId, QString carpetaId, bool ver, bool editar)
 {
     using namespace GruposRepositorioInterno;
     if (!_cliente)
@@ -226,7 +238,8 @@ QCoro::Task<ResultadoBackend<Nada>> GruposRepositorio::guardarPermisoCarpeta(QSt
                     {"carpeta_id", carpetaId.toStdString()},
                     {"puede_ver", ver},
                     {"puede_editar", editar}};
-    const auto r = co_await _cliente->desde(u"permisos_grupos"_s).upsert(fila, u"grupo_id,carpeta_id"_s).ejecutar();
+    const auto r =
+        co_await _cliente->desde(u"permisos_grupos"_s).upsert(fila, u"grupo_id,carpeta_id"_s).ejecutar();
     if (!vivo)
         co_return repositorioCerrado();
     if (!r.ok())
@@ -235,7 +248,7 @@ QCoro::Task<ResultadoBackend<Nada>> GruposRepositorio::guardarPermisoCarpeta(QSt
 }
 
 QCoro::Task<ResultadoBackend<Nada>> GruposRepositorio::fijarFormulario(QString grupoId, QString formularioId,
-                                                                      bool valor)
+                                                                       bool valor)
 {
     using namespace GruposRepositorioInterno;
     if (!_cliente)
@@ -280,8 +293,9 @@ QCoro::Task<ResultadoBackend<DatosArbolSubcarpetas>> GruposRepositorio::cargarAr
         co_return rc.error();
     if (!rp.ok())
         co_return rp.error();
+    // Las filas por su número: con miles de subcarpetas la línea entera no se podría leer.
     qDebug().noquote() << u"[subcarpeta-grupo] permisos_grupos para grupoId="_s + grupoId + u": "_s +
-                              QString::fromStdString(rp.valor().datos.dump());
+                              QString::number(rp.valor().datos.size()) + u" filas"_s;
     DatosArbolSubcarpetas d;
     d.carpetas = filas(rc.valor().datos);
     for (const auto& f : filas(rp.valor().datos))
@@ -290,7 +304,7 @@ QCoro::Task<ResultadoBackend<DatosArbolSubcarpetas>> GruposRepositorio::cargarAr
 }
 
 QCoro::Task<ResultadoBackend<json>> GruposRepositorio::guardarVerGrupo(QString grupoId, QString carpetaId,
-                                                                      bool valor)
+                                                                       bool valor)
 {
     using namespace GruposRepositorioInterno;
     if (!_cliente)
@@ -300,8 +314,10 @@ QCoro::Task<ResultadoBackend<json>> GruposRepositorio::guardarVerGrupo(QString g
                     {"carpeta_id", carpetaId.toStdString()},
                     {"puede_ver", valor},
                     {"puede_editar", false}};
-    const auto r =
-        co_await _cliente->desde(u"permisos_grupos"_s).upsert(fila, u"grupo_id,carpeta_id"_s).devolver().ejecutar();
+    const auto r = co_await _cliente->desde(u"permisos_grupos"_s)
+                       .upsert(fila, u"grupo_id,carpeta_id"_s)
+                       .devolver()
+                       .ejecutar();
     if (!vivo)
         co_return repositorioCerrado();
     if (!r.ok())
@@ -338,7 +354,7 @@ QCoro::Task<ResultadoBackend<DatosArbolSubcarpetas>> GruposRepositorio::cargarAr
 }
 
 QCoro::Task<ResultadoBackend<Nada>> GruposRepositorio::guardarVerUsuario(QString usuarioId, QString carpetaId,
-                                                                        bool valor)
+                                                                         bool valor)
 {
     using namespace GruposRepositorioInterno;
     if (!_cliente)
