@@ -48,6 +48,18 @@ ArbolSubcarpetas ArbolSubcarpetas::construir(const QString& raizId, const QList<
         }
     }
     a._raices = a._hijos.value(raizId);
+    a._hijasPorPosicion.resize(a._carpetas.size());
+    for (auto i = a._hijos.cbegin(); i != a._hijos.cend(); ++i) {
+        QList<qsizetype> posiciones;
+        posiciones.reserve(i.value().size());
+        for (const QString& h : i.value())
+            posiciones.append(a._porId.value(h));
+        if (i.key() == raizId)
+            a._raicesPorPosicion = std::move(posiciones);
+        else
+            a._hijasPorPosicion[a._porId.value(i.key())] = std::move(posiciones);
+    }
+    a._coincidencias.fill(-1, a._carpetas.size());
     return a;
 }
 
@@ -79,7 +91,8 @@ int ArbolSubcarpetas::totalConPermiso() const
 
 void ArbolSubcarpetas::cambiarBusqueda(const QString& texto)
 {
-    _coincidencias.clear();
+    _coincidencias.fill(-1);
+    _recordadas = 0;
     _busqueda = texto;
     _busquedaMinusculas = texto.toLower();
     _buscando = !texto.trimmed().isEmpty();
@@ -97,35 +110,55 @@ bool ArbolSubcarpetas::coincideEnRama(const QString& id) const
 {
     if (!buscando())
         return true;
-    const auto i = _coincidencias.constFind(id);
-    if (i != _coincidencias.cend())
-        return *i;
-    bool r = coincideBusqueda(id);
+    const auto i = _porId.constFind(id);
+    if (i != _porId.cend())
+        return _enRama(*i);
+    if (id != _raizId)
+        return false;
+    for (const qsizetype h : _raicesPorPosicion)
+        if (_enRama(h))
+            return true;
+    return false;
+}
+
+bool ArbolSubcarpetas::_enRama(qsizetype i) const
+{
+    if (_coincidencias[i] >= 0)
+        return _coincidencias[i] == 1;
+    bool r = _minusculas[i].contains(_busquedaMinusculas);
     if (!r)
-        for (const QString& h : _hijos.value(id))
-            if (coincideEnRama(h)) {
+        for (const qsizetype h : _hijasPorPosicion[i])
+            if (_enRama(h)) {
                 r = true;
                 break;
             }
-    _coincidencias.insert(id, r);
+    _coincidencias[i] = r ? 1 : 0;
+    ++_recordadas;
     return r;
 }
 
 QStringList ArbolSubcarpetas::raicesVisibles() const
 {
     QStringList r;
-    for (const QString& id : _raices)
-        if (coincideEnRama(id))
-            r.append(id);
+    for (qsizetype k = 0; k < _raicesPorPosicion.size(); ++k)
+        if (!buscando() || _enRama(_raicesPorPosicion[k]))
+            r.append(_raices[k]);
     return r;
 }
 
 QStringList ArbolSubcarpetas::hijosVisibles(const QString& id) const
 {
+    if (id == _raizId)
+        return raicesVisibles();
+    const auto i = _porId.constFind(id);
+    if (i == _porId.cend())
+        return {};
     QStringList r;
-    for (const QString& h : _hijos.value(id))
-        if (coincideEnRama(h))
-            r.append(h);
+    const QList<qsizetype>& hijas = _hijasPorPosicion[*i];
+    const QStringList todas = _hijos.value(id);
+    for (qsizetype k = 0; k < hijas.size(); ++k)
+        if (!buscando() || _enRama(hijas[k]))
+            r.append(todas[k]);
     return r;
 }
 

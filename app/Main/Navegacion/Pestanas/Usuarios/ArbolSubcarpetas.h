@@ -48,7 +48,7 @@ public:
     bool coincideBusqueda(const QString& id) const;
     // La carpeta o alguna de debajo coincide; se recuerda por carpeta hasta el próximo cambio del texto.
     bool coincideEnRama(const QString& id) const;
-    int recordadas() const { return int(_coincidencias.size()); }
+    int recordadas() const { return _recordadas; }
     QStringList raicesVisibles() const;
     QStringList hijosVisibles(const QString& id) const;
 
@@ -67,6 +67,8 @@ public:
     QStringList cambiarPermiso(const QString& id, bool valor);
 
 private:
+    bool _enRama(qsizetype i) const;
+
     QString _raizId;
     QList<Fila> _carpetas;
     QHash<QString, qsizetype> _porId;
@@ -78,7 +80,12 @@ private:
     // Los nombres en minúsculas, en el orden de `_carpetas`, y el texto buscado igual: cada tecla compara
     // sin volver a leer ni convertir los nombres.
     QList<QString> _minusculas;
-    mutable QHash<QString, bool> _coincidencias;
+    // Lo mismo por posición: las hijas de cada carpeta y las de la raíz, para que la búsqueda baje por las
+    // ramas sin buscar cada id; lo recordado de cada rama (-1 sin mirar aún) y cuántas van recordadas.
+    QList<QList<qsizetype>> _hijasPorPosicion;
+    QList<qsizetype> _raicesPorPosicion;
+    mutable QList<qint8> _coincidencias;
+    mutable int _recordadas = 0;
     QString _busqueda;
     QString _busquedaMinusculas;
     bool _buscando = false;
