@@ -119,6 +119,37 @@ static void AbrirArbolConBusqueda(benchmark::State& estado)
 }
 BENCHMARK(AbrirArbolConBusqueda)->Unit(benchmark::kMillisecond);
 
+// Las dos partes de abrir por separado: solo la lectura por REST, y solo el árbol y la primera búsqueda.
+static void SoloLecturaRest(benchmark::State& estado)
+{
+    using namespace BenchSubcarpetas;
+    auto& d = datos();
+    const QString grupo = QString::fromStdString(d.grupo);
+    for (auto _ : estado) {
+        auto r = ::esperar(d.repositorio->cargarArbolGrupo(grupo));
+        if (!r.ok() || r.valor().carpetas.size() < 5000)
+            qFatal("lectura fallida");
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(SoloLecturaRest)->Unit(benchmark::kMillisecond);
+
+static void SoloArbolYBusqueda(benchmark::State& estado)
+{
+    using namespace BenchSubcarpetas;
+    auto& d = datos();
+    auto r = ::esperar(d.repositorio->cargarArbolGrupo(QString::fromStdString(d.grupo)));
+    if (!r.ok())
+        qFatal("lectura fallida");
+    for (auto _ : estado) {
+        auto a = ArbolSubcarpetas::construir(u"r"_s, r.valor().carpetas, r.valor().acceso);
+        a.cambiarBusqueda(u"carpeta 12"_s);
+        const int n = visibles(a, a.raicesVisibles());
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(SoloArbolYBusqueda)->Unit(benchmark::kMillisecond);
+
 // Referencia: las mismas descendientes con su derecho, con una CTE recursiva por libpq.
 static void ConsultaCteRecursiva(benchmark::State& estado)
 {

@@ -14,8 +14,19 @@ ArbolSubcarpetas ArbolSubcarpetas::construir(const QString& raizId, const QList<
     ArbolSubcarpetas a;
     a._raizId = raizId;
     // Índice de las filas y las hijas de cada padre en el orden de lectura.
+    // Con miles de carpetas, los diccionarios con su tamaño desde el principio no se rehacen al crecer.
+    const qsizetype n = carpetas.size();
     QHash<QString, qsizetype> indice;
     QHash<QString, QStringList> hijasDe;
+    indice.reserve(n);
+    hijasDe.reserve(n);
+    a._porId.reserve(n);
+    a._hijos.reserve(n);
+    a._permisos.reserve(n);
+    a._porGrupo.reserve(n);
+    a._expandidos.reserve(n);
+    a._carpetas.reserve(n);
+    a._minusculas.reserve(n);
     for (qsizetype i = 0; i < carpetas.size(); ++i) {
         const QString id = ReglasUsuarios::texto(carpetas[i], "id");
         if (id.isEmpty() || indice.contains(id))
@@ -28,6 +39,7 @@ ArbolSubcarpetas ArbolSubcarpetas::construir(const QString& raizId, const QList<
     // A lo ancho desde la raíz; una carpeta alcanzada no se vuelve a poner en la cola, así que un ciclo
     // guardado en los padres termina.
     QSet<QString> alcanzadas{raizId};
+    alcanzadas.reserve(n + 1);
     QQueue<QString> cola;
     cola.enqueue(raizId);
     while (!cola.isEmpty()) {
