@@ -15,6 +15,7 @@
 #include "Kit/Marco/BrandAppBar.h"
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Pintores/IconoMaterial.h"
+#include "Kit/Rejilla/AreaTransparente.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"
@@ -571,10 +572,9 @@ QCoro::Task<> GrupoDetallePanel::mostrarPickerMiembro()
         area->setWidgetResizable(true);
         area->setFrameShape(QFrame::NoFrame);
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        area->setStyleSheet(u"QScrollArea { background: transparent; }"_s);
+        area->setAutoFillBackground(false);
         area->viewport()->setAutoFillBackground(false);
         auto* lista = new QWidget;
-        lista->setAutoFillBackground(false);
         auto* c = new QVBoxLayout(lista);
         c->setContentsMargins(0, 0, 0, 0);
         c->setSpacing(4);
@@ -596,7 +596,8 @@ QCoro::Task<> GrupoDetallePanel::mostrarPickerMiembro()
             c->addWidget(fila);
         }
         c->addStretch(1);
-        area->setWidget(lista);
+        // Sin el fondo que le pone `setWidget`: las filas van sobre la tarjeta del diálogo.
+        AreaTransparente::ponerContenido(area, lista);
         area->setMinimumHeight(std::min(360, int(candidatos.size()) * 64 + 8));
         return new MarcoDialogoEditor(
             {.icono = anadirPersona,
