@@ -23,10 +23,12 @@ json carpeta(const char* id, const char* padre, const char* nombre)
 //  X ── y ── X (ciclo fuera de la raíz), y c ── R (R bajo c no sube: R es la raíz)
 QList<json> filas()
 {
-    return {carpeta("R", nullptr, "Raíz"),     carpeta("a", "R", "Obras"),        carpeta("b", "R", "Facturas"),
-            carpeta("a1", "a", "Planos"),       carpeta("a2", "a", "Fotos"),       carpeta("b1", "b", "2024"),
-            carpeta("a11", "a1", "Eléctrico"),  carpeta("a111", "a11", "Cuadro general"),
-            carpeta("X", "y", "Bucle X"),       carpeta("y", "X", "Bucle Y"),      carpeta("otra", nullptr, "Otra")};
+    return {carpeta("R", nullptr, "Raíz"),     carpeta("a", "R", "Obras"),
+            carpeta("b", "R", "Facturas"),     carpeta("a1", "a", "Planos"),
+            carpeta("a2", "a", "Fotos"),       carpeta("b1", "b", "2024"),
+            carpeta("a11", "a1", "Eléctrico"), carpeta("a111", "a11", "Cuadro general"),
+            carpeta("X", "y", "Bucle X"),      carpeta("y", "X", "Bucle Y"),
+            carpeta("otra", nullptr, "Otra")};
 }
 
 QStringList ids(const ArbolSubcarpetas& a)
@@ -55,7 +57,8 @@ TEST(ArbolSubcarpetas, RecorreALoAnchoUnaVezCadaCarpetaAunqueLosPadresFormenUnCi
         for (const QString& p : nivel)
             for (int i = 0; i < 4; ++i) {
                 const QString id = p + u'-' + QString::number(i);
-                g.append(json{{"id", id.toStdString()}, {"nombre", id.toStdString()}, {"parent_id", p.toStdString()}});
+                g.append(json{
+                    {"id", id.toStdString()}, {"nombre", id.toStdString()}, {"parent_id", p.toStdString()}});
                 siguiente << id;
                 ++esperadas;
             }
@@ -100,9 +103,9 @@ TEST(ArbolSubcarpetas, LaBusquedaRecuerdaCadaRamaYOlvidaAlCambiarElTexto)
         bool expandido;
     };
     const Caso casos[] = {
-        {u"   "_s, {u"a"_s, u"b"_s}, true},     // solo blancos: no filtra, pero despliega
-        {u" general"_s, {u"a"_s}, true},        // el blanco delante cuenta
-        {u" obras"_s, {}, true},                // "Obras" no tiene blanco delante
+        {u"   "_s, {u"a"_s, u"b"_s}, true}, // solo blancos: no filtra, pero despliega
+        {u" general"_s, {u"a"_s}, true},    // el blanco delante cuenta
+        {u" obras"_s, {}, true},            // "Obras" no tiene blanco delante
         {u"zzz"_s, {}, true},
         {QString(), {u"a"_s, u"b"_s}, false},
     };
@@ -141,8 +144,8 @@ TEST(ArbolSubcarpetas, ConcederSubeHastaElPrimeroConAccesoYQuitarTocaUnaSola)
     EXPECT_EQ(g.cambiarPermiso(u"a111"_s, true), (QStringList{u"a11"_s, u"a111"_s}));
 
     // Quitar: solo la carpeta; los de arriba y los de abajo siguen.
-    auto q = ArbolSubcarpetas::construir(u"R"_s, filas(),
-                                         {{u"a"_s, true}, {u"a1"_s, true}, {u"a11"_s, true}, {u"a111"_s, true}});
+    auto q = ArbolSubcarpetas::construir(
+        u"R"_s, filas(), {{u"a"_s, true}, {u"a1"_s, true}, {u"a11"_s, true}, {u"a111"_s, true}});
     EXPECT_EQ(q.cambiarPermiso(u"a1"_s, false), (QStringList{u"a1"_s}));
     EXPECT_TRUE(q.permiso(u"a"_s));
     EXPECT_TRUE(q.permiso(u"a11"_s));
@@ -152,7 +155,8 @@ TEST(ArbolSubcarpetas, ConcederSubeHastaElPrimeroConAccesoYQuitarTocaUnaSola)
 
 TEST(ArbolSubcarpetas, LosContadoresCuentanTodoAunqueLaBusquedaOculte)
 {
-    auto a = ArbolSubcarpetas::construir(u"R"_s, filas(), {{u"b"_s, true}, {u"otra"_s, true}, {u"a2"_s, false}});
+    auto a =
+        ArbolSubcarpetas::construir(u"R"_s, filas(), {{u"b"_s, true}, {u"otra"_s, true}, {u"a2"_s, false}});
     EXPECT_EQ(a.total(), 7);
     EXPECT_EQ(a.totalConPermiso(), 1) << "una carpeta de fuera del árbol no cuenta";
     a.cambiarBusqueda(u"planos"_s);

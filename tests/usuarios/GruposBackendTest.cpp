@@ -38,19 +38,20 @@ protected:
         auto& bd = BaseDatosPrueba::instancia();
         limpiar();
         // gb-r ── gb-a ── gb-a1 ── gb-a11 ── gb-a111 ; gb-r ── gb-b
-        bd.ejecutar("INSERT INTO public.carpetas (id, parent_id, nombre) VALUES ('gb-r', NULL, 'Raíz'), "
-                    "('gb-a', 'gb-r', 'Obras'), ('gb-b', 'gb-r', 'Facturas'), ('gb-a1', 'gb-a', 'Planos'), "
-                    "('gb-a11', 'gb-a1', 'Eléctrico'), ('gb-a111', 'gb-a11', 'Cuadro');"
-                    "INSERT INTO public.formularios_builder (id, nombre) VALUES ('gb-f1', 'Revisión');"
-                    "INSERT INTO public.grupos (nombre) VALUES ('gb-grupo');"
-                    "CREATE TABLE public.gb_orden (n serial PRIMARY KEY, carpeta text, ver boolean);"
-                    "CREATE FUNCTION public.gb_anotar() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER AS $$ "
-                    "BEGIN INSERT INTO public.gb_orden (carpeta, ver) VALUES (NEW.carpeta_id, NEW.puede_ver); "
-                    "RETURN NEW; END $$;"
-                    "CREATE TRIGGER gb_anotar AFTER INSERT OR UPDATE ON public.permisos_grupos FOR EACH ROW "
-                    "WHEN (NEW.carpeta_id LIKE 'gb-%') EXECUTE FUNCTION public.gb_anotar();"
-                    "CREATE TRIGGER gb_anotar AFTER INSERT OR UPDATE ON public.permisos_carpetas FOR EACH ROW "
-                    "WHEN (NEW.carpeta_id LIKE 'gb-%') EXECUTE FUNCTION public.gb_anotar()");
+        bd.ejecutar(
+            "INSERT INTO public.carpetas (id, parent_id, nombre) VALUES ('gb-r', NULL, 'Raíz'), "
+            "('gb-a', 'gb-r', 'Obras'), ('gb-b', 'gb-r', 'Facturas'), ('gb-a1', 'gb-a', 'Planos'), "
+            "('gb-a11', 'gb-a1', 'Eléctrico'), ('gb-a111', 'gb-a11', 'Cuadro');"
+            "INSERT INTO public.formularios_builder (id, nombre) VALUES ('gb-f1', 'Revisión');"
+            "INSERT INTO public.grupos (nombre) VALUES ('gb-grupo');"
+            "CREATE TABLE public.gb_orden (n serial PRIMARY KEY, carpeta text, ver boolean);"
+            "CREATE FUNCTION public.gb_anotar() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER AS $$ "
+            "BEGIN INSERT INTO public.gb_orden (carpeta, ver) VALUES (NEW.carpeta_id, NEW.puede_ver); "
+            "RETURN NEW; END $$;"
+            "CREATE TRIGGER gb_anotar AFTER INSERT OR UPDATE ON public.permisos_grupos FOR EACH ROW "
+            "WHEN (NEW.carpeta_id LIKE 'gb-%') EXECUTE FUNCTION public.gb_anotar();"
+            "CREATE TRIGGER gb_anotar AFTER INSERT OR UPDATE ON public.permisos_carpetas FOR EACH ROW "
+            "WHEN (NEW.carpeta_id LIKE 'gb-%') EXECUTE FUNCTION public.gb_anotar()");
         admin = ApoyoBackend::clienteConSesion("admin@gruposbackend.test", "Secreto-Grupos1", "admin");
         tecnico = ApoyoBackend::clienteConSesion("tecnico@gruposbackend.test", "Secreto-Grupos2");
         ana = columna("SELECT id FROM auth.users WHERE email = 'tecnico@gruposbackend.test'");
@@ -86,14 +87,16 @@ protected:
 
     static std::string orden()
     {
-        return columna("SELECT coalesce(string_agg(carpeta || ':' || ver, ',' ORDER BY n), '') FROM public.gb_orden");
+        return columna(
+            "SELECT coalesce(string_agg(carpeta || ':' || ver, ',' ORDER BY n), '') FROM public.gb_orden");
     }
 
     std::string filasGrupo() const
     {
-        return columna("SELECT coalesce(string_agg(carpeta_id || ':' || puede_ver || '/' || puede_editar, ',' "
-                       "ORDER BY carpeta_id COLLATE \"C\"), '') FROM public.permisos_grupos WHERE grupo_id = $1::bigint",
-                       {grupo});
+        return columna(
+            "SELECT coalesce(string_agg(carpeta_id || ':' || puede_ver || '/' || puede_editar, ',' "
+            "ORDER BY carpeta_id COLLATE \"C\"), '') FROM public.permisos_grupos WHERE grupo_id = $1::bigint",
+            {grupo});
     }
 
     std::unique_ptr<ClienteBackend> admin;
@@ -120,12 +123,15 @@ TEST_F(Grupos, CreaRenombraYBorraConSusFilas)
     json fila{{"id", std::stoll(id)}, {"nombre", "gb-nuevo"}, {"descripcion", "Equipo de obra"}};
     GrupoDetalleController guardado(repo.get(), fila);
     ASSERT_TRUE(esperar(guardado.guardar(u"gb-renombrado"_s, u"   "_s)));
-    EXPECT_EQ(columna("SELECT nombre || ':' || coalesce(descripcion, 'NULL') FROM public.grupos WHERE id = $1::bigint",
-                      {id}),
-              "gb-renombrado:NULL");
+    EXPECT_EQ(
+        columna(
+            "SELECT nombre || ':' || coalesce(descripcion, 'NULL') FROM public.grupos WHERE id = $1::bigint",
+            {id}),
+        "gb-renombrado:NULL");
 
     const QString qid = QString::fromStdString(id);
-    ASSERT_TRUE(esperar(GruposService::agregarUsuarioAGrupo(admin.get(), qid, QString::fromStdString(ana))).ok());
+    ASSERT_TRUE(
+        esperar(GruposService::agregarUsuarioAGrupo(admin.get(), qid, QString::fromStdString(ana))).ok());
     ASSERT_TRUE(esperar(repo->guardarPermisoCarpeta(qid, u"gb-r"_s, true, false)).ok());
     ASSERT_TRUE(esperar(repo->guardarVerGrupo(qid, u"gb-a"_s, true)).ok());
     ASSERT_TRUE(esperar(repo->fijarFormulario(qid, u"gb-f1"_s, true)).ok());
@@ -156,11 +162,16 @@ TEST_F(Grupos, UnMiembroDosVecesEsUnaFila)
 {
     const QString g = QString::fromStdString(grupo);
     for (int i = 0; i < 2; ++i)
-        ASSERT_TRUE(esperar(GruposService::agregarUsuarioAGrupo(admin.get(), g, QString::fromStdString(ana))).ok());
-    EXPECT_EQ(columna("SELECT count(*) FROM public.usuarios_grupos WHERE grupo_id = $1::bigint", {grupo}), "1");
-    ASSERT_TRUE(esperar(GruposService::quitarUsuarioDeGrupo(admin.get(), g, QString::fromStdString(ana))).ok());
-    EXPECT_TRUE(esperar(GruposService::quitarUsuarioDeGrupo(admin.get(), g, QString::fromStdString(ana))).ok());
-    EXPECT_EQ(columna("SELECT count(*) FROM public.usuarios_grupos WHERE grupo_id = $1::bigint", {grupo}), "0");
+        ASSERT_TRUE(
+            esperar(GruposService::agregarUsuarioAGrupo(admin.get(), g, QString::fromStdString(ana))).ok());
+    EXPECT_EQ(columna("SELECT count(*) FROM public.usuarios_grupos WHERE grupo_id = $1::bigint", {grupo}),
+              "1");
+    ASSERT_TRUE(
+        esperar(GruposService::quitarUsuarioDeGrupo(admin.get(), g, QString::fromStdString(ana))).ok());
+    EXPECT_TRUE(
+        esperar(GruposService::quitarUsuarioDeGrupo(admin.get(), g, QString::fromStdString(ana))).ok());
+    EXPECT_EQ(columna("SELECT count(*) FROM public.usuarios_grupos WHERE grupo_id = $1::bigint", {grupo}),
+              "0");
 }
 
 // Las casillas de una carpeta raíz: cada una cambia solo su columna y las dos se escriben como se ven; tres
@@ -257,36 +268,40 @@ TEST_F(Grupos, DosCambiosRapidosDelUsuarioDejanUnaFila)
                       "public.permisos_carpetas WHERE usuario_id = $1::uuid AND carpeta_id = 'gb-b'",
                       {ana}),
               "1:false/false");
-    BaseDatosPrueba::instancia().consultar(
-        "UPDATE public.permisos_carpetas SET puede_editar = true WHERE usuario_id = $1::uuid AND carpeta_id = 'gb-b' "
-        "RETURNING id",
-        {ana});
+    BaseDatosPrueba::instancia().consultar("UPDATE public.permisos_carpetas SET puede_editar = true WHERE "
+                                           "usuario_id = $1::uuid AND carpeta_id = 'gb-b' "
+                                           "RETURNING id",
+                                           {ana});
     c.cambiarPermiso(u"gb-b"_s, true);
     ASSERT_TRUE(esperarQue([&] { return !c.escribiendo(); }));
-    EXPECT_EQ(columna("SELECT puede_ver || '/' || puede_editar FROM public.permisos_carpetas WHERE usuario_id = "
-                      "$1::uuid AND carpeta_id = 'gb-b'",
-                      {ana}),
-              "true/true");
+    EXPECT_EQ(
+        columna("SELECT puede_ver || '/' || puede_editar FROM public.permisos_carpetas WHERE usuario_id = "
+                "$1::uuid AND carpeta_id = 'gb-b'",
+                {ana}),
+        "true/true");
 }
 
 // Lo que da el grupo llega al derecho efectivo del miembro, y su árbol lo enseña como de grupo.
 TEST_F(Grupos, ElDerechoEfectivoSigueAlGrupo)
 {
     const QString g = QString::fromStdString(grupo);
-    ASSERT_TRUE(esperar(GruposService::agregarUsuarioAGrupo(admin.get(), g, QString::fromStdString(ana))).ok());
+    ASSERT_TRUE(
+        esperar(GruposService::agregarUsuarioAGrupo(admin.get(), g, QString::fromStdString(ana))).ok());
     PermisosSubcarpetaController arbolGrupo(repo.get(), Variante::grupo, g, u"gb-r"_s);
     esperar(arbolGrupo.cargar());
     arbolGrupo.cambiarPermiso(u"gb-a1"_s, true);
     ASSERT_TRUE(esperarQue([&] { return !arbolGrupo.escribiendo(); }));
 
-    PermisosSubcarpetaController arbolUsuario(repo.get(), Variante::usuario, QString::fromStdString(ana), u"gb-r"_s);
+    PermisosSubcarpetaController arbolUsuario(repo.get(), Variante::usuario, QString::fromStdString(ana),
+                                              u"gb-r"_s);
     esperar(arbolUsuario.cargar());
     EXPECT_TRUE(arbolUsuario.arbol().permiso(u"gb-a1"_s));
     EXPECT_TRUE(arbolUsuario.arbol().porGrupo(u"gb-a1"_s));
     EXPECT_TRUE(arbolUsuario.arbol().porGrupo(u"gb-a"_s)) << "el antepasado concedido también";
     EXPECT_FALSE(arbolUsuario.arbol().permiso(u"gb-b"_s));
     // El propio técnico ve sus derechos efectivos: la subcarpeta le es visible.
-    const auto visibles = esperar(tecnico->desde(u"carpetas"_s).select(u"id"_s).eq(u"id"_s, u"gb-a1"_s).ejecutar());
+    const auto visibles =
+        esperar(tecnico->desde(u"carpetas"_s).select(u"id"_s).eq(u"id"_s, u"gb-a1"_s).ejecutar());
     ASSERT_TRUE(visibles.ok());
     EXPECT_EQ(visibles.valor().datos.size(), 1u);
     // Una carpeta que solo da el grupo no se cambia desde el árbol del usuario.

@@ -54,11 +54,12 @@ protected:
     {
         auto& bd = BaseDatosPrueba::instancia();
         limpiar();
-        bd.ejecutar("INSERT INTO public.carpetas (id, parent_id, nombre) VALUES ('gp-r', NULL, 'Proyectos'), "
-                    "('gp-a', 'gp-r', 'Obras'), ('gp-b', 'gp-r', 'Facturas'), ('gp-a1', 'gp-a', 'Planos'), "
-                    "('gp-a11', 'gp-a1', 'Cuadro general'), ('gp-b1', 'gp-b', 'Propias');"
-                    "INSERT INTO public.formularios_builder (id, nombre, activo) VALUES ('gp-f1', 'Revisión', true);"
-                    "INSERT INTO public.grupos (nombre, descripcion) VALUES ('gp-grupo', 'Obra norte')");
+        bd.ejecutar(
+            "INSERT INTO public.carpetas (id, parent_id, nombre) VALUES ('gp-r', NULL, 'Proyectos'), "
+            "('gp-a', 'gp-r', 'Obras'), ('gp-b', 'gp-r', 'Facturas'), ('gp-a1', 'gp-a', 'Planos'), "
+            "('gp-a11', 'gp-a1', 'Cuadro general'), ('gp-b1', 'gp-b', 'Propias');"
+            "INSERT INTO public.formularios_builder (id, nombre, activo) VALUES ('gp-f1', 'Revisión', true);"
+            "INSERT INTO public.grupos (nombre, descripcion) VALUES ('gp-grupo', 'Obra norte')");
         admin = ApoyoBackend::clienteConSesion("admin@grupospantalla.test", "Secreto-GrupP1", "admin");
         ApoyoBackend::clienteConSesion("ana@grupospantalla.test", "Secreto-GrupP2");
         ana = columna("SELECT id FROM auth.users WHERE email = 'ana@grupospantalla.test'");
@@ -85,12 +86,13 @@ protected:
     }
     static void limpiar()
     {
-        BaseDatosPrueba::instancia().ejecutar("DELETE FROM auth.users WHERE email LIKE '%@grupospantalla.test';"
-                                              "DELETE FROM public.grupos WHERE nombre LIKE 'gp-%';"
-                                              "DELETE FROM public.formularios_builder WHERE id LIKE 'gp-%';"
-                                              "DELETE FROM public.carpetas WHERE id = 'gp-a11';"
-                                              "DELETE FROM public.carpetas WHERE parent_id LIKE 'gp-%';"
-                                              "DELETE FROM public.carpetas WHERE id LIKE 'gp-%'");
+        BaseDatosPrueba::instancia().ejecutar(
+            "DELETE FROM auth.users WHERE email LIKE '%@grupospantalla.test';"
+            "DELETE FROM public.grupos WHERE nombre LIKE 'gp-%';"
+            "DELETE FROM public.formularios_builder WHERE id LIKE 'gp-%';"
+            "DELETE FROM public.carpetas WHERE id = 'gp-a11';"
+            "DELETE FROM public.carpetas WHERE parent_id LIKE 'gp-%';"
+            "DELETE FROM public.carpetas WHERE id LIKE 'gp-%'");
     }
     template <typename W> W* montar(W* w)
     {
@@ -98,7 +100,10 @@ protected:
         ventana->show();
         return w;
     }
-    json filaGrupo() const { return json{{"id", std::stoll(grupo)}, {"nombre", "gp-grupo"}, {"descripcion", "Obra norte"}}; }
+    json filaGrupo() const
+    {
+        return json{{"id", std::stoll(grupo)}, {"nombre", "gp-grupo"}, {"descripcion", "Obra norte"}};
+    }
 
     std::unique_ptr<ClienteBackend> admin;
     std::unique_ptr<GruposRepositorio> repo;
@@ -118,7 +123,8 @@ TEST_F(GruposPantalla, ElPanelEnsenaSusSeccionesYElDeUnoNuevoSoloLosDatos)
     ASSERT_TRUE(g->panel());
     ASSERT_TRUE(esperarQue([&] { return !g->panel()->controlador()->cargando() && g->deslizado() >= 1.0; }));
     ASSERT_TRUE(esperarQue([&] { return g->panel()->secciones().size() == 3; }));
-    EXPECT_EQ(g->panel()->secciones(), (QStringList{u"Miembros"_s, u"Permisos por carpeta"_s, u"Formularios"_s}));
+    EXPECT_EQ(g->panel()->secciones(),
+              (QStringList{u"Miembros"_s, u"Permisos por carpeta"_s, u"Formularios"_s}));
     EXPECT_EQ(g->panel()->botonGuardar()->text(), u"Guardar cambios"_s);
     EXPECT_TRUE(g->panel()->findChild<QWidget*>(u"eliminarGrupo"_s));
     EXPECT_TRUE(g->panel()->findChild<QWidget*>(u"miembro_"_s + QString::fromStdString(ana)));
@@ -126,9 +132,10 @@ TEST_F(GruposPantalla, ElPanelEnsenaSusSeccionesYElDeUnoNuevoSoloLosDatos)
     EXPECT_TRUE(g->panel()->findChild<QWidget*>(u"formulario_gp-f1"_s));
 
     // Todos los usuarios ya son miembros: "Agregar" lo dice y no abre nada.
-    BaseDatosPrueba::instancia().consultar("INSERT INTO public.usuarios_grupos (usuario_id, grupo_id) SELECT id, "
-                                           "$1::bigint FROM public.usuarios ON CONFLICT DO NOTHING RETURNING grupo_id",
-                                           {grupo});
+    BaseDatosPrueba::instancia().consultar(
+        "INSERT INTO public.usuarios_grupos (usuario_id, grupo_id) SELECT id, "
+        "$1::bigint FROM public.usuarios ON CONFLICT DO NOTHING RETURNING grupo_id",
+        {grupo});
     esperar(g->cerrarDetalle());
     ASSERT_FALSE(g->panel());
     ASSERT_TRUE(esperarQue([&] { return !g->controlador()->cargando(); }));
@@ -154,15 +161,16 @@ TEST_F(GruposPantalla, ElPanelEnsenaSusSeccionesYElDeUnoNuevoSoloLosDatos)
 
 TEST_F(GruposPantalla, ElArbolDelUsuarioLlevaInsigniasYElDelGrupoNo)
 {
-    auto* u = montar(new PermisosSubcarpetaScreen(repo.get(), u"gp-r"_s, u"Proyectos"_s, QString::fromStdString(ana),
-                                                  [] {}));
+    auto* u = montar(new PermisosSubcarpetaScreen(repo.get(), u"gp-r"_s, u"Proyectos"_s,
+                                                  QString::fromStdString(ana), [] {}));
     ASSERT_TRUE(esperarQue([&] { return !u->controlador()->cargando() && u->nodo(u"gp-a"_s); }));
     QWidget* obras = u->nodo(u"gp-a"_s)->findChild<QWidget*>(u"tarjetaNodo"_s);
     QStringList textos;
     for (auto* b : obras->findChildren<PiezasUsuarioDetalle::OrigenBadge*>())
         textos << b->texto();
     textos.sort();
-    EXPECT_EQ(textos, (QStringList{u"Acceso"_s, u"Grupo"_s})) << "por el grupo: acceso y grupo, sin interruptor";
+    EXPECT_EQ(textos, (QStringList{u"Acceso"_s, u"Grupo"_s}))
+        << "por el grupo: acceso y grupo, sin interruptor";
     EXPECT_FALSE(obras->findChild<QAbstractButton*>(u"interruptorSubcarpeta"_s));
     QWidget* facturas = u->nodo(u"gp-b"_s)->findChild<QWidget*>(u"tarjetaNodo"_s);
     textos.clear();
@@ -173,8 +181,8 @@ TEST_F(GruposPantalla, ElArbolDelUsuarioLlevaInsigniasYElDelGrupoNo)
     EXPECT_EQ(u->findChild<QLabel*>(u"chipConAcceso"_s)->text(), u"2 Con acceso"_s);
     EXPECT_EQ(u->findChild<QLabel*>(u"chipTotal"_s)->text(), u"5 Total"_s);
 
-    auto* g = montar(new PermisosSubcarpetaGrupoScreen(u"gp-r"_s, u"Proyectos"_s, QString::fromStdString(grupo),
-                                                       repo.get(), [] {}));
+    auto* g = montar(new PermisosSubcarpetaGrupoScreen(u"gp-r"_s, u"Proyectos"_s,
+                                                       QString::fromStdString(grupo), repo.get(), [] {}));
     ASSERT_TRUE(esperarQue([&] { return !g->controlador()->cargando() && g->nodo(u"gp-a"_s); }));
     QWidget* obrasGrupo = g->nodo(u"gp-a"_s)->findChild<QWidget*>(u"tarjetaNodo"_s);
     EXPECT_TRUE(obrasGrupo->findChildren<PiezasUsuarioDetalle::OrigenBadge*>().isEmpty());
@@ -186,8 +194,8 @@ TEST_F(GruposPantalla, ElArbolDelUsuarioLlevaInsigniasYElDelGrupoNo)
 
 TEST_F(GruposPantalla, LaBusquedaDespliegaLaRamaQueCoincide)
 {
-    auto* u = montar(new PermisosSubcarpetaScreen(repo.get(), u"gp-r"_s, u"Proyectos"_s, QString::fromStdString(ana),
-                                                  [] {}));
+    auto* u = montar(new PermisosSubcarpetaScreen(repo.get(), u"gp-r"_s, u"Proyectos"_s,
+                                                  QString::fromStdString(ana), [] {}));
     ASSERT_TRUE(esperarQue([&] { return !u->controlador()->cargando() && u->nodo(u"gp-a"_s); }));
     EXPECT_FALSE(u->nodo(u"gp-a1"_s)) << "plegado al cargar";
     u->campoBusqueda()->setFocus();
@@ -195,7 +203,8 @@ TEST_F(GruposPantalla, LaBusquedaDespliegaLaRamaQueCoincide)
     ASSERT_TRUE(esperarQue([&] { return u->nodo(u"gp-a11"_s) != nullptr; }));
     EXPECT_TRUE(u->nodo(u"gp-a1"_s));
     EXPECT_FALSE(u->nodo(u"gp-b"_s)) << "la rama sin coincidencias no se ve";
-    EXPECT_EQ(u->findChild<QLabel*>(u"chipTotal"_s)->text(), u"5 Total"_s) << "el total no depende de la búsqueda";
+    EXPECT_EQ(u->findChild<QLabel*>(u"chipTotal"_s)->text(), u"5 Total"_s)
+        << "el total no depende de la búsqueda";
     QTest::keyClicks(u->campoBusqueda(), u"zz"_s);
     ASSERT_TRUE(esperarQue([&] { return u->textoVacio() == u"Sin resultados"_s; }));
     pulsar(u->findChild<QWidget*>(u"limpiarBusqueda"_s));

@@ -172,7 +172,8 @@ QCoro::Task<> GrupoDetalleController::_escribirCola()
         if (!yo->_colaCarpetas.isEmpty()) {
             const QString carpeta = yo->_colaCarpetas.takeFirst();
             const Derecho d = yo->_datos.permisos.value(carpeta);
-            const auto r = co_await yo->_repositorio->guardarPermisoCarpeta(yo->_grupoId, carpeta, d.ver, d.editar);
+            const auto r =
+                co_await yo->_repositorio->guardarPermisoCarpeta(yo->_grupoId, carpeta, d.ver, d.editar);
             if (!yo)
                 co_return;
             if (r.ok()) {
@@ -182,7 +183,8 @@ QCoro::Task<> GrupoDetalleController::_escribirCola()
                 // Vuelve lo guardado, salvo que se haya cambiado otra vez mientras tanto (eso se escribe).
                 if (!yo->_colaCarpetas.contains(carpeta))
                     yo->_datos.permisos.insert(carpeta, yo->_permisosGuardados.value(carpeta));
-                emit yo->mensaje(u"Error al guardar permiso: "_s + GruposRepositorio::descripcion(r.error()), 1);
+                emit yo->mensaje(u"Error al guardar permiso: "_s + GruposRepositorio::descripcion(r.error()),
+                                 1);
             }
         } else {
             const QString formulario = yo->_colaFormularios.takeFirst();

@@ -72,7 +72,10 @@ public:
     const QSet<QString>& restringidos() const { return _datos.restringidos; }
     // Los usuarios que aún no son miembros, en el orden de la lista de todos.
     QList<Fila> candidatos() const;
-    bool escribiendo() const { return _trabajando || !_colaCarpetas.isEmpty() || !_colaFormularios.isEmpty(); }
+    bool escribiendo() const
+    {
+        return _trabajando || !_colaCarpetas.isEmpty() || !_colaFormularios.isEmpty();
+    }
 
     QCoro::Task<> cargar();
     // Guarda nombre y descripción; true si se guardó (un grupo nuevo queda creado).

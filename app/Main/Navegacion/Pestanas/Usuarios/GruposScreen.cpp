@@ -61,7 +61,7 @@ constexpr int anchoCompacto = 700;
 QColor color(QRgb c, double alfa = 1.0)
 {
     QColor r = QColor::fromRgba(c);
-    r.setAlphaF(r.alphaF() * alfa);
+    r.setAlphaF(float(r.alphaF() * alfa));
     return r;
 }
 
@@ -609,8 +609,13 @@ QCoro::Task<> GrupoDetallePanel::mostrarPickerMiembro()
     const auto elegido = co_await mostrarDialogoEditor<int>(this, hoja);
     if (!yo || !elegido || *elegido < 0 || *elegido >= candidatos.size())
         co_return;
-    const json usuario = candidatos[*elegido];
+    const json& usuario = candidatos[*elegido];
     co_await yo->_controlador->agregarMiembro(usuario);
+}
+
+PermisosSubcarpetaGrupoScreen* GrupoDetallePanel::subcarpetas() const
+{
+    return _subcarpetas;
 }
 
 void GrupoDetallePanel::abrirSubcarpeta(const json& carpeta)

@@ -33,14 +33,15 @@ class APP_EXPORT GrupoDetallePanel final : public QWidget
     Q_OBJECT
 public:
     GrupoDetallePanel(GruposRepositorio* repositorio, nlohmann::ordered_json grupo,
-                      std::function<void()> onEliminar, std::function<void()> onCerrar, QWidget* padre = nullptr);
+                      std::function<void()> onEliminar, std::function<void()> onCerrar,
+                      QWidget* padre = nullptr);
 
     GrupoDetalleController* controlador() const { return _controlador; }
     QLineEdit* campoNombre() const { return _nombre; }
     QPlainTextEdit* campoDescripcion() const { return _descripcion; }
     QAbstractButton* botonGuardar() const { return _guardar; }
     // El árbol de subcarpetas abierto, si lo hay.
-    PermisosSubcarpetaGrupoScreen* subcarpetas() const { return _subcarpetas; }
+    PermisosSubcarpetaGrupoScreen* subcarpetas() const;
     // Los títulos de las secciones que se ven ("Miembros", "Permisos por carpeta", "Formularios").
     QStringList secciones() const;
 

@@ -119,7 +119,8 @@ QCoro::Task<> PermisosSubcarpetaController::_escribirCola()
             }
             // Lo que no llegó a guardarse de este cambio vuelve a lo guardado.
             if (yo->_variante == Variante::grupo)
-                qDebug().noquote() << u"[subcarpeta-grupo] ERROR guardando "_s + carpeta + u": "_s + fallo->texto();
+                qDebug().noquote() << u"[subcarpeta-grupo] ERROR guardando "_s + carpeta + u": "_s +
+                                          fallo->texto();
             for (qsizetype j = i; j < cambio.size(); ++j)
                 yo->_arbol.ponerPermiso(cambio[j].first, yo->_guardado.value(cambio[j].first, false));
             emit yo->mensaje(u"Error al guardar permisos: "_s + GruposRepositorio::descripcion(*fallo), true);

@@ -9,6 +9,7 @@
 
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Pintores/IconoMaterial.h"
+#include "Kit/Rejilla/AreaTransparente.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 
 #include <QHBoxLayout>
@@ -49,7 +50,7 @@ constexpr IconoMaterial sinCarpeta{0xeb83};
 QColor color(QRgb c, double alfa = 1.0)
 {
     QColor r = QColor::fromRgba(c);
-    r.setAlphaF(r.alphaF() * alfa);
+    r.setAlphaF(float(r.alphaF() * alfa));
     return r;
 }
 
@@ -146,7 +147,8 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const double ancho = _permitido ? 1.4 : 1.0;
-        const QRectF r = QRectF(rect()).adjusted(ancho / 2 + 0.5, ancho / 2 + 0.5, -ancho / 2 - 0.5, -ancho / 2 - 1.5);
+        const QRectF r =
+            QRectF(rect()).adjusted(ancho / 2 + 0.5, ancho / 2 + 0.5, -ancho / 2 - 0.5, -ancho / 2 - 1.5);
         p.setPen(Qt::NoPen);
         p.setBrush(color(Tokens::sombraCorta));
         p.drawRoundedRect(r.translated(0, 1.5), 14, 14);
@@ -327,27 +329,30 @@ QString textoSubcarpetas(int n)
 PermisosSubcarpetaScreen::PermisosSubcarpetaScreen(GruposRepositorio* repositorio, QString carpetaId,
                                                    QString carpetaNombre, QString usuarioId,
                                                    std::function<void()> onVolver, QWidget* padre)
-    : PermisosSubcarpetaScreen(repositorio, PermisosSubcarpetaController::Variante::usuario, std::move(carpetaId),
-                               std::move(carpetaNombre), std::move(usuarioId), std::move(onVolver), padre)
+    : PermisosSubcarpetaScreen(repositorio, PermisosSubcarpetaController::Variante::usuario,
+                               std::move(carpetaId), std::move(carpetaNombre), std::move(usuarioId),
+                               std::move(onVolver), padre)
 {}
 
 PermisosSubcarpetaScreen::PermisosSubcarpetaScreen(GruposRepositorio* repositorio,
                                                    PermisosSubcarpetaController::Variante variante,
                                                    QString carpetaId, QString carpetaNombre, QString duenoId,
                                                    std::function<void()> onVolver, QWidget* padre)
-    : QWidget(padre),
-      _controlador(new PermisosSubcarpetaController(repositorio, variante, std::move(duenoId), carpetaId, this)),
-      _carpetaId(std::move(carpetaId)), _carpetaNombre(std::move(carpetaNombre)), _onVolver(std::move(onVolver))
+    : QWidget(padre), _controlador(new PermisosSubcarpetaController(repositorio, variante, std::move(duenoId),
+                                                                    carpetaId, this)),
+      _carpetaId(std::move(carpetaId)), _carpetaNombre(std::move(carpetaNombre)),
+      _onVolver(std::move(onVolver))
 {
     setObjectName(variante == PermisosSubcarpetaController::Variante::grupo ? u"permisosSubcarpetaGrupo"_s
-                                                                           : u"permisosSubcarpeta"_s);
+                                                                            : u"permisosSubcarpeta"_s);
     setFocusPolicy(Qt::StrongFocus);
     _construir();
     connect(_controlador, &PermisosSubcarpetaController::cambiado, this,
             &PermisosSubcarpetaScreen::_programarReconstruccion);
     connect(_controlador, &PermisosSubcarpetaController::mensaje, this, [this](const QString& t, bool error) {
         using namespace PermisosSubcarpetaInterno;
-        SnackBarUtils::mostrar(this, t, error ? u"\ue14b"_s : u"\ue86c"_s, color(error ? T::error : T::exito));
+        SnackBarUtils::mostrar(this, t, error ? u"\ue14b"_s : u"\ue86c"_s,
+                               color(error ? T::error : T::exito));
     });
     _reconstruir();
     _controlador->cargar();
@@ -356,8 +361,9 @@ PermisosSubcarpetaScreen::PermisosSubcarpetaScreen(GruposRepositorio* repositori
 PermisosSubcarpetaGrupoScreen::PermisosSubcarpetaGrupoScreen(QString carpetaId, QString carpetaNombre,
                                                              QString grupoId, GruposRepositorio* repositorio,
                                                              std::function<void()> onVolver, QWidget* padre)
-    : PermisosSubcarpetaScreen(repositorio, PermisosSubcarpetaController::Variante::grupo, std::move(carpetaId),
-                               std::move(carpetaNombre), std::move(grupoId), std::move(onVolver), padre)
+    : PermisosSubcarpetaScreen(repositorio, PermisosSubcarpetaController::Variante::grupo,
+                               std::move(carpetaId), std::move(carpetaNombre), std::move(grupoId),
+                               std::move(onVolver), padre)
 {}
 
 void PermisosSubcarpetaScreen::_construir()
@@ -441,7 +447,8 @@ void PermisosSubcarpetaScreen::_construir()
         _busqueda->clear();
         _controlador->cambiarBusqueda(QString());
     });
-    connect(_busqueda, &QLineEdit::textEdited, this, [this](const QString& t) { _controlador->cambiarBusqueda(t); });
+    connect(_busqueda, &QLineEdit::textEdited, this,
+            [this](const QString& t) { _controlador->cambiarBusqueda(t); });
     cc->addWidget(limpiar);
     caja->setFixedHeight(44);
     cb->addWidget(caja);
@@ -472,7 +479,7 @@ void PermisosSubcarpetaScreen::_construir()
     _capaLista = new QVBoxLayout(_lista);
     _capaLista->setContentsMargins(16, 16, 16, 24);
     _capaLista->setSpacing(8);
-    _area->setWidget(_lista);
+    AreaTransparente::ponerContenido(_area, _lista);
     _pila->addWidget(_area);
     _vacio = new QWidget;
     _vacio->setObjectName(u"vacioSubcarpetas"_s);
@@ -559,8 +566,9 @@ QWidget* PermisosSubcarpetaScreen::_construirNodo(const QString& id, int profund
     const bool conHijos = !hijos.isEmpty();
     const bool permitido = a.permiso(id);
     const bool expandido = a.mostradoExpandido(id);
-    auto* tarjeta = new TarjetaNodo(permitido, conHijos ? std::function<void()>([this, id] { _controlador->alternar(id); })
-                                                        : std::function<void()>());
+    auto* tarjeta = new TarjetaNodo(
+        permitido, conHijos ? std::function<void()>([this, id] { _controlador->alternar(id); })
+                            : std::function<void()>());
     tarjeta->setObjectName(u"tarjetaNodo"_s);
     auto* fila = new QHBoxLayout(tarjeta);
     fila->setContentsMargins(8, 12, 14, 14);
@@ -613,7 +621,8 @@ QWidget* PermisosSubcarpetaScreen::_construirNodo(const QString& id, int profund
         auto* s = new InterruptorAvisos;
         s->setObjectName(u"interruptorSubcarpeta"_s);
         s->setEncendido(permitido);
-        connect(s, &QAbstractButton::clicked, this, [this, id](bool v) { _controlador->cambiarPermiso(id, v); });
+        connect(s, &QAbstractButton::clicked, this,
+                [this, id](bool v) { _controlador->cambiarPermiso(id, v); });
         fila->addWidget(s, 0, Qt::AlignVCenter);
     }
     capa->addWidget(tarjeta);

@@ -990,10 +990,9 @@ void UsuarioDetalleScreen::_volverDelMarcador()
 QWidget* UsuarioDetalleScreen::_construirSubcarpetas()
 {
     auto* repositorio = new GruposRepositorio(_repositorio ? _repositorio->cliente() : nullptr);
-    auto* arbol = new PermisosSubcarpetaScreen(repositorio, _subcarpetaId, _subcarpetaNombre, _entrada.usuarioId,
-                                               [this] {
-                                                   QTimer::singleShot(0, this, [this] { _volverDelMarcador(); });
-                                               });
+    auto* arbol = new PermisosSubcarpetaScreen(
+        repositorio, _subcarpetaId, _subcarpetaNombre, _entrada.usuarioId,
+        [this] { QTimer::singleShot(0, this, [this] { _volverDelMarcador(); }); });
     repositorio->setParent(arbol);
     return arbol;
 }
