@@ -6,6 +6,7 @@
 #include "GestorCarrusel/GestorCarruselScreen.h"
 #include "GruposRepositorio.h"
 #include "GruposScreen.h"
+#include "PermisosSubcarpetaScreen.h"
 #include "PiezasUsuarios.h"
 #include "ReglasUsuarios.h"
 #include "SolicitudesPendientesScreen.h"
@@ -415,6 +416,15 @@ void UsuariosScreen::abrirOverlay(Overlay tipo, json fila)
         if (_personificar)
             e.onPersonificar = [this](const json& f) { _personificar(f); };
         e.verRegistroAccesos = _esAdmin;
+        e.subcarpetas = [cliente = _repositorio->cliente(),
+                         usuarioId = e.usuarioId](const QString& carpetaId, const QString& nombre,
+                                                  std::function<void()> volver) -> QWidget* {
+            auto* grupos = new GruposRepositorio(cliente);
+            auto* arbol =
+                new PermisosSubcarpetaScreen(grupos, carpetaId, nombre, usuarioId, std::move(volver));
+            grupos->setParent(arbol);
+            return arbol;
+        };
         auto* repositorio = new UsuarioDetalleRepositorio(_repositorio->cliente());
         auto* detalle = new UsuarioDetalleScreen(std::move(e), repositorio);
         repositorio->setParent(detalle);

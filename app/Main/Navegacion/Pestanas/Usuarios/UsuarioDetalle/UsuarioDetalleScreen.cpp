@@ -1,8 +1,5 @@
 #include "UsuarioDetalleScreen.h"
 
-#include "Main/Navegacion/Pestanas/Usuarios/GruposRepositorio.h"
-#include "Main/Navegacion/Pestanas/Usuarios/PermisosSubcarpetaScreen.h"
-
 #include "PiezasUsuarioDetalle.h"
 #include "RegistroAccesosDialog.h"
 #include "TokensUsuarioDetalle.h"
@@ -989,12 +986,10 @@ void UsuarioDetalleScreen::_volverDelMarcador()
 // marcador (fuera de su propia pulsación, que borra el árbol).
 QWidget* UsuarioDetalleScreen::_construirSubcarpetas()
 {
-    auto* repositorio = new GruposRepositorio(_repositorio ? _repositorio->cliente() : nullptr);
-    auto* arbol = new PermisosSubcarpetaScreen(
-        repositorio, _subcarpetaId, _subcarpetaNombre, _entrada.usuarioId,
-        [this] { QTimer::singleShot(0, this, [this] { _volverDelMarcador(); }); });
-    repositorio->setParent(arbol);
-    return arbol;
+    if (!_entrada.subcarpetas)
+        return _construirMarcador(_subcarpetaNombre, true);
+    return _entrada.subcarpetas(_subcarpetaId, _subcarpetaNombre,
+                                [this] { QTimer::singleShot(0, this, [this] { _volverDelMarcador(); }); });
 }
 
 QWidget* UsuarioDetalleScreen::_construirPanel()
