@@ -20,6 +20,7 @@ add_executable(pruebas_recorridos
   ${CMAKE_CURRENT_LIST_DIR}/CarpetaRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OperacionesCarpetaRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UsuariosRecorridoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GruposRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PublicacionVersionesRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UsuarioDetalleRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BibliotecaDiagnosticosRecorridoTest.cpp

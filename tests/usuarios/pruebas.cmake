@@ -5,10 +5,13 @@
 # formularios, los grupos y el registro de accesos de la ficha, contra el servidor, en tablas sin servidor
 # con el reloj simulado y sin pantalla.
 velmora_test(pruebas_usuarios
+  ArbolSubcarpetasTest.cpp
   DerechosUsuarioBackendTest.cpp
   DerechosUsuarioScreenTest.cpp
   GestorCarruselBackendTest.cpp
   GestorCarruselScreenTest.cpp
+  GruposBackendTest.cpp
+  GruposScreenTest.cpp
   RegistroAccesosTest.cpp
   ReglasUsuariosTest.cpp
   UsuarioDetalleBackendTest.cpp

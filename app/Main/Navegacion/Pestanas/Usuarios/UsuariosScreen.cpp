@@ -4,6 +4,9 @@
 #include "CrearUsuarioScreen.h"
 #include "GestorCarrusel/GestorCarruselRepositorio.h"
 #include "GestorCarrusel/GestorCarruselScreen.h"
+#include "GruposRepositorio.h"
+#include "GruposScreen.h"
+#include "PermisosSubcarpetaScreen.h"
 #include "PiezasUsuarios.h"
 #include "ReglasUsuarios.h"
 #include "SolicitudesPendientesScreen.h"
@@ -394,6 +397,12 @@ void UsuariosScreen::abrirOverlay(Overlay tipo, json fila)
         repositorio->setParent(gestor);
         pantalla = gestor;
     }
+    if (!pantalla && tipo == Overlay::Grupos) {
+        auto* repositorio = new GruposRepositorio(_repositorio->cliente());
+        auto* grupos = new GruposScreen(repositorio, volver);
+        repositorio->setParent(grupos);
+        pantalla = grupos;
+    }
     if (!pantalla && tipo == Overlay::Actualizaciones)
         pantalla = new GestionActualizacionesScreen(_repositorio->cliente(), volver);
     if (!pantalla && tipo == Overlay::Detalle) {
@@ -407,6 +416,15 @@ void UsuariosScreen::abrirOverlay(Overlay tipo, json fila)
         if (_personificar)
             e.onPersonificar = [this](const json& f) { _personificar(f); };
         e.verRegistroAccesos = _esAdmin;
+        e.subcarpetas = [cliente = _repositorio->cliente(),
+                         usuarioId = e.usuarioId](const QString& carpetaId, const QString& nombre,
+                                                  std::function<void()> volver) -> QWidget* {
+            auto* grupos = new GruposRepositorio(cliente);
+            auto* arbol =
+                new PermisosSubcarpetaScreen(grupos, carpetaId, nombre, usuarioId, std::move(volver));
+            grupos->setParent(arbol);
+            return arbol;
+        };
         auto* repositorio = new UsuarioDetalleRepositorio(_repositorio->cliente());
         auto* detalle = new UsuarioDetalleScreen(std::move(e), repositorio);
         repositorio->setParent(detalle);

@@ -959,24 +959,37 @@ QWidget* UsuarioDetalleScreen::_construirMarcador(const QString& titulo, bool co
     volver->setObjectName(u"volverALink"_s);
     volver->setFlat(true);
     volver->setCursor(Qt::PointingHandCursor);
-    connect(volver, &QPushButton::clicked, this, [this] {
-        // Al cerrar el árbol de subcarpetas de una carpeta se vuelve a sus carpetas con los derechos al día.
-        const bool subcarpeta = _vista == Vista::subcarpeta || _panelDerecho == PanelDerecho::subcarpeta;
-        if (_vista != Vista::main)
-            volverAlPrincipal();
-        else
-            _cambiarPanel(subcarpeta ? PanelDerecho::carpetas : PanelDerecho::accesos);
-        if (subcarpeta)
-            [](QPointer<UsuarioDetalleScreen> yo) -> QCoro::Task<> {
-                const auto r = co_await yo->recargarPermisosEfectivos();
-                if (yo && !r.ok())
-                    yo->_mensaje(u"Error: "_s + UsuarioDetalleRepositorio::descripcion(r.error()), true);
-            }(this);
-    });
+    connect(volver, &QPushButton::clicked, this, [this] { _volverDelMarcador(); });
     capa->addWidget(volver, 0, Qt::AlignLeft);
     capa->addWidget(etiqueta(titulo, 16, QFont::Bold, T::titulo));
     capa->addStretch(1);
     return w;
+}
+
+void UsuarioDetalleScreen::_volverDelMarcador()
+{
+    // Al cerrar el árbol de subcarpetas de una carpeta se vuelve a sus carpetas con los derechos al día.
+    const bool subcarpeta = _vista == Vista::subcarpeta || _panelDerecho == PanelDerecho::subcarpeta;
+    if (_vista != Vista::main)
+        volverAlPrincipal();
+    else
+        _cambiarPanel(subcarpeta ? PanelDerecho::carpetas : PanelDerecho::accesos);
+    if (subcarpeta)
+        [](QPointer<UsuarioDetalleScreen> yo) -> QCoro::Task<> {
+            const auto r = co_await yo->recargarPermisosEfectivos();
+            if (yo && !r.ok())
+                yo->_mensaje(u"Error: "_s + UsuarioDetalleRepositorio::descripcion(r.error()), true);
+        }(this);
+}
+
+// El árbol de las subcarpetas de la carpeta abierta para este usuario; su flecha vuelve como la del
+// marcador (fuera de su propia pulsación, que borra el árbol).
+QWidget* UsuarioDetalleScreen::_construirSubcarpetas()
+{
+    if (!_entrada.subcarpetas)
+        return _construirMarcador(_subcarpetaNombre, true);
+    return _entrada.subcarpetas(_subcarpetaId, _subcarpetaNombre,
+                                [this] { QTimer::singleShot(0, this, [this] { _volverDelMarcador(); }); });
 }
 
 QWidget* UsuarioDetalleScreen::_construirPanel()
@@ -991,7 +1004,7 @@ QWidget* UsuarioDetalleScreen::_construirPanel()
         return _construirPanelDerechos(true, true);
     case PanelDerecho::subcarpeta:
         if (_dosColumnas)
-            return _construirMarcador(_subcarpetaNombre, true);
+            return _construirSubcarpetas();
         [[fallthrough]];
     case PanelDerecho::accesos:
         break;
@@ -1098,8 +1111,8 @@ void UsuarioDetalleScreen::_irADetalle(Vista vista)
     auto* envoltorio = new QWidget;
     auto* capa = new QVBoxLayout(envoltorio);
     if (vista == Vista::subcarpeta) {
-        _vistaDetalle = _construirMarcador(_subcarpetaNombre, false);
-        capa->setContentsMargins(20, 20, 20, 20);
+        _vistaDetalle = _construirSubcarpetas();
+        capa->setContentsMargins(0, 0, 0, 0);
     } else {
         _vistaDetalle = _construirVistaDerechos(vista == Vista::archivos);
         capa->setContentsMargins(0, 0, 0, 0);

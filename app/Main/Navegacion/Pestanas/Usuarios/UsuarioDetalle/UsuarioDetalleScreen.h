@@ -66,6 +66,10 @@ public:
         // Sin ella no hay botón de personificar (ya se está personificando a alguien).
         std::function<void(const Fila&)> onPersonificar;
         bool verRegistroAccesos = false;
+        // El árbol de las subcarpetas de una carpeta (id y nombre) para este usuario; lo que recibe vuelve a
+        // la ficha. Lo da quien abre la ficha; sin él queda el marcador con su flecha de vuelta.
+        std::function<QWidget*(const QString& carpetaId, const QString& nombre, std::function<void()> volver)>
+            subcarpetas;
     };
     enum class Vista
     {
@@ -201,6 +205,8 @@ private:
     QWidget* _construirPanelAccesos();
     QWidget* _construirPanel();
     QWidget* _construirEsqueletos();
+    QWidget* _construirSubcarpetas();
+    void _volverDelMarcador();
     QWidget* _construirMarcador(const QString& titulo, bool conVolver);
     QWidget* _construirSeccionCarpetas();
     QWidget* _construirResumenCarpetas();
