@@ -4,6 +4,8 @@
 # favoritos compartidos.
 velmora_test(pruebas_pestana_archivos
   RegistrosArchivosTest.cpp
+  ReglasAdminArchivosTest.cpp
+  AdminArchivosTest.cpp
   ReglasArchivosTest.cpp
   ArchivosScreenTest.cpp
   SubcarpetaTest.cpp
