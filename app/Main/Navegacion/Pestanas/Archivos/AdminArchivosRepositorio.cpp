@@ -173,7 +173,7 @@ QCoro::Task<ResultadoBackend<QSet<QString>>> AdminArchivosRepositorio::nombresOb
 QCoro::Task<> AdminArchivosRepositorio::escanear(QVector<ReglasAdminArchivos::FilaBuscador> filas,
                                                  QSet<QString> carpetasCargadas, AlGrupo alGrupo)
 {
-    namespace R = ReglasAdminArchivos;
+    namespace RAdm = ReglasAdminArchivos;
     QPointer<AdminArchivosRepositorio> vivo(this);
     QStringList orden;
     QHash<QString, QVector<int>> grupos;
@@ -208,7 +208,7 @@ QCoro::Task<> AdminArchivosRepositorio::escanear(QVector<ReglasAdminArchivos::Fi
     while (!ventana.empty()) {
         EnVuelo actual = std::move(ventana.front());
         ventana.pop_front();
-        R::ListadoCarpeta listado;
+        RAdm::ListadoCarpeta listado;
         listado.existe = actual.existe;
         if (actual.listado) {
             const auto r = co_await *actual.listado;
@@ -219,9 +219,9 @@ QCoro::Task<> AdminArchivosRepositorio::escanear(QVector<ReglasAdminArchivos::Fi
             else
                 listado.error = AlmacenArchivos::descripcion(r.error());
         }
-        QHash<QString, R::EstadoArchivo> estados;
+        QHash<QString, RAdm::EstadoArchivo> estados;
         for (int i : grupos.value(actual.carpeta))
-            estados.insert(filas[i].id, R::estadoDe(filas[i], listado));
+            estados.insert(filas[i].id, RAdm::estadoDe(filas[i], listado));
         alGrupo(estados);
         if (!vivo)
             co_return;

@@ -49,17 +49,17 @@ namespace ReglasAdminArchivos {
 
 const std::array<EstiloCategoria, 9>& categorias()
 {
-    namespace T = TokensCarpeta;
+    namespace TCar = TokensCarpeta;
     static const std::array<EstiloCategoria, 9> tabla{{
-        {Categoria::Todos, u"Todos"_s, IconoMaterial(0xe9b0), T::otro, T::teselaOtro},
-        {Categoria::Pdf, u"PDF"_s, IconoMaterial(0xe415), T::pdf, T::teselaPdf},
-        {Categoria::Imagenes, u"Imágenes"_s, IconoMaterial(0xe3f4), T::imagen, T::teselaImagen},
-        {Categoria::Videos, u"Vídeos"_s, IconoMaterial(0xe1c4), T::video, T::teselaVideo},
-        {Categoria::Manuales, u"Manuales"_s, IconoMaterial(0xea19), T::html, T::teselaHtml},
-        {Categoria::Word, u"Word"_s, IconoMaterial(0xe873), T::texto, T::teselaTexto},
-        {Categoria::Excel, u"Excel"_s, IconoMaterial(0xe265), T::hoja, T::teselaHoja},
-        {Categoria::Comprimidos, u"Comprimidos"_s, IconoMaterial(0xeb2c), T::comprimido, T::teselaComprimido},
-        {Categoria::Otros, u"Otros"_s, IconoMaterial(0xe24d), T::otro, T::teselaOtro},
+        {Categoria::Todos, u"Todos"_s, IconoMaterial(0xe9b0), TCar::otro, TCar::teselaOtro},
+        {Categoria::Pdf, u"PDF"_s, IconoMaterial(0xe415), TCar::pdf, TCar::teselaPdf},
+        {Categoria::Imagenes, u"Imágenes"_s, IconoMaterial(0xe3f4), TCar::imagen, TCar::teselaImagen},
+        {Categoria::Videos, u"Vídeos"_s, IconoMaterial(0xe1c4), TCar::video, TCar::teselaVideo},
+        {Categoria::Manuales, u"Manuales"_s, IconoMaterial(0xea19), TCar::html, TCar::teselaHtml},
+        {Categoria::Word, u"Word"_s, IconoMaterial(0xe873), TCar::texto, TCar::teselaTexto},
+        {Categoria::Excel, u"Excel"_s, IconoMaterial(0xe265), TCar::hoja, TCar::teselaHoja},
+        {Categoria::Comprimidos, u"Comprimidos"_s, IconoMaterial(0xeb2c), TCar::comprimido, TCar::teselaComprimido},
+        {Categoria::Otros, u"Otros"_s, IconoMaterial(0xe24d), TCar::otro, TCar::teselaOtro},
     }};
     return tabla;
 }

@@ -26,7 +26,8 @@
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
-namespace T = TokensMapeado;
+// Con nombre propio: en la compilación por lotes una `T` de otro fichero del lote chocaba con esta.
+namespace TMapeado = TokensMapeado;
 
 namespace VentanaMapeadoFlotanteInterno {
 
@@ -57,8 +58,8 @@ QString estiloBoton(const QString& nombre, QRgb fondo, QRgb texto)
            Tokens::css(texto) %
            u"; border: none; border-radius: 12px; font-weight: 600; font-size: 13px;"
            u" padding: 8px 12px; } QPushButton#"_s %
-           nombre % u":disabled { background: "_s % Tokens::css(T::fondoApagado) % u"; color: "_s %
-           Tokens::css(T::textoApagado) % u"; }"_s;
+           nombre % u":disabled { background: "_s % Tokens::css(TMapeado::fondoApagado) % u"; color: "_s %
+           Tokens::css(TMapeado::textoApagado) % u"; }"_s;
 }
 
 QPushButton* botonRedondo(QWidget* padre, const QString& nombre, IconoMaterial glifo, QRgb color,
@@ -74,7 +75,7 @@ QPushButton* botonRedondo(QWidget* padre, const QString& nombre, IconoMaterial g
     b->setCursor(Qt::PointingHandCursor);
     b->setStyleSheet(u"QPushButton { border: none; border-radius: 16px; background: transparent; }"
                      u" QPushButton:hover { background: "_s %
-                     QColor::fromRgba(T::sombraPulsable).name(QColor::HexArgb) % u"; }"_s);
+                     QColor::fromRgba(TMapeado::sombraPulsable).name(QColor::HexArgb) % u"; }"_s);
     return b;
 }
 
@@ -95,14 +96,14 @@ VentanaMapeadoFlotante::VentanaMapeadoFlotante(
     VentanaMapeadoController* estado, QSize tamanoArea,
     std::function<GraficaMapeadoController*(int)> controladorGraficaDe, QWidget* padre)
     : QWidget(padre), _estado(estado), _tamanoArea(tamanoArea),
-      _controladorGraficaDe(std::move(controladorGraficaDe)), _movimiento(new Animacion(T::movimiento, this)),
-      _aparicion(new Animacion(T::aparicion, this)), _entradaChip(new Animacion(T::chip, this)),
+      _controladorGraficaDe(std::move(controladorGraficaDe)), _movimiento(new Animacion(TMapeado::movimiento, this)),
+      _aparicion(new Animacion(TMapeado::aparicion, this)), _entradaChip(new Animacion(TMapeado::chip, this)),
       _efecto(new EfectoShell(this))
 {
     setObjectName(u"ventana-mapeado-"_s + QString::number(_estado->parametros().esclavo));
-    setFixedSize(T::ancho, T::alto);
+    setFixedSize(TMapeado::ancho, TMapeado::alto);
     setCursor(Qt::OpenHandCursor);
-    _aparicion->setDuracionInversa(T::cierre);
+    _aparicion->setDuracionInversa(TMapeado::cierre);
     _aparicion->setCurva(Curva::salidaAtras());
     _aparicion->setCurvaInversa(Curva::entradaCubica());
     _movimiento->setCurva(Curva::salidaCubica());
@@ -156,19 +157,19 @@ void VentanaMapeadoFlotante::construir()
     auto* cabecera = new QHBoxLayout;
     cabecera->setSpacing(6);
     auto* iconoTitulo = new QLabel(this);
-    iconoTitulo->setPixmap(icono(T::tabla, T::rojo).pixmap(20, 20));
+    iconoTitulo->setPixmap(icono(TMapeado::tabla, TMapeado::rojo).pixmap(20, 20));
     cabecera->addWidget(iconoTitulo);
     _titulo = new TextoConElipsis(this);
     _titulo->setObjectName(u"tituloMapeado"_s);
     _titulo->setFont(Tokens::fuente(13.5, 700));
-    _titulo->setStyleSheet(u"color: "_s % Tokens::css(T::texto) % u";"_s);
+    _titulo->setStyleSheet(u"color: "_s % Tokens::css(TMapeado::texto) % u";"_s);
     _titulo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     _titulo->setToolTip(titulo());
     cabecera->addWidget(_titulo, 1);
     if (!libreria) {
         _comparar =
-            botonRedondo(this, u"compararExcel"_s, T::subir, T::azul, u"Comparar con un Excel subido"_s);
-        _exportar = botonRedondo(this, u"exportarExcel"_s, T::bajar, T::verde, u"Exportar a Excel"_s);
+            botonRedondo(this, u"compararExcel"_s, TMapeado::subir, TMapeado::azul, u"Comparar con un Excel subido"_s);
+        _exportar = botonRedondo(this, u"exportarExcel"_s, TMapeado::bajar, TMapeado::verde, u"Exportar a Excel"_s);
         connect(_comparar, &QPushButton::clicked, this, [this] {
             if (_estado)
                 _estado->importarYCompararExcel();
@@ -180,7 +181,7 @@ void VentanaMapeadoFlotante::construir()
         cabecera->addWidget(_comparar);
         cabecera->addWidget(_exportar);
     }
-    auto* cerrar = botonRedondo(this, u"cerrarMapeado"_s, T::cruz, T::gris, u"Cerrar"_s);
+    auto* cerrar = botonRedondo(this, u"cerrarMapeado"_s, TMapeado::cruz, TMapeado::gris, u"Cerrar"_s);
     connect(cerrar, &QPushButton::clicked, this, [this] {
         if (onCerrar)
             onCerrar();
@@ -194,15 +195,15 @@ void VentanaMapeadoFlotante::construir()
     _chip->setObjectName(u"chipComparacion"_s);
     _chip->setAttribute(Qt::WA_StyledBackground);
     _chip->setStyleSheet(u"QWidget#chipComparacion { background: "_s %
-                         QColor::fromRgba(T::azul).lighter(185).name() % u"; border-radius: 12px; }"_s);
+                         QColor::fromRgba(TMapeado::azul).lighter(185).name() % u"; border-radius: 12px; }"_s);
     auto* chipFila = new QHBoxLayout(_chip);
     chipFila->setContentsMargins(10, 3, 4, 3);
     _textoChip = new TextoConElipsis(_chip);
-    _textoChip->setStyleSheet(u"color: "_s % Tokens::css(T::azul) %
+    _textoChip->setStyleSheet(u"color: "_s % Tokens::css(TMapeado::azul) %
                               u"; font-size: 12px; font-weight: 600;"_s);
     _textoChip->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     chipFila->addWidget(_textoChip, 1);
-    auto* quitar = botonRedondo(_chip, u"quitarComparacion"_s, T::cruz, T::azul, u"Quitar la comparación"_s);
+    auto* quitar = botonRedondo(_chip, u"quitarComparacion"_s, TMapeado::cruz, TMapeado::azul, u"Quitar la comparación"_s);
     quitar->setFixedSize(22, 22);
     quitar->setIconSize(QSize(14, 14));
     connect(quitar, &QPushButton::clicked, this, [this] {
@@ -220,11 +221,11 @@ void VentanaMapeadoFlotante::construir()
             u"Por defecto escanea los 4 tipos en todo el rango posible (0-65535). Puedes acotarlo abajo."_s,
             this);
         pista->setWordWrap(true);
-        pista->setStyleSheet(u"color: "_s % Tokens::css(T::textoTenue) % u"; font-size: 12px;"_s);
+        pista->setStyleSheet(u"color: "_s % Tokens::css(TMapeado::textoTenue) % u"; font-size: 12px;"_s);
         columna->addWidget(pista);
         auto* tipos = new QHBoxLayout;
         tipos->setSpacing(8);
-        const IconoMaterial iconos[] = {T::interruptor, T::entrada, T::registro, T::sensor};
+        const IconoMaterial iconos[] = {TMapeado::interruptor, TMapeado::entrada, TMapeado::registro, TMapeado::sensor};
         const QString nombres[] = {u"Coils"_s, u"Discretas"_s, u"Holding"_s, u"Input"_s};
         for (int t = 1; t <= 4; ++t) {
             auto* b = new QPushButton(nombres[t - 1], this);
@@ -232,16 +233,16 @@ void VentanaMapeadoFlotante::construir()
             b->setAccessibleName(nombres[t - 1]);
             b->setCheckable(true);
             b->setCursor(Qt::PointingHandCursor);
-            b->setIcon(icono(iconos[t - 1], T::gris));
+            b->setIcon(icono(iconos[t - 1], TMapeado::gris));
             b->setIconSize(QSize(18, 18));
             b->setMinimumHeight(40);
-            b->setStyleSheet(u"QPushButton { border: 1px solid "_s % Tokens::css(T::bordeCampo) %
-                             u"; border-radius: 10px; background: "_s % Tokens::css(T::fondoFila) %
-                             u"; color: "_s % Tokens::css(T::texto) %
+            b->setStyleSheet(u"QPushButton { border: 1px solid "_s % Tokens::css(TMapeado::bordeCampo) %
+                             u"; border-radius: 10px; background: "_s % Tokens::css(TMapeado::fondoFila) %
+                             u"; color: "_s % Tokens::css(TMapeado::texto) %
                              u"; font-size: 12px; font-weight: 600; }"
                              u" QPushButton:checked { background: "_s %
-                             Tokens::css(T::rojo) % u"; color: "_s % Tokens::css(T::sobreColor) %
-                             u"; border-color: "_s % Tokens::css(T::rojo) % u"; }"_s);
+                             Tokens::css(TMapeado::rojo) % u"; color: "_s % Tokens::css(TMapeado::sobreColor) %
+                             u"; border-color: "_s % Tokens::css(TMapeado::rojo) % u"; }"_s);
             connect(b, &QPushButton::clicked, this, [this, t] {
                 if (_estado)
                     _estado->alternarTipo(t);
@@ -258,23 +259,23 @@ void VentanaMapeadoFlotante::construir()
             auto* caja = new QVBoxLayout;
             caja->setSpacing(2);
             auto* rotulo = new QLabel(etiqueta, this);
-            rotulo->setStyleSheet(u"color: "_s % Tokens::css(T::textoTenue) % u"; font-size: 11px;"_s);
+            rotulo->setStyleSheet(u"color: "_s % Tokens::css(TMapeado::textoTenue) % u"; font-size: 11px;"_s);
             caja->addWidget(rotulo);
             auto* c = new QLineEdit(this);
             c->setObjectName(nombre);
             c->setAccessibleName(etiqueta);
-            c->addAction(icono(glifo, T::gris), QLineEdit::LeadingPosition);
-            c->setStyleSheet(u"QLineEdit { background: "_s % Tokens::css(T::fondoCampo) %
-                             u"; border: 1px solid "_s % Tokens::css(T::bordeCampo) %
+            c->addAction(icono(glifo, TMapeado::gris), QLineEdit::LeadingPosition);
+            c->setStyleSheet(u"QLineEdit { background: "_s % Tokens::css(TMapeado::fondoCampo) %
+                             u"; border: 1px solid "_s % Tokens::css(TMapeado::bordeCampo) %
                              u"; border-radius: 10px; padding: 6px; font-size: 13px; }"
                              u" QLineEdit:disabled { color: "_s %
-                             Tokens::css(T::textoApagado) % u"; }"_s);
+                             Tokens::css(TMapeado::textoApagado) % u"; }"_s);
             caja->addWidget(c);
             rango->addLayout(caja, 1);
             return c;
         };
-        _inicio = campo(u"Dirección inicial"_s, T::desde, u"direccionInicial"_s);
-        _fin = campo(u"Dirección final"_s, T::hasta, u"direccionFinal"_s);
+        _inicio = campo(u"Dirección inicial"_s, TMapeado::desde, u"direccionInicial"_s);
+        _fin = campo(u"Dirección final"_s, TMapeado::hasta, u"direccionFinal"_s);
         _inicio->setText(_estado->inicioCtrl());
         _fin->setText(_estado->finCtrl());
         connect(_inicio, &QLineEdit::textEdited, this, [this](const QString& t) {
@@ -326,17 +327,17 @@ void VentanaMapeadoFlotante::construir()
     columna->addLayout(acciones);
 
     // Estado.
-    _verificando = linea(this, u"lineaVerificando"_s, T::textoTenue);
-    _verificada = linea(this, u"lineaVerificada"_s, T::texto);
-    _error = linea(this, u"lineaError"_s, T::rojo);
-    _leyendo = linea(this, u"lineaLeyendo"_s, T::textoTenue);
-    _enVivo = linea(this, u"lineaVivo"_s, T::verde, true);
+    _verificando = linea(this, u"lineaVerificando"_s, TMapeado::textoTenue);
+    _verificada = linea(this, u"lineaVerificada"_s, TMapeado::texto);
+    _error = linea(this, u"lineaError"_s, TMapeado::rojo);
+    _leyendo = linea(this, u"lineaLeyendo"_s, TMapeado::textoTenue);
+    _enVivo = linea(this, u"lineaVivo"_s, TMapeado::verde, true);
     for (QLabel* l : {_verificando, _verificada, _error, _leyendo, _enVivo})
         columna->addWidget(l);
 
     auto* divisor = new QFrame(this);
     divisor->setFrameShape(QFrame::HLine);
-    divisor->setStyleSheet(u"color: "_s % Tokens::css(T::bordeCampo) % u";"_s);
+    divisor->setStyleSheet(u"color: "_s % Tokens::css(TMapeado::bordeCampo) % u";"_s);
     divisor->setAttribute(Qt::WA_TransparentForMouseEvents);
     columna->addWidget(divisor);
 
@@ -393,9 +394,9 @@ void VentanaMapeadoFlotante::reconstruirAhora()
     if (_comparar) {
         // Mientras trabajan, un anillo en lugar de su icono.
         _comparar->setEnabled(!e.importando());
-        _comparar->setIcon(e.importando() ? iconoAnillo(T::azul) : icono(T::subir, T::azul));
+        _comparar->setIcon(e.importando() ? iconoAnillo(TMapeado::azul) : icono(TMapeado::subir, TMapeado::azul));
         _exportar->setEnabled(!e.exportando());
-        _exportar->setIcon(e.exportando() ? iconoAnillo(T::verde) : icono(T::bajar, T::verde));
+        _exportar->setIcon(e.exportando() ? iconoAnillo(TMapeado::verde) : icono(TMapeado::bajar, TMapeado::verde));
     }
     const bool hayChip = e.comparacion().has_value();
     if (hayChip) {
@@ -413,11 +414,11 @@ void VentanaMapeadoFlotante::reconstruirAhora()
 
     for (int t = 1; t <= _tipos.size(); ++t) {
         _tipos[t - 1]->setChecked(e.tiposSeleccionados().count(t) > 0);
-        _tipos[t - 1]->setIcon(icono(t == 1   ? T::interruptor
-                                     : t == 2 ? T::entrada
-                                     : t == 3 ? T::registro
-                                              : T::sensor,
-                                     e.tiposSeleccionados().count(t) > 0 ? T::sobreColor : T::gris));
+        _tipos[t - 1]->setIcon(icono(t == 1   ? TMapeado::interruptor
+                                     : t == 2 ? TMapeado::entrada
+                                     : t == 3 ? TMapeado::registro
+                                              : TMapeado::sensor,
+                                     e.tiposSeleccionados().count(t) > 0 ? TMapeado::sobreColor : TMapeado::gris));
     }
     if (_inicio) {
         _inicio->setEnabled(!ocupado);
@@ -430,9 +431,9 @@ void VentanaMapeadoFlotante::reconstruirAhora()
     if (_escanear) {
         const bool detener = e.escaneando();
         _escanear->setText(detener ? u"Detener"_s : u"Leer registros"_s);
-        _escanear->setIcon(icono(detener ? T::parar : T::reproducir, T::sobreColor));
+        _escanear->setIcon(icono(detener ? TMapeado::parar : TMapeado::reproducir, TMapeado::sobreColor));
         _escanear->setStyleSheet(
-            estiloBoton(u"leerRegistros"_s, detener ? T::grisOscuro : T::rojo, T::sobreColor));
+            estiloBoton(u"leerRegistros"_s, detener ? TMapeado::grisOscuro : TMapeado::rojo, TMapeado::sobreColor));
         _escanear->setEnabled(!e.enVivo());
     }
 
@@ -446,12 +447,12 @@ void VentanaMapeadoFlotante::reconstruirAhora()
     _vivo->setText(e.enVivo() ? u"En vivo"_s : u"Vivo"_s);
     _puntoVivo->setVisible(e.enVivo() && !candado);
     if (candado)
-        _vivo->setIcon(icono(T::candado, T::textoApagado));
+        _vivo->setIcon(icono(TMapeado::candado, TMapeado::textoApagado));
     else if (e.enVivo())
-        _vivo->setIcon(icono(T::emision, Qt::transparent));
+        _vivo->setIcon(icono(TMapeado::emision, Qt::transparent));
     else
-        _vivo->setIcon(icono(T::emision, puedeVivo ? T::sobreColor : T::textoApagado));
-    _vivo->setStyleSheet(estiloBoton(u"botonVivo"_s, e.enVivo() ? T::verde : T::gris, T::sobreColor) %
+        _vivo->setIcon(icono(TMapeado::emision, puedeVivo ? TMapeado::sobreColor : TMapeado::textoApagado));
+    _vivo->setStyleSheet(estiloBoton(u"botonVivo"_s, e.enVivo() ? TMapeado::verde : TMapeado::gris, TMapeado::sobreColor) %
                          u" QPushButton#botonVivo { padding-left: 16px; padding-right: 16px; }"_s);
     QString ayuda = u"Releer sin parar las direcciones ya encontradas"_s;
     if (e.verificando())
@@ -650,10 +651,10 @@ void VentanaMapeadoFlotante::paintEvent(QPaintEvent*)
         p.drawImage(QPointF(0, 0), _fondo);
         p.restore();
     }
-    p.setPen(QPen(QColor::fromRgba(T::bordePanel), 1));
-    p.setBrush(QColor::fromRgba(T::panel));
+    p.setPen(QPen(QColor::fromRgba(TMapeado::bordePanel), 1));
+    p.setBrush(QColor::fromRgba(TMapeado::panel));
     p.drawPath(forma);
-    p.setPen(QPen(QColor::fromRgba(T::bordeExterior), 1));
+    p.setPen(QPen(QColor::fromRgba(TMapeado::bordeExterior), 1));
     p.setBrush(Qt::NoBrush);
     p.drawPath(forma);
 }
