@@ -6,6 +6,7 @@ velmora_test(pruebas_pestana_archivos
   RegistrosArchivosTest.cpp
   ReglasAdminArchivosTest.cpp
   AdminArchivosTest.cpp
+  BuscadorArchivosScreenTest.cpp
   ReglasArchivosTest.cpp
   ArchivosScreenTest.cpp
   SubcarpetaTest.cpp

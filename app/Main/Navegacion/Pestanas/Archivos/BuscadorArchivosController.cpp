@@ -126,6 +126,7 @@ void BuscadorArchivosController::recalcular()
         _carpetaFiltro.reset();
     if (_carpetaFiltro)
         filtro.carpetas = RAdm::descendientes(*_carpetaFiltro, _carpetas);
+    ++_versionResultados;
     _resultados = RAdm::resultados(_filas, filtro);
     if (_soloProblemas || _soloDuplicados) {
         QVector<int> quedan;

@@ -36,6 +36,8 @@ public:
     const QVector<ReglasAdminArchivos::FilaBuscador>& filas() const { return _filas; }
     // Posiciones en `filas()` de los resultados, en su orden.
     const QVector<int>& resultados() const { return _resultados; }
+    // Crece cada vez que la lista de resultados se calcula de nuevo.
+    int versionResultados() const { return _versionResultados; }
     const ReglasAdminArchivos::FilaBuscador& resultado(int i) const { return _filas[_resultados[i]]; }
     const QList<ReglasAdminArchivos::OpcionCarpeta>& opcionesCarpeta() const { return _opciones; }
     qint64 enPapelera() const { return _enPapelera; }
@@ -113,6 +115,7 @@ private:
     ReglasAdminArchivos::Categoria _tipo = ReglasAdminArchivos::Categoria::Todos;
     std::optional<QString> _carpetaFiltro;
     QVector<int> _resultados;
+    int _versionResultados = 0;
 
     bool _escaneando = false;
     int _revisados = 0;

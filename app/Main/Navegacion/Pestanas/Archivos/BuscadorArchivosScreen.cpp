@@ -29,11 +29,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QStackedLayout>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using json = nlohmann::ordered_json;
@@ -236,6 +238,12 @@ public:
         beginResetModel();
         endResetModel();
     }
+    // Las mismas filas con otra altura o marca: se recolocan sin perder el desplazamiento.
+    void recolocar()
+    {
+        emit layoutAboutToBeChanged();
+        emit layoutChanged();
+    }
 
 private:
     QPointer<BuscadorArchivosController> _c;
@@ -411,8 +419,8 @@ BuscadorArchivosScreen::BuscadorArchivosScreen(AlmacenArchivos* almacen, AlAbrir
     setObjectName(u"buscadorArchivos"_s);
     _construir();
     connect(_controlador, &BuscadorArchivosController::cambiado, this, &BuscadorArchivosScreen::_actualizar);
-    connect(_controlador, &BuscadorArchivosController::filasCambiadas, _lista->viewport(),
-            qOverload<>(&QWidget::update));
+    connect(_controlador, &BuscadorArchivosController::filasCambiadas, this,
+            [this] { static_cast<ModeloBuscador*>(_lista->model())->recolocar(); });
     _actualizar();
     QCoro::connect(cargar(), this, [] {});
 }
@@ -505,6 +513,11 @@ void BuscadorArchivosScreen::_construir()
     _resumen = new QLabel(barra);
     _resumen->setObjectName(u"resumenEscaneo"_s);
     _resumen->setFont(fuenteBuscador(12, QFont::DemiBold));
+    // En una barra estrecha el resumen baja a una segunda línea en lugar de cortarse.
+    _resumen->setWordWrap(true);
+    _iconoResumen = new QLabel(barra);
+    _iconoResumen->setFixedSize(16, 16);
+    _iconoResumen->hide();
     _soloProblemas = new PildoraBuscador(u"Solo problemas"_s, TAdm::problema, TAdm::fondoProblema, barra);
     _soloProblemas->setObjectName(u"soloProblemas"_s);
     connect(_soloProblemas, &QAbstractButton::toggled, _controlador,
@@ -521,6 +534,7 @@ void BuscadorArchivosScreen::_construir()
     _escanear->setObjectName(u"botonEscanear"_s);
     connect(_escanear, &QAbstractButton::clicked, this,
             [this] { QCoro::connect(_controlador->escanear(), this, [] {}); });
+    capaBarra->addWidget(_iconoResumen);
     capaBarra->addWidget(_resumen, 1);
     capaBarra->addWidget(_soloProblemas);
     capaBarra->addWidget(_soloDuplicados);
@@ -566,9 +580,9 @@ void BuscadorArchivosScreen::_construir()
     _lista->setModel(new ModeloBuscador(_controlador, _lista));
     _lista->setItemDelegate(new PintorFilaBuscador(_controlador, _lista));
     _lista->viewport()->setAttribute(Qt::WA_Hover);
+    _lista->viewport()->installEventFilter(this);
     connect(_lista, &QListView::clicked, this, [this](const QModelIndex& i) {
-        const QPoint p = _lista->viewport()->mapFromGlobal(QCursor::pos());
-        if (PintorFilaBuscador::rectAcciones(_lista->visualRect(i)).contains(p)) {
+        if (PintorFilaBuscador::rectAcciones(_lista->visualRect(i)).contains(_ultimaSuelta)) {
             const QRect boton = PintorFilaBuscador::rectAcciones(_lista->visualRect(i));
             QCoro::connect(menuFila(i.row(), _lista->viewport()->mapToGlobal(boton.bottomRight())), this,
                            [] {});
@@ -637,7 +651,10 @@ void BuscadorArchivosScreen::_actualizar()
     const int elegida = c->carpetaFiltro() ? _carpeta->findData(*c->carpetaFiltro()) : 0;
     if (_carpeta->currentIndex() != std::max(0, elegida))
         _carpeta->setCurrentIndex(std::max(0, elegida));
-    static_cast<ModeloBuscador*>(_lista->model())->reiniciar();
+    if (_versionVista != c->versionResultados()) {
+        _versionVista = c->versionResultados();
+        static_cast<ModeloBuscador*>(_lista->model())->reiniciar();
+    }
     _pila->setCurrentWidget(c->cargando()               ? _cargando
                             : c->resultados().isEmpty() ? _vacia
                                                         : static_cast<QWidget*>(_lista));
@@ -652,12 +669,14 @@ void BuscadorArchivosScreen::_actualizar()
     const int d = static_cast<int>(c->duplicados().size());
     QString texto;
     QRgb tinta = TAdm::ruta;
+    std::optional<IconoMaterial> icono;
     if (c->escaneando()) {
         texto = u"Escaneando… "_s + QString::number(c->revisados()) + u" / "_s + QString::number(c->total());
         tinta = TAdm::cabecera;
     } else if (!c->estados().isEmpty()) {
         const auto r = RAdm::resumen(static_cast<int>(c->estados().size()), p, d);
         texto = r.texto;
+        icono = IconoMaterial(r.tono == RAdm::TonoResumen::Correcto ? 0xe86c : 0xe000);
         tinta = r.tono == RAdm::TonoResumen::Correcto    ? TAdm::correcto
                 : r.tono == RAdm::TonoResumen::Problemas ? TAdm::problema
                                                          : TAdm::duplicado;
@@ -667,6 +686,18 @@ void BuscadorArchivosScreen::_actualizar()
     paleta.setColor(QPalette::WindowText, colorBuscador(tinta));
     _resumen->setPalette(paleta);
     _resumen->setToolTip(texto);
+    _iconoResumen->setVisible(icono.has_value());
+    if (icono) {
+        const qreal escala = devicePixelRatioF();
+        QPixmap imagen(QSize(16, 16) * escala);
+        imagen.setDevicePixelRatio(escala);
+        imagen.fill(Qt::transparent);
+        QPainter pintor(&imagen);
+        pintor.setRenderHint(QPainter::Antialiasing);
+        icono->pintar(pintor, QRectF(0, 0, 16, 16), 16, colorBuscador(tinta));
+        pintor.end();
+        _iconoResumen->setPixmap(imagen);
+    }
     _soloProblemas->setVisible(!c->escaneando() && p > 0);
     _soloDuplicados->setVisible(!c->escaneando() && d > 0);
     emit vistaCambiada();
@@ -681,6 +712,13 @@ void BuscadorArchivosScreen::paintEvent(QPaintEvent*)
     p.fillPath(tarjeta, colorBuscador(TAdm::fondoPanel));
     p.setClipPath(tarjeta);
     p.fillRect(QRect(0, 0, width(), 56), colorBuscador(TAdm::cabecera));
+}
+
+bool BuscadorArchivosScreen::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (_lista && objeto == _lista->viewport() && evento->type() == QEvent::MouseButtonRelease)
+        _ultimaSuelta = static_cast<QMouseEvent*>(evento)->position().toPoint();
+    return QWidget::eventFilter(objeto, evento);
 }
 
 void BuscadorArchivosScreen::resizeEvent(QResizeEvent* evento)

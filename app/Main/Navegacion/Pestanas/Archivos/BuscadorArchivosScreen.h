@@ -82,6 +82,9 @@ signals:
 protected:
     void paintEvent(QPaintEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
+    // Guarda dónde se soltó el botón sobre la lista: el clic de una fila decide con ese punto si era su botón
+    // de acciones.
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void _construir();
@@ -96,11 +99,14 @@ private:
     AlAbrirCarpeta _alAbrirCarpeta;
     bool _compacta = false;
     int _opcionesPuestas = -1;
+    int _versionVista = -1;
+    QPoint _ultimaSuelta;
 
     QLineEdit* _campo = nullptr;
     QComboBox* _carpeta = nullptr;
     QComboBox* _tipo = nullptr;
     QWidget* _filtros = nullptr;
+    QLabel* _iconoResumen = nullptr;
     QLabel* _resumen = nullptr;
     QAbstractButton* _soloProblemas = nullptr;
     QAbstractButton* _soloDuplicados = nullptr;
