@@ -149,7 +149,9 @@ TEST_F(AdminArchivos, QuienNoEsAdministradorSoloVeLoSuyoYNoPurga)
 // Más filas que una página: todas llegan, una vez cada una, con las páginas pedidas tras la primera.
 TEST_F(AdminArchivos, LaCargaLeeTodasLasPaginas)
 {
-    const int n = 2 * AdminArchivosRepositorio::tamanoPagina + 37;
+    // Más páginas que las que van a la vez: la ventana se rellena y las filas llegan todas y en orden.
+    const int paginas = AdminArchivosRepositorio::paginasEnVuelo + 3;
+    const int n = (paginas - 1) * AdminArchivosRepositorio::tamanoPagina + 37;
     BaseDatosPrueba::instancia().ejecutar(
         "INSERT INTO public.archivos (carpeta_id, nombre, safe_name) SELECT 'otra', 'f' || g || '.pdf', "
         "'f' || g || '.pdf' FROM generate_series(1, " +
@@ -167,7 +169,9 @@ TEST_F(AdminArchivos, LaCargaLeeTodasLasPaginas)
     int lecturasArchivos = 0;
     for (const auto& [metodo, ruta] : ServidorBackendPrueba::instancia().peticiones())
         lecturasArchivos += metodo == "GET" && ruta.find("/rest/v1/archivos") != std::string::npos;
-    EXPECT_EQ(lecturasArchivos, 3);
+    EXPECT_EQ(lecturasArchivos, paginas);
+    for (int i = 1; i < n; ++i)
+        ASSERT_LT(carga->archivos[i - 1]["id"].get<qint64>(), carga->archivos[i]["id"].get<qint64>()) << i;
 }
 
 // --- Papelera -------------------------------------------------------------------------------------------

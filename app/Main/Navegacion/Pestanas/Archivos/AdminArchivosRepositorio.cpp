@@ -92,19 +92,29 @@ QCoro::Task<ResultadoBackend<QList<json>>> AdminArchivosRepositorio::leerTodas(Q
         co_return r0.error();
     QList<json> filas = filasDe(r0->datos);
     const qint64 total = r0->cuenta.value_or(filas.size());
-    std::vector<QCoro::Task<ResultadoBackend<RespuestaBackend>>> paginas;
-    for (qint64 desde = tamanoPagina; desde < total; desde += tamanoPagina) {
-        auto pagina = consulta;
-        pagina.rango(desde, desde + tamanoPagina - 1);
-        paginas.push_back(pagina.ejecutar());
-    }
-    for (auto& pagina : paginas) {
-        const auto r = co_await pagina;
+    // Una ventana de `paginasEnVuelo` páginas a la vez: el plazo de una petición corre desde que sale, y
+    // cien páginas lanzadas de golpe esperaban en la cola de conexiones hasta agotarlo.
+    std::deque<QCoro::Task<ResultadoBackend<RespuestaBackend>>> ventana;
+    qint64 siguiente = tamanoPagina;
+    const auto lanzar = [&]() {
+        while (siguiente < total && static_cast<int>(ventana.size()) < paginasEnVuelo) {
+            auto pagina = consulta;
+            pagina.rango(siguiente, siguiente + tamanoPagina - 1);
+            ventana.push_back(pagina.ejecutar());
+            siguiente += tamanoPagina;
+        }
+    };
+    lanzar();
+    while (!ventana.empty()) {
+        auto tarea = std::move(ventana.front());
+        ventana.pop_front();
+        const auto r = co_await tarea;
         if (!vivo || !_almacen)
             co_return cerradoAdmin();
         if (!r.ok())
             co_return r.error();
         filas.append(filasDe(r->datos));
+        lanzar();
     }
     co_return filas;
 }

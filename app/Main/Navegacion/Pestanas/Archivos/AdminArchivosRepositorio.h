@@ -62,8 +62,10 @@ class APP_EXPORT AdminArchivosRepositorio : public QObject
 {
     Q_OBJECT
 public:
-    // Filas por página de las lecturas de tablas, que salen todas a la vez tras la primera.
+    // Filas por página de las lecturas de tablas, que tras la primera salen varias a la vez.
     static constexpr int tamanoPagina = 1000;
+    // Páginas de una lectura en vuelo a la vez.
+    static constexpr int paginasEnVuelo = 4;
     // Objetos por página de un listado del almacenamiento.
     static constexpr int tamanoListado = 100;
     // Listados de carpetas a la vez durante un escaneo.
