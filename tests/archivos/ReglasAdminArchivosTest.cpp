@@ -125,9 +125,18 @@ TEST(ReglasAdminArchivos, FiltroPorTextoPlegadoTipoYCarpeta)
         {{QString(), R::Categoria::Otros, {}}, {QString()}},
         {{QString(), R::Categoria::Todos, QSet<QString>{u"b"_s}}, {u"otro.pdf"_s, u"Ñandú final.docx"_s}},
         {{u"nandu"_s, R::Categoria::Word, QSet<QString>{u"a"_s, u"b"_s}}, {u"Ñandú final.docx"_s}},
+        // Varias veces en una fila: sale una vez; el final de una fila y el principio de la siguiente no
+        // forman una coincidencia.
+        {{u"N"_s, R::Categoria::Todos, {}},
+         {u"informe nandu.pdf"_s, u"sin carpeta.pdf"_s, u"Ñandú final.docx"_s}},
+        {{u"pdfotro"_s, R::Categoria::Todos, {}}, {}},
     };
-    for (const auto& [filtro, esperados] : casos)
+    // Con el índice de una carga, lo mismo que fila a fila.
+    const R::IndiceBuscador indice = R::indiceBuscador(f);
+    for (const auto& [filtro, esperados] : casos) {
         EXPECT_EQ(nombres(f, R::resultados(f, filtro)), esperados) << filtro.texto.toStdString();
+        EXPECT_EQ(nombres(f, R::resultados(f, indice, filtro)), esperados) << filtro.texto.toStdString();
+    }
 }
 
 TEST(ReglasAdminArchivos, DuplicadosSinTildesNiMayusculasYNuncaEnBlanco)

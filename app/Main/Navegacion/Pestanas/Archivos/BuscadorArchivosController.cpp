@@ -127,7 +127,11 @@ void BuscadorArchivosController::recalcular()
     if (_carpetaFiltro)
         filtro.carpetas = RAdm::descendientes(*_carpetaFiltro, _carpetas);
     ++_versionResultados;
-    _resultados = RAdm::resultados(_filas, filtro);
+    if (!_indiceVigente) {
+        _indice = RAdm::indiceBuscador(_filas);
+        _indiceVigente = true;
+    }
+    _resultados = RAdm::resultados(_filas, _indice, filtro);
     if (_soloProblemas || _soloDuplicados) {
         QVector<int> quedan;
         for (int i : std::as_const(_resultados)) {
@@ -144,6 +148,7 @@ void BuscadorArchivosController::recalcular()
 void BuscadorArchivosController::reconstruirFila(RAdm::FilaBuscador& f)
 {
     f = RAdm::filaBuscador(std::move(f.fila));
+    _indiceVigente = false;
 }
 
 // Reanuda en el hilo de la interfaz; tras la espera comprueba que sigue vivo y que ninguna carga posterior
@@ -170,6 +175,7 @@ void BuscadorArchivosController::aplicarCarga(CargaAdminArchivos carga)
 {
     _cargando = false;
     _filas.clear();
+    _indiceVigente = false;
     _filas.reserve(carga.archivos.size());
     for (auto& f : carga.archivos)
         _filas.append(RAdm::filaBuscador(std::move(f)));
@@ -239,6 +245,7 @@ void BuscadorArchivosController::renombrada(const QString& id, const QString& no
 
 void BuscadorArchivosController::enviadaAPapelera(const QString& id)
 {
+    _indiceVigente = false;
     _filas.erase(std::remove_if(_filas.begin(), _filas.end(),
                                 [&id](const RAdm::FilaBuscador& f) { return f.id == id; }),
                  _filas.end());

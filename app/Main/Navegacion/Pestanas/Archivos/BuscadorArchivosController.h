@@ -115,6 +115,9 @@ private:
     ReglasAdminArchivos::Categoria _tipo = ReglasAdminArchivos::Categoria::Todos;
     std::optional<QString> _carpetaFiltro;
     QVector<int> _resultados;
+    // El índice de la búsqueda por texto; se rehace en el siguiente cálculo cuando cambian las filas.
+    ReglasAdminArchivos::IndiceBuscador _indice;
+    bool _indiceVigente = false;
     int _versionResultados = 0;
 
     bool _escaneando = false;

@@ -9,7 +9,9 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
+#include <numeric>
 
 using namespace Qt::StringLiterals;
 using json = nlohmann::ordered_json;
@@ -58,7 +60,8 @@ const std::array<EstiloCategoria, 9>& categorias()
         {Categoria::Manuales, u"Manuales"_s, IconoMaterial(0xea19), TCar::html, TCar::teselaHtml},
         {Categoria::Word, u"Word"_s, IconoMaterial(0xe873), TCar::texto, TCar::teselaTexto},
         {Categoria::Excel, u"Excel"_s, IconoMaterial(0xe265), TCar::hoja, TCar::teselaHoja},
-        {Categoria::Comprimidos, u"Comprimidos"_s, IconoMaterial(0xeb2c), TCar::comprimido, TCar::teselaComprimido},
+        {Categoria::Comprimidos, u"Comprimidos"_s, IconoMaterial(0xeb2c), TCar::comprimido,
+         TCar::teselaComprimido},
         {Categoria::Otros, u"Otros"_s, IconoMaterial(0xe24d), TCar::otro, TCar::teselaOtro},
     }};
     return tabla;
@@ -189,6 +192,63 @@ QVector<int> resultados(const QVector<FilaBuscador>& filas, const FiltroBuscador
         r.append(i);
     }
     std::stable_sort(r.begin(), r.end(), [&filas](int a, int b) { return filas[a].orden < filas[b].orden; });
+    return r;
+}
+
+IndiceBuscador indiceBuscador(const QVector<FilaBuscador>& filas)
+{
+    IndiceBuscador indice;
+    indice.ordenadas.resize(filas.size());
+    std::iota(indice.ordenadas.begin(), indice.ordenadas.end(), 0);
+    std::stable_sort(indice.ordenadas.begin(), indice.ordenadas.end(),
+                     [&filas](int a, int b) { return filas[a].orden < filas[b].orden; });
+    indice.inicios.reserve(static_cast<std::size_t>(filas.size()) + 1);
+    for (int i : std::as_const(indice.ordenadas)) {
+        indice.inicios.push_back(indice.nombres.size());
+        indice.nombres += filas[i].plegado.toStdString();
+        indice.nombres += '\0';
+    }
+    indice.inicios.push_back(indice.nombres.size());
+    return indice;
+}
+
+// Un texto UTF-8 válido solo aparece dentro de otro empezando en el principio de un carácter, así que buscar
+// sus bytes equivale a buscar sus caracteres; el cero que separa las filas no está en el texto (se quita),
+// así que ninguna coincidencia pasa de una fila a la siguiente.
+QVector<int> resultados(const QVector<FilaBuscador>& filas, const IndiceBuscador& indice,
+                        const FiltroBuscador& filtro)
+{
+    QString texto = normalizar(filtro.texto.trimmed());
+    texto.remove(QChar(u'\0'));
+    const std::string clave = texto.toStdString();
+    const auto pasa = [&](int i) {
+        const auto& f = filas[i];
+        if (filtro.carpetas && (f.carpetaId.isEmpty() || !filtro.carpetas->contains(f.carpetaId)))
+            return false;
+        return filtro.tipo == Categoria::Todos || f.categoria == filtro.tipo;
+    };
+    QVector<int> r;
+    if (clave.empty()) {
+        for (int i : indice.ordenadas)
+            if (pasa(i))
+                r.append(i);
+        return r;
+    }
+    const char* base = indice.nombres.data();
+    std::size_t desde = 0;
+    const std::size_t fin = indice.nombres.size();
+    while (desde < fin) {
+        const void* hallado = memmem(base + desde, fin - desde, clave.data(), clave.size());
+        if (!hallado)
+            break;
+        const auto pos = static_cast<std::size_t>(static_cast<const char*>(hallado) - base);
+        const auto k = static_cast<std::size_t>(
+            std::upper_bound(indice.inicios.begin(), indice.inicios.end(), pos) - indice.inicios.begin() - 1);
+        const int i = indice.ordenadas[static_cast<qsizetype>(k)];
+        if (pasa(i))
+            r.append(i);
+        desde = indice.inicios[k + 1];
+    }
     return r;
 }
 

@@ -17,6 +17,8 @@
 
 #include <array>
 #include <optional>
+#include <string>
+#include <vector>
 
 // Las reglas sin red de las herramientas del administrador del almacén: el buscador sobre todos los
 // archivos (tipos, carpetas con sus niveles, rutas, filtro), el escaneo de integridad (duplicados, estados,
@@ -110,6 +112,21 @@ struct FiltroBuscador
 };
 // Las posiciones en `filas` de los resultados, ordenados por nombre en minúsculas.
 APP_EXPORT QVector<int> resultados(const QVector<FilaBuscador>& filas, const FiltroBuscador& filtro);
+
+// Lo que la búsqueda por texto recorre en cada tecla, calculado una vez por carga: las filas en el orden de
+// los resultados y sus nombres plegados seguidos en UTF-8 (separados por un cero), donde una búsqueda de
+// bytes encuentra cada fila que contiene el texto sin mirar las demás una a una.
+struct IndiceBuscador
+{
+    QVector<int> ordenadas;
+    std::string nombres;
+    // Dónde empieza en `nombres` cada fila de `ordenadas`, y al final el tamaño de `nombres`.
+    std::vector<std::size_t> inicios;
+};
+APP_EXPORT IndiceBuscador indiceBuscador(const QVector<FilaBuscador>& filas);
+// Los mismos resultados que `resultados`, con el índice de esas filas.
+APP_EXPORT QVector<int> resultados(const QVector<FilaBuscador>& filas, const IndiceBuscador& indice,
+                                   const FiltroBuscador& filtro);
 
 // --- Escaneo de integridad ---
 struct EstadoArchivo
