@@ -71,3 +71,9 @@ END
 $$;
 REVOKE ALL ON FUNCTION public.restaurar_archivo(bigint, text) FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION public.restaurar_archivo(bigint, text) TO authenticated, service_role;
+
+-- La lectura de archivos pregunta si quien lee es administrador una vez por consulta (una subconsulta que
+-- PostgreSQL calcula antes), no una vez por fila: cien mil filas leídas por páginas la llamaban millones de
+-- veces.
+ALTER POLICY archivos_leer ON public.archivos
+    USING ((SELECT public.es_admin()) OR (activo AND public.carpeta_visible(carpeta_id)));
