@@ -77,3 +77,7 @@ GRANT EXECUTE ON FUNCTION public.restaurar_archivo(bigint, text) TO authenticate
 -- veces.
 ALTER POLICY archivos_leer ON public.archivos
     USING ((SELECT public.es_admin()) OR (activo AND public.carpeta_visible(carpeta_id)));
+
+-- Los listados del almacén buscan por el principio del nombre (name LIKE 'carpeta/%'); con la intercalación
+-- de la base el índice único no sirve para eso y cada listado recorría todos los objetos.
+CREATE INDEX objects_prefijo_idx ON storage.objects (bucket_id, name text_pattern_ops);

@@ -117,7 +117,7 @@ protected:
         case Clase::Cerrar:
             fondo = colorBuscador(TAdm::fondoCerrar);
             if (encima)
-                fondo.setAlphaF(std::min(1.0, fondo.alphaF() * 2.5));
+                fondo.setAlphaF(std::min(1.0F, fondo.alphaF() * 2.5F));
             tinta = colorBuscador(TAdm::textoCabecera);
             icono = IconoMaterial(0xe5cd);
             break;
@@ -409,13 +409,12 @@ QString comillas(const QString& t)
 
 } // namespace BuscadorArchivosScreenInterno
 
-using namespace BuscadorArchivosScreenInterno;
-
 BuscadorArchivosScreen::BuscadorArchivosScreen(AlmacenArchivos* almacen, AlAbrirCarpeta alAbrirCarpeta,
                                                QWidget* padre)
     : QWidget(padre), _almacen(almacen), _repo(new AdminArchivosRepositorio(almacen, this)),
       _controlador(new BuscadorArchivosController(_repo, this)), _alAbrirCarpeta(std::move(alAbrirCarpeta))
 {
+    using namespace BuscadorArchivosScreenInterno;
     setObjectName(u"buscadorArchivos"_s);
     _construir();
     connect(_controlador, &BuscadorArchivosController::cambiado, this, &BuscadorArchivosScreen::_actualizar);
@@ -429,12 +428,14 @@ BuscadorArchivosScreen::~BuscadorArchivosScreen() = default;
 
 std::function<QString(QWidget*)>& BuscadorArchivosScreen::selectorReemplazo()
 {
+    using namespace BuscadorArchivosScreenInterno;
     static std::function<QString(QWidget*)> selector;
     return selector;
 }
 
 QSize BuscadorArchivosScreen::tamanoDialogo(QSize ventana)
 {
+    using namespace BuscadorArchivosScreenInterno;
     const bool estrecha = ventana.width() < anchoCompacto;
     const int margenX = estrecha ? 10 : 24;
     const int margenY = estrecha ? 16 : 24;
@@ -444,6 +445,7 @@ QSize BuscadorArchivosScreen::tamanoDialogo(QSize ventana)
 
 void BuscadorArchivosScreen::_construir()
 {
+    using namespace BuscadorArchivosScreenInterno;
     auto* capa = new QVBoxLayout(this);
     capa->setContentsMargins(0, 0, 0, 16);
     capa->setSpacing(0);
@@ -601,6 +603,7 @@ void BuscadorArchivosScreen::_construir()
 
 void BuscadorArchivosScreen::_colocarFiltros()
 {
+    using namespace BuscadorArchivosScreenInterno;
     delete _filtros->layout();
     if (_compacta) {
         auto* capa = new QVBoxLayout(_filtros);
@@ -626,6 +629,7 @@ void BuscadorArchivosScreen::_colocarFiltros()
 
 void BuscadorArchivosScreen::_rellenarCarpetas()
 {
+    using namespace BuscadorArchivosScreenInterno;
     const auto& opciones = _controlador->opcionesCarpeta();
     _carpeta->clear();
     _carpeta->addItem(u"Todas las carpetas"_s);
@@ -644,6 +648,7 @@ void BuscadorArchivosScreen::_rellenarCarpetas()
 
 void BuscadorArchivosScreen::_actualizar()
 {
+    using namespace BuscadorArchivosScreenInterno;
     const auto* c = _controlador;
     if (_opcionesPuestas != c->opcionesCarpeta().size() ||
         _carpeta->count() != c->opcionesCarpeta().size() + 1)
@@ -705,6 +710,7 @@ void BuscadorArchivosScreen::_actualizar()
 
 void BuscadorArchivosScreen::paintEvent(QPaintEvent*)
 {
+    using namespace BuscadorArchivosScreenInterno;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath tarjeta;
@@ -716,6 +722,7 @@ void BuscadorArchivosScreen::paintEvent(QPaintEvent*)
 
 bool BuscadorArchivosScreen::eventFilter(QObject* objeto, QEvent* evento)
 {
+    using namespace BuscadorArchivosScreenInterno;
     if (_lista && objeto == _lista->viewport() && evento->type() == QEvent::MouseButtonRelease)
         _ultimaSuelta = static_cast<QMouseEvent*>(evento)->position().toPoint();
     return QWidget::eventFilter(objeto, evento);
@@ -723,6 +730,7 @@ bool BuscadorArchivosScreen::eventFilter(QObject* objeto, QEvent* evento)
 
 void BuscadorArchivosScreen::resizeEvent(QResizeEvent* evento)
 {
+    using namespace BuscadorArchivosScreenInterno;
     QWidget::resizeEvent(evento);
     const bool compacta = window() && window()->width() < anchoCompacto;
     if (compacta != _compacta) {
@@ -735,11 +743,13 @@ void BuscadorArchivosScreen::resizeEvent(QResizeEvent* evento)
 
 QRect BuscadorArchivosScreen::rectAcciones(int fila) const
 {
+    using namespace BuscadorArchivosScreenInterno;
     return PintorFilaBuscador::rectAcciones(_lista->visualRect(_lista->model()->index(fila, 0)));
 }
 
 void BuscadorArchivosScreen::_mensaje(const QString& texto, QRgb fondo, char16_t icono)
 {
+    using namespace BuscadorArchivosScreenInterno;
     SnackBarUtils::mostrar(this, texto, QString(QChar(icono)), colorBuscador(fondo));
 }
 
@@ -748,6 +758,7 @@ void BuscadorArchivosScreen::_mensaje(const QString& texto, QRgb fondo, char16_t
 
 QCoro::Task<> BuscadorArchivosScreen::cargar()
 {
+    using namespace BuscadorArchivosScreenInterno;
     QPointer<BuscadorArchivosScreen> yo(this);
     const auto fallo = co_await _controlador->cargar();
     if (!yo || !fallo)
@@ -758,6 +769,7 @@ QCoro::Task<> BuscadorArchivosScreen::cargar()
 // Tras cada espera comprueba que el buscador sigue abierto; la marca de ocupado se quita en todo caso.
 QCoro::Task<> BuscadorArchivosScreen::abrir(int fila)
 {
+    using namespace BuscadorArchivosScreenInterno;
     if (_controlador->ocupado() || fila < 0 || fila >= _controlador->resultados().size())
         co_return;
     QPointer<BuscadorArchivosScreen> yo(this);
@@ -817,6 +829,7 @@ QCoro::Task<> BuscadorArchivosScreen::abrir(int fila)
 
 void BuscadorArchivosScreen::irACarpeta(int fila)
 {
+    using namespace BuscadorArchivosScreenInterno;
     if (fila < 0 || fila >= _controlador->resultados().size())
         return;
     const auto& f = _controlador->resultado(fila);
@@ -830,6 +843,7 @@ void BuscadorArchivosScreen::irACarpeta(int fila)
 
 QCoro::Task<> BuscadorArchivosScreen::menuFila(int fila, QPoint global)
 {
+    using namespace BuscadorArchivosScreenInterno;
     if (fila < 0 || fila >= _controlador->resultados().size())
         co_return;
     QPointer<BuscadorArchivosScreen> yo(this);
@@ -869,6 +883,7 @@ QCoro::Task<> BuscadorArchivosScreen::menuFila(int fila, QPoint global)
 // Tras cada espera comprueba que el buscador sigue abierto.
 QCoro::Task<> BuscadorArchivosScreen::renombrar(QString id)
 {
+    using namespace BuscadorArchivosScreenInterno;
     QPointer<BuscadorArchivosScreen> yo(this);
     const auto* actual = _controlador->fila(id);
     if (!actual)
@@ -900,6 +915,7 @@ QCoro::Task<> BuscadorArchivosScreen::renombrar(QString id)
 // Tras cada espera comprueba que el buscador sigue abierto.
 QCoro::Task<> BuscadorArchivosScreen::eliminar(QString id)
 {
+    using namespace BuscadorArchivosScreenInterno;
     QPointer<BuscadorArchivosScreen> yo(this);
     const auto* actual = _controlador->fila(id);
     if (!actual)
@@ -931,6 +947,7 @@ QCoro::Task<> BuscadorArchivosScreen::eliminar(QString id)
 // Tras cada espera comprueba que el buscador sigue abierto; la marca de restaurar se quita en todo caso.
 QCoro::Task<> BuscadorArchivosScreen::intentarRestaurar(QString id)
 {
+    using namespace BuscadorArchivosScreenInterno;
     QPointer<BuscadorArchivosScreen> yo(this);
     const auto* actual = _controlador->fila(id);
     if (!actual || actual->carpetaId.isEmpty() || !_controlador->carpetaCargada(actual->carpetaId))
@@ -993,6 +1010,7 @@ QCoro::Task<> BuscadorArchivosScreen::intentarRestaurar(QString id)
 // Tras cada espera comprueba que el buscador sigue abierto; la marca de reemplazar se quita en todo caso.
 QCoro::Task<> BuscadorArchivosScreen::reemplazar(QString id)
 {
+    using namespace BuscadorArchivosScreenInterno;
     QPointer<BuscadorArchivosScreen> yo(this);
     const auto* actual = _controlador->fila(id);
     if (!actual)
@@ -1040,6 +1058,7 @@ QCoro::Task<> BuscadorArchivosScreen::reemplazar(QString id)
 // Tras cerrarse la papelera, si el buscador sigue abierto, vuelve a cargar.
 QCoro::Task<> BuscadorArchivosScreen::abrirPapelera()
 {
+    using namespace BuscadorArchivosScreenInterno;
     QPointer<BuscadorArchivosScreen> yo(this);
     co_await mostrarPapeleraArchivos(this, _repo);
     if (!yo)
@@ -1052,6 +1071,7 @@ QCoro::Task<> BuscadorArchivosScreen::abrirPapelera()
 QCoro::Task<> mostrarBuscadorArchivos(QWidget* contexto, AlmacenArchivos* almacen,
                                       AlAbrirCarpeta alAbrirCarpeta)
 {
+    using namespace BuscadorArchivosScreenInterno;
     const QSize ventana = contexto && contexto->window() ? contexto->window()->size() : QSize(1280, 720);
     // La carpeta se abre con el diálogo ya cerrado (después de esta vuelta del bucle).
     auto pendiente = std::make_shared<std::optional<std::tuple<QString, QString, std::optional<QString>>>>();

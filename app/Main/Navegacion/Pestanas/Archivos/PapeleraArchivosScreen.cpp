@@ -143,11 +143,10 @@ QLabel* rotuloPapelera(const QString& texto, double px, QRgb tinta, QWidget* pad
 
 } // namespace PapeleraArchivosScreenInterno
 
-using namespace PapeleraArchivosScreenInterno;
-
 PapeleraArchivosScreen::PapeleraArchivosScreen(AdminArchivosRepositorio* repositorio, QWidget* padre)
     : QWidget(padre), _controlador(new PapeleraArchivosController(repositorio, this))
 {
+    using namespace PapeleraArchivosScreenInterno;
     setObjectName(u"papeleraArchivos"_s);
     auto* capa = new QVBoxLayout(this);
     capa->setContentsMargins(0, 0, 0, 12);
@@ -213,6 +212,7 @@ PapeleraArchivosScreen::PapeleraArchivosScreen(AdminArchivosRepositorio* reposit
 
 QSize PapeleraArchivosScreen::tamanoDialogo(QSize ventana)
 {
+    using namespace PapeleraArchivosScreenInterno;
     const bool estrecha = ventana.width() < 700;
     const int margenX = estrecha ? 10 : 24;
     const int margenY = estrecha ? 16 : 24;
@@ -222,6 +222,7 @@ QSize PapeleraArchivosScreen::tamanoDialogo(QSize ventana)
 
 QWidget* PapeleraArchivosScreen::filaDe(const QString& id) const
 {
+    using namespace PapeleraArchivosScreenInterno;
     for (const auto& f : _filas)
         if (f && f->property("idArchivo").toString() == id)
             return f;
@@ -230,18 +231,21 @@ QWidget* PapeleraArchivosScreen::filaDe(const QString& id) const
 
 QAbstractButton* PapeleraArchivosScreen::botonRestaurar(const QString& id) const
 {
+    using namespace PapeleraArchivosScreenInterno;
     auto* f = filaDe(id);
     return f ? f->findChild<QAbstractButton*>(u"restaurarPapelera"_s) : nullptr;
 }
 
 QAbstractButton* PapeleraArchivosScreen::botonEliminar(const QString& id) const
 {
+    using namespace PapeleraArchivosScreenInterno;
     auto* f = filaDe(id);
     return f ? f->findChild<QAbstractButton*>(u"eliminarPapelera"_s) : nullptr;
 }
 
 void PapeleraArchivosScreen::_reconstruir()
 {
+    using namespace PapeleraArchivosScreenInterno;
     const auto* c = _controlador;
     for (const auto& f : _filas)
         delete f.data();
@@ -331,6 +335,7 @@ void PapeleraArchivosScreen::_reconstruir()
 
 void PapeleraArchivosScreen::paintEvent(QPaintEvent*)
 {
+    using namespace PapeleraArchivosScreenInterno;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath tarjeta;
@@ -342,6 +347,7 @@ void PapeleraArchivosScreen::paintEvent(QPaintEvent*)
 
 QCoro::Task<> PapeleraArchivosScreen::cargar()
 {
+    using namespace PapeleraArchivosScreenInterno;
     QPointer<PapeleraArchivosScreen> yo(this);
     const auto aviso = co_await _controlador->cargar();
     if (!yo)
@@ -357,6 +363,7 @@ QCoro::Task<> PapeleraArchivosScreen::cargar()
 // Tras cada espera comprueba que la papelera sigue abierta; la marca de la fila se quita en todo caso.
 QCoro::Task<> PapeleraArchivosScreen::restaurar(QString id)
 {
+    using namespace PapeleraArchivosScreenInterno;
     QPointer<PapeleraArchivosScreen> yo(this);
     const json* f = _controlador->fila(id);
     if (!f || !_controlador->carpetaExiste(*f))
@@ -382,6 +389,7 @@ QCoro::Task<> PapeleraArchivosScreen::restaurar(QString id)
 // Tras cada espera comprueba que la papelera sigue abierta; la marca de la fila se quita en todo caso.
 QCoro::Task<> PapeleraArchivosScreen::eliminarDefinitivo(QString id)
 {
+    using namespace PapeleraArchivosScreenInterno;
     QPointer<PapeleraArchivosScreen> yo(this);
     const json* f = _controlador->fila(id);
     if (!f)
@@ -413,6 +421,7 @@ QCoro::Task<> PapeleraArchivosScreen::eliminarDefinitivo(QString id)
 
 QCoro::Task<> mostrarPapeleraArchivos(QWidget* contexto, AdminArchivosRepositorio* repositorio)
 {
+    using namespace PapeleraArchivosScreenInterno;
     const QSize ventana = contexto && contexto->window() ? contexto->window()->size() : QSize(1280, 720);
     auto* papelera = new PapeleraArchivosScreen(repositorio);
     OpcionesModal opciones;

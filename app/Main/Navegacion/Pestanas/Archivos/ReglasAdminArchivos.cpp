@@ -1,7 +1,7 @@
 #include "ReglasAdminArchivos.h"
 
 #include "Main/Navegacion/Pestanas/Archivos/RegistrosArchivos.h"
-#include "Main/Navegacion/Pestanas/Archivos/Subcarpetas/TokensCarpeta.h"
+#include "Main/Navegacion/Pestanas/Archivos/TokensAdminArchivos.h"
 
 #include "Editor/Comun/NormalizarBusqueda.h"
 
@@ -51,18 +51,18 @@ namespace ReglasAdminArchivos {
 
 const std::array<EstiloCategoria, 9>& categorias()
 {
-    namespace TCar = TokensCarpeta;
+    namespace TCar = TokensAdminArchivos;
     static const std::array<EstiloCategoria, 9> tabla{{
-        {Categoria::Todos, u"Todos"_s, IconoMaterial(0xe9b0), TCar::otro, TCar::teselaOtro},
-        {Categoria::Pdf, u"PDF"_s, IconoMaterial(0xe415), TCar::pdf, TCar::teselaPdf},
-        {Categoria::Imagenes, u"Imágenes"_s, IconoMaterial(0xe3f4), TCar::imagen, TCar::teselaImagen},
-        {Categoria::Videos, u"Vídeos"_s, IconoMaterial(0xe1c4), TCar::video, TCar::teselaVideo},
-        {Categoria::Manuales, u"Manuales"_s, IconoMaterial(0xea19), TCar::html, TCar::teselaHtml},
-        {Categoria::Word, u"Word"_s, IconoMaterial(0xe873), TCar::texto, TCar::teselaTexto},
-        {Categoria::Excel, u"Excel"_s, IconoMaterial(0xe265), TCar::hoja, TCar::teselaHoja},
-        {Categoria::Comprimidos, u"Comprimidos"_s, IconoMaterial(0xeb2c), TCar::comprimido,
+        {Categoria::Todos, u"Todos"_s, IconoMaterial(0xe9b0), TCar::tipoOtro, TCar::teselaOtro},
+        {Categoria::Pdf, u"PDF"_s, IconoMaterial(0xe415), TCar::tipoPdf, TCar::teselaPdf},
+        {Categoria::Imagenes, u"Imágenes"_s, IconoMaterial(0xe3f4), TCar::tipoImagen, TCar::teselaImagen},
+        {Categoria::Videos, u"Vídeos"_s, IconoMaterial(0xe1c4), TCar::tipoVideo, TCar::teselaVideo},
+        {Categoria::Manuales, u"Manuales"_s, IconoMaterial(0xea19), TCar::tipoHtml, TCar::teselaHtml},
+        {Categoria::Word, u"Word"_s, IconoMaterial(0xe873), TCar::tipoTexto, TCar::teselaTexto},
+        {Categoria::Excel, u"Excel"_s, IconoMaterial(0xe265), TCar::tipoHoja, TCar::teselaHoja},
+        {Categoria::Comprimidos, u"Comprimidos"_s, IconoMaterial(0xeb2c), TCar::tipoComprimido,
          TCar::teselaComprimido},
-        {Categoria::Otros, u"Otros"_s, IconoMaterial(0xe24d), TCar::otro, TCar::teselaOtro},
+        {Categoria::Otros, u"Otros"_s, IconoMaterial(0xe24d), TCar::tipoOtro, TCar::teselaOtro},
     }};
     return tabla;
 }

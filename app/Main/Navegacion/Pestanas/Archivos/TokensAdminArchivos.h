@@ -5,6 +5,24 @@
 // Herramientas del administrador del almacén: el buscador sobre todos los archivos, su escaneo de
 // integridad y la papelera.
 namespace TokensAdminArchivos {
+// Los tipos de archivo del desplegable y de las filas: los mismos colores que el navegador de carpetas.
+inline constexpr QRgb tipoPdf = Tokens::archivoPdf;
+inline constexpr QRgb teselaPdf = Tokens::teselaArchivoPdf;
+inline constexpr QRgb tipoImagen = Tokens::archivoImagen;
+inline constexpr QRgb teselaImagen = Tokens::teselaArchivoImagen;
+inline constexpr QRgb tipoVideo = Tokens::muestraIconoRojo;
+inline constexpr QRgb teselaVideo = Tokens::teselaArchivoVideo;
+inline constexpr QRgb tipoHtml = Tokens::archivoHtml;
+inline constexpr QRgb teselaHtml = Tokens::teselaArchivoHtml;
+inline constexpr QRgb tipoTexto = Tokens::archivoTexto;
+inline constexpr QRgb teselaTexto = Tokens::muestraTeselaAzul;
+inline constexpr QRgb tipoHoja = Tokens::verdePermisoGrupo;
+inline constexpr QRgb teselaHoja = Tokens::teselaArchivoHoja;
+inline constexpr QRgb tipoComprimido = Tokens::archivoComprimido;
+inline constexpr QRgb teselaComprimido = Tokens::teselaArchivoComprimido;
+inline constexpr QRgb tipoOtro = Tokens::textoGrisCalido;
+inline constexpr QRgb teselaOtro = Tokens::teselaArchivoOtro;
+
 // La barrera de los dos diálogos: negro al 54 %.
 inline constexpr QRgb barrera = Tokens::marcoCelda;
 inline constexpr QRgb fondoPanel = Tokens::blanco;

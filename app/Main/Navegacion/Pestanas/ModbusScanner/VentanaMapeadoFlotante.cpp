@@ -96,7 +96,8 @@ VentanaMapeadoFlotante::VentanaMapeadoFlotante(
     VentanaMapeadoController* estado, QSize tamanoArea,
     std::function<GraficaMapeadoController*(int)> controladorGraficaDe, QWidget* padre)
     : QWidget(padre), _estado(estado), _tamanoArea(tamanoArea),
-      _controladorGraficaDe(std::move(controladorGraficaDe)), _movimiento(new Animacion(TMapeado::movimiento, this)),
+      _controladorGraficaDe(std::move(controladorGraficaDe)),
+      _movimiento(new Animacion(TMapeado::movimiento, this)),
       _aparicion(new Animacion(TMapeado::aparicion, this)), _entradaChip(new Animacion(TMapeado::chip, this)),
       _efecto(new EfectoShell(this))
 {
@@ -167,9 +168,10 @@ void VentanaMapeadoFlotante::construir()
     _titulo->setToolTip(titulo());
     cabecera->addWidget(_titulo, 1);
     if (!libreria) {
-        _comparar =
-            botonRedondo(this, u"compararExcel"_s, TMapeado::subir, TMapeado::azul, u"Comparar con un Excel subido"_s);
-        _exportar = botonRedondo(this, u"exportarExcel"_s, TMapeado::bajar, TMapeado::verde, u"Exportar a Excel"_s);
+        _comparar = botonRedondo(this, u"compararExcel"_s, TMapeado::subir, TMapeado::azul,
+                                 u"Comparar con un Excel subido"_s);
+        _exportar =
+            botonRedondo(this, u"exportarExcel"_s, TMapeado::bajar, TMapeado::verde, u"Exportar a Excel"_s);
         connect(_comparar, &QPushButton::clicked, this, [this] {
             if (_estado)
                 _estado->importarYCompararExcel();
@@ -195,7 +197,8 @@ void VentanaMapeadoFlotante::construir()
     _chip->setObjectName(u"chipComparacion"_s);
     _chip->setAttribute(Qt::WA_StyledBackground);
     _chip->setStyleSheet(u"QWidget#chipComparacion { background: "_s %
-                         QColor::fromRgba(TMapeado::azul).lighter(185).name() % u"; border-radius: 12px; }"_s);
+                         QColor::fromRgba(TMapeado::azul).lighter(185).name() %
+                         u"; border-radius: 12px; }"_s);
     auto* chipFila = new QHBoxLayout(_chip);
     chipFila->setContentsMargins(10, 3, 4, 3);
     _textoChip = new TextoConElipsis(_chip);
@@ -203,7 +206,8 @@ void VentanaMapeadoFlotante::construir()
                               u"; font-size: 12px; font-weight: 600;"_s);
     _textoChip->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     chipFila->addWidget(_textoChip, 1);
-    auto* quitar = botonRedondo(_chip, u"quitarComparacion"_s, TMapeado::cruz, TMapeado::azul, u"Quitar la comparación"_s);
+    auto* quitar = botonRedondo(_chip, u"quitarComparacion"_s, TMapeado::cruz, TMapeado::azul,
+                                u"Quitar la comparación"_s);
     quitar->setFixedSize(22, 22);
     quitar->setIconSize(QSize(14, 14));
     connect(quitar, &QPushButton::clicked, this, [this] {
@@ -225,7 +229,8 @@ void VentanaMapeadoFlotante::construir()
         columna->addWidget(pista);
         auto* tipos = new QHBoxLayout;
         tipos->setSpacing(8);
-        const IconoMaterial iconos[] = {TMapeado::interruptor, TMapeado::entrada, TMapeado::registro, TMapeado::sensor};
+        const IconoMaterial iconos[] = {TMapeado::interruptor, TMapeado::entrada, TMapeado::registro,
+                                        TMapeado::sensor};
         const QString nombres[] = {u"Coils"_s, u"Discretas"_s, u"Holding"_s, u"Input"_s};
         for (int t = 1; t <= 4; ++t) {
             auto* b = new QPushButton(nombres[t - 1], this);
@@ -241,8 +246,9 @@ void VentanaMapeadoFlotante::construir()
                              u"; color: "_s % Tokens::css(TMapeado::texto) %
                              u"; font-size: 12px; font-weight: 600; }"
                              u" QPushButton:checked { background: "_s %
-                             Tokens::css(TMapeado::rojo) % u"; color: "_s % Tokens::css(TMapeado::sobreColor) %
-                             u"; border-color: "_s % Tokens::css(TMapeado::rojo) % u"; }"_s);
+                             Tokens::css(TMapeado::rojo) % u"; color: "_s %
+                             Tokens::css(TMapeado::sobreColor) % u"; border-color: "_s %
+                             Tokens::css(TMapeado::rojo) % u"; }"_s);
             connect(b, &QPushButton::clicked, this, [this, t] {
                 if (_estado)
                     _estado->alternarTipo(t);
@@ -394,9 +400,11 @@ void VentanaMapeadoFlotante::reconstruirAhora()
     if (_comparar) {
         // Mientras trabajan, un anillo en lugar de su icono.
         _comparar->setEnabled(!e.importando());
-        _comparar->setIcon(e.importando() ? iconoAnillo(TMapeado::azul) : icono(TMapeado::subir, TMapeado::azul));
+        _comparar->setIcon(e.importando() ? iconoAnillo(TMapeado::azul)
+                                          : icono(TMapeado::subir, TMapeado::azul));
         _exportar->setEnabled(!e.exportando());
-        _exportar->setIcon(e.exportando() ? iconoAnillo(TMapeado::verde) : icono(TMapeado::bajar, TMapeado::verde));
+        _exportar->setIcon(e.exportando() ? iconoAnillo(TMapeado::verde)
+                                          : icono(TMapeado::bajar, TMapeado::verde));
     }
     const bool hayChip = e.comparacion().has_value();
     if (hayChip) {
@@ -414,11 +422,12 @@ void VentanaMapeadoFlotante::reconstruirAhora()
 
     for (int t = 1; t <= _tipos.size(); ++t) {
         _tipos[t - 1]->setChecked(e.tiposSeleccionados().count(t) > 0);
-        _tipos[t - 1]->setIcon(icono(t == 1   ? TMapeado::interruptor
-                                     : t == 2 ? TMapeado::entrada
-                                     : t == 3 ? TMapeado::registro
-                                              : TMapeado::sensor,
-                                     e.tiposSeleccionados().count(t) > 0 ? TMapeado::sobreColor : TMapeado::gris));
+        _tipos[t - 1]->setIcon(
+            icono(t == 1   ? TMapeado::interruptor
+                  : t == 2 ? TMapeado::entrada
+                  : t == 3 ? TMapeado::registro
+                           : TMapeado::sensor,
+                  e.tiposSeleccionados().count(t) > 0 ? TMapeado::sobreColor : TMapeado::gris));
     }
     if (_inicio) {
         _inicio->setEnabled(!ocupado);
@@ -432,8 +441,8 @@ void VentanaMapeadoFlotante::reconstruirAhora()
         const bool detener = e.escaneando();
         _escanear->setText(detener ? u"Detener"_s : u"Leer registros"_s);
         _escanear->setIcon(icono(detener ? TMapeado::parar : TMapeado::reproducir, TMapeado::sobreColor));
-        _escanear->setStyleSheet(
-            estiloBoton(u"leerRegistros"_s, detener ? TMapeado::grisOscuro : TMapeado::rojo, TMapeado::sobreColor));
+        _escanear->setStyleSheet(estiloBoton(
+            u"leerRegistros"_s, detener ? TMapeado::grisOscuro : TMapeado::rojo, TMapeado::sobreColor));
         _escanear->setEnabled(!e.enVivo());
     }
 
@@ -452,8 +461,9 @@ void VentanaMapeadoFlotante::reconstruirAhora()
         _vivo->setIcon(icono(TMapeado::emision, Qt::transparent));
     else
         _vivo->setIcon(icono(TMapeado::emision, puedeVivo ? TMapeado::sobreColor : TMapeado::textoApagado));
-    _vivo->setStyleSheet(estiloBoton(u"botonVivo"_s, e.enVivo() ? TMapeado::verde : TMapeado::gris, TMapeado::sobreColor) %
-                         u" QPushButton#botonVivo { padding-left: 16px; padding-right: 16px; }"_s);
+    _vivo->setStyleSheet(
+        estiloBoton(u"botonVivo"_s, e.enVivo() ? TMapeado::verde : TMapeado::gris, TMapeado::sobreColor) %
+        u" QPushButton#botonVivo { padding-left: 16px; padding-right: 16px; }"_s);
     QString ayuda = u"Releer sin parar las direcciones ya encontradas"_s;
     if (e.verificando())
         ayuda = u"Comprobando qué direcciones de la librería responden…"_s;

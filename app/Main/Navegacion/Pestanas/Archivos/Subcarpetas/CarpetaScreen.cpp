@@ -5,8 +5,8 @@
 
 #include "Main/Navegacion/Pestanas/Archivos/BarraRuta.h"
 #include "Main/Navegacion/Pestanas/Archivos/PiezasArchivos.h"
-#include "Main/Navegacion/Pestanas/Archivos/Subcarpetas/CrearEditarSubcarpetas/FormularioSubcarpeta.h"
 #include "Main/Navegacion/Pestanas/Archivos/ReglasAdminArchivos.h"
+#include "Main/Navegacion/Pestanas/Archivos/Subcarpetas/CrearEditarSubcarpetas/FormularioSubcarpeta.h"
 #include "Main/Navegacion/Pestanas/ServicioTecnico/Iconos/IconosMaterialNombrados.h"
 
 #include "Kit/Efectos/FundidoCruzado.h"
