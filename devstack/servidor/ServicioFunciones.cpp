@@ -100,6 +100,9 @@ ServicioFunciones::ServicioFunciones(ContextoServidor& contexto, ServicioAuth& a
     _manejadores["notificar-emisor"] = [this](const Json& c, const Json& claims) {
         return notificarParte(c, claims, false);
     };
+    _manejadores["purgar-papelera"] = [this](const Json&, const Json& claims) {
+        return purgarPapelera(claims);
+    };
     _diferidos["historico-graficas"] = [this](const Json& c, const Json& claims,
                                               const EntregaHttp& entregar) {
         return historicoGraficas(c, claims, entregar);

@@ -18,6 +18,8 @@ class ServicioAuth;
 // y "probar-avisos-correo" los correos de prueba de los avisos de una instalación.
 // "procesar-formulario", "notificar-receptor" y "notificar-emisor" llevan los formularios enviados
 // (FuncionesFormularios.cpp); una fila de `devstack.fallos_funciones` con su nombre las hace fallar.
+// "purgar-papelera" borra para siempre lo que lleva más de 15 días en la papelera del almacén de archivos
+// (FuncionesArchivos.cpp).
 class ServicioFunciones
 {
 public:
@@ -74,6 +76,12 @@ private:
     // Serie histórica de un parámetro: la pide al cloud con el token del cloud del llamante.
     std::optional<RespuestaHttp> historicoGraficas(const Json& cuerpo, const Json& claims,
                                                    const EntregaHttp& entregar);
+
+    // Purga de la papelera del almacén (solo administradores), por el reloj del servidor: cada fila que lleva
+    // más de 15 días en la papelera pierde primero su objeto y después su fila, cada una en su transacción;
+    // una fila cuyo objeto no se pudo quitar se queda. Contesta cuántas se purgaron y los ids que fallaron.
+    RespuestaHttp purgarPapelera(const Json& claims);
+    static constexpr qint64 retencionPapeleraS = 1'296'000;
 
     // Código de restablecimiento vigente de ese correo; cuenta el intento si no coincide.
     bool codigoValido(TransaccionPg& tx, const std::string& email, const std::string& codigo,

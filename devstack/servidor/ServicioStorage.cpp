@@ -169,15 +169,21 @@ std::optional<long long> ServicioStorage::limiteCubo(const std::string& nombre)
     return std::stoll(r.texto(0, 0));
 }
 
-std::string ServicioStorage::rutaFichero(const std::string& cubo, const std::string& nombre) const
+std::string ServicioStorage::rutaFicheroEn(const QString& carpetaDatos, const std::string& cubo,
+                                           const std::string& nombre)
 {
     // Nombre y cubo ya validados; aun así se comprueba que la ruta queda dentro de la carpeta.
-    const QString raiz = QDir(_ctx.ajustes.carpetaDatos).absolutePath();
+    const QString raiz = QDir(carpetaDatos).absolutePath();
     const QString ruta =
         QDir::cleanPath(raiz + u'/' + QString::fromStdString(cubo) + u'/' + QString::fromStdString(nombre));
     if (!ruta.startsWith(raiz + u'/' + QString::fromStdString(cubo) + u'/'))
         return {};
     return ruta.toStdString();
+}
+
+std::string ServicioStorage::rutaFichero(const std::string& cubo, const std::string& nombre) const
+{
+    return rutaFicheroEn(_ctx.ajustes.carpetaDatos, cubo, nombre);
 }
 
 RespuestaHttp ServicioStorage::atender(const PeticionHttp& p, const std::string& recurso)

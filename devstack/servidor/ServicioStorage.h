@@ -40,6 +40,11 @@ public:
     // que hubiera con el mismo nombre. Devuelve el primer fallo, o vacío.
     std::string sembrar(const std::string& manifiesto, const std::string& raiz);
 
+    // El fichero de un objeto bajo la carpeta de datos `carpetaDatos`, o vacío si la ruta saldría de la
+    // carpeta de su cubo.
+    static std::string rutaFicheroEn(const QString& carpetaDatos, const std::string& cubo,
+                                     const std::string& nombre);
+
 private:
     RespuestaHttp subir(const PeticionHttp& p, const Identidad& id, const std::string& cubo,
                         const std::string& nombre);

@@ -12,6 +12,7 @@
 #include "Main/Navegacion/Pestanas/Archivos/ArchivosScreen.h"
 #include "Main/Navegacion/Pestanas/Archivos/FormularioCarpetaRaiz.h"
 #include "Main/Navegacion/Pestanas/Archivos/PiezasArchivos.h"
+#include "Main/Navegacion/Pestanas/Archivos/ReglasAdminArchivos.h"
 #include "Plataforma/Backend/CuboAlmacenamiento.h"
 #include "Plataforma/Toolkit/Navegador.h"
 
@@ -301,7 +302,7 @@ TEST_F(PestanaArchivos, BorrarUnArbolLoMandaTodoALaPapelera)
         EXPECT_EQ(fila[0][0], "f") << clave;
         EXPECT_EQ(fila[0][1], ruta) << clave;
         EXPECT_EQ(fila[0][2], tecnico->auth()->sesionActual()->usuarioId().toStdString());
-        EXPECT_TRUE(QString::fromStdString(fila[0][5]).contains(u'T'));
+        EXPECT_TRUE(ReglasAdminArchivos::leerHora(QString::fromStdString(fila[0][5]))) << fila[0][5];
         const QString objeto = QString::fromStdString(fila[0][3]);
         EXPECT_TRUE(
             existeObjeto(AlmacenArchivos::rutaPapelera(QString::fromStdString(ids.at(clave)), objeto)));

@@ -4,6 +4,9 @@
 # favoritos compartidos.
 velmora_test(pruebas_pestana_archivos
   RegistrosArchivosTest.cpp
+  ReglasAdminArchivosTest.cpp
+  AdminArchivosTest.cpp
+  BuscadorArchivosScreenTest.cpp
   ReglasArchivosTest.cpp
   ArchivosScreenTest.cpp
   SubcarpetaTest.cpp

@@ -15,6 +15,7 @@ add_executable(pruebas_recorridos
   ${CMAKE_CURRENT_LIST_DIR}/AperturaWebRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AvisosRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AvisosCoberturaRecorridoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AdminArchivosRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ArchivosRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AvisoQrRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CarpetaRecorridoTest.cpp

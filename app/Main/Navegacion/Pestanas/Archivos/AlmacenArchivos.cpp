@@ -1,5 +1,7 @@
 #include "AlmacenArchivos.h"
 
+#include "ReglasAdminArchivos.h"
+
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Backend/ConsultaTabla.h"
@@ -370,7 +372,8 @@ QCoro::Task<ResultadoBackend<ObjetoMovido>> AlmacenArchivos::enviarAPapelera(jso
     }
     json p = json::object();
     p["p_id"] = fila.value("id", json());
-    p["p_eliminado_en"] = textoAhora().toStdString();
+    // Un instante con su zona: la edad en la papelera y la purga no dependen de la zona de quien borra.
+    p["p_eliminado_en"] = ReglasAdminArchivos::textoHoraConZona(Reloj::actual().ahora()).toStdString();
     p["p_ruta_eliminada"] = ruta.toStdString();
     const auto r = co_await _cliente->rpc(u"enviar_a_papelera"_s, p);
     if (!vivo || !_cliente)
@@ -939,10 +942,13 @@ AlmacenArchivos::guardarArchivoSubido(QString carpetaId, QString nombre, QIODevi
     if (!_cliente)
         co_return FalloSubida{cerrado(), false};
     QPointer<AlmacenArchivos> vivo(this);
+    // Por id: "la primera fila del mismo nombre" es la más antigua, no la que el plan de la consulta dé
+    // primero (sin orden, un índice por nombre de objeto la cambiaba).
     const auto filas = co_await _cliente->desde(u"archivos"_s)
                            .select(u"id, nombre, safe_name"_s)
                            .eq(u"carpeta_id"_s, carpetaId)
                            .eq(u"activo"_s, true)
+                           .ordenar(u"id"_s)
                            .ejecutar();
     if (!vivo || !_cliente)
         co_return FalloSubida{cerrado(), false};

@@ -1,6 +1,8 @@
 #include "ArchivosScreen.h"
 #include "AvisoQrDependientes.h"
 
+#include "BuscadorArchivosScreen.h"
+
 #include "BarraRuta.h"
 #include "FormularioCarpetaRaiz.h"
 #include "PiezasArchivos.h"
@@ -148,6 +150,8 @@ ArchivosScreen::ArchivosScreen(QWidget* padre, AlmacenArchivos* almacen)
     _buscar = new BotonCuadrado(buscarLista, u"Buscar en todos los archivos"_s, _tira);
     _buscar->setObjectName(u"buscarArchivos"_s);
     connect(_buscar, &QAbstractButton::clicked, this, &ArchivosScreen::busquedaPedida);
+    connect(this, &ArchivosScreen::busquedaPedida, this,
+            [this] { QCoro::connect(abrirBuscador(), this, [] {}); });
     fila->addWidget(_buscar);
     _crear->hide();
     _buscar->hide();
@@ -431,6 +435,19 @@ void ArchivosScreen::resizeEvent(QResizeEvent* evento)
 
 // ---------------------------------------------------------------------------------------------
 // Atajos
+
+QCoro::Task<> ArchivosScreen::abrirBuscador()
+{
+    QPointer<ArchivosScreen> yo(this);
+    const AlAbrirCarpeta abrir = [yo](QString id, QString nombre, std::optional<QString> archivo) {
+        if (!yo)
+            return;
+        // El administrador puede ver y editar todo el árbol (las reglas de fila se lo dejan).
+        yo->abrirCarpeta(AperturaCarpeta{std::move(id), std::move(nombre), PermisosCarpeta{true, true, false},
+                                         std::move(archivo)});
+    };
+    co_await mostrarBuscadorArchivos(this, _almacen, abrir);
+}
 
 void ArchivosScreen::alBuscar()
 {

@@ -84,6 +84,8 @@ public:
     QCoro::Task<> mostrarMenuCarpeta(nlohmann::ordered_json fila, QPoint global);
     QCoro::Task<> editarCarpeta(nlohmann::ordered_json fila);
     QCoro::Task<> eliminarCarpeta(nlohmann::ordered_json fila);
+    // El buscador sobre todos los archivos (solo lo ofrece a un administrador; el backend decide qué ve).
+    QCoro::Task<> abrirBuscador();
 
 signals:
     // La lista se ha vuelto a construir (cargada, vacía o con tarjetas).

@@ -5,6 +5,7 @@
 
 #include "Main/Navegacion/Pestanas/Archivos/BarraRuta.h"
 #include "Main/Navegacion/Pestanas/Archivos/PiezasArchivos.h"
+#include "Main/Navegacion/Pestanas/Archivos/ReglasAdminArchivos.h"
 #include "Main/Navegacion/Pestanas/Archivos/Subcarpetas/CrearEditarSubcarpetas/FormularioSubcarpeta.h"
 #include "Main/Navegacion/Pestanas/ServicioTecnico/Iconos/IconosMaterialNombrados.h"
 
@@ -743,24 +744,9 @@ QCoro::Task<Resultado<QList<EntradaGaleria>, QString>> galeria(QPointer<AlmacenA
 
 EstiloArchivo CarpetaScreen::estiloArchivo(const QString& nombre)
 {
-    namespace T = TokensCarpeta;
-    const auto punto = nombre.lastIndexOf(u'.');
-    const QString ext = punto < 0 ? QString() : nombre.mid(punto + 1).toLower();
-    if (ext == u"pdf")
-        return {IconoMaterial(0xe415), T::pdf, T::teselaPdf};
-    if (ext == u"jpg" || ext == u"jpeg" || ext == u"png" || ext == u"gif" || ext == u"webp")
-        return {IconoMaterial(0xe3f4), T::imagen, T::teselaImagen};
-    if (ext == u"mp4" || ext == u"mov" || ext == u"avi" || ext == u"mkv")
-        return {IconoMaterial(0xe1c4), T::video, T::teselaVideo};
-    if (ext == u"html" || ext == u"htm")
-        return {IconoMaterial(0xea19), T::html, T::teselaHtml};
-    if (ext == u"doc" || ext == u"docx")
-        return {IconoMaterial(0xe873), T::texto, T::teselaTexto};
-    if (ext == u"xls" || ext == u"xlsx")
-        return {IconoMaterial(0xe265), T::hoja, T::teselaHoja};
-    if (ext == u"zip" || ext == u"rar" || ext == u"7z")
-        return {IconoMaterial(0xeb2c), T::comprimido, T::teselaComprimido};
-    return {IconoMaterial(0xe24d), T::otro, T::teselaOtro};
+    // La misma tabla de tipos que el buscador y la papelera.
+    const auto& e = ReglasAdminArchivos::estilo(ReglasAdminArchivos::categoria(nombre));
+    return {e.icono, e.color, e.tesela};
 }
 
 QString CarpetaScreen::tipoDe(const QString& nombre)
