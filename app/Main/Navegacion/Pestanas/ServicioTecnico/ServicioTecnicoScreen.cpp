@@ -1,5 +1,7 @@
 #include "ServicioTecnicoScreen.h"
 
+#include "Recividos-Enviados/PantallaFormulariosPendientes.h"
+
 #include "Editor/SistemaDeEnviosScreen.h"
 
 #include "FormularioDinamico.h"
@@ -502,6 +504,18 @@ void ServicioTecnicoScreen::_abrirOverlay(int tipo)
             },
             capa);
         enCapa->addWidget(constructor);
+    } else {
+        auto* enCapa = new QVBoxLayout(capa);
+        enCapa->setContentsMargins(0, 0, 0, 0);
+        QPointer<ServicioTecnicoController> controlador(_controlador);
+        auto* pendientes = new PantallaFormulariosPendientes(
+            new FormulariosPendientesRepositorio(_repositorio->cliente()),
+            [controlador] {
+                if (controlador)
+                    controlador->cargarTotalPendientes();
+            },
+            capa);
+        enCapa->addWidget(pendientes);
     }
     colocar();
     capa->show();
