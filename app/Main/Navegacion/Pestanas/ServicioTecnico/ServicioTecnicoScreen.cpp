@@ -1,9 +1,8 @@
 #include "ServicioTecnicoScreen.h"
 
-#include "Recividos-Enviados/PantallaFormulariosPendientes.h"
-
 #include "Editor/SistemaDeEnviosScreen.h"
 
+#include "FabricaPendientes.h"
 #include "FormularioDinamico.h"
 #include "FormulariosRepositorio.h"
 #include "PanelFormularios.h"
@@ -504,12 +503,12 @@ void ServicioTecnicoScreen::_abrirOverlay(int tipo)
             },
             capa);
         enCapa->addWidget(constructor);
-    } else {
+    } else if (const FabricaPendientes::Fabrica& fabrica = FabricaPendientes::actual()) {
         auto* enCapa = new QVBoxLayout(capa);
         enCapa->setContentsMargins(0, 0, 0, 0);
         QPointer<ServicioTecnicoController> controlador(_controlador);
-        auto* pendientes = new PantallaFormulariosPendientes(
-            new FormulariosPendientesRepositorio(_repositorio->cliente()),
+        QWidget* pendientes = fabrica(
+            _repositorio->cliente(),
             [controlador] {
                 if (controlador)
                     controlador->cargarTotalPendientes();

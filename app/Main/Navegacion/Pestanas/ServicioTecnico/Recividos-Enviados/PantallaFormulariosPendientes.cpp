@@ -4,9 +4,12 @@
 #include "PiezasPendientes.h"
 #include "TokensRecividosEnviados.h"
 
+#include "Main/Navegacion/Pestanas/ServicioTecnico/FabricaPendientes.h"
+
 #include "Kit/Dialogos/PreguntasEditor.h"
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Pintores/IconoMaterial.h"
+#include "Kit/Rejilla/TironRefrescar.h"
 #include "Plataforma/Toolkit/IndicadorCircular.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/OpcionesModal.h"
@@ -200,6 +203,16 @@ QPushButton* botonLleno(const QString& texto, char16_t codigoIcono, QRgb color)
     b->setMinimumHeight(36);
     return b;
 }
+
+// La pestaña de servicio técnico abre esta pantalla por su fábrica.
+[[maybe_unused]] const bool pantallaPendientesRegistrada = [] {
+    FabricaPendientes::actual() = [](ClienteBackend* cliente, std::function<void()> onActualizado,
+                                     QWidget* padre) -> QWidget* {
+        return new PantallaFormulariosPendientes(new FormulariosPendientesRepositorio(cliente),
+                                                 std::move(onActualizado), padre);
+    };
+    return true;
+}();
 
 } // namespace PantallaPendientesInterno
 
@@ -610,8 +623,7 @@ void PantallaFormulariosPendientes::reconstruir()
         if (!_receptor || _receptor->pendiente().id != _abierto->id) {
             delete _receptor;
             _receptor = new FormularioReceptor(
-                *_abierto, _repositorio, [this] { volver(); },
-                [this]() -> QCoro::Task<> { co_await _onEnviado(); });
+                *_abierto, _repositorio, [this] { volver(); }, [this] { return _onEnviado(); });
             _cuerpo->addWidget(_receptor);
         }
         _cuerpo->setCurrentWidget(_receptor);
@@ -747,6 +759,8 @@ QWidget* PantallaFormulariosPendientes::paginaRecibidos()
     desplazable->setWidgetResizable(true);
     desplazable->setFrameShape(QFrame::NoFrame);
     desplazable->setWidget(rejilla(tarjetas, 1.25));
+    new TironRefrescar(
+        desplazable, desplazable, [] { return 8; }, [this] { _cargar(); });
     return desplazable;
 }
 
@@ -813,6 +827,9 @@ QWidget* PantallaFormulariosPendientes::paginaEnviados()
     desplazable->setWidgetResizable(true);
     desplazable->setFrameShape(QFrame::NoFrame);
     desplazable->setWidget(contenido);
+    // Tirar hacia abajo estando arriba del todo recarga, aunque lo que tenga quepa.
+    new TironRefrescar(
+        desplazable, desplazable, [] { return 8; }, [this] { _cargar(); });
     col->addWidget(desplazable, 1);
     return pagina;
 }
