@@ -45,7 +45,7 @@ QLabel* linea(const QString& texto, QRgb color, int px, bool negrita = false)
     QFont f = l->font();
     f.setPixelSize(px);
     f.setBold(negrita);
-    f.setFamilies({f.family(), IconoMaterial::fuente(px).family()});
+    f.setFamilies({Tokens::fuente(14).family(), IconoMaterial::fuente(px).family()});
     l->setFont(f);
     l->setWordWrap(true);
     pintarTexto(l, color);
@@ -178,7 +178,7 @@ void FormularioReceptor::construir()
     _boton->setMinimumHeight(48);
     QFont f = _boton->font();
     f.setBold(true);
-    f.setFamilies({f.family(), IconoMaterial::fuente(18).family()});
+    f.setFamilies({Tokens::fuente(14).family(), IconoMaterial::fuente(18).family()});
     _boton->setFont(f);
     QPalette pb = _boton->palette();
     pb.setColor(QPalette::Button, QColor::fromRgba(receptor));
@@ -384,7 +384,7 @@ void FormularioReceptor::reconstruirArchivos(const QString& id)
                         (archivos.isEmpty() ? u"Seleccionar archivos"_s : u"Añadir más archivos"_s));
     elegir->setObjectName(u"seleccionarArchivos"_s);
     QFont f = elegir->font();
-    f.setFamilies({f.family(), IconoMaterial::fuente(16).family()});
+    f.setFamilies({Tokens::fuente(14).family(), IconoMaterial::fuente(16).family()});
     elegir->setFont(f);
     elegir->setEnabled(!_enviando);
     connect(elegir, &QPushButton::clicked, this, [this, id] {

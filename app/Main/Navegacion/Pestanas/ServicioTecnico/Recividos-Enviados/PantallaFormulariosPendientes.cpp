@@ -177,7 +177,7 @@ QToolButton* botonTexto(const QString& texto, char16_t codigoIcono, QRgb color)
     auto* b = new QToolButton;
     b->setText(glifo(codigoIcono) + u"  "_s + texto);
     QFont f = b->font();
-    f.setFamilies({f.family(), IconoMaterial::fuente(16).family()});
+    f.setFamilies({Tokens::fuente(14).family(), IconoMaterial::fuente(16).family()});
     f.setBold(true);
     b->setFont(f);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -191,7 +191,7 @@ QPushButton* botonLleno(const QString& texto, char16_t codigoIcono, QRgb color)
 {
     auto* b = new QPushButton(glifo(codigoIcono) + u"  "_s + texto);
     QFont f = b->font();
-    f.setFamilies({f.family(), IconoMaterial::fuente(16).family()});
+    f.setFamilies({Tokens::fuente(14).family(), IconoMaterial::fuente(16).family()});
     f.setBold(true);
     b->setFont(f);
     QPalette p = b->palette();
