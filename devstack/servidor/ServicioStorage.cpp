@@ -889,3 +889,70 @@ RespuestaHttp ServicioStorage::leerCubo(const Identidad& id, const std::string& 
         return error("404", "Bucket not found", "Bucket not found");
     return RespuestaHttp::jsonTexto(200, r.texto(0, 0));
 }
+
+std::optional<QByteArray> ServicioStorage::leerComoServicio(const std::string& c,
+                                                            const std::string& nombre) const
+{
+    if (!nombreValido(nombre) || _ctx.ajustes.carpetaDatos.isEmpty())
+        return std::nullopt;
+    const std::string ruta = rutaFichero(c, nombre);
+    QFile fichero(QString::fromStdString(ruta));
+    if (ruta.empty() || !fichero.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return fichero.readAll();
+}
+
+std::string ServicioStorage::guardarComoServicio(TransaccionPg& tx, const std::string& c,
+                                                 const std::string& nombre, const QByteArray& bytes,
+                                                 const std::string& tipo)
+{
+    using namespace ServicioStorageInterno;
+    if (!nombreValido(nombre) || _ctx.ajustes.carpetaDatos.isEmpty())
+        return "nombre de objeto no válido";
+    const std::string ruta = rutaFichero(c, nombre);
+    if (ruta.empty())
+        return "nombre de objeto no válido";
+    const std::string etag =
+        "\"" + QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toStdString() + "\"";
+    const Json metadatos = {{"eTag", etag},
+                            {"size", bytes.size()},
+                            {"mimetype", tipo},
+                            {"cacheControl", "no-cache"},
+                            {"lastModified", ahoraIso()},
+                            {"contentLength", bytes.size()},
+                            {"httpStatusCode", 200}};
+    auto r = tx.ejecutar("INSERT INTO storage.objects (bucket_id, name, metadata) VALUES ($1, $2, $3::jsonb) "
+                         "ON CONFLICT (bucket_id, name) DO UPDATE SET metadata = EXCLUDED.metadata, "
+                         "updated_at = now()",
+                         {c, nombre, volcar(metadatos)});
+    if (!r.ok())
+        return r.error().mensaje;
+    QDir().mkpath(QFileInfo(QString::fromStdString(ruta)).absolutePath());
+    QSaveFile fichero(QString::fromStdString(ruta));
+    if (!fichero.open(QIODevice::WriteOnly) || fichero.write(bytes) != bytes.size() || !fichero.commit())
+        return "no se pudo guardar el objeto";
+    return {};
+}
+
+void ServicioStorage::vaciarColaBorrado()
+{
+    if (_ctx.ajustes.carpetaDatos.isEmpty())
+        return;
+    TransaccionPg tx(_ctx.conexion, "service_role", _ctx.claimsServicio(), false);
+    auto r = tx.ejecutar("DELETE FROM devstack.objetos_por_borrar RETURNING bucket_id, name");
+    if (!r.ok() || tx.confirmar())
+        return;
+    for (int f = 0; f < r.filas(); ++f) {
+        const std::string nombre = r.texto(f, 1);
+        // Un objeto del mismo nombre subido otra vez después ya no es el que se borró.
+        if (!nombreValido(nombre) || cubo(r.texto(f, 0)) == std::nullopt)
+            continue;
+        TransaccionPg consulta(_ctx.conexion, "service_role", _ctx.claimsServicio(), true);
+        auto sigue = consulta.ejecutar("SELECT 1 FROM storage.objects WHERE bucket_id = $1 AND name = $2",
+                                       {r.texto(f, 0), nombre});
+        if (!sigue.ok() || sigue.filas() > 0)
+            continue;
+        if (const std::string ruta = rutaFichero(r.texto(f, 0), nombre); !ruta.empty())
+            QFile::remove(QString::fromStdString(ruta));
+    }
+}

@@ -44,6 +44,16 @@ public:
     // carpeta de su cubo.
     static std::string rutaFicheroEn(const QString& carpetaDatos, const std::string& cubo,
                                      const std::string& nombre);
+    // Lo que hace el propio backend (el procesado de los formularios), sin reglas de fila.
+    // Los bytes de un objeto, o nada si el nombre no vale o no está.
+    std::optional<QByteArray> leerComoServicio(const std::string& cubo, const std::string& nombre) const;
+    // Escribe el fichero y la fila del objeto dentro de `tx` (de service_role), que la confirma; sobrescribe
+    // lo que hubiera. Devuelve el fallo, o vacío.
+    std::string guardarComoServicio(TransaccionPg& tx, const std::string& cubo, const std::string& nombre,
+                                    const QByteArray& bytes, const std::string& tipo);
+    // Quita del disco los ficheros de los objetos que la base dejó en la cola `devstack.objetos_por_borrar`
+    // (los adjuntos y el PDF de una respuesta de formulario borrada) y vacía la cola.
+    void vaciarColaBorrado();
 
 private:
     RespuestaHttp subir(const PeticionHttp& p, const Identidad& id, const std::string& cubo,

@@ -269,7 +269,11 @@ std::optional<RespuestaHttp> ServidorBackend::atender(const PeticionHttp& petici
         Identidad identidad;
         if (auto error = identificar(peticion, &identidad))
             return *error;
-        return _rest.atender(peticion, identidad, ruta.substr(9));
+        RespuestaHttp r = _rest.atender(peticion, identidad, ruta.substr(9));
+        // Un borrado de filas puede dejar objetos en la cola (los de una respuesta de formulario).
+        if (peticion.metodo == "DELETE")
+            _storage.vaciarColaBorrado();
+        return r;
     }
     return RespuestaHttp::json(404, Json{{"message", "no Route matched with those values"}});
 }

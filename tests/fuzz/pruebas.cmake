@@ -24,6 +24,7 @@ set(VELMORA_FUZZ_OBJETIVOS
   fuzz_notas_actividad
   fuzz_nombre_seguro
   fuzz_nube
+  fuzz_pdf_formulario
   fuzz_peticiones_servidor
   fuzz_piezas_glb
   fuzz_plantillas

@@ -47,6 +47,7 @@ add_executable(pruebas_recorridos
   ${CMAKE_CURRENT_LIST_DIR}/EditorEnlaceRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SelectorIconosRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ServicioTecnicoRecorridoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FormulariosPendientesRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SubcarpetaRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MenuInsertarRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Modelo3DHtmlRecorridoTest.cpp

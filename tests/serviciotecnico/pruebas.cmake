@@ -16,6 +16,14 @@ velmora_test(pruebas_servicio_tecnico
   ConstructorFormulariosTest.cpp
   EnvioFormularioTest.cpp
   FormularioDinamicoTest.cpp
+  PantallaPendientesTest.cpp
+  RecividosEnviadosTest.cpp
   ReglasFormulariosTest.cpp
   ServicioTecnicoScreenTest.cpp)
 target_include_directories(pruebas_servicio_tecnico PRIVATE "${PROJECT_SOURCE_DIR}/tests/backend")
+target_link_libraries(pruebas_servicio_tecnico PRIVATE Qt6::Pdf)
+
+# El PDF de las respuestas procesadas que hace el servidor local (cairo y Pango), abierto con Qt Pdf.
+velmora_test(pruebas_pdf_formularios
+  PdfFormularioTest.cpp)
+target_link_libraries(pruebas_pdf_formularios PRIVATE pdf_formularios Qt6::Pdf)

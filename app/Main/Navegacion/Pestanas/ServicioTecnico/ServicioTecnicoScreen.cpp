@@ -2,6 +2,7 @@
 
 #include "Editor/SistemaDeEnviosScreen.h"
 
+#include "FabricaPendientes.h"
 #include "FormularioDinamico.h"
 #include "FormulariosRepositorio.h"
 #include "PanelFormularios.h"
@@ -502,6 +503,18 @@ void ServicioTecnicoScreen::_abrirOverlay(int tipo)
             },
             capa);
         enCapa->addWidget(constructor);
+    } else if (const FabricaPendientes::Fabrica& fabrica = FabricaPendientes::actual()) {
+        auto* enCapa = new QVBoxLayout(capa);
+        enCapa->setContentsMargins(0, 0, 0, 0);
+        QPointer<ServicioTecnicoController> controlador(_controlador);
+        QWidget* pendientes = fabrica(
+            _repositorio->cliente(),
+            [controlador] {
+                if (controlador)
+                    controlador->cargarTotalPendientes();
+            },
+            capa);
+        enCapa->addWidget(pendientes);
     }
     colocar();
     capa->show();
