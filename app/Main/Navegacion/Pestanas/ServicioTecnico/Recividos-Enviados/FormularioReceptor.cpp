@@ -180,10 +180,12 @@ void FormularioReceptor::construir()
     f.setBold(true);
     f.setFamilies({Tokens::fuente(14).family(), IconoMaterial::fuente(18).family()});
     _boton->setFont(f);
-    QPalette pb = _boton->palette();
-    pb.setColor(QPalette::Button, QColor::fromRgba(receptor));
-    pb.setColor(QPalette::ButtonText, QColor::fromRgba(blanco));
-    _boton->setPalette(pb);
+    // El relleno en la hoja de estilo: el estilo de la aplicación no pinta el botón con la paleta.
+    _boton->setStyleSheet(u"QPushButton { background: "_s + Tokens::css(receptor) + u"; color: "_s +
+                          Tokens::css(blanco) +
+                          u"; border: none; border-radius: 12px; padding: 0 18px; }"
+                          u" QPushButton:disabled { background: "_s +
+                          Tokens::css(Tokens::conAlfa(receptor, 0.45).rgba()) + u"; }"_s);
     connect(_boton, &QPushButton::clicked, this, [this] { _enviarFormulario(); });
     col->addWidget(_boton);
     col->addStretch();
