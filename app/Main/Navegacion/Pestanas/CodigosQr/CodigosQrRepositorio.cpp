@@ -377,25 +377,22 @@ QCoro::Task<ResultadoBackend<Nada>> CodigosQrRepositorio::guardarOrden(QString c
 
 QCoro::Task<ResultadoBackend<Nada>> CodigosQrRepositorio::fijarQr(CodigoQr qr, bool fijar)
 {
-    using namespace CodigosQrRepositorioInterno;
-    if (!_cliente)
-        co_return cerrado();
-    json cambios = json::object();
-    cambios["fijado_en"] = fijar ? json(ahoraUtc().toStdString()) : json(nullptr);
-    const auto r =
-        co_await _cliente->desde(u"codigos_qr"_s).actualizar(cambios).eq(u"id"_s, qr.id).ejecutar();
-    co_return nada(r);
+    return _fijarEn(u"codigos_qr"_s, qr.id, fijar);
 }
 
 QCoro::Task<ResultadoBackend<Nada>> CodigosQrRepositorio::fijarGrupo(GrupoQr grupo, bool fijar)
+{
+    return _fijarEn(u"qr_grupos"_s, grupo.id, fijar);
+}
+
+QCoro::Task<ResultadoBackend<Nada>> CodigosQrRepositorio::_fijarEn(QString tabla, qint64 id, bool fijar)
 {
     using namespace CodigosQrRepositorioInterno;
     if (!_cliente)
         co_return cerrado();
     json cambios = json::object();
     cambios["fijado_en"] = fijar ? json(ahoraUtc().toStdString()) : json(nullptr);
-    const auto r =
-        co_await _cliente->desde(u"qr_grupos"_s).actualizar(cambios).eq(u"id"_s, grupo.id).ejecutar();
+    const auto r = co_await _cliente->desde(tabla).actualizar(cambios).eq(u"id"_s, id).ejecutar();
     co_return nada(r);
 }
 

@@ -165,6 +165,8 @@ public:
 
 private:
     QString codigoNuevo() const;
+    // Fija (con la hora de ahora) o suelta la fila `id` de `tabla`.
+    QCoro::Task<ResultadoBackend<Nada>> _fijarEn(QString tabla, qint64 id, bool fijar);
 
     QPointer<ClienteBackend> _cliente;
     std::function<QString()> _generadorPruebas;

@@ -1,5 +1,6 @@
 #include "FormularioReceptor.h"
 
+#include "PiezasPendientes.h"
 #include "TokensRecividosEnviados.h"
 
 #include "Main/Navegacion/Pestanas/ServicioTecnico/CampoFirma.h"
@@ -180,12 +181,7 @@ void FormularioReceptor::construir()
     f.setBold(true);
     f.setFamilies({Tokens::fuente(14).family(), IconoMaterial::fuente(18).family()});
     _boton->setFont(f);
-    // El relleno en la hoja de estilo: el estilo de la aplicación no pinta el botón con la paleta.
-    _boton->setStyleSheet(u"QPushButton { background: "_s + Tokens::css(receptor) + u"; color: "_s +
-                          Tokens::css(blanco) +
-                          u"; border: none; border-radius: 12px; padding: 0 18px; }"
-                          u" QPushButton:disabled { background: "_s +
-                          Tokens::css(Tokens::conAlfa(receptor, 0.45).rgba()) + u"; }"_s);
+    _boton->setStyleSheet(PiezasPendientes::estiloBotonLleno(receptor, 12));
     connect(_boton, &QPushButton::clicked, this, [this] { _enviarFormulario(); });
     col->addWidget(_boton);
     col->addStretch();

@@ -194,13 +194,7 @@ QPushButton* botonLleno(const QString& texto, char16_t codigoIcono, QRgb color)
     f.setFamilies({Tokens::fuente(14).family(), IconoMaterial::fuente(16).family()});
     f.setBold(true);
     b->setFont(f);
-    // El estilo de la aplicación pinta los botones con su propio fondo claro: el relleno va en la hoja de
-    // estilo (con la paleta sola quedaba una caja blanca con el texto blanco).
-    b->setStyleSheet(u"QPushButton { background: "_s + Tokens::css(color) + u"; color: "_s +
-                     Tokens::css(blanco) +
-                     u"; border: none; border-radius: 10px; padding: 0 16px; }"
-                     u" QPushButton:disabled { background: "_s +
-                     Tokens::css(Tokens::conAlfa(color, 0.45).rgba()) + u"; }"_s);
+    b->setStyleSheet(PiezasPendientes::estiloBotonLleno(color, 10));
     b->setCursor(Qt::PointingHandCursor);
     b->setMinimumHeight(36);
     return b;

@@ -72,4 +72,13 @@ QString inicial(const QString& nombre)
     return t.isEmpty() ? u"?"_s : t.left(1).toUpper();
 }
 
+QString estiloBotonLleno(quint32 color, int radio)
+{
+    using namespace TokensRecividosEnviados;
+    return u"QPushButton { background: "_s + Tokens::css(color) + u"; color: "_s + Tokens::css(blanco) +
+           u"; border: none; border-radius: %1px; padding: 0 %2px; }"_s.arg(radio).arg(radio + 6) +
+           u" QPushButton:disabled { background: "_s + Tokens::css(Tokens::conAlfa(color, 0.45).rgba()) +
+           u"; }"_s;
+}
+
 } // namespace PiezasPendientes

@@ -48,6 +48,9 @@ APP_EXPORT TextosBorrado textosBorrado(int n);
 APP_EXPORT QString camposARellenar(int n);
 // "N seleccionado(s)" de la barra de selección.
 APP_EXPORT QString seleccionados(int n);
+// La hoja de estilo de un botón relleno de `color` con el texto en blanco y esquinas de `radio` (atenuado si
+// está deshabilitado). El estilo de la aplicación no pinta un botón con su paleta: el relleno va aquí.
+APP_EXPORT QString estiloBotonLleno(quint32 color, int radio);
 // La inicial del avatar: la primera letra en mayúscula, o "?" sin nombre.
 APP_EXPORT QString inicial(const QString& nombre);
 
