@@ -72,6 +72,9 @@ protected:
         bus->soltarLinea = true;
         ventana.reset();
         controlador.reset();
+        // Un trabajo del bus que seguía en marcha al cerrar su ventana se queda su gracia en el reloj de la
+        // prueba, que no corre solo: pasada, se borra (si no, seguiría vivo al acabar el proceso).
+        reloj.avanzar(seconds(10));
         // Las ventanas que salieron del registro se borran antes que los relojes de la prueba.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(esperarQue([this] { return bus->puertosVivos == 0; }, 10000));

@@ -157,24 +157,28 @@ TEST_F(PublicacionVersiones, PublicaEnBetaAdjuntaVeExportaYCambiaUnCanal)
     }));
     asentar();
     captura(u"historial"_s);
-    aLaVista(p->pagina(), h->fila(id));
-    clic(h->fila(id)->findChild<QToolButton*>(u"verManual"_s));
-    ASSERT_TRUE(esperarQue([&] { return p->visorManual() && Recorrido::seVe(p->visorManual()); }));
-    ASSERT_TRUE(esperarQue([&] { return conTexto(u"Novedades 3.1.0"_s, p->visorManual()) != nullptr; }));
-    // El documento cargado en la vista web.
-    EXPECT_TRUE(esperarQue(
-        [&] {
-            auto* carga = p->visorManual()->findChild<QWidget*>(u"cargaVisorHtml"_s);
-            return !carga || !carga->isVisible();
-        },
-        20000));
-    asentar();
-    captura(u"manual"_s);
-    QWidget* atras = p->visorManual()->findChild<QWidget*>(u"cerrarVisor"_s);
-    ASSERT_TRUE(atras);
-    clic(atras);
-    ASSERT_TRUE(esperarQue([&] { return !p->visorManual() && Recorrido::seVe(p->pagina()); }));
-    asentar();
+    // La vista de Chromium pinta con OpenGL; la ejecución con sanitizadores lo quita (y Qt cae al volcar la
+    // ventana): allí el manual no se abre, lo demás del camino sí.
+    if (qEnvironmentVariable("QT_XCB_GL_INTEGRATION") != u"none"_s) {
+        aLaVista(p->pagina(), h->fila(id));
+        clic(h->fila(id)->findChild<QToolButton*>(u"verManual"_s));
+        ASSERT_TRUE(esperarQue([&] { return p->visorManual() && Recorrido::seVe(p->visorManual()); }));
+        ASSERT_TRUE(esperarQue([&] { return conTexto(u"Novedades 3.1.0"_s, p->visorManual()) != nullptr; }));
+        // El documento cargado en la vista web.
+        EXPECT_TRUE(esperarQue(
+            [&] {
+                auto* carga = p->visorManual()->findChild<QWidget*>(u"cargaVisorHtml"_s);
+                return !carga || !carga->isVisible();
+            },
+            20000));
+        asentar();
+        captura(u"manual"_s);
+        QWidget* atras = p->visorManual()->findChild<QWidget*>(u"cerrarVisor"_s);
+        ASSERT_TRUE(atras);
+        clic(atras);
+        ASSERT_TRUE(esperarQue([&] { return !p->visorManual() && Recorrido::seVe(p->pagina()); }));
+        asentar();
+    }
     aLaVista(p->pagina(), h->fila(id));
     clic(h->fila(id)->findChild<QToolButton*>(u"exportarManual"_s));
     ASSERT_TRUE(esperarQue([&] { return QFile::exists(exportado); }));

@@ -371,7 +371,8 @@ QCoro::Task<> PapeleraArchivosScreen::restaurar(QString id)
     const QString nombre = AlmacenArchivos::texto(*f, "nombre");
     const QString pregunta = u"¿Restaurar \""_s + (nombre.isEmpty() ? u"este archivo"_s : nombre) +
                              u"\" a \""_s + _controlador->nombreCarpeta(*f) + u"\"?"_s;
-    const bool si = co_await DialogosArchivos::confirmar(this, pregunta, u"Restaurar"_s, false);
+    const QString boton = u"Restaurar"_s;
+    const bool si = co_await DialogosArchivos::confirmar(this, pregunta, boton, false);
     if (!yo || !si)
         co_return;
     _controlador->marcarOcupada(id, true);
@@ -395,11 +396,12 @@ QCoro::Task<> PapeleraArchivosScreen::eliminarDefinitivo(QString id)
     if (!f)
         co_return;
     const QString nombre = AlmacenArchivos::texto(*f, "nombre");
-    const bool si = co_await DialogosArchivos::confirmar(this,
-                                                         u"¿Eliminar definitivamente \""_s +
-                                                             (nombre.isEmpty() ? u"este archivo"_s : nombre) +
-                                                             u"\"? Esta acción no se puede deshacer."_s,
-                                                         u"Eliminar definitivamente"_s);
+    // La pregunta, hecha antes de esperar: g++ 12 destruye dos veces un temporal dentro de un co_await.
+    const QString pregunta = u"¿Eliminar definitivamente \""_s +
+                             (nombre.isEmpty() ? u"este archivo"_s : nombre) +
+                             u"\"? Esta acción no se puede deshacer."_s;
+    const QString boton = u"Eliminar definitivamente"_s;
+    const bool si = co_await DialogosArchivos::confirmar(this, pregunta, boton);
     if (!yo || !si)
         co_return;
     const ObjetosQr objetos{{id.toLongLong()}, {}};

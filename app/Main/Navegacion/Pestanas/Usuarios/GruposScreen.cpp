@@ -765,7 +765,7 @@ void GruposScreen::_ponerBarra()
     auto* nueva = new BrandAppBar(std::move(o), this);
     nueva->setObjectName(u"barraGrupos"_s);
     if (_barra) {
-        _capa->replaceWidget(_barra, nueva);
+        delete _capa->replaceWidget(_barra, nueva);
         _barra->hide();
         _barra->deleteLater();
     } else {

@@ -117,8 +117,11 @@ PublicadorInstalador::subirProvisional(QString ruta, QString objeto, Progreso pr
     InstaladorProvisional p{
         ReglasActualizaciones::nombreProvisional(objeto, ms),
         ReglasActualizaciones::nombreProvisional(ReglasActualizaciones::nombreFirma(objeto), ms)};
-    auto subida = _cancelada ? Resultado<Nada, QString>(u"subida cancelada"_s)
-                             : co_await subirFichero(ruta, p.objeto, std::move(progreso));
+    // Sin co_await dentro de una expresión condicional: g++ 12 destruye dos veces el temporal de la rama
+    // que no espera, y el error que se devuelve después ya estaba liberado.
+    Resultado<Nada, QString> subida(u"subida cancelada"_s);
+    if (!_cancelada)
+        subida = co_await subirFichero(ruta, p.objeto, std::move(progreso));
     if (!vivo) {
         // Quien lo pidió ya no está: lo que llegó a subirse no lo publicará nadie.
         co_await descartar(cliente, p);
@@ -126,11 +129,15 @@ PublicadorInstalador::subirProvisional(QString ruta, QString objeto, Progreso pr
     }
     if (!subida.ok())
         co_return subida.error();
-    auto firma = _cancelada ? Resultado<Nada, QString>(u"subida cancelada"_s)
-                            : co_await subirFichero(ReglasActualizaciones::nombreFirma(ruta), p.firma, {});
+    Resultado<Nada, QString> firma(u"subida cancelada"_s);
+    if (!_cancelada) {
+        const QString rutaFirma = ReglasActualizaciones::nombreFirma(ruta);
+        firma = co_await subirFichero(rutaFirma, p.firma, {});
+    }
     if (!vivo || !firma.ok()) {
+        const QString error = vivo ? firma.error() : u"cancelada"_s;
         co_await descartar(cliente, p);
-        co_return vivo ? firma.error() : u"cancelada"_s;
+        co_return error;
     }
     co_return p;
 }

@@ -383,9 +383,14 @@ void ItemCarrusel::leaveEvent(QEvent* evento)
 
 bool ItemCarrusel::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if (objeto == _asa) {
+    // Solo los del ratón se leen como tales: al asa le llegan también otros (un cambio de propiedad al
+    // ponerla en su capa).
+    const auto tipo = evento->type();
+    const bool raton =
+        tipo == QEvent::MouseButtonPress || tipo == QEvent::MouseMove || tipo == QEvent::MouseButtonRelease;
+    if (objeto == _asa && raton) {
         auto* m = static_cast<QMouseEvent*>(evento);
-        switch (evento->type()) {
+        switch (tipo) {
         case QEvent::MouseButtonPress:
             if (m->button() == Qt::LeftButton) {
                 _arrastrando = true;
