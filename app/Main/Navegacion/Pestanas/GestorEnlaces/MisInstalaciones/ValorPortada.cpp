@@ -6,7 +6,6 @@
 #include "Dravium/DraviumCliente.h"
 #include "Dravium/ParametroControl.h"
 
-#include <QLocale>
 #include <QPointer>
 
 #include <cmath>
