@@ -3,6 +3,7 @@
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/FiltroUbicacionDialog.h"
 #include "Kit/Efectos/FundidoCruzado.h"
+#include "Kit/Tokens.h"
 
 #include "Plataforma/Toolkit/Movimiento.h"
 
@@ -403,6 +404,25 @@ TEST_F(DialogoFiltro, UnResumenLargoSeCortaEnDosLineasConPuntosSuspensivos)
         // Lo que contesta y lo que se compara sigue siendo el resumen entero.
         EXPECT_TRUE(d->resumen().startsWith(lineas.front())) << c.provincias.size();
     }
+}
+
+TEST_F(DialogoFiltro, LasTarjetasRojasDeDetrasNoSeTransparentanPorElPanel)
+{
+    auto d = abrir({u"28"_s}, false);
+    // Sobre el rojo de la marca (las tarjetas de la rejilla), la franja del panel entre su borde y el
+    // contenido: casi blanca, con el rojo solo como un tinte.
+    QImage fondo(d->size(), QImage::Format_ARGB32_Premultiplied);
+    fondo.fill(QColor::fromRgba(Tokens::rojoMarca));
+    d->render(&fondo, {}, {}, QWidget::DrawChildren);
+    const int x = 8 + 5;
+    int revisados = 0;
+    for (int y = d->height() / 3; y < 2 * d->height() / 3; y += 7) {
+        const QColor c = fondo.pixelColor(x, y);
+        EXPECT_GE(c.green(), 235) << "y " << y << ": " << c.name().toStdString();
+        EXPECT_GE(c.blue(), 230) << "y " << y << ": " << c.name().toStdString();
+        ++revisados;
+    }
+    EXPECT_GT(revisados, 3);
 }
 
 } // namespace FiltroUbicacionTestInterno

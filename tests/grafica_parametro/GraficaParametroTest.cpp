@@ -358,7 +358,7 @@ TEST_F(GraficaContraElServidor, EstrechaUsaChipsYLaCabeceraMuestraElValor)
     capturar(g.get(), u"grafica_estrecha"_s);
     bool valor = false;
     for (const QLabel* l : g->findChildren<QLabel*>())
-        valor |= l->text() == u"21.5 °C"_s;
+        valor |= l->text() == u"21,5 °C"_s;
     EXPECT_TRUE(valor);
     ParametroControl sinValor = temperatura();
     sinValor.valor.reset();
@@ -423,7 +423,7 @@ TEST(GraficaParametroSinCloud, LaEtiquetaDeUnValorSeUsaEnEjeBurbujaYCabecera)
     GraficaParametro g(7, u"ctrl-1"_s, estado, PoliticaGraficas(), nullptr, &almacen);
     EXPECT_EQ(g.formatearValor(2), u"En marcha"_s);
     EXPECT_EQ(g.formatearValor(3), u"3"_s);
-    EXPECT_EQ(g.formatearValor(2.25), u"2.3"_s);
+    EXPECT_EQ(g.formatearValor(2.25), u"2,3"_s);
     bool cabecera = false;
     for (const QLabel* l : g.findChildren<QLabel*>())
         cabecera |= l->text() == u"En marcha"_s;

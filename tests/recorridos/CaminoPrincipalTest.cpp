@@ -3,6 +3,9 @@
 
 #include "ApoyoGestor.h"
 
+#include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/BarraPestanasDetalle.h"
+
+#include <QPushButton>
 #include <QStackedWidget>
 
 using namespace Qt::StringLiterals;
@@ -177,6 +180,7 @@ TEST_F(CaminoPrincipal, AnchoDeSeiscientosVeinteYVuelta)
     ASSERT_NO_FATAL_FAILURE(cambiarTamano(QSize(620, 800)));
     ASSERT_TRUE(esperarQue([&] { return gestor() && conTexto(u"Supermercado Centro"_s); }));
     comprobarFotograma(u"rejilla_620"_s);
+    captura(u"rejilla_620"_s);
     ASSERT_NO_FATAL_FAILURE(cambiarTamano(QSize(1280, 800)));
     ASSERT_TRUE(esperarQue([&] { return gestor() && conTexto(u"Cámaras de congelación"_s); }))
         << "de vuelta a 1280 px no sigue en «Mis Instalaciones»";
@@ -185,8 +189,19 @@ TEST_F(CaminoPrincipal, AnchoDeSeiscientosVeinteYVuelta)
     ASSERT_TRUE(esperarDiagrama());
     ASSERT_NO_FATAL_FAILURE(cambiarTamano(QSize(620, 800)));
     comprobarFotograma(u"tarjeta_620"_s);
+    captura(u"tarjeta_620"_s);
+    // A 620 px las acciones del diagrama se quedan en su icono (su nombre, en la ayuda) y los nombres de las
+    // cuatro pestañas caben enteros a su lado.
+    auto* pestanas = llamado<BarraPestanasDetalle>(u"pestanasDetalle"_s);
+    ASSERT_TRUE(pestanas);
+    EXPECT_LE(pestanas->anchoContenido(), pestanas->width()) << pestanas->titulos().join(u", ").toStdString();
+    auto* exportar = llamado<QPushButton>(u"exportarDiagrama"_s);
+    ASSERT_TRUE(exportar);
+    EXPECT_EQ(exportar->toolTip(), u"Exportar"_s);
+    EXPECT_EQ(exportar->text().size(), 1);
     ASSERT_NO_FATAL_FAILURE(cambiarTamano(QSize(1280, 800)));
     comprobarFotograma(u"tarjeta_1280"_s);
+    EXPECT_TRUE(exportar->text().endsWith(u"Exportar"_s));
 }
 
 } // namespace CaminoPrincipalTest

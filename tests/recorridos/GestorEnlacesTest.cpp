@@ -165,6 +165,7 @@ TEST_F(GestorEnlaces, FiltroDeUbicacionConVariasRegionesYPortugal)
     EXPECT_TRUE(d->portugalSel());
     EXPECT_EQ(d->resumen(), u"Madrid, Valencia, Portugal"_s);
     comprobarFotograma(u"filtro_elegido"_s);
+    captura(u"filtro_elegido"_s);
     // Portugal otra vez: fuera, y dentro de nuevo.
     clic(d->mapa(), puntoDe(d, u"PT"_s));
     avanzar(FiltroUbicacionDialog::duracionTransicion + 100ms);

@@ -1,5 +1,6 @@
 #include "TextosConexion.h"
 
+#include "Diagrama/Formulas/FormatoNumero.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
 #include <algorithm>
@@ -40,8 +41,8 @@ QString textoDuracion(std::chrono::microseconds duracion)
 {
     const qint64 ms = duracion.count() / 1000;
     if (ms < 1000)
-        return QString::number(ms) + u" ms"_s;
+        return textoConUnidad(static_cast<double>(ms), u"ms", {.decimales = 0});
     // Décimas redondeadas (la mitad hacia arriba), en enteros: sin dudas de coma flotante.
     const qint64 decimas = (ms + 50) / 100;
-    return QString::number(decimas / 10) + u","_s + QString::number(decimas % 10) + u" s"_s;
+    return textoConUnidad(static_cast<double>(decimas) / 10, u"s", {.decimales = 1});
 }

@@ -2,6 +2,8 @@
 
 #include "TextosConexion.h"
 
+#include "Diagrama/Formulas/FormatoNumero.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -216,9 +218,7 @@ QString veces(qint64 n)
 
 QString porcentaje(double x)
 {
-    QString numero = QString::number(x, 'f', x >= 99.95 ? 0 : 1);
-    numero.replace(u'.', u',');
-    return numero + u" %"_s;
+    return textoConUnidad(x, u"%", {.decimales = x >= 99.95 ? 0 : 1});
 }
 
 QString texto(std::chrono::microseconds duracion)

@@ -256,8 +256,7 @@ QString textoValorDiagnostico(double valor, const OpcionesDiagnostico& opciones,
     for (const OpcionDiagnostico& o : opciones)
         if (std::abs(o.valor.valor() - valor) < 0.001)
             return o.etiqueta;
-    const QString n = formatearNumero(valor);
-    return unidad.isEmpty() ? n : n + u' ' + unidad;
+    return textoConUnidad(valor, unidad, formatoConPunto());
 }
 
 namespace ModeloDiagnosticoJson {

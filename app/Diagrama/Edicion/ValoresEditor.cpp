@@ -120,10 +120,7 @@ std::optional<QString> EditorDiagramaController::textoPrueba(const ReferenciaPar
         referencia.calculadoId() ? _diagrama->calculado(*referencia.calculadoId()) : nullptr;
     if (!decimales && calculado)
         decimales = calculado->decimales();
-    const QString numero = formatearNumero(*valor, decimales);
-    if (!calculado || calculado->unidad().isEmpty())
-        return numero;
-    return numero + u' ' + calculado->unidad();
+    return textoConUnidad(*valor, calculado ? calculado->unidad() : QString(), formatoConPunto(decimales));
 }
 
 // --- Equipos de otras instalaciones ----------------------------------------------------------------------

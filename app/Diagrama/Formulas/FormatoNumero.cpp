@@ -34,6 +34,8 @@ QString aTexto(const char* inicio, const char* fin)
     return QString::fromLatin1(inicio, fin - inicio);
 }
 
+QString automatico(double valor, int maximo);
+
 } // namespace FormatoNumeroInterno
 
 QString formatearNumero(double valor, std::optional<int> decimales)
@@ -79,8 +81,17 @@ QString formatearNumero(double valor, std::optional<int> decimales)
         return resultado;
     }
 
+    return automatico(valor, 2);
+}
+
+namespace FormatoNumeroInterno {
+
+QString automatico(double valor, int maximo)
+{
+    char texto[tamanoTexto];
+    const double escala = std::pow(10.0, maximo);
     // Desde 2^52 todo double es entero: no se multiplica para no desbordar.
-    const double redondeado = std::fabs(valor) < 0x1p52 ? std::round(valor * 100) / 100 : valor;
+    const double redondeado = std::fabs(valor) < 0x1p52 ? std::round(valor * escala) / escala : valor;
     std::to_chars_result r;
     if (redondeado == std::trunc(redondeado))
         r = std::to_chars(texto, texto + tamanoTexto, redondeado == 0 ? 0.0 : redondeado,
@@ -88,4 +99,38 @@ QString formatearNumero(double valor, std::optional<int> decimales)
     else
         r = std::to_chars(texto, texto + tamanoTexto, redondeado, std::chars_format::fixed);
     return aTexto(texto, r.ptr);
+}
+
+} // namespace FormatoNumeroInterno
+
+QString textoCifra(double valor, const FormatoCifra& formato)
+{
+    using namespace FormatoNumeroInterno;
+    QString texto;
+    if (formato.decimales || !std::isfinite(valor))
+        texto = formatearNumero(valor, formato.decimales);
+    else
+        texto = automatico(valor, std::clamp(formato.maximoDecimales, 0, 20));
+    // "-0" o "-0.00": lo que redondea a cero se escribe sin signo.
+    if (texto.startsWith(u'-') &&
+        std::all_of(texto.cbegin() + 1, texto.cend(), [](QChar c) { return c == u'0' || c == u'.'; }))
+        texto.remove(0, 1);
+    if (formato.separador == SeparadorDecimal::coma)
+        texto.replace(u'.', u',');
+    return texto;
+}
+
+QString textoConUnidad(double valor, QStringView unidad, const FormatoCifra& formato)
+{
+    QString texto = textoCifra(valor, formato);
+    if (!unidad.isEmpty()) {
+        texto += u' ';
+        texto += unidad;
+    }
+    return texto;
+}
+
+QString textoConUnidad(std::optional<double> valor, QStringView unidad, const FormatoCifra& formato)
+{
+    return valor ? textoConUnidad(*valor, unidad, formato) : u"—"_s;
 }

@@ -11,10 +11,8 @@ QString textoValorParametro(const ParametroControl& parametro, std::optional<dou
         return u"—"_s;
     if (const auto etiqueta = parametro.etiquetaDe(valor))
         return *etiqueta;
-    QString texto = formatearNumero(*valor, decimales);
-    if (conUnidad && !parametro.unidad.isEmpty())
-        texto += u' ' + parametro.unidad;
-    return texto;
+    return textoConUnidad(*valor, conUnidad ? QStringView(parametro.unidad) : QStringView(),
+                          formatoConPunto(decimales));
 }
 
 std::optional<QString> textoAlarmasActivas(std::optional<qint64> activas)

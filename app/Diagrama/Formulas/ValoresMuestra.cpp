@@ -1,8 +1,6 @@
 #include "ValoresMuestra.h"
 
-#include <QLocale>
-
-#include <cmath>
+#include "FormatoNumero.h"
 
 using namespace Qt::StringLiterals;
 
@@ -33,16 +31,6 @@ std::optional<double> ValoresMuestra::valor(const ReferenciaParametro& referenci
     return it == _entradas.constEnd() ? std::nullopt : it->valor;
 }
 
-QString ValoresMuestra::formatear(double valor, std::optional<int> decimales)
-{
-    if (decimales)
-        return QString::number(valor, 'f', std::max(0, *decimales));
-    const double redondeado = std::round(valor * 100.0) / 100.0;
-    if (redondeado == std::trunc(redondeado) && std::abs(redondeado) < 1e15)
-        return QString::number(static_cast<qint64>(redondeado));
-    return QString::number(redondeado, 'g', QLocale::FloatingPointShortest);
-}
-
 std::optional<QString> ValoresMuestra::texto(const ReferenciaParametro& referencia,
                                              std::optional<int> decimales, bool conUnidad) const
 {
@@ -63,8 +51,6 @@ std::optional<QString> ValoresMuestra::texto(const ReferenciaParametro& referenc
             if (valorEtiqueta == v)
                 return etiqueta;
     }
-    QString texto = formatear(v, referencia.esCalculado() && !decimales ? it->decimales : decimales);
-    if (conUnidad && !it->unidad.isEmpty())
-        texto += u' ' + it->unidad;
-    return texto;
+    const std::optional<int> d = referencia.esCalculado() && !decimales ? it->decimales : decimales;
+    return textoConUnidad(v, conUnidad ? QStringView(it->unidad) : QStringView(), formatoConPunto(d));
 }

@@ -26,10 +26,6 @@ public:
     std::optional<QString> texto(const ReferenciaParametro& referencia,
                                  std::optional<int> decimales = std::nullopt, bool conUnidad = true) const;
 
-    // Fijo con esos decimales; sin ellos, a la centésima (mitades lejos de cero) y sin parte
-    // decimal cuando es entero.
-    static QString formatear(double valor, std::optional<int> decimales);
-
 private:
     struct Entrada
     {

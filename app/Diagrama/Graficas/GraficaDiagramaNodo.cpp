@@ -608,8 +608,7 @@ void GraficaDiagramaNodo::lecturaEn(QPointF local, bool toque)
                 if (i >= _elemento->series().size())
                     continue;
                 const QString u = m.visibles[i].unidad;
-                valores.append({_elemento->series()[i].color(),
-                                u.isEmpty() ? formatearNumero(y) : formatearNumero(y) + u" "_s + u});
+                valores.append({_elemento->series()[i].color(), textoConUnidad(y, u, formatoConPunto())});
             }
             _viva->nuevaNota(
                 QDateTime::fromMSecsSinceEpoch(

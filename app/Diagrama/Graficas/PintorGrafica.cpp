@@ -111,7 +111,7 @@ QList<QRectF> fluir(const QList<QSizeF>& piezas, double ancho, double x0, double
 
 QString valorConUnidad(double v, const QString& unidad)
 {
-    return unidad.isEmpty() ? formatearNumero(v) : formatearNumero(v) + u" "_s + unidad;
+    return textoConUnidad(v, unidad, formatoConPunto());
 }
 
 double totalDe(const QList<PorcionCircular>& p)

@@ -172,7 +172,7 @@ QString textoCircular(MedidaCircular medida, double valor)
         return QString::number(static_cast<qint64>(redondear(valor)));
     if (valor < 1)
         return QString::number(static_cast<qint64>(redondear(valor * 60))) + u" min"_s;
-    return formatearNumero(valor, valor < 10 ? 1 : 0) + u" h"_s;
+    return textoConUnidad(valor, u"h", formatoConPunto(valor < 10 ? 1 : 0));
 }
 
 QString etiquetaTotal(const ElementoGrafica& grafica, double total)

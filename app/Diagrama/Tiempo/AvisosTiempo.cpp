@@ -3,6 +3,7 @@
 #include "DatosTiempo.h"
 #include "TextosTiempo.h"
 
+#include "Diagrama/Formulas/FormatoNumero.h"
 #include "Dravium/ZonaHorariaCloud.h"
 
 #include <cmath>
@@ -52,12 +53,13 @@ QList<AvisoTiempo> avisosTiempo(const PrevisionTiempo& prevision)
     QList<AvisoTiempo> avisos;
     if (calida && *calida->temperatura >= 32)
         avisos.append({*calida->temperatura >= 38 ? C::rojo : C::naranja, IconosTiempo::calor,
-                       u"Hasta "_s + gradosTexto(*calida->temperatura) + u" °C a las "_s +
-                           horaCloud(calida->hora) + u" h: más carga para los condensadores"_s});
+                       u"Hasta "_s + textoConUnidad(*calida->temperatura, u"°C", {.decimales = 0}) +
+                           u" a las "_s + horaCloud(calida->hora) +
+                           u" h: más carga para los condensadores"_s});
     if (fria && *fria->temperatura <= 0)
         avisos.append({C::azul, IconosTiempo::helada,
-                       u"Helada: "_s + gradosTexto(*fria->temperatura) + u" °C a las "_s +
-                           horaCloud(fria->hora) + u" h"_s});
+                       u"Helada: "_s + textoConUnidad(*fria->temperatura, u"°C", {.decimales = 0}) +
+                           u" a las "_s + horaCloud(fria->hora) + u" h"_s});
     if (const auto humedad = prevision.horaActual.humedad; humedad && *humedad >= 85)
         avisos.append({C::naranja, IconosTiempo::humedad,
                        u"Humedad del "_s + entero(*humedad) + u" %: más condensación y hielo en puertas"_s});
@@ -68,7 +70,8 @@ QList<AvisoTiempo> avisosTiempo(const PrevisionTiempo& prevision)
     for (qsizetype i = 0; i < std::min<qsizetype>(3, ventana.size()); ++i)
         lluvia += ventana[i].precipitacion.value_or(0);
     if (lluvia >= 1)
-        avisos.append({C::azul, IconosTiempo::lluvia,
-                       u"Lluvia en las próximas 3 h ("_s + gradosTexto(lluvia, 1) + u" mm)"_s});
+        avisos.append(
+            {C::azul, IconosTiempo::lluvia,
+             u"Lluvia en las próximas 3 h ("_s + textoConUnidad(lluvia, u"mm", {.decimales = 1}) + u")"_s});
     return avisos;
 }

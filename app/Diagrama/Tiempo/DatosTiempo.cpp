@@ -3,6 +3,7 @@
 #include "CieloTiempo.h"
 #include "TextosTiempo.h"
 
+#include "Diagrama/Formulas/FormatoNumero.h"
 #include "Dravium/ZonaHorariaCloud.h"
 
 #include <algorithm>
@@ -112,7 +113,8 @@ QList<FichaDatoTiempo> DatosTiempo::datos() const
             {false, IconosTiempo::gota, u"Humedad"_s, QString::number(redondeo(*h.humedad)) + u" %"_s});
     if (h.temperatura && h.humedad)
         if (const auto rocio = MedidasTiempo::puntoRocio(*h.temperatura, *h.humedad))
-            fichas.append({false, IconosTiempo::rocio, u"Punto de rocío"_s, gradosTexto(*rocio) + u" °C"_s});
+            fichas.append({false, IconosTiempo::rocio, u"Punto de rocío"_s,
+                           textoConUnidad(*rocio, u"°C", {.decimales = 0})});
     if (h.viento)
         fichas.append({false, IconosTiempo::viento,
                        h.direccionViento ? u"Viento del "_s + rumboViento(*h.direccionViento) : u"Viento"_s,
@@ -124,7 +126,7 @@ QList<FichaDatoTiempo> DatosTiempo::datos() const
         const auto& referencia = elemento ? elemento->interior() : std::nullopt;
         QString nombre = referencia && !referencia->nombre().isEmpty() ? referencia->nombre() : u"Interior"_s;
         if (const auto d = diferencia())
-            nombre += u" · Δ "_s + gradosTexto(std::abs(*d)) + u" °C"_s;
+            nombre += u" · Δ "_s + textoConUnidad(std::abs(*d), u"°C", {.decimales = 0});
         fichas.append({true, IconosTiempo::interior, nombre, *interiorTexto});
     }
     return fichas;

@@ -1,5 +1,7 @@
 #include "TextosTiempo.h"
 
+#include "Diagrama/Formulas/FormatoNumero.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -83,13 +85,7 @@ QString rumboViento(double grados)
 
 QString gradosTexto(double valor, int decimales)
 {
-    decimales = std::max(0, decimales);
-    QString texto = QString::number(valor, 'f', decimales);
-    bool ok = false;
-    if (texto.toDouble(&ok) == 0.0 && ok)
-        texto = QString::number(0.0, 'f', decimales);
-    texto.replace(u'.', u',');
-    return texto;
+    return textoCifra(valor, {.decimales = std::max(0, decimales)});
 }
 
 QDateTime HttpDate::parse(const QString& texto)

@@ -90,10 +90,8 @@ LineaResultado resultado(const ParametroCalculado& actual, const PruebasCalculad
     if (!valor || !std::isfinite(*valor))
         return {TipoResultado::sinResultado,
                 u"Fórmula correcta. Da valores de prueba a las variables para ver el resultado."_s};
-    QString texto = u"= "_s + formatearNumero(*valor, actual.decimales());
-    if (!actual.unidad().isEmpty())
-        texto += u" "_s + actual.unidad();
-    return {TipoResultado::resultado, texto};
+    return {TipoResultado::resultado,
+            u"= "_s + textoConUnidad(*valor, actual.unidad(), formatoConPunto(actual.decimales()))};
 }
 
 bool puedeGuardar(const ParametroCalculado& actual)

@@ -1,5 +1,6 @@
 #include "Editor/Conversor3D/DialogoSeparar3D.h"
 
+#include "Diagrama/Formulas/FormatoNumero.h"
 #include "Diagrama/Visor3D/Visor3D.h"
 #include "Editor/Conversor3D/PaginaSeparar3D.h"
 #include "Kit/Dialogos/TamanoAnimadoDialogo.h"
@@ -207,8 +208,7 @@ QString textoTriangulos(int n)
     if (n < 1000)
         return QString::number(n) + u" triángulos"_s;
     const double k = n / 1000.0;
-    QString t = n < 10000 ? QString::number(k, 'f', 1) : QString::number(k, 'f', 0);
-    return t.replace(u'.', u',') + u" k triángulos"_s;
+    return textoConUnidad(k, u"k triángulos", {.decimales = n < 10000 ? 1 : 0});
 }
 
 DialogoSeparar3D::DialogoSeparar3D(QByteArray glb, QString nombre, bool soloUno,

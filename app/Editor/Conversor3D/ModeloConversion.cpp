@@ -1,5 +1,7 @@
 #include "Editor/Conversor3D/ModeloConversion.h"
 
+#include "Diagrama/Formulas/FormatoNumero.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,8 +18,7 @@ QString formatearTamano(qint64 bytes)
     if (bytes < 1048576)
         return QString::number(std::llround(double(bytes) / 1024)) + u" KB"_s;
     const double mb = double(bytes) / 1048576;
-    QString t = mb < 10 ? QString::number(mb, 'f', 1) : QString::number(std::llround(mb));
-    return t.replace(u'.', u',') + u" MB"_s;
+    return textoConUnidad(mb, u"MB", {.decimales = mb < 10 ? 1 : 0});
 }
 
 QList<FaseConversion> fasesConversion(bool es3dm, int nivel)

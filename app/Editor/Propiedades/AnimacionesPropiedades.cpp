@@ -8,6 +8,7 @@
 #include "SeccionesPropiedades.h"
 
 #include "Diagrama/Edicion/EditorDiagramaController.h"
+#include "Diagrama/Formulas/FormatoNumero.h"
 #include "Kit/Dialogos/DesplegableEditor.h"
 #include "Kit/Efectos/CurvaEntrada.h"
 #include "Kit/Efectos/CurvaSalida.h"
@@ -201,7 +202,7 @@ QString textoRetraso(int retrasoMs)
 {
     if (retrasoMs == 0)
         return u"No"_s;
-    return QString::number(retrasoMs / 1000.0, 'f', 1).replace(u'.', u',') + u" s"_s;
+    return textoConUnidad(retrasoMs / 1000.0, u"s", {.decimales = 1});
 }
 
 int retrasoDe(double valor)

@@ -194,10 +194,7 @@ std::optional<QString> SeccionCalculados::textoResultado(const ParametroCalculad
 {
     if (!valor)
         return std::nullopt;
-    QString t = u"= "_s + formatearNumero(*valor, calculado.decimales());
-    if (!calculado.unidad().isEmpty())
-        t += u' ' + calculado.unidad();
-    return t;
+    return u"= "_s + textoConUnidad(*valor, calculado.unidad(), formatoConPunto(calculado.decimales()));
 }
 
 QString SeccionCalculados::tituloBorrar(const QString& nombre)

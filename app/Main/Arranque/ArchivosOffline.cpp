@@ -1,5 +1,6 @@
 #include "ArchivosOffline.h"
 
+#include "Diagrama/Formulas/FormatoNumero.h"
 #include "Plataforma/Cajas/Caja.h"
 
 #include <QDir>
@@ -266,7 +267,7 @@ QString formatearTamano(std::optional<qint64> tamano)
         ++u;
     }
     const int decimales = v < 10 && u > 0 ? 1 : 0;
-    return QString::number(v, 'f', decimales).replace(u'.', u',') + u' ' + unidades.at(u);
+    return textoConUnidad(v, unidades.at(u), {.decimales = decimales});
 }
 
 QString formatearFecha(const std::optional<QDateTime>& fecha, const QDateTime& ahora)

@@ -1,5 +1,6 @@
 #include "AlarmaVelmora.h"
 
+#include "Diagrama/Formulas/FormatoNumero.h"
 #include "Plataforma/Backend/FilasBackend.h"
 
 #include <algorithm>
@@ -311,24 +312,7 @@ QString AlarmaVelmora::numeroConUnidad(std::optional<double> valor, const QStrin
 {
     if (!valor || !std::isfinite(*valor))
         return u"—"_s;
-    QString n;
-    const double v = *valor;
-    if (v == std::trunc(v) && std::abs(v) < 9.0e15) {
-        n = QString::number(static_cast<qint64>(v));
-    } else {
-        n = QString::number(v, 'f', 2);
-        if (n.contains(u'.')) {
-            while (n.endsWith(u'0'))
-                n.chop(1);
-            if (n.endsWith(u'.'))
-                n.chop(1);
-        }
-        // -0,001 redondea a cero: sin signo.
-        if (n == u"-0"_s)
-            n = u"0"_s;
-        n.replace(u'.', u',');
-    }
-    return unidad.isEmpty() ? n : n + u' ' + unidad;
+    return textoConUnidad(*valor, unidad);
 }
 
 QString AlarmaVelmora::duracionTexto(int minutos)

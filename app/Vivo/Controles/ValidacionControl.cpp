@@ -1,6 +1,7 @@
 #include "ValidacionControl.h"
 
-#include <QLocale>
+#include "Diagrama/Formulas/FormatoNumero.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -17,10 +18,7 @@ bool mismoValor(std::optional<double> a, std::optional<double> b)
 
 QString formatear(double valor)
 {
-    const double r = std::round(valor * 100.0) / 100.0; // std::round lleva las mitades lejos del cero
-    if (r == std::floor(r) && std::abs(r) < 1e15)
-        return QString::number(static_cast<qint64>(r));
-    return QString::number(r, 'g', QLocale::FloatingPointShortest);
+    return textoCifra(valor, formatoConPunto());
 }
 
 QString textoDe(const ParametroControl& parametro, std::optional<double> valor)
@@ -29,7 +27,7 @@ QString textoDe(const ParametroControl& parametro, std::optional<double> valor)
         return u"—"_s;
     if (const auto etiqueta = parametro.etiquetaDe(valor))
         return *etiqueta;
-    return formatear(*valor) + (parametro.unidad.isEmpty() ? QString() : u" "_s + parametro.unidad);
+    return textoConUnidad(*valor, parametro.unidad, formatoConPunto());
 }
 
 std::optional<double> valorEnCampo(const QString& texto)
@@ -119,8 +117,8 @@ QString notaRango(const ParametroControl& parametro, std::optional<double> valor
         return u"Fuera de rango. "_s + parametro.rangoTexto();
     if (!parametro.tieneRango())
         return u"Sin rango declarado"_s;
-    return u"Entre "_s + formatear(*parametro.minimo) + u" y "_s + formatear(*parametro.maximo) +
-           (parametro.unidad.isEmpty() ? QString() : u" "_s + parametro.unidad);
+    return u"Entre "_s + formatear(*parametro.minimo) + u" y "_s +
+           textoConUnidad(*parametro.maximo, parametro.unidad, formatoConPunto());
 }
 
 std::optional<QString> diferencia(const ParametroControl& parametro, std::optional<double> valor)
@@ -128,8 +126,8 @@ std::optional<QString> diferencia(const ParametroControl& parametro, std::option
     if (!valor || !parametro.valor)
         return std::nullopt;
     const bool sube = *valor > *parametro.valor;
-    return (sube ? u"+"_s : u"\u2212"_s) + formatear(std::abs(*valor - *parametro.valor)) +
-           (parametro.unidad.isEmpty() ? QString() : u" "_s + parametro.unidad);
+    return (sube ? u"+"_s : u"\u2212"_s) +
+           textoConUnidad(std::abs(*valor - *parametro.valor), parametro.unidad, formatoConPunto());
 }
 
 bool pasoDeshabilitado(const ParametroControl& parametro, std::optional<double> referencia, double paso)

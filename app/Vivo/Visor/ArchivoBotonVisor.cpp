@@ -1,6 +1,7 @@
 #include "ArchivoBotonVisor.h"
 
 #include "Diagrama/Almacen/ArchivosDiagramaRepositorio.h"
+#include "Diagrama/Formulas/FormatoNumero.h"
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Marco/TokensMensaje.h"
 
@@ -121,7 +122,7 @@ QString tamanoLegible(qint64 bytes)
     if (bytes < mb)
         return QString::number((std::max<qint64>(bytes, 0) + kb - 1) / kb) + u" KB"_s;
     const double m = static_cast<double>(bytes) / mb;
-    return QString::number(m, 'f', m < 10 ? 1 : 0).replace(u'.', u',') + u" MB"_s;
+    return textoConUnidad(m, u"MB", {.decimales = m < 10 ? 1 : 0});
 }
 
 QString textoErrorArchivoBoton(const ArchivoBoton& archivo)

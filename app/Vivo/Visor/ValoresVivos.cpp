@@ -56,10 +56,9 @@ std::optional<QString> ValoresVivos::texto(const ReferenciaParametro& referencia
         if (!v)
             return std::nullopt;
         const ParametroCalculado* c = _resolutor.diagrama().calculado(*referencia.calculadoId());
-        QString texto = formatearNumero(*v, decimales ? decimales : (c ? c->decimales() : std::nullopt));
-        if (conUnidad && c && !c->unidad().isEmpty())
-            texto += u' ' + c->unidad();
-        return texto;
+        const QString unidad = conUnidad && c ? c->unidad() : QString();
+        return textoConUnidad(*v, unidad,
+                              formatoConPunto(decimales ? decimales : (c ? c->decimales() : std::nullopt)));
     }
     if (!_controles)
         return std::nullopt;

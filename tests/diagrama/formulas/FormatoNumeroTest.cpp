@@ -70,4 +70,49 @@ TEST(FormatearNumero, UnNumeroEnormeSaleEnteroSinExponente)
     EXPECT_EQ(formatearNumero(-4.5e15), QStringLiteral("-4500000000000000"));
 }
 
+// La cifra con su unidad que ven todas las pantallas: la coma decimal salvo donde se pide el punto, los
+// decimales de cada pantalla, un blanco antes de la unidad y nunca un cero negativo.
+struct CasoUnidad
+{
+    double valor;
+    const char* unidad;
+    std::optional<int> decimales;
+    int maximo;
+    bool punto;
+    const char* texto;
+};
+
+class TextoConUnidad : public testing::TestWithParam<CasoUnidad>
+{
+};
+
+TEST_P(TextoConUnidad, DaElTextoEsperado)
+{
+    const CasoUnidad& c = GetParam();
+    const FormatoCifra formato{c.decimales, c.maximo,
+                               c.punto ? SeparadorDecimal::punto : SeparadorDecimal::coma};
+    EXPECT_EQ(textoConUnidad(c.valor, QString::fromUtf8(c.unidad), formato).toStdString(), c.texto);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pantallas, TextoConUnidad,
+    testing::Values(
+        CasoUnidad{14.7449, "bar", sin, 2, false, "14,74 bar"},
+        CasoUnidad{11.5, "°C", sin, 2, false, "11,5 °C"}, CasoUnidad{20.0, "°C", sin, 2, false, "20 °C"},
+        CasoUnidad{-3.75, "", sin, 2, false, "-3,75"}, CasoUnidad{1500.0, "kW", sin, 2, false, "1500 kW"},
+        CasoUnidad{0.335, "bar", sin, 2, false, "0,34 bar"}, CasoUnidad{-0.004, "°C", sin, 2, false, "0 °C"},
+        CasoUnidad{-9.3, "°C", sin, 2, true, "-9.3 °C"}, CasoUnidad{14.9, "bar", 1, 2, true, "14.9 bar"},
+        CasoUnidad{-0.4, "°C", 0, 2, false, "0 °C"}, CasoUnidad{-0.04, "°C", 1, 2, false, "0,0 °C"},
+        CasoUnidad{-9.5, "°C", 0, 2, false, "-10 °C"}, CasoUnidad{21.25, "%", 1, 2, false, "21,3 %"},
+        CasoUnidad{0.12345, "", sin, 3, true, "0.123"}, CasoUnidad{12.5, "V", sin, 3, true, "12.5 V"},
+        CasoUnidad{1.23456, "A", sin, 3, true, "1.235 A"}, CasoUnidad{7.96, "h", sin, 1, false, "8 h"},
+        CasoUnidad{3.04, "MB", sin, 1, false, "3 MB"}, CasoUnidad{3.06, "MB", 1, 2, false, "3,1 MB"}),
+    NombreCaso());
+
+TEST(TextoConUnidad, SinValorEsUnGuionYSinUnidad)
+{
+    EXPECT_EQ(textoConUnidad(std::optional<double>(), u"bar"), QStringLiteral("—"));
+    EXPECT_EQ(textoConUnidad(std::optional<double>(4.75), u"bar"), QStringLiteral("4,75 bar"));
+}
+
 } // namespace FormatoNumeroTest

@@ -197,11 +197,12 @@ public:
         namespace E = TokensEstiloQt;
         _exportar = GestorEnlacesScreenInterno::botonAccionDiagrama(u"exportarDiagrama"_s, E::contornoGris,
                                                                     E::bordeContornoGris, _accionesDiagrama);
-        _exportar->setText(GestorEnlacesScreenInterno::conIcono(Iconos::compartir, u"Exportar"_s));
         _editar = GestorEnlacesScreenInterno::botonAccionDiagrama(u"editarDiagrama"_s, E::contornoMarca,
                                                                   E::contornoMarca, _accionesDiagrama);
         acciones->addWidget(_exportar);
         acciones->addWidget(_editar);
+        _accionesEstrechas = window()->width() < Tokens::anchoEstrecho;
+        rotularAcciones();
         fila->addWidget(_accionesDiagrama);
         c->addWidget(_tiraPestanas);
         _paginas = new QStackedWidget(this);
@@ -231,8 +232,29 @@ public:
     // Márgenes de la tira: 16 px a los lados en una ventana estrecha, 24 en otra; 12 arriba.
     void colocarMargenes()
     {
-        const int lado = window()->width() < Tokens::anchoEstrecho ? 16 : 24;
+        const bool estrecha = window()->width() < Tokens::anchoEstrecho;
+        const int lado = estrecha ? 16 : 24;
         _filaPestanas->setContentsMargins(lado, 12, lado, 0);
+        if (_exportar && estrecha != _accionesEstrechas) {
+            _accionesEstrechas = estrecha;
+            rotularAcciones();
+        }
+    }
+
+    // Las acciones del diagrama con su icono y su texto; en una ventana estrecha solo con el icono (el texto,
+    // en la ayuda), para que los nombres de las pestañas quepan a su lado.
+    void rotularAcciones()
+    {
+        const auto rotular = [this](QPushButton* boton, IconoMaterial icono, const QString& texto) {
+            boton->setText(_accionesEstrechas ? QString(QChar(icono.codigo()))
+                                              : GestorEnlacesScreenInterno::conIcono(icono, texto));
+            boton->setToolTip(_accionesEstrechas ? texto : QString());
+            boton->setAccessibleName(texto);
+        };
+        rotular(_exportar, Iconos::compartir, u"Exportar"_s);
+        const bool crear = _controlador && _controlador->vacio();
+        rotular(_editar, crear ? Iconos::anadir : Iconos::editar,
+                crear ? u"Crear diagrama"_s : u"Editar diagrama"_s);
     }
 
     VistaWeb* web() const { return _web; }
@@ -493,11 +515,7 @@ private:
         _exportar->setVisible(conControlador && resumen && _controlador->listo());
         const bool editable = conControlador && resumen && _controlador->puedeEditar();
         _editar->setVisible(editable);
-        if (editable)
-            _editar->setText(
-                _controlador->vacio()
-                    ? GestorEnlacesScreenInterno::conIcono(Iconos::anadir, u"Crear diagrama"_s)
-                    : GestorEnlacesScreenInterno::conIcono(Iconos::editar, u"Editar diagrama"_s));
+        rotularAcciones();
     }
 
     GestorEnlacesEstado* _estado;
@@ -508,6 +526,7 @@ private:
     BarraPestanasDetalle* _pestanas = nullptr;
     QWidget* _accionesDiagrama = nullptr;
     QPushButton* _exportar = nullptr;
+    bool _accionesEstrechas = false;
     QPushButton* _editar = nullptr;
     QStackedWidget* _paginas = nullptr;
     QStackedWidget* _resumen = nullptr;

@@ -1,5 +1,7 @@
 #include "InterpretacionModbus.h"
 
+#include "Diagrama/Formulas/FormatoNumero.h"
+
 #include <bit>
 #include <cstdint>
 
@@ -103,17 +105,7 @@ std::optional<double> Modbus::_valorInterpretado(const Interpretacion& i, std::o
 
 QString Modbus::_formatearNumero(double x)
 {
-    QString texto = QString::number(x, 'f', 3);
-    if (texto.contains(u'.')) {
-        while (texto.endsWith(u'0'))
-            texto.chop(1);
-        if (texto.endsWith(u'.'))
-            texto.chop(1);
-    }
-    // Un negativo que redondea a cero se muestra como cero, no como "-0".
-    if (texto == u"-0"_s)
-        return u"0"_s;
-    return texto;
+    return textoCifra(x, {.maximoDecimales = 3, .separador = SeparadorDecimal::punto});
 }
 
 std::optional<double> Modbus::valorGraficable(const ValorModbus& valor,

@@ -41,6 +41,8 @@ namespace FiltroUbicacionInterno {
 
 constexpr double bandaCanarias = 42;
 constexpr double separacionBandas = 10;
+// El velo blanco bajo el cristal: con el blanco al 62 % de encima cubre el 95 % de lo de detrás.
+constexpr double veloCristal = 0.87;
 
 bool esCanaria(const QString& codigo)
 {
@@ -692,7 +694,8 @@ void FiltroUbicacionDialog::resizeEvent(QResizeEvent* evento)
 
 void FiltroUbicacionDialog::paintEvent(QPaintEvent*)
 {
-    // El cristal: blanco al 62 %, borde blanco al 70 % y sombra negra al 10 %, 6 abajo.
+    // El cristal: blanco al 62 %, borde blanco al 70 % y sombra negra al 10 %, 6 abajo. Bajo el blanco, un
+    // velo casi opaco: lo desenfocado de detrás (las tarjetas rojas) solo tiñe el panel, no se transparenta.
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF caja = QRectF(rect()).adjusted(8, 4, -8, -14);
@@ -712,10 +715,8 @@ void FiltroUbicacionDialog::paintEvent(QPaintEvent*)
         p.setClipPath(forma);
         p.drawImage(_zonaFondo.translated(caja.topLeft()), _fondo);
         p.restore();
-    } else {
-        // Sin lo de detrás (fuera de una ruta modal), un velo más para que el mapa se lea.
-        p.fillPath(forma, Tokens::conAlfa(Tokens::blanco, 0.7));
     }
+    p.fillPath(forma, Tokens::conAlfa(Tokens::blanco, FiltroUbicacionInterno::veloCristal));
     p.fillPath(forma, Tokens::conAlfa(Tokens::blanco, 0.62));
     p.setPen(QPen(Tokens::conAlfa(Tokens::blanco, 0.7), 1));
     p.drawPath(forma);

@@ -1,11 +1,11 @@
 #include "ValorPortada.h"
 
+#include "Diagrama/Formulas/FormatoNumero.h"
 #include "Dravium/ControlDravium.h"
 #include "Dravium/ControlesDravium.h"
 #include "Dravium/DraviumCliente.h"
 #include "Dravium/ParametroControl.h"
 
-#include <QLocale>
 #include <QPointer>
 
 #include <cmath>
@@ -167,15 +167,7 @@ QString ValorPortada::texto(std::optional<double> numero) const
     for (const auto& [valor, etiqueta] : opciones)
         if (std::abs(valor - *numero) < 1e-9 && !etiqueta.isEmpty())
             return etiqueta;
-    const double redondeado = std::round(*numero * 100.0) / 100.0;
-    QString cifra;
-    if (std::isfinite(redondeado) && redondeado == std::trunc(redondeado) && std::abs(redondeado) < 9.0e15)
-        cifra = QString::number(static_cast<qint64>(redondeado));
-    else
-        cifra = QString::number(redondeado, 'f', QLocale::FloatingPointShortest).replace(u'.', u',');
-    if (!unidad.isEmpty())
-        cifra += u' ' + unidad;
-    return cifra;
+    return textoConUnidad(*numero, unidad);
 }
 
 namespace ValoresPortadaLectura {

@@ -4,6 +4,7 @@
 #include "EtiquetaFlotanteGrafica.h"
 #include "PuntoTocadoLiquido.h"
 
+#include "Diagrama/Formulas/FormatoNumero.h"
 #include "Diagrama/Graficas/TokensGrafica.h"
 #include "Dravium/GraficasDravium.h"
 #include "Kit/Efectos/CristalLiquido.h"
@@ -761,10 +762,7 @@ QString GraficaParametro::formatearValor(double valor) const
     if (const auto etiqueta = _parametro.etiquetaDe(valor))
         return *etiqueta;
     const bool entero = std::floor(valor) == valor;
-    QString texto = QString::number(valor, 'f', entero ? 0 : 1);
-    if (!_parametro.unidad.isEmpty())
-        texto += u" "_s + _parametro.unidad;
-    return texto;
+    return textoConUnidad(valor, _parametro.unidad, {.decimales = entero ? 0 : 1});
 }
 
 QString GraficaParametro::formatearInstante(const QDateTime& local) const
@@ -849,11 +847,8 @@ void GraficaParametro::_actualizarCabecera()
     if (_parametro.valor) {
         if (const auto etiqueta = _parametro.etiquetaDe(_parametro.valor))
             valor = *etiqueta;
-        else {
-            valor = QString::number(*_parametro.valor);
-            if (!_parametro.unidad.isEmpty())
-                valor += u" "_s + _parametro.unidad;
-        }
+        else
+            valor = textoConUnidad(*_parametro.valor, _parametro.unidad, {.maximoDecimales = 6});
     }
     _valor->setText(valor);
     _colocar();
