@@ -5,11 +5,11 @@
 #include "Main/Arranque/OfflineScreen.h"
 #include "Main/Arranque/SplashLoadingScreen.h"
 #include "Main/Arranque/VersionApp.h"
+#include "Main/Arranque/VersionUsuarioRepositorio.h"
 #include "Main/InicioSesion/LoginScreen.h"
 #include "Main/Navegacion/PrincipalScreen.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
-#include "Plataforma/Backend/ConsultaTabla.h"
 #include "Plataforma/Registro.h"
 #include "Plataforma/Toolkit/Navegador.h"
 
@@ -153,10 +153,8 @@ QCoro::Task<> OrvaneApp::iniciarApp()
                     _usuario = sesion->usuario;
                 if (sesion && !sesion->usuarioId().isEmpty()) {
                     const QString id = sesion->usuarioId();
-                    nlohmann::ordered_json cambios = nlohmann::ordered_json::object();
-                    cambios["app_version"] = VersionApp::version().toStdString();
-                    const auto escrito =
-                        co_await cliente->desde(u"usuarios"_s).actualizar(cambios).eq(u"id"_s, id).ejecutar();
+                    VersionUsuarioRepositorio versiones(cliente);
+                    const auto escrito = co_await versiones.anotar(id, VersionApp::version());
                     if (!vivo)
                         co_return;
                     if (!escrito)

@@ -141,7 +141,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(abrirEditor(
             [this] {
                 QPointer<GestorEnlacesRepositorio> repo(_repositorio.get());
-                return new DiagramaEditorScreen(_cliente.get(), _enlace, u"Cubierta"_s,
+                return new DiagramaEditorScreen(dependenciasEditor(_cliente.get()), _enlace, u"Cubierta"_s,
                                                 [repo](qint64 id) { return leerInstalacion(repo, id); });
             },
             QSize(1500, 960)));

@@ -108,8 +108,11 @@ protected:
     void abrirEditor(const QString& titulo, QSize tamano, const std::function<bool()>& ademas = {},
                      const char* sinEllo = "")
     {
-        abrirEditor([this, titulo] { return new DiagramaEditorScreen(_cliente.get(), _enlace, titulo); },
-                    tamano, ademas, sinEllo);
+        abrirEditor(
+            [this, titulo] {
+                return new DiagramaEditorScreen(dependenciasEditor(_cliente.get()), _enlace, titulo);
+            },
+            tamano, ademas, sinEllo);
     }
     void TearDown() override
     {

@@ -9,9 +9,11 @@
 #include "Main/Navegacion/Pestanas/ModbusScanner/ModbusScannerController.h"
 #include "Main/Navegacion/Pestanas/ModbusScanner/ModbusScannerScreen.h"
 #include "Main/Navegacion/Pestanas/ServicioTecnico/ServicioTecnicoScreen.h"
+#include "Main/Navegacion/Pestanas/Simuladores/SimuladoresRepositorio.h"
 #include "Main/Navegacion/Pestanas/Simuladores/SimuladoresScreen.h"
 #include "Main/Navegacion/Pestanas/Usuarios/UsuariosScreen.h"
 #include "Main/Navegacion/Pestanas/VelmoraTechnology/VelmoraTechnologyScreen.h"
+#include "Plataforma/Backend/ClienteBackend.h"
 
 #include "RelojFalso.h"
 
@@ -81,7 +83,12 @@ INSTANTIATE_TEST_SUITE_P(
         CasoPestana{"Planificacion", [] { return new InstalacionesScreen(false); }, true, true, true},
         CasoPestana{"VelmoraIntelligence", [] { return new VelmoraTechnologyScreen({}); }, false, true,
                     false},
-        CasoPestana{"Simuladores", [] { return new SimuladoresScreen(true); }, false, true, true},
+        CasoPestana{"Simuladores",
+                    [] {
+                        return new SimuladoresScreen(true,
+                                                     new SimuladoresRepositorio(ClienteBackend::instancia()));
+                    },
+                    false, true, true},
         CasoPestana{"CodigosQr", [] { return new CodigosQrScreen(); }, false, true, false},
         CasoPestana{"Usuarios", [] { return new UsuariosScreen({}, u"u1"_s, true); }, true, true, true}),
     [](const testing::TestParamInfo<CasoPestana>& info) { return info.param.nombre; });

@@ -74,8 +74,7 @@ protected:
         ventana = std::make_unique<Navegador>();
         ventana->resize(tamano);
         auto* repo = new SimuladoresRepositorio(cliente);
-        auto* pantalla = new SimuladoresScreen(esAdmin, nullptr, repo);
-        repo->setParent(pantalla);
+        auto* pantalla = new SimuladoresScreen(esAdmin, repo);
         ventana->empujar(pantalla, Transicion::ninguna());
         ventana->show();
         EXPECT_TRUE(

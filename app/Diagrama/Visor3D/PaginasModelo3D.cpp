@@ -1,8 +1,11 @@
 #include "Diagrama/Visor3D/PaginasModelo3D.h"
 
+#include "Plataforma/Activos.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Web/EsquemaWeb.h"
 
+#include <QDebug>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -24,14 +27,6 @@ QString baseTexto()
     if (!t.endsWith(u'/'))
         t += u'/';
     return t;
-}
-
-// Para un atributo HTML entre comillas dobles.
-QString atributo(const QString& t)
-{
-    QString r = t;
-    r.replace(u'&', u"&amp;"_s).replace(u'"', u"&quot;"_s).replace(u'<', u"&lt;"_s).replace(u'>', u"&gt;"_s);
-    return r;
 }
 
 // Un valor de JavaScript dentro de un <script>: JSON con cada "<" escrito \u003c, así que ningún texto
@@ -114,340 +109,50 @@ constexpr auto jsToque = uR"JS(function toque(el) {
 }
 )JS";
 
+// La plantilla de la página de model-viewer, leída una vez de los activos.
+const QString& plantillaModelViewer()
+{
+    static const QString plantilla = [] {
+        QFile f(Activos::ruta(u"paginas/visor-model-viewer.html"_s));
+        if (!f.open(QIODevice::ReadOnly)) {
+            qWarning().noquote() << "No se pudo leer la plantilla del visor 3D:" << f.fileName();
+            return QString();
+        }
+        return QString::fromUtf8(f.readAll());
+    }();
+    return plantilla;
+}
+
+// Los valores de la página de model-viewer, que su plantilla lee de `window.VISOR3D`.
+QJsonObject datosModelViewer(bool girarSolo, bool controles, const QString& url,
+                             const OpcionesPaginaModelo3D& o)
+{
+    // El modelo se precarga solo por http(s).
+    const QUrl direccion(url);
+    const bool precargar =
+        direccion.isValid() && (direccion.scheme() == u"https" || direccion.scheme() == u"http");
+    return QJsonObject{
+        {u"url"_s, url},
+        {u"vista"_s, vistaJson(o.vistaInicial)},
+        {u"girarSolo"_s, girarSolo},
+        {u"controles"_s, controles},
+        {u"colocar"_s, o.colocar},
+        {u"elegirPieza"_s, o.elegirPieza},
+        {u"toque"_s, o.toque},
+        {u"precargar"_s, precargar},
+        {u"base"_s, baseTexto()},
+        {u"fuente"_s,
+         QString(u"'"_s + QString::fromUtf16(Fuentes::familiaInter) + u"', system-ui, sans-serif"_s)},
+    };
+}
+
 QString paginaModelViewer(bool girarSolo, bool controles, const QString& url, const OpcionesPaginaModelo3D& o)
 {
-    QString atributos = u"src=\""_s + atributo(url) + u"\""_s;
-    if (o.vistaInicial)
-        atributos += u" camera-orbit=\""_s + atributo(o.vistaInicial->orbita()) + u"\" camera-target=\""_s +
-                     atributo(o.vistaInicial->objetivo()) + u"\" field-of-view=\""_s +
-                     atributo(o.vistaInicial->campo()) + u"\""_s;
-    if (girarSolo)
-        atributos += u" auto-rotate auto-rotate-delay=\"0\" rotation-per-second=\"20deg\""_s;
-    if (controles)
-        atributos += u" camera-controls disable-pan"_s;
-    atributos +=
-        u" interaction-prompt=\"none\" shadow-intensity=\"1\" exposure=\"1\" environment-image=\"neutral\""
-        u" loading=\"eager\" autoplay"_s;
-
-    QString html = uR"HTML(<!DOCTYPE html>
-<html><head><meta charset="utf-8">
-<script>@@REGISTRO@@</script>
-<meta name="viewport" content="width=device-width, initial-scale=1">
-<script>
-self.ModelViewerElement = self.ModelViewerElement || {};
-self.ModelViewerElement.meshoptDecoderLocation = '@@BASE@@meshoptimizer/meshopt_decoder.js';
-self.ModelViewerElement.dracoDecoderLocation = '@@BASE@@three/examples/jsm/libs/draco/gltf/';
-</script>
-<script>
-(function () {
-  customElements.whenDefined('model-viewer').then(function () {
-    var C = customElements.get('model-viewer'), mv = document.getElementById('mv'), ultimoMovimiento = 0;
-    C.minimumRenderScale = 1;
-    mv.addEventListener('camera-change', function () { ultimoMovimiento = performance.now(); });
-    mv.addEventListener('pointerdown', function () { C.minimumRenderScale = 0.6; });
-    function soltar() {
-      if (C.minimumRenderScale === 1) return;
-      C.minimumRenderScale = 1;
-      setTimeout(function () {
-        if (performance.now() - ultimoMovimiento < 200) return;
-        var o = mv.getCameraOrbit();
-        mv.cameraOrbit = o.theta + 'rad ' + o.phi + 'rad ' + (o.radius * 1.0001) + 'm';
-      }, 250);
-    }
-    window.addEventListener('pointerup', soltar);
-    window.addEventListener('pointercancel', soltar);
-  });
-})();
-</script>
-@@PRECARGA@@<script type="module" src="@@BASE@@model-viewer/dist/model-viewer.min.js"></script>
-<style>
-html, body { margin: 0; padding: 0; width: 100%; height: 100%; overflow: hidden; background: transparent; }
-model-viewer { width: 100%; height: 100%; display: block; background: transparent;
-  --poster-color: transparent; --progress-bar-height: 0; --min-hotspot-opacity: 1; }
-:root { --pc: #BE2918; --pt: 15px; --ti: calc(var(--pt) * 2.6); }
-.hs { position: relative; display: block; width: calc(var(--pt) * 0.95);
-  height: calc(var(--pt) * 0.95); padding: 0; border: 2.5px solid #fff; border-radius: 50%;
-  background: var(--pc); box-sizing: border-box; cursor: pointer; transform: translate(0, 0); }
-.hs::before { content: ''; position: absolute; inset: -2.5px; border-radius: inherit; background: var(--pc);
-  animation: pulso 1.8s ease-out infinite; pointer-events: none; }
-@keyframes pulso { from { transform: scale(0.55); opacity: 0.75; } to { transform: scale(1.5); opacity: 0; } }
-.hs:not([data-visible]) { opacity: 0.3; }
-.hs.sel { transform: scale(1.25); box-shadow: 0 0 0 2px #fff, 0 0 0 4px var(--pc); }
-.hs.icono { width: var(--ti); height: var(--ti); border-radius: 22%; background: #fff; border: none;
-  box-shadow: 0 1px 4px rgba(0,0,0,0.3); }
-.hs.icono::before { background: transparent; box-shadow: 0 0 0 2px var(--pc); }
-.hs .ic { display: none; width: 100%; height: 100%; }
-.hs.icono .ic { display: block; }
-.hs .ic img { width: 100%; height: 100%; display: block; }
-.hs .ic img.entra { animation: entra 450ms cubic-bezier(0.34, 1.4, 0.64, 1); }
-@keyframes entra { from { opacity: 0; transform: scale(0.8); } to { opacity: 1; transform: scale(1); } }
-.hs .et { position: absolute; left: calc(100% + 6px); top: 50%; transform: translateY(-50%); white-space: nowrap;
-  background: #fff; border-radius: 6px; border-left: 3px solid var(--pc); padding: 2px 8px;
-  font: var(--pt) @@FUENTE@@; box-shadow: 0 1px 4px rgba(0,0,0,0.25); pointer-events: none; }
-.hs .et:empty { display: none; }
-.hs .et b { font-weight: 600; color: #5f5f5f; }
-.hs .et .v { font-weight: 700; color: #1a1a1a; margin-left: 0.35em; }
-@@CURSOR@@
-</style>
-</head><body>
-<model-viewer id="mv" @@ATRIBUTOS@@></model-viewer>
-<script>
-(function () {
-  var URL_MODELO = @@URL@@;
-  @@POST@@
-  var mv = document.getElementById('mv');
-  var puntos = {}, iniciales = new Map(), colores = {}, resaltado = null, avisados = {}, cargado = false, ultimo = -1;
-  var nombresModelo = [];
-  function esc(t) { return String(t).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;'); }
-  function tres(v) { return v[0] + 'm ' + v[1] + 'm ' + v[2] + 'm'; }
-  function angulo(t) {
-    var m = /^(-?[0-9.]+(?:e[-+]?[0-9]+)?)(rad|deg)?$/i.exec(t);
-    if (!m) return null;
-    var v = parseFloat(m[1]);
-    if (!isFinite(v)) return null;
-    return m[2] && m[2].toLowerCase() === 'deg' ? v * Math.PI / 180 : v;
-  }
-  // Las vistas se guardan como si el modelo no girase: al aplicarlas se suma el giro, al leerlas se resta.
-  function corregir(orbita, signo) {
-    var giro = mv.turntableRotation || 0;
-    if (!giro) return orbita;
-    var partes = String(orbita).trim().split(/\s+/), a = angulo(partes[0]);
-    if (a === null) return orbita;
-    partes[0] = (a + signo * giro) + 'rad';
-    return partes.join(' ');
-  }
-  function avisar(clave, nivel, texto) { if (avisados[clave]) return; avisados[clave] = 1; registrar(nivel, texto); }
-  function colorValido(c) { return typeof c === 'string' && /^#([0-9a-f]{6}|[0-9a-f]{8})$/i.test(c); }
-  function comprobar() {
-    if (!cargado) return;
-    var nombres = Object.keys(colores);
-    if (resaltado != null) nombres.push(resaltado);
-    nombres.forEach(function (n) {
-      if (nombresModelo.indexOf(n) < 0)
-        avisar('p\u0000' + n, 'warn', 'Una regla pinta la pieza «' + n + '», que el modelo no tiene (materiales: ' + nombresModelo.join(', ') + ')');
-    });
-    Object.keys(colores).forEach(function (n) {
-      var c = colores[n];
-      if (!colorValido(c)) avisar('c\u0000' + c, 'warn', 'Color no válido «' + c + '» para la pieza «' + n + '»');
-    });
-  }
-  function lineal(v) { v /= 255; return v <= 0.04045 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4); }
-  function aplicarColores() {
-    if (!cargado) return;
-    comprobar();
-    iniciales.forEach(function (ini, m) {
-      var c = resaltado != null && m.name === resaltado ? '#BE2918' : colores[m.name];
-      // Un color que no es "#" y seis u ocho cifras hexadecimales no se aplica (ya se avisó).
-      if (c != null && !colorValido(c)) c = null;
-      try {
-        if (c != null) {
-          var h = c.slice(1), a = h.length === 8 ? parseInt(h.slice(6, 8), 16) / 255 : 1;
-          var f = [0, 1, 2].map(function (i) { return ini.f[i] * (1 - a) + lineal(parseInt(h.slice(2 * i, 2 * i + 2), 16)) * a; });
-          f.push(ini.f[3]);
-          m.pbrMetallicRoughness.setBaseColorFactor(f);
-        } else {
-          m.pbrMetallicRoughness.setBaseColorFactor(ini.f);
-        }
-        m.setAlphaMode(ini.modo);
-      } catch (e) {
-        registrar('error', 'No se pudo pintar el material «' + m.name + '»' + (c != null ? ' de ' + c : '') + ': ' + e);
-      }
-    });
-  }
-  function leerMateriales() {
-    iniciales = new Map();
-    var mats = (mv.model && mv.model.materials) || [], sinUso = [], sinNombre = 0, cuenta = {}, fallos = [];
-    mats.forEach(function (m) {
-      if (m.isLoaded === false) { sinUso.push(m.name || '(sin nombre)'); return; }
-      if (!m.name) sinNombre++;
-      try {
-        var modo = 'OPAQUE';
-        try { modo = m.getAlphaMode() || 'OPAQUE'; } catch (e) {}
-        iniciales.set(m, { f: m.pbrMetallicRoughness.baseColorFactor.slice(), modo: modo });
-        if (m.name) cuenta[m.name] = (cuenta[m.name] || 0) + 1;
-      } catch (e) { fallos.push([m.name, e]); }
-    });
-    nombresModelo = Object.keys(cuenta);
-    registrar('info', 'Cargado: ' + iniciales.size + ' materiales (' + nombresModelo.join(', ') + ')');
-    if (sinUso.length) registrar('info', sinUso.length + ' materiales que ninguna malla usa: ' + sinUso.join(', '));
-    if (sinNombre) registrar('warn', sinNombre + ' materiales sin nombre: no se pueden colorear con reglas');
-    nombresModelo.forEach(function (n) {
-      if (cuenta[n] > 1) registrar('info', 'El nombre «' + n + '» lo llevan ' + cuenta[n] + ' materiales: las reglas los pintan juntos');
-    });
-    fallos.forEach(function (f) { registrar('error', 'No se pudo leer el material ' + f[0] + ': ' + f[1]); });
-    post({ tipo: 'materiales', lista: nombresModelo });
-    aplicarColores();
-  }
-  function ponerIcono(h, p) {
-    var clave = p.i != null ? String(p.k || '') : '';
-    h.boton.classList.toggle('icono', p.i != null);
-    if (clave === h.clave) return;
-    var habia = h.clave !== '';
-    h.clave = clave;
-    h.ic.textContent = '';
-    if (p.i == null) return;
-    // El SVG como imagen, nunca como marcado: un texto de la definición no llega a ejecutarse.
-    var img = document.createElement('img');
-    img.alt = '';
-    img.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(String(p.i));
-    if (habia) img.className = 'entra';
-    h.ic.appendChild(img);
-  }
-  function aplicarPuntos(d) {
-    var lista = d.puntos, vivos = {};
-    lista.forEach(function (p) {
-      if (!p || typeof p.id !== 'string' || !Array.isArray(p.p) || !Array.isArray(p.n)) return;
-      vivos[p.id] = 1;
-      var pos = tres(p.p), nor = tres(p.n), h = puntos[p.id];
-      if (!h) {
-        var b = document.createElement('button');
-        b.className = 'hs';
-        b.slot = 'hotspot-' + p.id;
-        b.dataset.position = pos;
-        b.dataset.normal = nor;
-        b.dataset.visibilityAttribute = 'visible';
-        var ic = document.createElement('span'); ic.className = 'ic';
-        var et = document.createElement('span'); et.className = 'et';
-        b.appendChild(ic); b.appendChild(et);
-        var id = p.id;
-        b.addEventListener('pointerdown', function (e) { e.stopPropagation(); b.__pulsado = true; });
-        b.addEventListener('click', function (e) { e.stopPropagation(); post({ tipo: 'pulsado', id: id }); });
-        mv.appendChild(b);
-        h = puntos[p.id] = { boton: b, ic: ic, et: et, pos: pos, nor: nor, clave: '' };
-      } else if (h.pos !== pos) {
-        h.pos = pos; h.nor = nor;
-        mv.updateHotspot({ name: 'hotspot-' + p.id, position: pos, normal: nor });
-      }
-      ponerIcono(h, p);
-      var t = '';
-      if (p.e) t += '<b>' + esc(p.e) + '</b>';
-      if (p.v != null) t += '<span class="v">' + esc(p.v) + '</span>';
-      h.et.innerHTML = t;
-      h.boton.classList.toggle('sel', d.sel != null && p.id === d.sel);
-    });
-    Object.keys(puntos).forEach(function (id) {
-      if (!vivos[id]) { puntos[id].boton.remove(); delete puntos[id]; }
-    });
-  }
-  window.recibir = function (d) {
-    if (!d || typeof d !== 'object') return;
-    var raiz = document.documentElement;
-    if (typeof d.color === 'string') raiz.style.setProperty('--pc', d.color);
-    if (typeof d.tamano === 'number') raiz.style.setProperty('--pt', d.tamano + 'px');
-    if (Array.isArray(d.puntos)) {
-      var ti = typeof d.tamanoIcono === 'number' ? d.tamanoIcono + 'px' : 'calc(var(--pt) * 2.6)';
-      raiz.style.setProperty('--ti', ti);
-      aplicarPuntos(d);
-    }
-    if ('colores' in d || 'resaltar' in d) {
-      if (d.colores && typeof d.colores === 'object') colores = d.colores;
-      if ('resaltar' in d) resaltado = d.resaltar == null ? null : String(d.resaltar);
-      aplicarColores();
-    }
-    if (d.irA && typeof d.irA === 'object') {
-      mv.autoRotate = false;
-      if (d.irA.orbita) mv.cameraOrbit = corregir(d.irA.orbita, 1);
-      if (d.irA.objetivo) mv.cameraTarget = d.irA.objetivo;
-      if (d.irA.campo) mv.fieldOfView = d.irA.campo;
-    }
-  };
-  window.pedirCamara = function () {
-    var o = mv.getCameraOrbit(), t = mv.getCameraTarget();
-    var orbita = corregir(o.theta + 'rad ' + o.phi + 'rad ' + o.radius + 'm', -1);
-    post({ tipo: 'camara', orbita: orbita, objetivo: t.x + 'm ' + t.y + 'm ' + t.z + 'm',
-           campo: mv.getFieldOfView().toFixed(2) + 'deg' });
-  };
-  window.girarSolo = function (v) { mv.autoRotate = !!v; };
-  // La imagen de la vista para las exportaciones (model-viewer dibuja un fotograma para ella).
-  window.instantanea = function () { return cargado ? mv.toDataURL('image/png') : null; };
-  // La miniatura de la biblioteca: la vista tal cual sobre el fondo claro de las miniaturas (el lienzo es
-  // transparente), en JPEG, como mensaje "miniatura"; sin "datos" si aún no hay modelo o no se pudo leer.
-  window.miniatura = function () {
-    var url = null;
-    try { url = cargado ? mv.toDataURL('image/png') : null; } catch (e) { url = null; }
-    if (!url) { post({ tipo: 'miniatura' }); return; }
-    var img = new Image();
-    img.onload = function () {
-      try {
-        var c = document.createElement('canvas');
-        c.width = img.naturalWidth; c.height = img.naturalHeight;
-        var g = c.getContext('2d'), x = c.width * 0.5, y = c.height * 0.38;
-        var f = g.createRadialGradient(x, y, 0, x, y, Math.hypot(c.width, c.height) * 0.62);
-        f.addColorStop(0, '#ffffff'); f.addColorStop(1, '#eceef2');
-        g.fillStyle = f; g.fillRect(0, 0, c.width, c.height);
-        g.drawImage(img, 0, 0);
-        post({ tipo: 'miniatura', datos: c.toDataURL('image/jpeg', 0.86) });
-      } catch (e) { post({ tipo: 'miniatura' }); }
-    };
-    img.onerror = function () { post({ tipo: 'miniatura' }); };
-    img.src = url;
-  };
-  customElements.whenDefined('model-viewer').then(function () { post({ tipo: 'listo' }); });
-  mv.addEventListener('progress', function (e) {
-    if (cargado) return;
-    var v = e.detail && e.detail.totalProgress;
-    if (typeof v !== 'number') return;
-    if (v - ultimo >= 0.02 || (v >= 1 && ultimo < 1)) { ultimo = v; post({ tipo: 'progreso', v: v }); }
-  });
-  mv.addEventListener('load', function () {
-    cargado = true;
-    post({ tipo: 'cargado' });
-    leerMateriales();
-  });
-  mv.addEventListener('error', function (e) {
-    var d = e.detail || {}, t = 'model-viewer: ' + (d.type || 'error') + ' cargando ' + URL_MODELO, c = d.sourceError;
-    if (c) t += ': ' + (c.message || c) + (c.stack ? '\n' + c.stack : '');
-    registrar('error', t);
-    if (!cargado) post({ tipo: 'fallo' });
-  });
-  @@CLICS@@
-})();
-</script>
-</body></html>
-)HTML"_s;
-    QString clics;
-    if (o.colocar || o.elegirPieza)
-        clics += uR"JS(var ini = null;
-  mv.addEventListener('pointerdown', function (e) { ini = { x: e.clientX, y: e.clientY, hs: !!(e.target && e.target.closest && e.target.closest('.hs')) }; });
-  mv.addEventListener('pointerup', function (e) {
-    var p = ini; ini = null;
-    if (!p || p.hs || Math.hypot(e.clientX - p.x, e.clientY - p.y) > 5) return;
-)JS"_s;
-    if (o.colocar)
-        clics += uR"JS(    var r = mv.positionAndNormalFromPoint(e.clientX, e.clientY);
-    if (r) post({ tipo: 'punto', p: [r.position.x, r.position.y, r.position.z], n: [r.normal.x, r.normal.y, r.normal.z] });
-)JS"_s;
-    if (o.elegirPieza)
-        clics += uR"JS(    var m = mv.materialFromPoint(e.clientX, e.clientY);
-    if (m && m.name) post({ tipo: 'pieza', nombre: m.name });
-)JS"_s;
-    if (o.colocar || o.elegirPieza)
-        clics += u"  });\n"_s;
-    if (o.toque)
-        clics += QString::fromUtf16(jsToque) + u"toque(mv);\n"_s;
-    QString cursor;
-    if (o.colocar || o.elegirPieza)
-        cursor += u"model-viewer { cursor: crosshair; }\n"_s;
-    if (o.toque)
-        cursor += u"model-viewer { cursor: pointer; } .hs { pointer-events: none; }\n"_s;
-    // El modelo se pide ya, mientras se lee model-viewer (que luego lo toma de esta petición): en una red de
-    // verdad la descarga deja de esperar a la biblioteca.
-    const QUrl direccion(url);
-    const QString precarga =
-        direccion.isValid() && (direccion.scheme() == u"https" || direccion.scheme() == u"http")
-            ? u"<link rel=\"preload\" href=\""_s + atributo(url) +
-                  u"\" as=\"fetch\" crossorigin=\"anonymous\">\n"_s
-            : QString();
-    return html.replace(u"@@PRECARGA@@"_s, precarga)
-        .replace(u"@@REGISTRO@@"_s, registroMensajes3D())
-        .replace(u"@@BASE@@"_s, baseTexto())
-        .replace(u"@@FUENTE@@"_s,
-                 u"'"_s + QString::fromUtf16(Fuentes::familiaInter) + u"', system-ui, sans-serif"_s)
-        .replace(u"@@CURSOR@@"_s, cursor)
-        .replace(u"@@ATRIBUTOS@@"_s, atributos)
-        .replace(u"@@URL@@"_s, json(url))
+    QString html = plantillaModelViewer();
+    return html.replace(u"@@REGISTRO@@"_s, registroMensajes3D())
         .replace(u"@@POST@@"_s, QString::fromUtf16(jsPost))
-        .replace(u"@@CLICS@@"_s, clics);
+        .replace(u"@@TOQUE@@"_s, QString::fromUtf16(jsToque))
+        .replace(u"@@DATOS@@"_s, json(datosModelViewer(girarSolo, controles, url, o)));
 }
 
 QString paginaRhino(bool girarSolo, bool controles, bool toque, const QString& url,

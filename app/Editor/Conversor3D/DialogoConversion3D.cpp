@@ -1,6 +1,7 @@
 #include "Editor/Conversor3D/DialogoConversion3D.h"
 
 #include "Editor/Conversor3D/ConversionWeb.h"
+#include "Editor/Conversor3D/MarcoPagina3D.h"
 #include "Kit/Dialogos/TamanoAnimadoDialogo.h"
 #include "Kit/Efectos/FundidoCruzado.h"
 #include "Kit/Tokens.h"
@@ -502,42 +503,18 @@ void DialogoConversion3D::_redibujar()
                                                 varita)};
     }
     // De las opciones a los pasos, la tarjeta de antes se funde en la nueva.
-    FundidoCruzado* fundido = nullptr;
-    if (_marco && _vistaDibujada != vistaNueva && _marco->isVisible())
-        fundido = FundidoCruzado::antesDeCambiar(_marco, std::chrono::milliseconds(220));
+    const bool fundir = _vistaDibujada != vistaNueva;
     _vistaDibujada = vistaNueva;
-    auto* nuevo = new MarcoDialogoEditor(std::move(o), this);
-    if (_marco) {
-        delete layout()->replaceWidget(_marco, nuevo);
-        // Fuera del diálogo ya (quien lo aloja mide la tarjeta que lleva), y se borra después: puede ser
-        // el botón de la anterior el que llamó.
-        _marco->hide();
-        _marco->setParent(nullptr);
-        _marco->deleteLater();
-    } else {
-        layout()->addWidget(nuevo);
-    }
-    _marco = nuevo;
-    if (fundido)
-        fundido->seguir(nuevo);
+    _marco = MarcoPagina3D::cambiarTarjeta(this, _marco, std::move(o), fundir);
     _colocarVistaTrabajo();
     updateGeometry();
 }
 
 void DialogoConversion3D::_colocarVistaTrabajo()
 {
-    // La página del conversor web forma parte de la ventana (si no, Chromium la frena), en una esquina de
-    // 2 × 2 y sin recibir nada.
-    if (_trabajo) {
-        if (QWidget* v = _trabajo->vista(); v && v->parentWidget() != this) {
-            v->setParent(this);
-            v->setAttribute(Qt::WA_TransparentForMouseEvents);
-            v->setGeometry(0, 0, 2, 2);
-            v->show();
-        }
-        if (QWidget* v = _trabajo->vista())
-            v->raise();
-    }
+    // La página del conversor web, en el marco de la página de trabajo.
+    if (_trabajo)
+        MarcoPagina3D::alojarPagina(this, _trabajo->vista());
 }
 
 QWidget* DialogoConversion3D::_opciones()

@@ -2,9 +2,9 @@
 
 #include "Diagrama/Formulas/FormatoNumero.h"
 #include "Diagrama/Visor3D/Visor3D.h"
+#include "Editor/Conversor3D/MarcoPagina3D.h"
 #include "Editor/Conversor3D/PaginaSeparar3D.h"
 #include "Kit/Dialogos/TamanoAnimadoDialogo.h"
-#include "Kit/Efectos/FundidoCruzado.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Registro.h"
 #include "Plataforma/Toolkit/ConLimite.h"
@@ -550,32 +550,10 @@ void DialogoSeparar3D::_redibujar()
     }
     }
     // Al pasar de una fase a otra, la tarjeta de antes se funde en la nueva.
-    FundidoCruzado* fundido = nullptr;
-    if (_marco && _faseDibujada != _fase && _marco->isVisible())
-        fundido = FundidoCruzado::antesDeCambiar(_marco, std::chrono::milliseconds(220));
+    const bool fundir = _faseDibujada != _fase;
     _faseDibujada = _fase;
-    auto* nuevo = new MarcoDialogoEditor(std::move(o), this);
-    if (_marco) {
-        delete layout()->replaceWidget(_marco, nuevo);
-        // Fuera del diálogo ya (quien lo aloja mide la tarjeta que lleva), y se borra después: puede ser
-        // el botón de la anterior el que llamó.
-        _marco->hide();
-        _marco->setParent(nullptr);
-        _marco->deleteLater();
-    } else {
-        layout()->addWidget(nuevo);
-    }
-    _marco = nuevo;
-    if (fundido)
-        fundido->seguir(nuevo);
-    // La página forma parte de la ventana (si no, Chromium la frena), en una esquina de 2 × 2 y sin
-    // recibir nada.
-    if (_web) {
-        _web->setAttribute(Qt::WA_TransparentForMouseEvents);
-        _web->setGeometry(0, 0, 2, 2);
-        _web->show();
-        _web->raise();
-    }
+    _marco = MarcoPagina3D::cambiarTarjeta(this, _marco, std::move(o), fundir);
+    MarcoPagina3D::alojarPagina(this, _web);
     updateGeometry();
 }
 

@@ -1,8 +1,8 @@
 #include "Editor/Conversor3D/PaginaConversion3D.h"
 
 #include "Diagrama/Visor3D/PaginasModelo3D.h"
+#include "Editor/Conversor3D/MarcoPagina3D.h"
 
-#include <QJsonDocument>
 #include <QJsonValue>
 
 using namespace Qt::StringLiterals;
@@ -286,12 +286,6 @@ async function comprimir(bytes) {
 })();
 )JS";
 
-QString jsonTexto(const QJsonObject& o)
-{
-    // Dentro de un <script>: "</" no puede cerrar el bloque.
-    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)).replace(u"</"_s, u"<\\/"_s);
-}
-
 } // namespace PaginaConversion3DInterno
 
 QJsonObject PaginaConversion3D::configuracion(const QString& base, Conversor3D::CalidadConversion calidad,
@@ -307,19 +301,12 @@ QJsonObject PaginaConversion3D::configuracion(const QString& base, Conversor3D::
 QString PaginaConversion3D::pagina(const QJsonObject& configuracion)
 {
     using namespace PaginaConversion3DInterno;
-    const QString three = configuracion.value(u"three"_s).toString();
-    const QJsonObject mapa{
-        {u"imports"_s, QJsonObject{{u"three"_s, QString(three + u"build/three.module.js"_s)},
-                                   {u"three/addons/"_s, QString(three + u"examples/jsm/"_s)}}}};
-    // El reenvío de la consola del visor, a la ruta "log" de esta conversión (relativa: lleva la clave).
-    QString registro = jsRegistro3DServidor();
-    registro.replace(u"fetch('/log'"_s, u"fetch('log'"_s);
-    return u"<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Conversor3D</title>\n<script>"_s +
-           registro + u"</script>\n<script>"_s + jsFallos.toString() +
-           u"</script>\n<script type=\"importmap\">"_s + jsonTexto(mapa) +
-           u"</script>\n<script>window.CONVERSOR = "_s + jsonTexto(configuracion) +
-           u";</script>\n</head><body>\n<script type=\"module\">"_s +
-           // La corrección de materiales de Rhino, la misma del visor, antes del programa.
-           jsConversion.toString().replace(u"@@MATERIALES@@"_s, jsMaterialesRhino3D()) +
-           u"</script>\n</body></html>\n"_s;
+    // La corrección de materiales de Rhino, la misma del visor, antes del programa.
+    return MarcoPagina3D::pagina(
+        {.titulo = u"Conversor3D"_s,
+         .fallos = jsFallos,
+         .three = configuracion.value(u"three"_s).toString(),
+         .global = u"CONVERSOR"_s,
+         .valores = configuracion,
+         .modulo = jsConversion.toString().replace(u"@@MATERIALES@@"_s, jsMaterialesRhino3D())});
 }

@@ -1,8 +1,7 @@
 #include "Editor/Conversor3D/PaginaSeparar3D.h"
 
-#include "Diagrama/Visor3D/PaginasModelo3D.h"
+#include "Editor/Conversor3D/MarcoPagina3D.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
 
 using namespace Qt::StringLiterals;
@@ -224,28 +223,16 @@ async function separar() {
 separar().catch((e) => window.fallar(e));
 )JS";
 
-QString jsonTexto(const QJsonObject& o)
-{
-    // Dentro de un <script>: "</" no puede cerrar el bloque.
-    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)).replace(u"</"_s, u"<\\/"_s);
-}
-
 } // namespace PaginaSeparar3DInterno
 
 QString PaginaSeparar3D::pagina(const QString& base)
 {
     using namespace PaginaSeparar3DInterno;
     const QString three = base + u"web/three/"_s;
-    const QJsonObject mapa{
-        {u"imports"_s, QJsonObject{{u"three"_s, QString(three + u"build/three.module.js"_s)},
-                                   {u"three/addons/"_s, QString(three + u"examples/jsm/"_s)}}}};
-    // El reenvío de la consola del visor, a la ruta "log" de esta separación (relativa: lleva la clave).
-    QString registro = jsRegistro3DServidor();
-    registro.replace(u"fetch('/log'"_s, u"fetch('log'"_s);
-    return u"<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Separar3D</title>\n<script>"_s +
-           registro + u"</script>\n<script>"_s + jsFallos.toString() +
-           u"</script>\n<script type=\"importmap\">"_s + jsonTexto(mapa) +
-           u"</script>\n<script>window.SEPARADOR = "_s + jsonTexto(QJsonObject{{u"three"_s, three}}) +
-           u";</script>\n</head><body>\n<script type=\"module\">"_s + jsSeparar.toString() +
-           u"</script>\n</body></html>\n"_s;
+    return MarcoPagina3D::pagina({.titulo = u"Separar3D"_s,
+                                  .fallos = jsFallos,
+                                  .three = three,
+                                  .global = u"SEPARADOR"_s,
+                                  .valores = QJsonObject{{u"three"_s, three}},
+                                  .modulo = jsSeparar.toString()});
 }

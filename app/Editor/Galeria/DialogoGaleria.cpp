@@ -1625,11 +1625,10 @@ QCoro::Task<std::optional<QList<Modelo3DBiblioteca>>> elegirModelos3DBiblioteca(
                                                                                 ClienteBackend* cliente,
                                                                                 OpcionesImportar3D importar)
 {
-    ClienteBackend* c = cliente ? cliente : ClienteBackend::instancia();
-    if (!c)
+    if (!cliente)
         co_return std::nullopt;
     // La fuente es dueña del repositorio: vive mientras la galería o lo que dejó en marcha la necesiten.
-    auto fuente = Fuente3D::crear(c, !varios, std::move(importar));
+    auto fuente = Fuente3D::crear(cliente, !varios, std::move(importar));
     std::shared_ptr<FuenteGaleria> comun = fuente;
     const std::optional<QString> ninguno;
     const auto r = co_await elegirDeGaleria(contexto, comun, ninguno, varios);

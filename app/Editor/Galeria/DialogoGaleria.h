@@ -60,8 +60,8 @@ APP_EXPORT int columnasGaleria(int ancho);
 APP_EXPORT QCoro::Task<std::optional<QList<ElementoGaleriaPtr>>>
 elegirDeGaleria(QWidget* contexto, std::shared_ptr<FuenteGaleria> fuente, std::optional<QString> actual,
                 bool varios = false);
-// La galería de modelos 3D sobre el cliente dado (sin él, el de la sesión de la aplicación): los modelos
-// elegidos en su orden, o nada.
+// La galería de modelos 3D sobre el cliente dado: los modelos elegidos en su orden, o nada (también sin
+// cliente).
 APP_EXPORT QCoro::Task<std::optional<QList<Modelo3DBiblioteca>>>
 elegirModelos3DBiblioteca(QWidget* contexto, bool varios = false, ClienteBackend* cliente = nullptr,
                           OpcionesImportar3D importar = {});

@@ -18,7 +18,7 @@ void registrarFuente3D(const QString& linea)
 } // namespace Fuente3DInterno
 
 Fuente3D::Fuente3D(Biblioteca3DRepositorio* repositorio, bool soloUno, OpcionesImportar3D importar)
-    : _repo(repositorio), _soloUno(soloUno), _importar(std::move(importar))
+    : FuenteBiblioteca(repositorio), _soloUno(soloUno), _importar(std::move(importar))
 {}
 
 Fuente3D::~Fuente3D() = default;
@@ -27,35 +27,9 @@ std::shared_ptr<Fuente3D> Fuente3D::crear(ClienteBackend* cliente, bool soloUno,
                                           Biblioteca3DRepositorio::Fotografo fotografo)
 {
     auto repo = std::make_unique<Biblioteca3DRepositorio>(cliente, std::move(fotografo));
-    auto fuente = std::make_shared<Fuente3D>(repo.get(), soloUno, std::move(importar));
-    fuente->_propio = std::move(repo);
+    auto fuente = std::make_shared<Fuente3D>(nullptr, soloUno, std::move(importar));
+    fuente->_adoptar(std::move(repo));
     return fuente;
-}
-
-QCoro::Task<Resultado<QList<ElementoGaleriaPtr>, QString>> Fuente3D::listar()
-{
-    if (!_repo)
-        co_return u"sin biblioteca"_s;
-    const auto r = co_await _repo->listar();
-    if (!r.ok())
-        co_return r.error().texto();
-    QList<ElementoGaleriaPtr> elementos;
-    elementos.reserve(r->size());
-    for (const auto& m : r.valor())
-        elementos.append(std::make_shared<Modelo3DBiblioteca>(m));
-    co_return elementos;
-}
-
-std::optional<QString> Fuente3D::uid() const
-{
-    return _repo ? _repo->uid() : std::nullopt;
-}
-
-QCoro::Task<bool> Fuente3D::esAdmin()
-{
-    if (!_repo)
-        co_return false;
-    co_return co_await _repo->esAdmin();
 }
 
 QString textoFalloModelos3D(const FalloModelos3D& fallo)
@@ -67,8 +41,7 @@ QString textoFalloModelos3D(const FalloModelos3D& fallo)
     return u"No se pudo leer el modelo"_s;
 }
 
-QCoro::Task<Resultado<std::optional<QList<ElementoGaleriaPtr>>, FalloSubidaGaleria>>
-Fuente3D::subir(QWidget* contexto, std::function<void(QString)> avisar)
+QCoro::Task<Fuente3D::ResultadoSubida> Fuente3D::subir(QWidget* contexto, std::function<void(QString)> avisar)
 {
     OpcionesImportar3D importar = _importar;
     const bool soloUno = _soloUno;
@@ -83,10 +56,10 @@ Fuente3D::subir(QWidget* contexto, std::function<void(QString)> avisar)
         else
             detalle = std::get<QString>(f);
         Fuente3DInterno::registrarFuente3D(u"[Biblioteca3D] No se pudo preparar: "_s + detalle);
-        co_return FalloSubidaGaleria(ErrorGaleria{textoFalloModelos3D(f)});
+        co_return _falloSubida(textoFalloModelos3D(f));
     }
     if (!preparado.valor())
-        co_return std::optional<QList<ElementoGaleriaPtr>>();
+        co_return _sinSubida();
     const ModelosElegidos3D modelos = *preparado.valor();
     const QString tipoContenido =
         modelos.extension == u"gltf" ? u"model/gltf+json"_s : u"model/gltf-binary"_s;
@@ -101,15 +74,11 @@ Fuente3D::subir(QWidget* contexto, std::function<void(QString)> avisar)
         const auto r = co_await _repo->subir(bytes, tipoContenido, avisar, modelos.extension, nombre);
         if (!r.ok()) {
             Fuente3DInterno::registrarFuente3D(u"[Biblioteca3D] No se pudo subir: "_s + r.error().texto());
-            if (nuevos.isEmpty())
-                co_return FalloSubidaGaleria(ErrorGaleria{u"No se pudo subir el modelo"_s});
             break;
         }
         nuevos.append(std::make_shared<Modelo3DBiblioteca>(r.valor()));
     }
-    if (nuevos.isEmpty())
-        co_return FalloSubidaGaleria(ErrorGaleria{u"No se pudo subir el modelo"_s});
-    co_return std::optional<QList<ElementoGaleriaPtr>>(std::move(nuevos));
+    co_return _subidos(std::move(nuevos), u"No se pudo subir el modelo"_s);
 }
 
 QCoro::Task<Resultado<std::optional<QString>, QString>>
@@ -124,34 +93,9 @@ Fuente3D::rehacerMiniatura(ElementoGaleriaPtr elemento)
     co_return r.valor();
 }
 
-QCoro::Task<Resultado<int, QString>> Fuente3D::usos(QString id)
-{
-    return PeticionesFuente::alRepositorio<int>(
-        _repo, [id = std::move(id)](Biblioteca3DRepositorio& r) { return r.usos(id); });
-}
-
-QCoro::Task<Resultado<Nada, QString>> Fuente3D::retirar(QString id)
-{
-    return PeticionesFuente::alRepositorio<Nada>(
-        _repo, [id = std::move(id)](Biblioteca3DRepositorio& r) { return r.retirar(id); });
-}
-
-QCoro::Task<Resultado<Nada, QString>> Fuente3D::renombrar(QString id, QString nombre)
-{
-    return PeticionesFuente::alRepositorio<Nada>(
-        _repo, [id = std::move(id), nombre = std::move(nombre)](Biblioteca3DRepositorio& r) {
-            return r.renombrar(id, nombre);
-        });
-}
-
 QCoro::Task<std::optional<QByteArray>> Fuente3D::miniaturaBytes(QString ruta)
 {
     return PeticionesFuente::miniatura(_repo ? _repo->html() : nullptr, std::move(ruta));
-}
-
-std::optional<QByteArray> Fuente3D::miniaturaEnMemoria(const QString& ruta) const
-{
-    return BibliotecaHtmlRepositorio::miniaturaEnMemoria(ruta);
 }
 
 QWidget* Fuente3D::vistaViva(const ElementoGaleria& elemento, std::function<void()> alCargado, QWidget* padre)

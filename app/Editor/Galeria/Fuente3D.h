@@ -3,17 +3,16 @@
 #include "app_export.h"
 
 #include "Editor/Conversor3D/ImportarModelo3D.h"
+#include "Editor/Galeria/FuenteBiblioteca.h"
 #include "Vivo/Bibliotecas/Biblioteca3DRepositorio.h"
 #include "Vivo/Bibliotecas/ElementoGaleria.h"
-
-#include <QPointer>
 
 #include <memory>
 
 // La biblioteca 3D como fuente de la galería: lista, sube (con la importación: conversión y separación),
 // cambia nombres, retira y rehace miniaturas por su repositorio. `soloUno`: la galería se abrió para elegir
 // un modelo, y de un archivo con varios se guarda uno.
-class APP_EXPORT Fuente3D final : public FuenteGaleria
+class APP_EXPORT Fuente3D final : public FuenteBiblioteca<Biblioteca3DRepositorio, Modelo3DBiblioteca>
 {
 public:
     Fuente3D(Biblioteca3DRepositorio* repositorio, bool soloUno, OpcionesImportar3D importar = {});
@@ -23,29 +22,18 @@ public:
                                            OpcionesImportar3D importar = {},
                                            Biblioteca3DRepositorio::Fotografo fotografo = {});
 
-    Biblioteca3DRepositorio* repositorio() const { return _repo; }
     bool soloUno() const { return _soloUno; }
 
     TipoGaleria tipo() const override { return TipoGaleria::modelos3D; }
-    QCoro::Task<Resultado<QList<ElementoGaleriaPtr>, QString>> listar() override;
-    std::optional<QString> uid() const override;
-    QCoro::Task<bool> esAdmin() override;
-    QCoro::Task<Resultado<std::optional<QList<ElementoGaleriaPtr>>, FalloSubidaGaleria>>
-    subir(QWidget* contexto, std::function<void(QString)> avisar) override;
+    QCoro::Task<ResultadoSubida> subir(QWidget* contexto, std::function<void(QString)> avisar) override;
     QCoro::Task<Resultado<std::optional<QString>, QString>>
     rehacerMiniatura(ElementoGaleriaPtr elemento) override;
-    QCoro::Task<Resultado<int, QString>> usos(QString id) override;
-    QCoro::Task<Resultado<Nada, QString>> retirar(QString id) override;
-    QCoro::Task<Resultado<Nada, QString>> renombrar(QString id, QString nombre) override;
     QCoro::Task<std::optional<QByteArray>> miniaturaBytes(QString ruta) override;
-    std::optional<QByteArray> miniaturaEnMemoria(const QString& ruta) const override;
     QWidget* vistaViva(const ElementoGaleria& elemento, std::function<void()> alCargado,
                        QWidget* padre) override;
     QWidget* vistaGrande(const ElementoGaleria& elemento, QWidget* padre) override;
 
 private:
-    QPointer<Biblioteca3DRepositorio> _repo;
-    std::unique_ptr<Biblioteca3DRepositorio> _propio;
     bool _soloUno;
     OpcionesImportar3D _importar;
 };

@@ -18,7 +18,7 @@ void registrar(const QString& linea)
 } // namespace FuenteHtmlInterno
 
 FuenteHtml::FuenteHtml(BibliotecaHtmlRepositorio* repositorio, Fotografo fotografo)
-    : _repo(repositorio), _fotografo(std::move(fotografo))
+    : FuenteBiblioteca(repositorio), _fotografo(std::move(fotografo))
 {}
 
 FuenteHtml::~FuenteHtml() = default;
@@ -26,8 +26,8 @@ FuenteHtml::~FuenteHtml() = default;
 std::shared_ptr<FuenteHtml> FuenteHtml::crear(ClienteBackend* cliente, Fotografo fotografo)
 {
     auto repo = std::make_unique<BibliotecaHtmlRepositorio>(cliente);
-    auto fuente = std::make_shared<FuenteHtml>(repo.get(), std::move(fotografo));
-    fuente->_propio = std::move(repo);
+    auto fuente = std::make_shared<FuenteHtml>(nullptr, std::move(fotografo));
+    fuente->_adoptar(std::move(repo));
     return fuente;
 }
 
@@ -47,55 +47,29 @@ QCoro::Task<std::optional<QByteArray>> FuenteHtml::fotografiar(QString html)
     co_return co_await miniaturaHtml(html);
 }
 
-QCoro::Task<Resultado<QList<ElementoGaleriaPtr>, QString>> FuenteHtml::listar()
+QCoro::Task<FuenteHtml::ResultadoSubida> FuenteHtml::subir(QWidget* contexto,
+                                                           std::function<void(QString)> avisar)
 {
-    if (!_repo)
-        co_return u"sin biblioteca"_s;
-    const auto r = co_await _repo->listar();
-    if (!r.ok())
-        co_return r.error().texto();
-    QList<ElementoGaleriaPtr> elementos;
-    for (const auto& h : r.valor())
-        elementos.append(std::make_shared<HtmlBiblioteca>(h));
-    co_return elementos;
-}
-
-std::optional<QString> FuenteHtml::uid() const
-{
-    return _repo ? _repo->uid() : std::nullopt;
-}
-
-QCoro::Task<bool> FuenteHtml::esAdmin()
-{
-    if (!_repo)
-        co_return false;
-    co_return co_await _repo->esAdmin();
-}
-
-QCoro::Task<Resultado<std::optional<QList<ElementoGaleriaPtr>>, FalloSubidaGaleria>>
-FuenteHtml::subir(QWidget* contexto, std::function<void(QString)> avisar)
-{
-    using R = Resultado<std::optional<QList<ElementoGaleriaPtr>>, FalloSubidaGaleria>;
     const auto elegido = co_await elegirArchivoHtml(contexto);
     if (!elegido.ok())
-        co_return R(FalloSubidaGaleria(ErrorGaleria{textoFalloSubidaHtml(elegido.error())}));
+        co_return _falloSubida(textoFalloSubidaHtml(elegido.error()));
     if (!elegido.valor())
-        co_return R(std::optional<QList<ElementoGaleriaPtr>>());
+        co_return _sinSubida();
     const ArchivoHtml archivo = *elegido.valor();
     if (avisar)
         avisar(u"Preparando la miniatura…"_s);
     const auto miniatura = co_await fotografiar(QString::fromUtf8(archivo.bytes));
     if (avisar)
         avisar(u"Subiendo «"_s + archivo.nombre + u"»…"_s);
-    if (!_repo)
-        co_return R(FalloSubidaGaleria(ErrorGaleria{u"No se pudo subir el HTML"_s}));
-    const auto r = co_await _repo->subir(archivo.bytes, miniatura, archivo.nombre);
-    if (!r.ok()) {
-        FuenteHtmlInterno::registrar(u"[BibliotecaHtml] No se pudo subir: "_s + r.error().texto());
-        co_return R(FalloSubidaGaleria(ErrorGaleria{u"No se pudo subir el HTML"_s}));
+    QList<ElementoGaleriaPtr> nuevos;
+    if (_repo) {
+        const auto r = co_await _repo->subir(archivo.bytes, miniatura, archivo.nombre);
+        if (r.ok())
+            nuevos.append(std::make_shared<HtmlBiblioteca>(r.valor()));
+        else
+            FuenteHtmlInterno::registrar(u"[BibliotecaHtml] No se pudo subir: "_s + r.error().texto());
     }
-    QList<ElementoGaleriaPtr> nuevos{std::make_shared<HtmlBiblioteca>(r.valor())};
-    co_return R(std::optional<QList<ElementoGaleriaPtr>>(std::move(nuevos)));
+    co_return _subidos(std::move(nuevos), u"No se pudo subir el HTML"_s);
 }
 
 QCoro::Task<Resultado<std::optional<QString>, QString>>
@@ -120,34 +94,9 @@ FuenteHtml::rehacerMiniatura(ElementoGaleriaPtr elemento)
     co_return std::optional<QString>(r.valor());
 }
 
-QCoro::Task<Resultado<int, QString>> FuenteHtml::usos(QString id)
-{
-    return PeticionesFuente::alRepositorio<int>(
-        _repo, [id = std::move(id)](BibliotecaHtmlRepositorio& r) { return r.usos(id); });
-}
-
-QCoro::Task<Resultado<Nada, QString>> FuenteHtml::retirar(QString id)
-{
-    return PeticionesFuente::alRepositorio<Nada>(
-        _repo, [id = std::move(id)](BibliotecaHtmlRepositorio& r) { return r.retirar(id); });
-}
-
-QCoro::Task<Resultado<Nada, QString>> FuenteHtml::renombrar(QString id, QString nombre)
-{
-    return PeticionesFuente::alRepositorio<Nada>(
-        _repo, [id = std::move(id), nombre = std::move(nombre)](BibliotecaHtmlRepositorio& r) {
-            return r.renombrar(id, nombre);
-        });
-}
-
 QCoro::Task<std::optional<QByteArray>> FuenteHtml::miniaturaBytes(QString ruta)
 {
     return PeticionesFuente::miniatura(_repo, std::move(ruta));
-}
-
-std::optional<QByteArray> FuenteHtml::miniaturaEnMemoria(const QString& ruta) const
-{
-    return BibliotecaHtmlRepositorio::miniaturaEnMemoria(ruta);
 }
 
 QWidget* FuenteHtml::vistaViva(const ElementoGaleria&, std::function<void()>, QWidget*)

@@ -5,6 +5,7 @@
 #include "Editor/Sesion/SesionEdicionDiagrama.h"
 #include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
 
+#include "Diagrama/Almacen/ArchivosDiagramaRepositorio.h"
 #include "Diagrama/Almacen/PlantillasDiagramaRepositorio.h"
 #include "Editor/Barra/BarraEditor.h"
 #include "Editor/Buscar/BuscarElemento.h"
@@ -100,14 +101,17 @@ template <typename T> QCoro::Task<std::optional<T>> nada()
 
 namespace I = DiagramaEditorScreenInterno;
 
-QCoro::Task<bool> DiagramaEditorScreen::abrir(QWidget* contexto, ClienteBackend* cliente, qint64 enlaceId,
-                                              QString titulo, LectorInstalacion leerInstalacion)
+QCoro::Task<bool> DiagramaEditorScreen::abrir(QWidget* contexto, DependenciasEditor dependencias,
+                                              qint64 enlaceId, QString titulo,
+                                              LectorInstalacion leerInstalacion)
 {
     auto* navegador = Navegador::de(contexto);
-    if (!navegador)
+    if (!navegador) {
+        liberarDependenciasEditor(dependencias);
         co_return false;
-    auto* pantalla =
-        new DiagramaEditorScreen(cliente, enlaceId, std::move(titulo), std::move(leerInstalacion));
+    }
+    auto* pantalla = new DiagramaEditorScreen(std::move(dependencias), enlaceId, std::move(titulo),
+                                              std::move(leerInstalacion));
     QPointer<Ruta> ruta = navegador->empujar(pantalla, I::transicionEditor());
     if (!ruta)
         co_return false;
@@ -123,12 +127,18 @@ QCoro::Task<bool> DiagramaEditorScreen::abrir(QWidget* contexto, ClienteBackend*
     co_return valor.value_or(false);
 }
 
-DiagramaEditorScreen::DiagramaEditorScreen(ClienteBackend* cliente, qint64 enlaceId, QString titulo,
+DiagramaEditorScreen::DiagramaEditorScreen(DependenciasEditor dependencias, qint64 enlaceId, QString titulo,
                                            LectorInstalacion leerInstalacion, QWidget* padre)
-    : QWidget(padre), _titulo(std::move(titulo)), _cliente(cliente),
+    : QWidget(padre), _titulo(std::move(titulo)), _cliente(dependencias.cliente),
       _planificacion(new PlanificacionEnlace(enlaceId, std::move(leerInstalacion), this)),
-      _destinos(new DestinosPantallas(this)), _focoTexto(new Propiedades::FocoTextoEditor(this))
+      _destinos(new DestinosPantallas(this)), _focoTexto(new Propiedades::FocoTextoEditor(this)),
+      _archivos(dependencias.archivos), _bibliotecaHtml(dependencias.bibliotecaHtml)
 {
+    ClienteBackend* cliente = _cliente.data();
+    for (QObject* repositorio : std::initializer_list<QObject*>{
+             dependencias.plantillas, dependencias.archivos, dependencias.bibliotecaHtml})
+        if (repositorio)
+            repositorio->setParent(this);
     setObjectName(u"diagramaEditorScreen"_s);
     _focoTexto->setObjectName(u"editor_diagrama_texto"_s);
     QPointer<DiagramaEditorScreen> yo(this);
@@ -140,8 +150,8 @@ DiagramaEditorScreen::DiagramaEditorScreen(ClienteBackend* cliente, qint64 enlac
                                                             }),
                                         this);
     _fuentes = new FuentesEditor(_sesion, cliente, enlaceId, this, this);
-    // Las plantillas de la sesión: su propio repositorio, la carga empieza ya (sin esperarla).
-    _plantillas = new PlantillasDiagrama(new PlantillasDiagramaRepositorio(cliente, this), this);
+    // Las plantillas de la sesión sobre el repositorio recibido: la carga empieza ya (sin esperarla).
+    _plantillas = new PlantillasDiagrama(dependencias.plantillas, this);
     _plantillas->cargar();
     // De fuera adentro: el tema de los menús del editor, la zona del cuentagotas, el registro de destinos de
     // las miniaturas de pantalla y la ficha de la instalación del enlace.
@@ -434,9 +444,7 @@ void DiagramaEditorScreen::_construirCuerpo(EditorDiagramaController* controlado
         yo->_guardarAnchoIzquierda();
     };
     LienzoEditor* lienzo = cuerpo->lienzo();
-    // Las páginas HTML del lienzo se leen de la biblioteca con el cliente de la página.
-    if (!_bibliotecaHtml && _cliente)
-        _bibliotecaHtml = new BibliotecaHtmlRepositorio(_cliente.data(), this);
+    // Las páginas HTML del lienzo se leen de la biblioteca que recibió la página.
     lienzo->fijarPaginasHtml(_bibliotecaHtml);
     lienzo->fijarZoom(_zoom);
     lienzo->alSoltarPlantilla = [yo](const PlantillaDiagrama& plantilla, QPointF punto) {

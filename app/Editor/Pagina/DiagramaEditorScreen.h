@@ -3,6 +3,7 @@
 #include "app_export.h"
 
 #include "Editor/Pagina/AtajosEditor.h"
+#include "Editor/Pagina/DependenciasEditor.h"
 #include "Editor/Pagina/PiezasPagina.h"
 #include "Editor/Plantillas/ComandosPlantillas.h"
 #include "Vivo/Visor/PlanificacionEnlace.h"
@@ -70,10 +71,11 @@ public:
     // fundido y escala de 0,98 a 1 con curva de salida cúbica) y espera a que se cierre: verdadero si hubo
     // una publicación, falso si no o si se cerró sin valor. `leerInstalacion`: la ficha de la instalación
     // del enlace para los elementos que la piden.
-    static QCoro::Task<bool> abrir(QWidget* contexto, ClienteBackend* cliente, qint64 enlaceId,
+    static QCoro::Task<bool> abrir(QWidget* contexto, DependenciasEditor dependencias, qint64 enlaceId,
                                    QString titulo, LectorInstalacion leerInstalacion = {});
 
-    DiagramaEditorScreen(ClienteBackend* cliente, qint64 enlaceId, QString titulo,
+    // Hace suyos los repositorios de `dependencias`.
+    DiagramaEditorScreen(DependenciasEditor dependencias, qint64 enlaceId, QString titulo,
                          LectorInstalacion leerInstalacion = {}, QWidget* padre = nullptr);
     ~DiagramaEditorScreen() override;
 
@@ -159,7 +161,7 @@ public:
     Marco _marcoImagen(QSizeF medio, QPointF centro) const;
     // La herramienta de insertar una imagen: una subida y su elemento en el centro de la pantalla.
     QCoro::Task<> _anadirImagen();
-    // Los archivos del diagrama en el almacenamiento, sobre el cliente de la página.
+    // Los archivos del diagrama en el almacenamiento, los que recibió la página.
     ArchivosDiagramaRepositorio* archivos();
     // De dónde lee la vista previa los archivos de los botones (los de la página, por su repositorio).
     LectorArchivosBoton* lectorArchivos();

@@ -43,8 +43,6 @@ QString nombreDeRuta(const QString& ruta)
 
 ArchivosDiagramaRepositorio* DiagramaEditorScreen::archivos()
 {
-    if (!_archivos)
-        _archivos = new ArchivosDiagramaRepositorio(_cliente, this);
     return _archivos;
 }
 

@@ -101,7 +101,6 @@ void MemoriaSelector::seguirSesion(AuthBackend* auth)
     if (_auth)
         disconnect(_auth, nullptr, this, nullptr);
     _auth = auth;
-    _siguiendo = true;
     if (auth)
         connect(auth, &AuthBackend::cambioSesion, this, [this] { _alCambiarSesion(); });
     _alCambiarSesion();
@@ -109,10 +108,6 @@ void MemoriaSelector::seguirSesion(AuthBackend* auth)
 
 QString MemoriaSelector::usuario()
 {
-    if (!_siguiendo) {
-        if (ClienteBackend* cliente = ClienteBackend::instancia())
-            seguirSesion(cliente->auth());
-    }
     // Por si un aviso de la sesión no llegó: la clave siempre es del usuario de ahora.
     _alCambiarSesion();
     return _usuario;

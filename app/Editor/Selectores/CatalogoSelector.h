@@ -107,7 +107,8 @@ class APP_EXPORT MemoriaSelector : public QObject
 public:
     static MemoriaSelector& instancia();
 
-    // La sesión cuyo usuario forma parte de la clave. Sin llamarla, la del cliente único del backend.
+    // La sesión cuyo usuario forma parte de la clave (la fija quien hace las dependencias del editor); sin
+    // ninguna, la clave no lleva usuario.
     void seguirSesion(AuthBackend* auth);
     // Id del usuario con sesión, vacío sin ella.
     QString usuario();
@@ -132,7 +133,6 @@ private:
     std::pair<QString, QString> _llave(const QString& cloud);
 
     QPointer<AuthBackend> _auth;
-    bool _siguiendo = false;
     QString _usuario;
     quint64 _generacion = 0;
     std::map<std::pair<QString, QString>, std::shared_ptr<Catalogo>> _cache;

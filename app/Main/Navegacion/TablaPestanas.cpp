@@ -12,9 +12,11 @@
 #include "Main/Navegacion/Pestanas/ModbusScanner/ModbusScannerScreen.h"
 #include "Main/Navegacion/Pestanas/PantallaPestana.h"
 #include "Main/Navegacion/Pestanas/ServicioTecnico/ServicioTecnicoScreen.h"
+#include "Main/Navegacion/Pestanas/Simuladores/SimuladoresRepositorio.h"
 #include "Main/Navegacion/Pestanas/Simuladores/SimuladoresScreen.h"
 #include "Main/Navegacion/Pestanas/Usuarios/UsuariosScreen.h"
 #include "Main/Navegacion/Pestanas/VelmoraTechnology/VelmoraTechnologyScreen.h"
+#include "Plataforma/Backend/ClienteBackend.h"
 
 using namespace Qt::StringLiterals;
 
@@ -156,7 +158,10 @@ const std::vector<TablaPestanas::Fila>& TablaPestanas::filas()
         {.clave = u"Simuladores"_s,
          .item = hacer(Iconos::ciencia, u"Simuladores"_s, true),
          .permitida = [](D d) { return d.verTabSimuladores; },
-         .crear = [](C c) -> QWidget* { return new SimuladoresScreen(c.esAdmin()); }},
+         .crear = [](C c) -> QWidget* {
+             return new SimuladoresScreen(c.esAdmin(),
+                                          new SimuladoresRepositorio(ClienteBackend::instancia()));
+         }},
         {.clave = u"Códigos QR"_s,
          .item = hacer(Iconos::codigoQr, u"Códigos QR"_s, true),
          .permitida = [](D d) { return d.verTabQr; },

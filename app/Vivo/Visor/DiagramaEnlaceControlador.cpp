@@ -1,46 +1,34 @@
 #include "DiagramaEnlaceControlador.h"
 
-#include "DiagramaEnlaceVista.h"
-#include "DiagramaVisor.h"
-#include "Vivo/Exportar/ExportadorDiagrama.h"
-
 #include <QTimer>
 
 DiagramaEnlaceControlador::DiagramaEnlaceControlador(QObject* padre) : QObject(padre) {}
 
 DiagramaEnlaceControlador::~DiagramaEnlaceControlador() = default;
 
-DiagramaEnlaceVista* DiagramaEnlaceControlador::vista() const
-{
-    return _vista;
-}
-
-bool DiagramaEnlaceControlador::puedeEditar() const
-{
-    return _vista && _vista->_publicadoEditar;
-}
-
-bool DiagramaEnlaceControlador::vacio() const
-{
-    return _vista && _vista->_publicadoVacio;
-}
-
-bool DiagramaEnlaceControlador::listo() const
-{
-    return _vista && _vista->_publicadoListo;
-}
-
-void DiagramaEnlaceControlador::_adjuntar(DiagramaEnlaceVista* vista)
+void DiagramaEnlaceControlador::adjuntar(QObject* vista, Acciones acciones, Anuncio anuncio)
 {
     _vista = vista;
+    _acciones = vista ? std::move(acciones) : Acciones{};
+    _anuncio = vista ? anuncio : Anuncio{};
     _avisar();
 }
 
-void DiagramaEnlaceControlador::_soltar(DiagramaEnlaceVista* vista)
+void DiagramaEnlaceControlador::anunciar(const QObject* vista, Anuncio anuncio)
+{
+    if (!_vista || _vista != vista || _anuncio == anuncio)
+        return;
+    _anuncio = anuncio;
+    _avisar();
+}
+
+void DiagramaEnlaceControlador::soltar(const QObject* vista)
 {
     if (_vista != vista)
         return;
     _vista = nullptr;
+    _acciones = {};
+    _anuncio = {};
     _avisar();
 }
 
@@ -53,16 +41,21 @@ void DiagramaEnlaceControlador::_avisar()
     });
 }
 
+// La acción se copia antes de esperar: la vista puede soltarse o cambiar de acciones mientras tanto.
 QCoro::Task<> DiagramaEnlaceControlador::exportar(QWidget* contexto)
 {
-    if (_vista && _vista->exportador())
-        co_await _vista->exportador()->exportar(contexto);
+    if (!_vista || !_acciones.exportar)
+        co_return;
+    const auto accion = _acciones.exportar;
+    co_await accion(contexto);
 }
 
 QCoro::Task<> DiagramaEnlaceControlador::abrirEditor()
 {
-    if (QPointer<DiagramaEnlaceVista> vista = _vista)
-        co_await vista->abrirEditor();
+    if (!_vista || !_acciones.abrirEditor)
+        co_return;
+    const auto accion = _acciones.abrirEditor;
+    co_await accion();
 }
 
 void DiagramaEnlaceControlador::dispose()

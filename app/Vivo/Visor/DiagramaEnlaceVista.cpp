@@ -102,7 +102,7 @@ DiagramaEnlaceVista::DiagramaEnlaceVista(Parametros parametros, Dependencias dep
             alVolver();
     });
     if (_parametros.controlador)
-        _parametros.controlador->_adjuntar(this);
+        _parametros.controlador->adjuntar(this, _accionesAsa(), _publicado);
     _fijarEstado(Estado::cargando);
     cargar();
     if (!_dependencias.sinIconos)
@@ -115,7 +115,7 @@ DiagramaEnlaceVista::~DiagramaEnlaceVista()
     if (_planificacion)
         _planificacion->dispose();
     if (_parametros.controlador)
-        _parametros.controlador->_soltar(this);
+        _parametros.controlador->soltar(this);
     if (_precargador)
         _precargador->cerrar();
     // El visor suelta el exportador y deja de leer los valores antes que nada de lo demás.
@@ -264,9 +264,9 @@ void DiagramaEnlaceVista::actualizar(Parametros nuevos)
     const Parametros antes = _parametros;
     if (antes.controlador != nuevos.controlador) {
         if (antes.controlador)
-            antes.controlador->_soltar(this);
+            antes.controlador->soltar(this);
         if (nuevos.controlador)
-            nuevos.controlador->_adjuntar(this);
+            nuevos.controlador->adjuntar(this, _accionesAsa(), _publicado);
     }
     _parametros = std::move(nuevos);
     const Parametros& p = _parametros;
@@ -342,18 +342,46 @@ bool DiagramaEnlaceVista::puedeEditar() const
            _estado != Estado::incompatible;
 }
 
+DiagramaEnlaceControlador::Anuncio DiagramaEnlaceVista::_anuncio() const
+{
+    return {
+        .puedeEditar = puedeEditar(), .vacio = _estado == Estado::vacio, .listo = _estado == Estado::listo};
+}
+
+namespace DiagramaEnlaceVistaAsa {
+
+// Las acciones del asa, sobre la vista si sigue viva (sus argumentos van en la corrutina, no en la lambda).
+QCoro::Task<> exportar(QPointer<DiagramaEnlaceVista> vista, QPointer<QWidget> contexto)
+{
+    if (vista && vista->exportador())
+        co_await vista->exportador()->exportar(contexto);
+}
+
+QCoro::Task<> abrirEditor(QPointer<DiagramaEnlaceVista> vista)
+{
+    if (vista)
+        co_await vista->abrirEditor();
+}
+
+} // namespace DiagramaEnlaceVistaAsa
+
+DiagramaEnlaceControlador::Acciones DiagramaEnlaceVista::_accionesAsa()
+{
+    QPointer<DiagramaEnlaceVista> yo(this);
+    DiagramaEnlaceControlador::Acciones acciones;
+    acciones.exportar = [yo](QWidget* contexto) { return DiagramaEnlaceVistaAsa::exportar(yo, contexto); };
+    acciones.abrirEditor = [yo] { return DiagramaEnlaceVistaAsa::abrirEditor(yo); };
+    return acciones;
+}
+
 void DiagramaEnlaceVista::_anunciar()
 {
-    const bool editar = puedeEditar();
-    const bool vacio = _estado == Estado::vacio;
-    const bool listo = _estado == Estado::listo;
-    if (editar == _publicadoEditar && vacio == _publicadoVacio && listo == _publicadoListo)
+    const DiagramaEnlaceControlador::Anuncio ahora = _anuncio();
+    if (ahora == _publicado)
         return;
-    _publicadoEditar = editar;
-    _publicadoVacio = vacio;
-    _publicadoListo = listo;
+    _publicado = ahora;
     if (_parametros.controlador)
-        _parametros.controlador->_avisar();
+        _parametros.controlador->anunciar(this, ahora);
 }
 
 double DiagramaEnlaceVista::proporcion() const
@@ -668,9 +696,9 @@ void DiagramaEnlaceVista::_construirVisor()
         return std::make_unique<TiempoDiagrama>(std::move(entradas));
     };
 
-    // Cada página HTML se lee de la biblioteca por el cliente del visor y escribe por la escritura del visor.
+    // Cada página HTML se lee de la biblioteca del controlador y escribe por la escritura del visor.
     if (!_bibliotecaHtml)
-        _bibliotecaHtml = new BibliotecaHtmlRepositorio(_datos->cliente(), this);
+        _bibliotecaHtml = _datos->bibliotecaHtml();
     auto contextoHtml = std::make_shared<const ContextoDiagrama>(c);
     c.construirHtml = [vivo, contextoHtml](const ElementoDiagrama& e) -> std::unique_ptr<NodoDiagrama> {
         if (!vivo || e.clase() != TipoElemento::html)

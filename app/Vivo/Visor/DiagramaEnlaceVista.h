@@ -2,6 +2,8 @@
 
 #include "app_export.h"
 
+#include "DiagramaEnlaceControlador.h"
+
 #include "Diagrama/Documento/Diagrama.h"
 #include "Dravium/ControladorCloud.h"
 #include "Dravium/PoliticaAlarmas.h"
@@ -23,7 +25,6 @@
 class Animacion;
 class BibliotecaHtmlRepositorio;
 class ControlesController;
-class DiagramaEnlaceControlador;
 class DiagramaVisor;
 class ElementoParametro;
 class ExportadorDiagrama;
@@ -147,8 +148,6 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
-    friend class DiagramaEnlaceControlador;
-
     void _prepararParametros(const std::optional<Diagrama>& documento);
     void _prepararAlarmasActivas(const std::optional<Diagrama>& documento);
     void _prepararPrecarga();
@@ -158,6 +157,9 @@ private:
     void _reconstruir();
     void _desvanecer(const QPixmap& imagen);
     void _anunciar();
+    // Lo que la vista anuncia al asa y las acciones que le da.
+    DiagramaEnlaceControlador::Anuncio _anuncio() const;
+    DiagramaEnlaceControlador::Acciones _accionesAsa();
     void _construirVisor();
     void _valoresCambiados();
     void _alCambiarHistorial(const QStringList& historial);
@@ -186,9 +188,7 @@ private:
     std::optional<QStringList> _historial;
     std::unique_ptr<ExportadorDiagrama> _exportador;
     std::shared_ptr<ValoresVivos> _valores;
-    bool _publicadoEditar = false;
-    bool _publicadoVacio = false;
-    bool _publicadoListo = false;
+    DiagramaEnlaceControlador::Anuncio _publicado;
     int _generacion = 0;
 
     QWidget* _contenido = nullptr;

@@ -7,6 +7,7 @@
 #include "Diagrama/Iconos/IconosRepositorio.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Registro.h"
+#include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
 #include "Vivo/GraficasVivas/NotasGraficasRepositorio.h"
 
 using namespace Qt::StringLiterals;
@@ -45,6 +46,13 @@ LectorArchivosBotonBackend* VisorEnlaceController::lectorArchivos()
         _lectorArchivos =
             std::make_unique<LectorArchivosBotonBackend>(new ArchivosDiagramaRepositorio(_cliente, this));
     return _lectorArchivos.get();
+}
+
+BibliotecaHtmlRepositorio* VisorEnlaceController::bibliotecaHtml()
+{
+    if (!_bibliotecaHtml && _cliente)
+        _bibliotecaHtml = new BibliotecaHtmlRepositorio(_cliente, this);
+    return _bibliotecaHtml;
 }
 
 NotasGraficasRepositorio* VisorEnlaceController::crearNotas() const

@@ -15,13 +15,15 @@
 #include <optional>
 
 class ArchivosDiagramaRepositorio;
+class BibliotecaHtmlRepositorio;
 class ClienteBackend;
 class DiagramaRepositorio;
 class LectorArchivosBotonBackend;
 class NotasGraficasRepositorio;
 
 // Lo que la vista del diagrama de un enlace lee del backend: el documento publicado, los archivos de
-// los botones y las notas de sus gráficas, y la sincronización del catálogo de iconos. Da también el
+// los botones, las páginas HTML de la biblioteca y las notas de sus gráficas, y la sincronización del
+// catálogo de iconos. Da también el
 // cliente a los controladores de controles que la vista abre sobre el documento.
 class APP_EXPORT VisorEnlaceController : public QObject
 {
@@ -38,6 +40,8 @@ public:
     QCoro::Task<Resultado<std::optional<Diagrama>, QString>> cargar(qint64 enlaceId);
     // El lector de los archivos de los botones; es del controlador.
     LectorArchivosBotonBackend* lectorArchivos();
+    // La biblioteca de la que se leen las páginas HTML del documento; es del controlador. Nula sin cliente.
+    BibliotecaHtmlRepositorio* bibliotecaHtml();
     // Un almacén de notas para una gráfica viva; es de quien lo recibe.
     NotasGraficasRepositorio* crearNotas() const;
     void sincronizarIconos();
@@ -46,4 +50,5 @@ private:
     QPointer<ClienteBackend> _cliente;
     DiagramaRepositorio* _documentos = nullptr;
     std::unique_ptr<LectorArchivosBotonBackend> _lectorArchivos;
+    BibliotecaHtmlRepositorio* _bibliotecaHtml = nullptr;
 };

@@ -324,6 +324,53 @@ TEST(Visor3DWeb, ModeloQueNoCargaDejaElMarcador)
     EXPECT_TRUE(v.visor->web()->isHidden());
 }
 
+// Lo que se pide del visor llega a la página como sus valores y ella lo pone en model-viewer: la vista
+// inicial, el giro, los controles y la forma de apuntar (un modelo que no está: basta con la página lista).
+TEST(Visor3DWeb, LasOpcionesDelVisorSonLosAtributosDeSuPagina)
+{
+    const struct
+    {
+        const char* nombre;
+        bool girar;
+        bool interactivo;
+        std::optional<VistaCamara> vista;
+        bool colocar;
+        QString esperado;
+    } casos[] = {
+        {"quieto y sin controles", false, false, std::nullopt, false,
+         uR"({"apuntar":false,"campo":null,"controles":false,"giro":false,"orbita":null})"_s},
+        {"gira con controles y su vista", true, true,
+         VistaCamara(u"v"_s, u"Vista"_s, u"10deg 75deg 2m"_s, u"0m 0.5m 0m"_s, u"30deg"_s), false,
+         uR"({"apuntar":false,"campo":"30deg","controles":true,"giro":true,"orbita":"10deg 75deg 2m"})"_s},
+        {"coloca puntos", false, true, std::nullopt, true,
+         uR"({"apuntar":true,"campo":null,"controles":true,"giro":false,"orbita":null})"_s},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        OpcionesVisor3D o;
+        o.url = ServidorBackendPrueba::instancia().url() +
+                u"/storage/v1/object/public/ge-enlaces/visor3d/no-esta \"<b>.glb"_s;
+        o.autoRotar = c.girar;
+        o.interactivo = c.interactivo;
+        o.vistaInicio = c.vista;
+        o.colocar = c.colocar;
+        Ventana v(o, nullptr);
+        ASSERT_TRUE(esperarQue([&] { return v.visor->listo() || v.visor->fallido(); }, 60000));
+        const QString atributos =
+            enPagina(
+                *v.visor,
+                u"(() => { const mv = document.getElementById('mv'); return JSON.stringify({"
+                u"apuntar: document.documentElement.classList.contains('apuntar'),"
+                u"campo: mv.getAttribute('field-of-view'), controles: mv.hasAttribute('camera-controls'),"
+                u"giro: mv.hasAttribute('auto-rotate'), orbita: mv.getAttribute('camera-orbit')}); })()"_s)
+                .toString();
+        EXPECT_EQ(atributos, c.esperado);
+        // La dirección llega tal cual, también con comillas y marcado.
+        EXPECT_EQ(enPagina(*v.visor, u"document.getElementById('mv').getAttribute('src')"_s).toString(),
+                  o.url);
+    }
+}
+
 // Una página que dice "listo" y "cargado" y guarda lo que recibe, sin `pedirCamara`.
 const QString paginaEco = uR"(<html><body><script>
 window.recibidas = [];

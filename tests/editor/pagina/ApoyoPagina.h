@@ -92,8 +92,8 @@ protected:
     // Abre la página y espera a ver el cuerpo con el documento.
     DiagramaEditorScreen* abrirEditor()
     {
-        _resultado = ApoyoPantallas::lanzar(
-            DiagramaEditorScreen::abrir(pagina, _cliente.get(), _enlace, QStringLiteral("Sala de máquinas")));
+        _resultado = ApoyoPantallas::lanzar(DiagramaEditorScreen::abrir(
+            pagina, dependenciasEditor(_cliente.get()), _enlace, QStringLiteral("Sala de máquinas")));
         const bool listo = esperarA(
             [this] { return pantalla() && pantalla()->cuerpo() && pantalla()->cuerpo()->isVisible(); });
         EXPECT_TRUE(listo) << "el editor no carga";

@@ -354,7 +354,8 @@ TEST_F(PaginaEditorPrueba, LaVistaDeCargaGiraYLaDeErrorVuelveAtras)
     BaseDatosPrueba::instancia().ejecutar("INSERT INTO public.diagramas (enlace_id, borrador) VALUES (" +
                                           e() +
                                           R"(, '{"version":2,"pantallas":[{"id":"p","nombre":"futuro"}]}'))");
-    _resultado = lanzar(DiagramaEditorScreen::abrir(pagina, _cliente.get(), _enlace, u"Sala"_s));
+    _resultado =
+        lanzar(DiagramaEditorScreen::abrir(pagina, dependenciasEditor(_cliente.get()), _enlace, u"Sala"_s));
     ASSERT_TRUE(esperarA([this] { return pantalla() != nullptr; }));
     auto* p = pantalla();
     auto* girador = p->findChild<QWidget*>(u"giradorCargaEditor"_s);

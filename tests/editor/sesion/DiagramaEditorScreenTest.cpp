@@ -4,10 +4,13 @@
 #include "ApoyoPantallas.h"
 #include "RepositorioPrueba.h"
 
+#include "Diagrama/Almacen/ArchivosDiagramaRepositorio.h"
+#include "Diagrama/Almacen/PlantillasDiagramaRepositorio.h"
 #include "Editor/Lienzo/LienzoEditor.h"
 #include "Editor/Pagina/DiagramaEditorScreen.h"
 #include "Editor/Sesion/PresenciaEdicion.h"
 #include "Editor/Sesion/SesionEdicionDiagrama.h"
+#include "Vivo/Bibliotecas/BibliotecaHtmlRepositorio.h"
 
 #include <QElapsedTimer>
 
@@ -34,7 +37,8 @@ protected:
 
 TEST_F(PaginaEditor, AbreConElLienzoYSaleSinCambiosConFalso)
 {
-    auto r = lanzar(DiagramaEditorScreen::abrir(pagina, _cliente.get(), _enlace, u"Sala de máquinas"_s));
+    auto r = lanzar(DiagramaEditorScreen::abrir(pagina, dependenciasEditor(_cliente.get()), _enlace,
+                                                u"Sala de máquinas"_s));
     ASSERT_TRUE(
         esperarA([this] { return pantalla() && pantalla()->lienzo() && pantalla()->lienzo()->isVisible(); }));
     EXPECT_EQ(pantalla()->titulo(), u"Sala de máquinas"_s);
@@ -51,7 +55,8 @@ TEST_F(PaginaEditor, DesdeLaVistaDeErrorVuelveConFalso)
     BaseDatosPrueba::instancia().ejecutar("INSERT INTO public.diagramas (enlace_id, borrador) VALUES (" +
                                           e() +
                                           R"(, '{"version":2,"pantallas":[{"id":"p","nombre":"futuro"}]}'))");
-    auto r = lanzar(DiagramaEditorScreen::abrir(pagina, _cliente.get(), _enlace, u"Sala"_s));
+    auto r =
+        lanzar(DiagramaEditorScreen::abrir(pagina, dependenciasEditor(_cliente.get()), _enlace, u"Sala"_s));
     ASSERT_TRUE(esperarA([this] { return pantalla() && !pantalla()->sesion()->cargando(); }));
     auto* estado = pantalla()->findChild<QLabel*>(u"estadoCargaEditor"_s);
     ASSERT_TRUE(estado);
@@ -60,4 +65,36 @@ TEST_F(PaginaEditor, DesdeLaVistaDeErrorVuelveConFalso)
     pantalla()->cerrar(false);
     ASSERT_TRUE(esperarA([&r] { return r->terminada; }));
     EXPECT_FALSE(r->valor);
+}
+
+// La página usa los repositorios que le dan quien la abre y los hace suyos: se van con ella. Sin navegador
+// no hay página, y lo recibido no queda suelto.
+TEST_F(PaginaEditor, LosRepositoriosRecibidosSonDeLaPaginaYSinNavegadorNoQuedanSueltos)
+{
+    DependenciasEditor d = dependenciasEditor(_cliente.get());
+    const QList<QPointer<QObject>> recibidos{d.plantillas, d.bibliotecaHtml, d.archivos};
+    auto r = lanzar(DiagramaEditorScreen::abrir(pagina, d, _enlace, u"Sala"_s));
+    ASSERT_TRUE(
+        esperarA([this] { return pantalla() && pantalla()->lienzo() && pantalla()->lienzo()->isVisible(); }));
+    EXPECT_EQ(pantalla()->archivos(), d.archivos);
+    for (const QPointer<QObject>& repositorio : recibidos) {
+        ASSERT_TRUE(repositorio);
+        EXPECT_EQ(repositorio->parent(), pantalla());
+    }
+    pantalla()->cerrar(false);
+    ASSERT_TRUE(esperarA([&r] { return r->terminada; }));
+    ASSERT_TRUE(esperarA([&recibidos] {
+        return std::none_of(recibidos.begin(), recibidos.end(),
+                            [](const QPointer<QObject>& o) { return !o.isNull(); });
+    }));
+
+    QWidget suelto;
+    DependenciasEditor sinPagina = dependenciasEditor(_cliente.get());
+    const QList<QPointer<QObject>> sinDueno{sinPagina.plantillas, sinPagina.bibliotecaHtml,
+                                            sinPagina.archivos};
+    auto fuera = lanzar(DiagramaEditorScreen::abrir(&suelto, sinPagina, _enlace, u"Sala"_s));
+    ASSERT_TRUE(esperarA([&fuera] { return fuera->terminada; }));
+    EXPECT_FALSE(fuera->valor);
+    for (const QPointer<QObject>& repositorio : sinDueno)
+        EXPECT_TRUE(repositorio.isNull());
 }

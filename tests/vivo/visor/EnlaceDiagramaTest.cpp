@@ -314,6 +314,37 @@ INSTANTIATE_TEST_SUITE_P(Casos, EstadosEnlace,
                                            CasoEstado{"documento", 3, Estado::listo, true, true, "listo"}),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
+QCoro::Task<bool> sinPublicarEnElEditor()
+{
+    co_return false;
+}
+
+// El asa abre el editor por lo que su vista le dio, con el enlace y el título de la vista; suelta la vista,
+// ni abre ni exporta nada.
+TEST_F(EnlaceDiagrama, ElAsaAbreElEditorDeSuVistaYSinVistaNoHaceNada)
+{
+    QList<std::pair<qint64, QString>> abiertos;
+    DiagramaEnlaceVista::Dependencias d;
+    d.datos = new VisorEnlaceController(backend.get());
+    d.sinIconos = true;
+    d.abrirEditor = [&abiertos](QWidget*, qint64 id, QString titulo) {
+        abiertos.append({id, titulo});
+        return sinPublicarEnElEditor();
+    };
+    vista = std::make_unique<DiagramaEnlaceVista>(parametros(), d, pagina);
+    vista->show();
+    ASSERT_TRUE(esperarQue([&] { return vista->estado() != Estado::cargando && asa.puedeEditar(); }));
+    EXPECT_TRUE(asa.conVista());
+    QCoro::waitFor(asa.abrirEditor());
+    EXPECT_EQ(abiertos, (QList<std::pair<qint64, QString>>{{enlace, u"Sala"_s}}));
+
+    vista.reset();
+    EXPECT_FALSE(asa.conVista());
+    QCoro::waitFor(asa.abrirEditor());
+    QCoro::waitFor(asa.exportar(pagina));
+    EXPECT_EQ(abiertos.size(), 1);
+}
+
 TEST_F(EnlaceDiagrama, ElControladorDelVisorLeeElDocumentoPublicadoOLaFalta)
 {
     VisorEnlaceController datos(backend.get());

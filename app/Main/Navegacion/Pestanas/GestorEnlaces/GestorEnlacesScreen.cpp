@@ -50,14 +50,16 @@ using namespace RegistrosGestor;
 
 namespace GestorEnlacesScreenInterno {
 
-// El editor del diagrama de un enlace (solo para administradores): verdadero si se publicó.
+// El editor del diagrama de un enlace (solo para administradores) con sus dependencias sobre el cliente del
+// gestor: verdadero si se publicó.
 QCoro::Task<bool> abrirEditor(QPointer<ClienteBackend> cliente, LectorInstalacion leer, QWidget* contexto,
                               qint64 enlaceId, QString titulo)
 {
     if (!cliente)
         co_return false;
-    co_return co_await DiagramaEditorScreen::abrir(contexto, cliente, enlaceId, std::move(titulo),
-                                                   std::move(leer));
+    DependenciasEditor dependencias = dependenciasEditor(cliente);
+    co_return co_await DiagramaEditorScreen::abrir(contexto, std::move(dependencias), enlaceId,
+                                                   std::move(titulo), std::move(leer));
 }
 
 QFont fuente(int tamano, int peso)

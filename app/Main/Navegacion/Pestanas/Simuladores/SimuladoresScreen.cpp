@@ -88,10 +88,11 @@ QIcon iconoBuscar(double escala)
 
 } // namespace SimuladoresScreenInterno
 
-SimuladoresScreen::SimuladoresScreen(bool esAdmin, QWidget* padre, SimuladoresRepositorio* repositorio)
-    : PantallaPestana(u"Simuladores"_s, padre), _esAdmin(esAdmin),
-      _repo(repositorio ? repositorio : new SimuladoresRepositorio(ClienteBackend::instancia(), this))
+SimuladoresScreen::SimuladoresScreen(bool esAdmin, SimuladoresRepositorio* repositorio, QWidget* padre)
+    : PantallaPestana(u"Simuladores"_s, padre), _esAdmin(esAdmin), _repo(repositorio)
 {
+    if (_repo && !_repo->parent())
+        _repo->setParent(this);
     using namespace SimuladoresScreenInterno;
     escuchar(false, true, true);
     // El cuerpo entero es de la lista o del simulador: sin el relleno ni el margen de la base.

@@ -31,9 +31,8 @@ class APP_EXPORT SimuladoresScreen : public PantallaPestana
 {
     Q_OBJECT
 public:
-    // Sin repositorio, uno propio sobre el cliente de la aplicación.
-    explicit SimuladoresScreen(bool esAdmin, QWidget* padre = nullptr,
-                               SimuladoresRepositorio* repositorio = nullptr);
+    // El repositorio lo da quien abre la pestaña; uno sin padre pasa a ser hijo de la pantalla.
+    SimuladoresScreen(bool esAdmin, SimuladoresRepositorio* repositorio, QWidget* padre = nullptr);
     ~SimuladoresScreen() override;
 
     bool esAdmin() const { return _esAdmin; }

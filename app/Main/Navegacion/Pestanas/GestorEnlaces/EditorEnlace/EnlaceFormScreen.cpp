@@ -494,7 +494,7 @@ void EnlaceFormScreen::_construir()
             if (_args.abrirDiagrama)
                 _args.abrirDiagrama(this, id, titulo);
             else
-                DiagramaEditorScreen::abrir(this, _args.cliente, id, titulo);
+                DiagramaEditorScreen::abrir(this, dependenciasEditor(_args.cliente), id, titulo);
         });
         _disenar = disenar;
         bn->addWidget(disenar);
