@@ -308,7 +308,10 @@ void EditorDiagramaController::irAElemento(const QString& pantallaId, const QStr
 
 bool EditorDiagramaController::estaEnOtraHoja(const ElementoDiagrama& elemento) const
 {
-    return estado().enOtraHoja(elemento);
+    if (!elemento.enContenedor())
+        return false;
+    const auto c = contenedor(*elemento.contenedor());
+    return c && c->conHojas() && c->hojaDeHueco(*elemento.hueco()) != hojaVisible(c->id());
 }
 
 void EditorDiagramaController::elegirHoja(const QString& id, int hoja)
@@ -467,7 +470,7 @@ PunteroElemento EditorDiagramaController::seleccion() const
 
 QList<PunteroElemento> EditorDiagramaController::seleccionados() const
 {
-    return estado().seleccionados();
+    return Edicion::elementosCon(pantalla(), _idsSeleccionados);
 }
 
 QList<PunteroElemento> EditorDiagramaController::seleccionConContenido() const

@@ -26,14 +26,7 @@ qsizetype EstadoEdicion::indicePantalla() const
 
 QList<PunteroElemento> EstadoEdicion::seleccionados() const
 {
-    QList<PunteroElemento> r;
-    if (seleccion.isEmpty())
-        return r;
-    const QSet<QString> ids(seleccion.begin(), seleccion.end());
-    for (const PunteroElemento& e : pantalla().elementos())
-        if (ids.contains(e->id()))
-            r.append(e);
-    return r;
+    return Edicion::elementosCon(pantalla(), seleccion);
 }
 
 bool EstadoEdicion::enOtraHoja(const ElementoDiagrama& elemento) const
@@ -119,6 +112,18 @@ ResultadoEdicion cambiarElementos(const EstadoEdicion& estado, const QSet<QStrin
         return {};
     return {.diagrama = conPantallaActual(
                 estado, [&](const PantallaDiagrama& p) { return p.copyWith({.elementos = lista}); })};
+}
+
+QList<PunteroElemento> elementosCon(const PantallaDiagrama& pantalla, const QStringList& ids)
+{
+    QList<PunteroElemento> r;
+    if (ids.isEmpty())
+        return r;
+    const QSet<QString> conjunto(ids.begin(), ids.end());
+    for (const PunteroElemento& e : pantalla.elementos())
+        if (conjunto.contains(e->id()))
+            r.append(e);
+    return r;
 }
 
 QList<PunteroElemento> conContenido(const PantallaDiagrama& pantalla, const QList<PunteroElemento>& lista)

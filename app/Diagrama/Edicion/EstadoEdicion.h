@@ -69,6 +69,8 @@ APP_EXPORT PantallaDiagrama sinGruposVacios(const PantallaDiagrama& pantalla);
 // `cambio` sobre los elementos de la pantalla actual con esos ids; vacío si ninguno cambia.
 APP_EXPORT ResultadoEdicion cambiarElementos(const EstadoEdicion& estado, const QSet<QString>& ids,
                                              const CambioElemento& cambio);
+// Los elementos de la pantalla con esos ids, en orden de dibujo.
+APP_EXPORT QList<PunteroElemento> elementosCon(const PantallaDiagrama& pantalla, const QStringList& ids);
 // Los elementos y, de los contenedores entre ellos, lo que tienen dentro, en orden de dibujo.
 APP_EXPORT QList<PunteroElemento> conContenido(const PantallaDiagrama& pantalla,
                                                const QList<PunteroElemento>& lista);

@@ -35,7 +35,11 @@ double distancia(QPointF a, QPointF b)
 
 std::shared_ptr<const ElementoTuberia> EditorDiagramaController::tuberia(const QString& id) const
 {
-    return Edicion::tuberiaDe(estado(), id);
+    for (const PunteroElemento& e : pantalla().elementos())
+        if (e->id() == id)
+            return e->clase() == TipoElemento::tuberia ? std::static_pointer_cast<const ElementoTuberia>(e)
+                                                       : nullptr;
+    return nullptr;
 }
 
 PunteroElemento EditorDiagramaController::equipoEn(QPointF p, bool flecha,
