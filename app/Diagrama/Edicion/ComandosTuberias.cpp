@@ -36,15 +36,6 @@ std::shared_ptr<const ElementoTuberia> tuberiaNuevaEntre(const QString& id, cons
     return base->copyWith(c);
 }
 
-std::shared_ptr<const ElementoTuberia> tuberiaDe(const EstadoEdicion& estado, const QString& id)
-{
-    for (const PunteroElemento& e : estado.pantalla().elementos())
-        if (e->id() == id)
-            return e->clase() == TipoElemento::tuberia ? std::static_pointer_cast<const ElementoTuberia>(e)
-                                                       : nullptr;
-    return nullptr;
-}
-
 bool unible(const ElementoDiagrama& e)
 {
     return e.clase() != TipoElemento::tuberia && e.clase() != TipoElemento::desconocido;

@@ -20,8 +20,6 @@ APP_EXPORT std::shared_ptr<const ElementoTuberia>
 tuberiaNuevaEntre(const QString& id, const QList<QPointF>& puntos,
                   const std::optional<AnclajeTuberia>& inicio, const std::optional<AnclajeTuberia>& fin,
                   bool flecha);
-// La tubería de la pantalla actual con ese id (nada si el id nombra otra clase).
-APP_EXPORT std::shared_ptr<const ElementoTuberia> tuberiaDe(const EstadoEdicion& estado, const QString& id);
 // Ni tuberías ni desconocidos.
 APP_EXPORT bool unible(const ElementoDiagrama& elemento);
 // Dentro de la pantalla actual y a unidades enteras.
