@@ -10,6 +10,7 @@
 
 #include "Diagrama/Documento/Diagrama.h"
 #include "Diagrama/Documento/ElementoTexto.h"
+#include "Diagrama/Edicion/ComandosValores.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Editor/Calculado/DialogoCalculado.h"
 #include "Editor/Propiedades/FilasTipo.h"
@@ -106,7 +107,7 @@ public:
             },
             pruebasDelEditor(&controlador));
         if (viva && nuevoCalculado)
-            controlador.guardarCalculado(*nuevoCalculado);
+            controlador.aplicar(Edicion::guardarCalculado(controlador.estado(), *nuevoCalculado));
     }
 
     const ElementoTexto& texto() const

@@ -13,6 +13,7 @@
 #include "ServidorBackendPrueba.h"
 
 #include "Diagrama/Almacen/DiagramaRepositorio.h"
+#include "Diagrama/Edicion/ComandosPantallas.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Dravium/DraviumCliente.h"
 #include "Editor/Lienzo/DestinosPantallas.h"
@@ -62,10 +63,10 @@ protected:
         controller = std::make_unique<EditorDiagramaController>(PantallaEdicion::documento());
         const QString primera = controller->pantallaId();
         // Cinco pantallas: la de muestra, dos copias suyas y dos vacías.
-        controller->duplicarPantalla(primera);
-        controller->duplicarPantalla(primera);
-        controller->anadirPantalla();
-        controller->anadirPantalla();
+        controller->aplicar(Edicion::duplicarPantalla(controller->estado(), primera));
+        controller->aplicar(Edicion::duplicarPantalla(controller->estado(), primera));
+        controller->aplicar(Edicion::anadirPantalla(controller->estado()));
+        controller->aplicar(Edicion::anadirPantalla(controller->estado()));
         controller->irAPantalla(primera);
         _ventana = std::make_unique<QWidget>();
         _ventana->setWindowTitle(u"Panel de pantallas"_s);

@@ -1,23 +1,13 @@
-// Arrastre, redimensionado, paso a otra pantalla, proporción del lienzo, la selección de una pulsación y
-// el hueco bajo el elemento que se arrastra.
+// Los gestos de arrastre y redimensionado del controlador del editor: el imán, las guías, el hueco bajo el
+// elemento que se arrastra, la pantalla a la que se lleva y la suelta.
 
-#include "Diagrama/Documento/ColocarEnContenedores.h"
 #include "Diagrama/Documento/ElementoContenedor.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
-#include "Diagrama/Tuberias/CambioTuberias.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace ArrastreEditorInterno {
-
-// Al menos esto de cada elemento arrastrado queda dentro de la pantalla en cada eje.
-constexpr double margenDentro = 24.0;
-
-double limitar(double v, double minimo, double maximo)
-{
-    return std::max(minimo, std::min(v, maximo));
-}
 
 bool dentro(const QRectF& r, QPointF p)
 {
@@ -25,34 +15,6 @@ bool dentro(const QRectF& r, QPointF p)
 }
 
 } // namespace ArrastreEditorInterno
-
-// --- Contenedores: consultas ------------------------------------------------------------------------------
-
-std::shared_ptr<const ElementoContenedor> EditorDiagramaController::contenedor(const QString& id) const
-{
-    for (const PunteroElemento& e : pantalla().elementos())
-        if (e->id() == id)
-            return e->clase() == TipoElemento::contenedor
-                       ? std::static_pointer_cast<const ElementoContenedor>(e)
-                       : nullptr;
-    return nullptr;
-}
-
-PunteroElemento EditorDiagramaController::enElHueco(const QString& contenedor, int hueco) const
-{
-    for (const PunteroElemento& e : pantalla().elementos())
-        if (e->contenedor() == contenedor && e->hueco() == hueco)
-            return e;
-    return nullptr;
-}
-
-std::pair<int, int> EditorDiagramaController::rangoHojaVisible(const ElementoContenedor& c) const
-{
-    const int ultima = static_cast<int>(c.hojas().size()) - 1;
-    const int s = std::clamp(_hojas.activa(c.id()), 0, std::max(ultima, 0));
-    const int primero = c.inicioHoja(s);
-    return {primero, primero + c.hojas()[s].huecos()};
-}
 
 std::optional<RefHueco> EditorDiagramaController::_huecoBajo(const QString& id, QPointF punto) const
 {
@@ -131,19 +93,7 @@ void EditorDiagramaController::desplazarDesde(const QHash<QString, Marco>& inici
         _huecoObjetivo = std::move(objetivo);
         _avisoPendiente = true;
     }
-    const double w = pantalla().ancho(), h = pantalla().alto();
-    actualizarVarios(
-        ids,
-        [&](const PunteroElemento& e) -> PunteroElemento {
-            const Marco& inicio = inicios[e->id()];
-            const Marco nuevo = e->marco().copyWith(
-                {.x = std::round(limitar(inicio.x() + desplazamiento.x(), margenDentro - e->marco().ancho(),
-                                         w - margenDentro)),
-                 .y = std::round(limitar(inicio.y() + desplazamiento.y(), margenDentro - e->marco().alto(),
-                                         h - margenDentro))});
-            return nuevo == e->marco() ? e : e->conMarco(nuevo);
-        },
-        std::nullopt, false);
+    aplicar(Edicion::desplazarMarcos(estado(), inicios, desplazamiento), std::nullopt, false);
     _avisarSiPendiente(antes);
 }
 
@@ -167,39 +117,7 @@ void EditorDiagramaController::terminarArrastre()
         notificar();
         return;
     }
-    _cambiarPantalla(
-        [&](const PantallaDiagrama& p) {
-            QList<PunteroElemento> lista = p.elementos();
-            if (!objetivo || arrastrados.size() > 1) {
-                for (PunteroElemento& e : lista)
-                    if (arrastrados.contains(e->id()) && e->enContenedor() &&
-                        !arrastrados.contains(*e->contenedor()))
-                        e = e->enHueco(std::nullopt, std::nullopt);
-                return p.copyWith({.elementos = std::move(lista)});
-            }
-            const QString id = *arrastrados.begin();
-            std::optional<QString> contenedorAntes;
-            std::optional<int> huecoAntes;
-            qsizetype propio = -1, otro = -1;
-            for (qsizetype i = 0; i < lista.size(); ++i) {
-                const PunteroElemento& e = lista[i];
-                if (e->id() == id) {
-                    propio = i;
-                    contenedorAntes = e->contenedor();
-                    huecoAntes = e->hueco();
-                } else if (otro < 0 && e->contenedor() == objetivo->contenedor &&
-                           e->hueco() == objetivo->hueco) {
-                    otro = i;
-                }
-            }
-            if (propio < 0)
-                return p;
-            lista[propio] = lista[propio]->enHueco(objetivo->contenedor, objetivo->hueco);
-            if (otro >= 0)
-                lista[otro] = lista[otro]->enHueco(contenedorAntes, huecoAntes);
-            return p.copyWith({.elementos = std::move(lista)});
-        },
-        std::nullopt, false);
+    aplicar(Edicion::soltarArrastrados(estado(), arrastrados, objetivo), std::nullopt, false);
 }
 
 void EditorDiagramaController::apuntarPantalla(const std::optional<QString>& id)
@@ -217,60 +135,13 @@ int EditorDiagramaController::moverAPantalla(const QHash<QString, Marco>& inicio
 {
     _limpiarArrastre();
     _avisoPendiente = false;
-    const qsizetype i = _indicePantalla();
-    const PantallaDiagrama* otra = _diagrama->pantalla(destino);
-    if (i < 0 || !otra || destino == pantalla().id() || inicios.isEmpty()) {
+    const Edicion::ResultadoMovidos r = Edicion::moverAPantalla(estado(), inicios, destino);
+    if (r.edicion.vacio()) {
         notificar();
         return 0;
     }
-    const PantallaDiagrama& actual = _diagrama->pantallas()[i];
-    QList<PunteroElemento> seleccionadosAhora;
-    for (const PunteroElemento& e : actual.elementos())
-        if (inicios.contains(e->id()))
-            seleccionadosAhora.append(e);
-    const QList<PunteroElemento> movidos = _conContenido(seleccionadosAhora);
-    if (movidos.isEmpty()) {
-        notificar();
-        return 0;
-    }
-    QSet<QString> idsMovidos;
-    for (const PunteroElemento& e : movidos)
-        idsMovidos.insert(e->id());
-    QList<PunteroElemento> llegan;
-    QSet<QString> gruposMovidos;
-    for (PunteroElemento e : movidos) {
-        if (const auto it = inicios.constFind(e->id()); it != inicios.constEnd() && *it != e->marco())
-            e = e->conMarco(*it);
-        if (e->enContenedor() && !idsMovidos.contains(*e->contenedor()))
-            e = e->enHueco(std::nullopt, std::nullopt);
-        if (e->grupo())
-            gruposMovidos.insert(*e->grupo());
-        llegan.append(std::move(e));
-    }
-    QList<GrupoElementos> gruposDestino = otra->grupos();
-    for (const GrupoElementos& g : actual.grupos())
-        if (gruposMovidos.contains(g.id()) && !otra->grupo(g.id()))
-            gruposDestino.append(g);
-    QList<PunteroElemento> quedan;
-    for (const PunteroElemento& e : actual.elementos())
-        if (!idsMovidos.contains(e->id()))
-            quedan.append(e);
-    PantallaDiagrama origen = colocarEnContenedores(_sinGruposVacios(actual.copyWith({.elementos = quedan})));
-    origen = ajustarTuberiasTras(actual, origen);
-    PantallaDiagrama llegada = colocarEnContenedores(
-        otra->copyWith({.elementos = otra->elementos() + llegan, .grupos = gruposDestino}));
-    llegada = ajustarTuberiasTras(*otra, llegada);
-    QList<PantallaDiagrama> pantallas = _diagrama->pantallas();
-    for (PantallaDiagrama& p : pantallas) {
-        if (p.id() == actual.id())
-            p = origen;
-        else if (p.id() == destino)
-            p = llegada;
-    }
-    _seleccionSinNotificar({});
-    _aplicar(std::make_shared<const Diagrama>(_diagrama->copyWith({.pantallas = std::move(pantallas)})),
-             std::nullopt, false);
-    return static_cast<int>(llegan.size());
+    aplicar(r.edicion, std::nullopt, false);
+    return r.movidos;
 }
 
 // --- Redimensionado y marco -------------------------------------------------------------------------------
@@ -293,15 +164,8 @@ void EditorDiagramaController::redimensionar(const QString& id, const Marco& pro
     } else {
         _fijarGuias({});
     }
-    actualizarMarco(id, marco, false);
+    aplicar(Edicion::cambiarMarco(estado(), id, marco), std::nullopt, false);
     _avisarSiPendiente(antes);
-}
-
-void EditorDiagramaController::actualizarMarco(const QString& id, const Marco& marco, bool registrar)
-{
-    actualizarElemento(
-        id, [&](const PunteroElemento& e) { return e->marco() == marco ? e : e->conMarco(marco); },
-        std::nullopt, registrar);
 }
 
 void EditorDiagramaController::limpiarGuias()
@@ -309,54 +173,5 @@ void EditorDiagramaController::limpiarGuias()
     if (_guias.isEmpty())
         return;
     _guias.clear();
-    notificar();
-}
-
-void EditorDiagramaController::cambiarProporcion(double a, double b)
-{
-    if (!(a > 0) || !(b > 0))
-        return;
-    const QSizeF tamano = PantallaDiagrama::tamanoPara(a, b);
-    if (pantalla().tamano() == tamano)
-        return;
-    _cambiarPantalla([&](const PantallaDiagrama& p) { return p.copyWith({.tamano = tamano}); });
-}
-
-// --- Selección de una pulsación ---------------------------------------------------------------------------
-
-QStringList EditorDiagramaController::conSuGrupo(const QString& id) const
-{
-    const QList<PunteroElemento>& elementos = pantalla().elementos();
-    const auto it = std::find_if(elementos.begin(), elementos.end(),
-                                 [&](const PunteroElemento& e) { return e->id() == id; });
-    if (it == elementos.end() || !(*it)->grupo())
-        return {id};
-    QStringList r;
-    for (const PunteroElemento& e : elementos)
-        if (e->grupo() == (*it)->grupo())
-            r.append(e->id());
-    return r;
-}
-
-void EditorDiagramaController::seleccionarConGrupo(const QString& id)
-{
-    const QStringList ids = conSuGrupo(id);
-    if (ids.size() == 1)
-        seleccionar(id);
-    else
-        seleccionarVarios(ids);
-}
-
-void EditorDiagramaController::alternarSeleccion(const QString& id)
-{
-    QStringList ids = _idsSeleccionados;
-    if (!ids.removeOne(id)) {
-        const bool existe = std::any_of(pantalla().elementos().begin(), pantalla().elementos().end(),
-                                        [&](const PunteroElemento& e) { return e->id() == id; });
-        if (!existe)
-            return;
-        ids.append(id);
-    }
-    _seleccionSinNotificar(std::move(ids));
     notificar();
 }

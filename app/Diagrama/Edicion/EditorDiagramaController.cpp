@@ -1,13 +1,8 @@
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 
-#include "Diagrama/Documento/AccionesElemento.h"
-#include "Diagrama/Documento/ColocarEnContenedores.h"
 #include "Diagrama/Documento/ElementoContenedor.h"
-#include "Diagrama/Documento/IdDiagrama.h"
-#include "Diagrama/Documento/ReasignarCopias.h"
 #include "Diagrama/Edicion/AjustesLienzo.h"
-#include "Diagrama/Tuberias/AjustarTuberias.h"
-#include "Diagrama/Tuberias/CambioTuberias.h"
+#include "Diagrama/Edicion/ComandosContenedores.h"
 
 #include "Plataforma/Toolkit/Reloj.h"
 
@@ -29,27 +24,65 @@ QString idInicial(const Diagrama& d)
     return {};
 }
 
-// Copia de los elementos de una pantalla que entra de fuera: ids nuevos, destino "__inicio__" resuelto y
-// destinos de ir a pantalla llevados a `destinos` (id viejo → nuevo) o vaciados si no existen aquí.
-QList<PunteroElemento> copiasQueEntran(const QList<PunteroElemento>& elementos, const QString& inicioId,
-                                       const QHash<QString, QString>& destinos, const Diagrama& documento)
+// Los elementos en los huecos libres de la hoja de `ref` desde su hueco (y luego los de antes), la hoja
+// crecida hasta `maximoHuecosHoja`; nada si `ref` no nombra un contenedor de la pantalla.
+ResultadoEdicion anadirEnHueco(const EstadoEdicion& estado, const QList<PunteroElemento>& elementos,
+                               const RefHueco& ref)
 {
-    QList<PunteroElemento> copias;
-    copias.reserve(elementos.size());
-    QHash<QString, QString> nuevos;
-    for (const PunteroElemento& e : elementos) {
-        PunteroElemento c = conDestinoResuelto(e->conIdNuevo(), inicioId);
-        if (const auto accion = accionDe(*c); accion && accion->tipo() == TipoAccionBoton::irAPantalla) {
-            const std::optional<QString>& destino = accion->pantallaId();
-            if (destino && destinos.contains(*destino))
-                c = conAccion(c, AccionBoton(TipoAccionBoton::irAPantalla, destinos.value(*destino)));
-            else if (!destino || !documento.pantalla(*destino))
-                c = conAccion(c, AccionBoton(TipoAccionBoton::irAPantalla));
-        }
-        nuevos.insert(e->id(), c->id());
-        copias.append(std::move(c));
+    const auto contenedor = Edicion::contenedorDe(estado, ref.contenedor);
+    if (!contenedor)
+        return {};
+    const QList<PunteroElemento>& actuales = estado.pantalla().elementos();
+    const int hoja = contenedor->hojaDeHueco(ref.hueco);
+    const int primero = contenedor->inicioHoja(hoja);
+    const int n = contenedor->hojas()[hoja].huecos();
+    const int fin = primero + n;
+    QSet<int> ocupados;
+    for (const PunteroElemento& e : actuales)
+        if (e->contenedor() == ref.contenedor && e->hueco())
+            ocupados.insert(*e->hueco());
+    QList<int> libres, bajos;
+    for (int h = primero; h < fin; ++h) {
+        if (ocupados.contains(h) || contenedor->absorbidoPor(h))
+            continue;
+        (h >= ref.hueco ? libres : bajos).append(h);
     }
-    return reasignarCopias(copias, nuevos);
+    libres += bajos;
+    QList<PunteroElemento> nuevos;
+    QStringList ids;
+    int siguiente = fin;
+    for (qsizetype k = 0; k < elementos.size(); ++k) {
+        const PunteroElemento& e = elementos[k];
+        ids.append(e->id());
+        if (e->clase() == TipoElemento::contenedor) {
+            nuevos.append(e);
+            continue;
+        }
+        const int hueco = k < libres.size() ? libres[k] : siguiente++;
+        // Pasado el tope de huecos de una hoja, el sobrante entra suelto en su propio marco: con un
+        // número más alto caería en los huecos de la hoja siguiente.
+        nuevos.append(hueco < primero + Edicion::maximoHuecosHoja ? e->enHueco(ref.contenedor, hueco) : e);
+    }
+    const int cuenta = std::min(siguiente - primero, Edicion::maximoHuecosHoja);
+    const int desplazamiento = cuenta - n;
+    QList<HojaContenedor> hojas = contenedor->hojas();
+    hojas[hoja] = hojas[hoja].copyWith({.huecos = cuenta});
+    const PunteroElemento nuevoContenedor = contenedor->copyWith({.hojas = hojas});
+    const auto cambio = [&](const PantallaDiagrama& p) {
+        QList<PunteroElemento> lista;
+        lista.reserve(p.elementos().size() + nuevos.size());
+        for (const PunteroElemento& e : p.elementos()) {
+            if (e->id() == ref.contenedor)
+                lista.append(nuevoContenedor);
+            else if (desplazamiento >= 1 && e->contenedor() == ref.contenedor && e->hueco() &&
+                     *e->hueco() >= fin)
+                lista.append(e->enHueco(ref.contenedor, *e->hueco() + desplazamiento));
+            else
+                lista.append(e);
+        }
+        return p.copyWith({.elementos = lista + nuevos});
+    };
+    return {.diagrama = Edicion::conPantallaActual(estado, cambio), .seleccion = std::move(ids)};
 }
 
 } // namespace EditorDiagramaControllerInterno
@@ -77,13 +110,13 @@ const PantallaDiagrama& EditorDiagramaController::pantalla() const
     return _diagrama->pantallas().isEmpty() ? vacia : _diagrama->pantallas().first();
 }
 
-qsizetype EditorDiagramaController::_indicePantalla() const
+EstadoEdicion EditorDiagramaController::estado() const
 {
-    const QList<PantallaDiagrama>& pantallas = _diagrama->pantallas();
-    for (qsizetype i = 0; i < pantallas.size(); ++i)
-        if (pantallas[i].id() == _pantallaId)
-            return i;
-    return pantallas.isEmpty() ? -1 : 0;
+    return {.diagrama = _diagrama,
+            .pantallaId = _pantallaId,
+            .seleccion = _idsSeleccionados,
+            .arrastrados = _arrastrados,
+            .hojaVisible = [this](const QString& contenedor) { return _hojas.activa(contenedor); }};
 }
 
 // --- Ajustes del lienzo ----------------------------------------------------------------------------------
@@ -119,16 +152,44 @@ void EditorDiagramaController::fijarPasoCuadricula(double paso)
     notificar();
 }
 
-// --- Historial -------------------------------------------------------------------------------------------
+// --- Comandos --------------------------------------------------------------------------------------------
 
-void EditorDiagramaController::_aplicar(Instantanea nuevo, const std::optional<QString>& agrupar,
-                                        bool registrar)
+void EditorDiagramaController::aplicar(const ResultadoEdicion& r, const std::optional<QString>& agrupar,
+                                       bool registrar)
 {
-    if (registrar)
-        _apuntarHistorial(agrupar);
-    _diagrama = std::move(nuevo);
+    if (r.vacio())
+        return;
+    if (r.pantallaId)
+        _pantallaId = *r.pantallaId;
+    if (r.seleccion)
+        _idsSeleccionados = *r.seleccion;
+    if (r.diagrama) {
+        if (registrar && r.registrar)
+            _apuntarHistorial(agrupar ? agrupar : r.agrupar);
+        _diagrama = r.diagrama;
+    }
     notificar();
 }
+
+void EditorDiagramaController::aplicar(const Edicion::ResultadoHojas& r)
+{
+    if (r.edicion.vacio())
+        return;
+    aplicar(r.edicion);
+    if (r.ver)
+        _hojas.elegir(r.contenedor, *r.ver);
+    else
+        _hojas.ajustar(r.contenedor, r.hojas);
+    notificar();
+}
+
+std::optional<GrupoElementos> EditorDiagramaController::aplicar(const Edicion::ResultadoGrupo& r)
+{
+    aplicar(r.edicion);
+    return r.grupo;
+}
+
+// --- Historial -------------------------------------------------------------------------------------------
 
 void EditorDiagramaController::_apuntarHistorial(const std::optional<QString>& agrupar)
 {
@@ -184,124 +245,18 @@ void EditorDiagramaController::_corregirReferencias()
     _idsSeleccionados.removeIf([&](const QString& id) { return !enPantalla.contains(id); });
 }
 
-void EditorDiagramaController::_cambiarPantalla(const CambioPantalla& cambio,
-                                                const std::optional<QString>& agrupar, bool registrar)
+void EditorDiagramaController::marcarGuardado()
 {
-    const qsizetype i = _indicePantalla();
-    if (i < 0)
-        return;
-    const PantallaDiagrama& antes = _diagrama->pantallas()[i];
-    PantallaDiagrama nueva = colocarEnContenedores(cambio(antes), _arrastrados);
-    nueva = ajustarTuberiasTras(antes, nueva);
-    QList<PantallaDiagrama> pantallas = _diagrama->pantallas();
-    pantallas[i] = std::move(nueva);
-    _aplicar(
-        EditorDiagramaControllerInterno::compartida(_diagrama->copyWith({.pantallas = std::move(pantallas)})),
-        agrupar, registrar);
-}
-
-QString EditorDiagramaController::_nombreLibre(const QString& nombre, const QList<PantallaDiagrama>* en) const
-{
-    const QList<PantallaDiagrama>& pantallas = en ? *en : _diagrama->pantallas();
-    const auto usado = [&](const QString& n) {
-        return std::any_of(pantallas.begin(), pantallas.end(),
-                           [&](const PantallaDiagrama& p) { return p.nombre() == n; });
-    };
-    if (!usado(nombre))
-        return nombre;
-    for (int k = 2;; ++k) {
-        QString candidato = nombre + u' ' + QString::number(k);
-        if (!usado(candidato))
-            return candidato;
-    }
-}
-
-// --- Pantallas -------------------------------------------------------------------------------------------
-
-void EditorDiagramaController::irAPantalla(const QString& id)
-{
-    if (id == _pantallaId || !_diagrama->pantalla(id))
-        return;
-    _pantallaId = id;
-    _idsSeleccionados.clear();
+    _publicado = _diagrama;
     notificar();
 }
 
-void EditorDiagramaController::anadirPantalla()
+void EditorDiagramaController::reemplazarDiagrama(const Diagrama& diagrama)
 {
-    const QList<PantallaDiagrama>& actuales = _diagrama->pantallas();
-    PantallaDiagrama nueva =
-        PantallaDiagrama::nueva(_nombreLibre(u"Pantalla "_s + QString::number(actuales.size() + 1)));
-    QList<PantallaDiagrama> pantallas = actuales;
-    pantallas.append(nueva);
-    _pantallaId = nueva.id();
-    _idsSeleccionados.clear();
-    _aplicar(EditorDiagramaControllerInterno::compartida(
-        _diagrama->copyWith({.pantallas = std::move(pantallas)})));
-}
-
-void EditorDiagramaController::borrarPantalla(const QString& id)
-{
-    const QList<PantallaDiagrama>& actuales = _diagrama->pantallas();
-    if (actuales.size() <= 1 || !_diagrama->pantalla(id))
-        return;
-    QList<PantallaDiagrama> pantallas;
-    for (const PantallaDiagrama& p : actuales)
-        if (p.id() != id)
-            pantallas.append(p);
-    if (pantallas.isEmpty())
-        return;
-    Diagrama::Cambios cambios;
-    if (_diagrama->pantallaInicialId() == id)
-        cambios.pantallaInicialId = pantallas.first().id();
-    const bool eraActual = _pantallaId == id;
-    if (eraActual) {
-        _pantallaId = pantallas.first().id();
-        _idsSeleccionados.clear();
-    }
-    cambios.pantallas = std::move(pantallas);
-    _aplicar(EditorDiagramaControllerInterno::compartida(_diagrama->copyWith(cambios)));
-}
-
-void EditorDiagramaController::duplicarPantalla(const QString& id)
-{
-    const QList<PantallaDiagrama>& actuales = _diagrama->pantallas();
-    const auto it = std::find_if(actuales.begin(), actuales.end(),
-                                 [&](const PantallaDiagrama& p) { return p.id() == id; });
-    if (it == actuales.end())
-        return;
-    const PantallaDiagrama& origen = *it;
-    QList<PunteroElemento> copias;
-    copias.reserve(origen.elementos().size());
-    QHash<QString, QString> nuevos;
-    for (const PunteroElemento& e : origen.elementos()) {
-        PunteroElemento c = e->conIdNuevo();
-        nuevos.insert(e->id(), c->id());
-        copias.append(std::move(c));
-    }
-    PantallaDiagrama copia = origen.copyWith({.id = nuevoIdDiagrama(),
-                                              .nombre = _nombreLibre(origen.nombre() + u" (copia)"_s),
-                                              .elementos = reasignarCopias(copias, nuevos)});
-    copia = ajustarTuberias(colocarEnContenedores(copia, _arrastrados));
-    QList<PantallaDiagrama> pantallas = actuales;
-    pantallas.insert(std::distance(actuales.begin(), it) + 1, copia);
-    _pantallaId = copia.id();
-    _idsSeleccionados.clear();
-    _aplicar(EditorDiagramaControllerInterno::compartida(
-        _diagrama->copyWith({.pantallas = std::move(pantallas)})));
-}
-
-void EditorDiagramaController::renombrarPantalla(const QString& id, const QString& nombre)
-{
-    const QString limpio = nombre.trimmed();
-    if (limpio.isEmpty() || !_diagrama->pantalla(id))
-        return;
-    QList<PantallaDiagrama> pantallas = _diagrama->pantallas();
-    for (PantallaDiagrama& p : pantallas)
-        if (p.id() == id)
-            p = p.copyWith({.nombre = limpio});
-    _aplicar(EditorDiagramaControllerInterno::compartida(
-        _diagrama->copyWith({.pantallas = std::move(pantallas)})));
+    _apuntarHistorial(std::nullopt);
+    _diagrama = EditorDiagramaControllerInterno::compartida(diagrama);
+    _corregirReferencias();
+    notificar();
 }
 
 void EditorDiagramaController::reemplazarPantalla(const PantallaDiagrama& pantalla)
@@ -319,115 +274,73 @@ void EditorDiagramaController::reemplazarPantalla(const PantallaDiagrama& pantal
     notificar();
 }
 
-void EditorDiagramaController::reordenarPantallas(int desde, int hasta)
-{
-    QList<PantallaDiagrama> pantallas = _diagrama->pantallas();
-    if (desde == hasta || desde < 0 || desde >= pantallas.size())
-        return;
-    PantallaDiagrama p = pantallas.takeAt(desde);
-    pantallas.insert(std::clamp<qsizetype>(hasta, 0, pantallas.size()), std::move(p));
-    _aplicar(EditorDiagramaControllerInterno::compartida(
-        _diagrama->copyWith({.pantallas = std::move(pantallas)})));
-}
+// --- Pantalla actual y hojas -----------------------------------------------------------------------------
 
-void EditorDiagramaController::marcarInicial(const QString& id)
+void EditorDiagramaController::irAPantalla(const QString& id)
 {
-    if (_diagrama->pantallaInicialId() == id || !_diagrama->pantalla(id))
+    if (id == _pantallaId || !_diagrama->pantalla(id))
         return;
-    _aplicar(EditorDiagramaControllerInterno::compartida(_diagrama->copyWith({.pantallaInicialId = id})));
-}
-
-void EditorDiagramaController::insertarPantalla(const PantallaDiagrama& pantalla, const QString& nombre)
-{
-    insertarPantallas({pantalla}, {nombre});
-}
-
-void EditorDiagramaController::insertarPantallas(const QList<PantallaDiagrama>& entrantes,
-                                                 const QStringList& nombres,
-                                                 const QList<ParametroCalculado>& calculados,
-                                                 const ControlesAjenos& ajenos)
-{
-    if (entrantes.isEmpty())
-        return;
-    QHash<QString, QString> destinos;
-    QStringList idsNuevos;
-    for (const PantallaDiagrama& p : entrantes) {
-        QString nuevo = nuevoIdDiagrama();
-        destinos.insert(p.id(), nuevo);
-        idsNuevos.append(std::move(nuevo));
-    }
-    const QString inicioId = EditorDiagramaControllerInterno::idInicial(*_diagrama);
-    QList<PantallaDiagrama> pantallas = _diagrama->pantallas();
-    qsizetype posicion = _indicePantalla() + 1;
-    for (qsizetype i = 0; i < entrantes.size(); ++i) {
-        const PantallaDiagrama& p = entrantes[i];
-        const QString nombre = i < nombres.size() ? nombres[i] : p.nombre();
-        PantallaDiagrama nueva = p.copyWith({.id = idsNuevos[i],
-                                             .nombre = _nombreLibre(nombre, &pantallas),
-                                             .elementos = EditorDiagramaControllerInterno::copiasQueEntran(
-                                                 p.elementos(), inicioId, destinos, *_diagrama),
-                                             .grupos = QList<GrupoElementos>{}});
-        nueva = ajustarTuberias(colocarEnContenedores(nueva));
-        pantallas.insert(posicion++, std::move(nueva));
-    }
-    Diagrama::Cambios cambios{.pantallas = std::move(pantallas)};
-    QList<ParametroCalculado> lista = _diagrama->calculados();
-    bool nuevosCalculados = false;
-    for (const ParametroCalculado& c : calculados) {
-        const bool existe = std::any_of(lista.begin(), lista.end(),
-                                        [&](const ParametroCalculado& o) { return o.id() == c.id(); });
-        if (!existe) {
-            lista.append(c);
-            nuevosCalculados = true;
-        }
-    }
-    if (nuevosCalculados)
-        cambios.calculados = std::move(lista);
-    if (!ajenos.isEmpty()) {
-        // Una clave que ya tiene el documento conserva su valor.
-        ControlesAjenos mezcla = _diagrama->controlesAjenos();
-        for (const auto& entrada : ajenos) {
-            const bool yaEsta = std::any_of(mezcla.begin(), mezcla.end(),
-                                            [&](const auto& m) { return m.first == entrada.first; });
-            if (!yaEsta)
-                mezcla.append(entrada);
-        }
-        cambios.controlesAjenos = std::move(mezcla);
-    }
-    _pantallaId = idsNuevos.first();
+    _pantallaId = id;
     _idsSeleccionados.clear();
-    _aplicar(EditorDiagramaControllerInterno::compartida(_diagrama->copyWith(cambios)));
+    notificar();
 }
 
-void EditorDiagramaController::cambiarTransicion(std::optional<TransicionPantallas> tipo,
-                                                 std::optional<VelocidadTransicion> velocidad)
+void EditorDiagramaController::irAElemento(const QString& pantallaId, const QString& elementoId)
 {
-    const bool cambiaTipo = tipo && *tipo != _diagrama->transicion();
-    const bool cambiaVelocidad = velocidad && *velocidad != _diagrama->velocidad();
-    if (!cambiaTipo && !cambiaVelocidad)
+    const PantallaDiagrama* destino = _diagrama->pantalla(pantallaId);
+    if (!destino)
         return;
-    _aplicar(EditorDiagramaControllerInterno::compartida(
-        _diagrama->copyWith({.transicion = tipo, .velocidad = velocidad})));
-}
-
-void EditorDiagramaController::cambiarFondo(const FondoPantalla& fondo, bool registrar)
-{
-    _cambiarPantalla([&](const PantallaDiagrama& p) { return p.copyWith({.fondo = fondo}); }, std::nullopt,
-                     registrar);
-}
-
-void EditorDiagramaController::marcarGuardado()
-{
-    _publicado = _diagrama;
+    _pantallaId = pantallaId;
+    for (const PunteroElemento& e : destino->elementos()) {
+        if (e->id() != elementoId || !e->enContenedor())
+            continue;
+        for (const PunteroElemento& c : destino->elementos()) {
+            if (c->id() != *e->contenedor() || c->clase() != TipoElemento::contenedor)
+                continue;
+            const auto& contenedor = static_cast<const ElementoContenedor&>(*c);
+            if (contenedor.conHojas())
+                _hojas.elegir(contenedor.id(), contenedor.hojaDeHueco(*e->hueco()));
+        }
+    }
+    _idsSeleccionados = QStringList{elementoId};
     notificar();
 }
 
-void EditorDiagramaController::reemplazarDiagrama(const Diagrama& diagrama)
+bool EditorDiagramaController::estaEnOtraHoja(const ElementoDiagrama& elemento) const
 {
-    _apuntarHistorial(std::nullopt);
-    _diagrama = EditorDiagramaControllerInterno::compartida(diagrama);
-    _corregirReferencias();
+    if (!elemento.enContenedor())
+        return false;
+    const auto c = contenedor(*elemento.contenedor());
+    return c && c->conHojas() && c->hojaDeHueco(*elemento.hueco()) != hojaVisible(c->id());
+}
+
+void EditorDiagramaController::elegirHoja(const QString& id, int hoja)
+{
+    _hojas.elegir(id, hoja);
+    QStringList seleccion = _idsSeleccionados;
+    for (const PunteroElemento& e : pantalla().elementos())
+        if (seleccion.contains(e->id()) && estaEnOtraHoja(*e))
+            seleccion.removeAll(e->id());
+    _seleccionSinNotificar(std::move(seleccion));
     notificar();
+}
+
+std::shared_ptr<const ElementoContenedor> EditorDiagramaController::contenedor(const QString& id) const
+{
+    for (const PunteroElemento& e : pantalla().elementos())
+        if (e->id() == id)
+            return e->clase() == TipoElemento::contenedor
+                       ? std::static_pointer_cast<const ElementoContenedor>(e)
+                       : nullptr;
+    return nullptr;
+}
+
+std::pair<int, int> EditorDiagramaController::rangoHojaVisible(const ElementoContenedor& c) const
+{
+    const int ultima = static_cast<int>(c.hojas().size()) - 1;
+    const int s = std::clamp(_hojas.activa(c.id()), 0, std::max(ultima, 0));
+    const int primero = c.inicioHoja(s);
+    return {primero, primero + c.hojas()[s].huecos()};
 }
 
 // --- Elementos -------------------------------------------------------------------------------------------
@@ -441,87 +354,25 @@ void EditorDiagramaController::anadirElementos(const QList<PunteroElemento>& ele
 {
     if (elementos.isEmpty())
         return;
+    const EstadoEdicion actual = estado();
+    ResultadoEdicion r;
     if (_huecoParaInsertar) {
         const RefHueco ref = *_huecoParaInsertar;
         _huecoParaInsertar.reset();
-        _anadirEnHueco(elementos, ref);
-        return;
+        r = EditorDiagramaControllerInterno::anadirEnHueco(actual, elementos, ref);
     }
-    _anadirSueltos(elementos);
-}
-
-void EditorDiagramaController::_anadirSueltos(const QList<PunteroElemento>& elementos)
-{
-    QStringList ids;
-    for (const PunteroElemento& e : elementos)
-        ids.append(e->id());
-    _seleccionSinNotificar(std::move(ids));
-    _cambiarPantalla(
-        [&](const PantallaDiagrama& p) { return p.copyWith({.elementos = p.elementos() + elementos}); });
-}
-
-void EditorDiagramaController::_anadirEnHueco(const QList<PunteroElemento>& elementos, const RefHueco& ref)
-{
-    const QList<PunteroElemento>& actuales = pantalla().elementos();
-    const auto it = std::find_if(actuales.begin(), actuales.end(), [&](const PunteroElemento& e) {
-        return e->id() == ref.contenedor && e->clase() == TipoElemento::contenedor;
-    });
-    if (it == actuales.end()) {
-        _anadirSueltos(elementos);
-        return;
+    if (r.vacio()) {
+        QStringList ids;
+        for (const PunteroElemento& e : elementos)
+            ids.append(e->id());
+        r = {.diagrama =
+                 Edicion::conPantallaActual(actual,
+                                            [&](const PantallaDiagrama& p) {
+                                                return p.copyWith({.elementos = p.elementos() + elementos});
+                                            }),
+             .seleccion = std::move(ids)};
     }
-    const auto contenedor = std::static_pointer_cast<const ElementoContenedor>(*it);
-    const int hoja = contenedor->hojaDeHueco(ref.hueco);
-    const int primero = contenedor->inicioHoja(hoja);
-    const int n = contenedor->hojas()[hoja].huecos();
-    const int fin = primero + n;
-    QSet<int> ocupados;
-    for (const PunteroElemento& e : actuales)
-        if (e->contenedor() == ref.contenedor && e->hueco())
-            ocupados.insert(*e->hueco());
-    QList<int> libres, bajos;
-    for (int h = primero; h < fin; ++h) {
-        if (ocupados.contains(h) || contenedor->absorbidoPor(h))
-            continue;
-        (h >= ref.hueco ? libres : bajos).append(h);
-    }
-    libres += bajos;
-    QList<PunteroElemento> nuevos;
-    int siguiente = fin;
-    for (qsizetype k = 0; k < elementos.size(); ++k) {
-        const PunteroElemento& e = elementos[k];
-        if (e->clase() == TipoElemento::contenedor) {
-            nuevos.append(e);
-            continue;
-        }
-        const int hueco = k < libres.size() ? libres[k] : siguiente++;
-        // Pasado el tope de huecos de una hoja, el sobrante entra suelto en su propio marco: con un
-        // número más alto caería en los huecos de la hoja siguiente.
-        nuevos.append(hueco < primero + maximoHuecosHoja ? e->enHueco(ref.contenedor, hueco) : e);
-    }
-    const int cuenta = std::min(siguiente - primero, maximoHuecosHoja);
-    const int desplazamiento = cuenta - n;
-    QList<HojaContenedor> hojas = contenedor->hojas();
-    hojas[hoja] = hojas[hoja].copyWith({.huecos = cuenta});
-    const PunteroElemento nuevoContenedor = contenedor->copyWith({.hojas = hojas});
-    QStringList ids;
-    for (const PunteroElemento& e : nuevos)
-        ids.append(e->id());
-    _seleccionSinNotificar(std::move(ids));
-    _cambiarPantalla([&](const PantallaDiagrama& p) {
-        QList<PunteroElemento> lista;
-        lista.reserve(p.elementos().size() + nuevos.size());
-        for (const PunteroElemento& e : p.elementos()) {
-            if (e->id() == ref.contenedor)
-                lista.append(nuevoContenedor);
-            else if (desplazamiento >= 1 && e->contenedor() == ref.contenedor && e->hueco() &&
-                     *e->hueco() >= fin)
-                lista.append(e->enHueco(ref.contenedor, *e->hueco() + desplazamiento));
-            else
-                lista.append(e);
-        }
-        return p.copyWith({.elementos = lista + nuevos});
-    });
+    aplicar(r);
 }
 
 void EditorDiagramaController::actualizarElemento(const QString& id, const CambioElemento& cambio,
@@ -533,42 +384,144 @@ void EditorDiagramaController::actualizarElemento(const QString& id, const Cambi
 void EditorDiagramaController::actualizarVarios(const QSet<QString>& ids, const CambioElemento& cambio,
                                                 const std::optional<QString>& agrupar, bool registrar)
 {
-    if (ids.isEmpty())
-        return;
-    const QList<PunteroElemento>& actuales = pantalla().elementos();
-    QList<PunteroElemento> lista;
-    bool cambia = false;
-    for (qsizetype i = 0; i < actuales.size(); ++i) {
-        const PunteroElemento& e = actuales[i];
-        if (!ids.contains(e->id()))
-            continue;
-        PunteroElemento nuevo = cambio(e);
-        if (!nuevo || nuevo == e)
-            continue;
-        if (!cambia) {
-            lista = actuales;
-            cambia = true;
-        }
-        lista[i] = std::move(nuevo);
-    }
-    if (!cambia)
-        return;
-    _cambiarPantalla([&](const PantallaDiagrama& p) { return p.copyWith({.elementos = lista}); }, agrupar,
+    aplicar(Edicion::cambiarElementos(estado(), ids, cambio), agrupar, registrar);
+}
+
+void EditorDiagramaController::actualizarSeleccion(const CambioElemento& cambio, bool registrar)
+{
+    actualizarVarios(QSet<QString>(_idsSeleccionados.begin(), _idsSeleccionados.end()), cambio, std::nullopt,
                      registrar);
 }
 
-bool EditorDiagramaController::estaEnOtraHoja(const ElementoDiagrama& elemento) const
+// --- Selección -------------------------------------------------------------------------------------------
+
+void EditorDiagramaController::seleccionar(const std::optional<QString>& id)
 {
-    if (!elemento.enContenedor())
-        return false;
-    for (const PunteroElemento& e : pantalla().elementos()) {
-        if (e->id() != *elemento.contenedor() || e->clase() != TipoElemento::contenedor)
-            continue;
-        const auto& c = static_cast<const ElementoContenedor&>(*e);
-        return c.conHojas() && c.hojaDeHueco(*elemento.hueco()) != hojaVisible(c.id());
+    if (id) {
+        if (_idsSeleccionados.size() == 1 && _idsSeleccionados.first() == *id)
+            return;
+        _idsSeleccionados = QStringList{*id};
+    } else {
+        if (_idsSeleccionados.isEmpty())
+            return;
+        _idsSeleccionados.clear();
     }
-    return false;
+    notificar();
 }
+
+void EditorDiagramaController::seleccionarVarios(const QStringList& ids)
+{
+    QStringList unicos;
+    QSet<QString> vistos;
+    for (const QString& id : ids)
+        if (!vistos.contains(id)) {
+            vistos.insert(id);
+            unicos.append(id);
+        }
+    _idsSeleccionados = std::move(unicos);
+    notificar();
+}
+
+void EditorDiagramaController::seleccionarTodo()
+{
+    seleccionarVarios(Edicion::seleccionTodo(estado()));
+}
+
+void EditorDiagramaController::seleccionarConGrupo(const QString& id)
+{
+    const QStringList ids = Edicion::conSuGrupo(pantalla(), id);
+    if (ids.size() == 1)
+        seleccionar(id);
+    else
+        seleccionarVarios(ids);
+}
+
+void EditorDiagramaController::alternarSeleccion(const QString& id)
+{
+    QStringList ids = _idsSeleccionados;
+    if (!ids.removeOne(id)) {
+        const bool existe = std::any_of(pantalla().elementos().begin(), pantalla().elementos().end(),
+                                        [&](const PunteroElemento& e) { return e->id() == id; });
+        if (!existe)
+            return;
+        ids.append(id);
+    }
+    _seleccionSinNotificar(std::move(ids));
+    notificar();
+}
+
+std::optional<QString> EditorDiagramaController::seleccionId() const
+{
+    if (_idsSeleccionados.size() == 1)
+        return _idsSeleccionados.first();
+    return std::nullopt;
+}
+
+PunteroElemento EditorDiagramaController::seleccion() const
+{
+    const auto id = seleccionId();
+    if (!id)
+        return nullptr;
+    for (const PunteroElemento& e : pantalla().elementos())
+        if (e->id() == *id)
+            return e;
+    return nullptr;
+}
+
+QList<PunteroElemento> EditorDiagramaController::seleccionados() const
+{
+    return Edicion::elementosCon(pantalla(), _idsSeleccionados);
+}
+
+QList<PunteroElemento> EditorDiagramaController::seleccionConContenido() const
+{
+    return Edicion::conContenido(pantalla(), seleccionados());
+}
+
+// --- Portapapeles ----------------------------------------------------------------------------------------
+
+void EditorDiagramaController::copiar()
+{
+    const QList<PunteroElemento> contenido = seleccionConContenido();
+    if (contenido.isEmpty())
+        return;
+    _portapapeles = {.elementos = contenido, .grupos = pantalla().grupos()};
+    _pantallaPortapapeles = pantalla().id();
+    notificar();
+}
+
+void EditorDiagramaController::pegar()
+{
+    const ResultadoEdicion r = Edicion::pegar(estado(), _portapapeles);
+    if (r.vacio())
+        return;
+    aplicar(r);
+    _portapapeles = {.elementos = seleccionados(), .grupos = pantalla().grupos()};
+}
+
+int EditorDiagramaController::pegarEn(const QSet<QString>& destinos)
+{
+    const Edicion::ResultadoPegado r =
+        Edicion::pegarEn(estado(), _portapapeles, destinos, _pantallaPortapapeles);
+    aplicar(r.edicion);
+    return r.pantallas;
+}
+
+int EditorDiagramaController::pegarEnTodas()
+{
+    QSet<QString> todas;
+    for (const PantallaDiagrama& p : _diagrama->pantallas())
+        todas.insert(p.id());
+    return pegarEn(todas);
+}
+
+int EditorDiagramaController::copiarATodas()
+{
+    copiar();
+    return pegarEnTodas();
+}
+
+// --- Rejilla de consultas --------------------------------------------------------------------------------
 
 const RejillaEdicion& EditorDiagramaController::_rejillaActual() const
 {

@@ -7,6 +7,9 @@
 #include "Diagrama/Documento/AnclajeTuberia.h"
 #include "Diagrama/Documento/Diagrama.h"
 #include "Diagrama/Documento/HojaContenedor.h"
+#include "Diagrama/Edicion/ComandosArrastre.h"
+#include "Diagrama/Edicion/ComandosSeleccion.h"
+#include "Diagrama/Edicion/EstadoEdicion.h"
 #include "Diagrama/Edicion/ImanLienzo.h"
 #include "Diagrama/Edicion/RejillaEdicion.h"
 #include "Diagrama/Formulas/ResolutorValores.h"
@@ -15,6 +18,10 @@
 
 class ElementoContenedor;
 class ElementoTuberia;
+
+namespace Edicion {
+struct ResultadoHojas;
+} // namespace Edicion
 
 #include <QHash>
 #include <QPointF>
@@ -27,14 +34,6 @@ class ElementoTuberia;
 #include <optional>
 #include <unordered_map>
 
-// Hueco de un contenedor: el id del contenedor y el número global del hueco.
-struct RefHueco
-{
-    QString contenedor;
-    int hueco = 0;
-    bool operator==(const RefHueco&) const = default;
-};
-
 // Destino de un extremo de tubería: el anclaje que toma al soltarlo ahí, el punto donde queda, la caja
 // del elemento (ninguna si es otra tubería) y los puntos de ese elemento a los que se engancha.
 struct DestinoExtremo
@@ -46,36 +45,25 @@ struct DestinoExtremo
     bool operator==(const DestinoExtremo&) const = default;
 };
 
-enum class AlineacionGrupo
-{
-    izquierda,
-    centroHorizontal,
-    derecha,
-    arriba,
-    centroVertical,
-    abajo
-};
-
 // Una sesión de edición de un diagrama. El documento es una cadena de instantáneas inmutables: cada
 // edición construye un Diagrama nuevo que comparte con el anterior cada pantalla y cada elemento que no
 // cambian (solo se copian la lista de la pantalla que cambia y los elementos que sustituye), y deshacer y
 // rehacer intercambian instantáneas enteras. No guarda nada: la pantalla del editor guarda `diagrama()`.
-// Ninguna operación falla ni avisa por una entrada corriente: un id que no nombra nada no hace nada.
+// Las ediciones son comandos puros (los `Comandos*.h` de esta carpeta) sobre `estado()`; el controlador
+// aplica su resultado, lo apunta en el historial y avisa. Lo que queda aquí es lo que vive entre dos
+// ediciones: la selección, la pantalla actual, el portapapeles, los valores de prueba y los gestos del
+// lienzo (arrastre, dibujo y puntos de tuberías). Un id que no nombra nada no hace nada.
 class APP_EXPORT EditorDiagramaController : public Notificador
 {
     Q_OBJECT
 public:
-    using Instantanea = std::shared_ptr<const Diagrama>;
-    using CambioElemento = std::function<PunteroElemento(const PunteroElemento&)>;
-    using CambioPantalla = std::function<PantallaDiagrama(const PantallaDiagrama&)>;
+    using Instantanea = ::Instantanea;
+    using CambioElemento = ::CambioElemento;
+    using CambioPantalla = ::CambioPantalla;
 
     static constexpr int limiteHistorial = 100;
     // Dos ediciones con la misma clave a menos de esto forman un solo paso.
     static constexpr std::chrono::milliseconds ventanaAgrupar{1200};
-    // Desplazamiento de una copia pegada sobre su original.
-    static constexpr double desplazamientoCopia = 24.0;
-    // Huecos de una hoja como mucho al llenarla.
-    static constexpr int maximoHuecosHoja = 48;
 
     // Sin `publicado`, el publicado es el mismo documento (sin cambios por publicar).
     explicit EditorDiagramaController(Instantanea diagrama, Instantanea publicado = nullptr,
@@ -92,6 +80,8 @@ public:
     const QString& pantallaId() const { return _pantallaId; }
     // La pantalla actual, o la primera.
     const PantallaDiagrama& pantalla() const;
+    // Lo que leen los comandos.
+    EstadoEdicion estado() const;
     bool puedeDeshacer() const { return !_pilaDeshacer.isEmpty(); }
     bool puedeRehacer() const { return !_pilaRehacer.isEmpty(); }
     qsizetype pasosDeshacer() const { return _pilaDeshacer.size(); }
@@ -113,85 +103,74 @@ public:
     // Limitado a 5..200; avisa.
     void fijarPasoCuadricula(double paso);
 
+    // --- Comandos -----------------------------------------------------------------------------------
+    // Un resultado vacío no hace nada. Con documento nuevo, un paso de deshacer (salvo `registrar` falso
+    // aquí o en el resultado); `agrupar` (o, sin él, la clave del resultado) junta pasos seguidos.
+    void aplicar(const ResultadoEdicion& resultado, const std::optional<QString>& agrupar = std::nullopt,
+                 bool registrar = true);
+    // Y la hoja que pasa a mostrarse.
+    void aplicar(const Edicion::ResultadoHojas& resultado);
+    std::optional<GrupoElementos> aplicar(const Edicion::ResultadoGrupo& resultado);
+
     // --- Historial ----------------------------------------------------------------------------------
     void deshacer();
     void rehacer();
     // Apunta una vez: los cambios del gesto se aplican después sin apuntar y se deshacen en un paso.
     void iniciarGesto();
-
-    // --- Pantallas ----------------------------------------------------------------------------------
-    void irAPantalla(const QString& id);
-    void anadirPantalla();
-    void borrarPantalla(const QString& id);
-    void duplicarPantalla(const QString& id);
-    void renombrarPantalla(const QString& id, const QString& nombre);
-    void reemplazarPantalla(const PantallaDiagrama& pantalla);
-    void reordenarPantallas(int desde, int hasta);
-    void marcarInicial(const QString& id);
-    void insertarPantalla(const PantallaDiagrama& pantalla, const QString& nombre);
-    void insertarPantallas(const QList<PantallaDiagrama>& pantallas, const QStringList& nombres = {},
-                           const QList<ParametroCalculado>& calculados = {},
-                           const ControlesAjenos& ajenos = {});
-    void cambiarTransicion(std::optional<TransicionPantallas> tipo,
-                           std::optional<VelocidadTransicion> velocidad);
-    void cambiarFondo(const FondoPantalla& fondo, bool registrar = true);
     void marcarGuardado();
     void reemplazarDiagrama(const Diagrama& diagrama);
+    void reemplazarPantalla(const PantallaDiagrama& pantalla);
+
+    // --- Pantalla actual y hojas --------------------------------------------------------------------
+    void irAPantalla(const QString& id);
+    void irAElemento(const QString& pantallaId, const QString& elementoId);
+    // La hoja de un contenedor que muestra el editor (0 si nunca se eligió).
+    int hojaVisible(const QString& contenedor) const { return _hojas.activa(contenedor); }
+    // En un hueco de una hoja del contenedor que no es la que se muestra.
+    bool estaEnOtraHoja(const ElementoDiagrama& elemento) const;
+    // Deja fuera de la selección lo que queda en otra hoja.
+    void elegirHoja(const QString& id, int hoja);
+    // El contenedor de la pantalla actual con ese id (nada si el id nombra otra clase).
+    std::shared_ptr<const ElementoContenedor> contenedor(const QString& id) const;
+    // Huecos [primero, fin) de la hoja que se muestra (la última si la recordada ya no existe).
+    std::pair<int, int> rangoHojaVisible(const ElementoContenedor& contenedor) const;
 
     // --- Elementos ----------------------------------------------------------------------------------
+    // En el hueco para insertar, si lo hay (se gasta), y si no sueltos; quedan seleccionados.
     void anadirElemento(const PunteroElemento& elemento);
     void anadirElementos(const QList<PunteroElemento>& elementos);
     void actualizarElemento(const QString& id, const CambioElemento& cambio,
                             const std::optional<QString>& agrupar = std::nullopt, bool registrar = true);
     void actualizarVarios(const QSet<QString>& ids, const CambioElemento& cambio,
                           const std::optional<QString>& agrupar = std::nullopt, bool registrar = true);
-    // La hoja de un contenedor que muestra el editor (0 si nunca se eligió).
-    int hojaVisible(const QString& contenedor) const { return _hojas.activa(contenedor); }
-    // En un hueco de una hoja del contenedor que no es la que se muestra.
-    bool estaEnOtraHoja(const ElementoDiagrama& elemento) const;
+    void actualizarSeleccion(const CambioElemento& cambio, bool registrar = true);
 
     // --- Selección ----------------------------------------------------------------------------------
     void seleccionar(const std::optional<QString>& id);
     void seleccionarVarios(const QStringList& ids);
     void seleccionarTodo();
+    void seleccionarConGrupo(const QString& id);
+    void alternarSeleccion(const QString& id);
     std::optional<QString> seleccionId() const;
     PunteroElemento seleccion() const;
     QList<PunteroElemento> seleccionados() const;
     QList<PunteroElemento> seleccionConContenido() const;
     bool variosSeleccionados() const { return _idsSeleccionados.size() > 1; }
     bool estaSeleccionado(const QString& id) const { return _idsSeleccionados.contains(id); }
-    void irAElemento(const QString& pantallaId, const QString& elementoId);
 
     // --- Portapapeles (del proceso, no del sistema) -------------------------------------------------
     void copiar();
-    bool hayPortapapeles() const { return !_portapapeles.isEmpty(); }
+    bool hayPortapapeles() const { return !_portapapeles.elementos.isEmpty(); }
     const std::optional<QString>& pantallaPortapapeles() const { return _pantallaPortapapeles; }
+    // Lo pegado pasa a ser el portapapeles: pegar otra vez lo desplaza de nuevo.
     void pegar();
     int pegarEn(const QSet<QString>& pantallas);
     int pegarEnTodas();
     int copiarATodas();
-    void duplicarSeleccion();
-    void borrarSeleccion();
 
-    // --- Grupos, bloqueo, capas, alineación ---------------------------------------------------------
-    std::optional<GrupoElementos> agrupar();
-    void desagrupar();
-    void renombrarGrupo(const QString& grupoId, const QString& nombre);
-    void renombrarElemento(const QString& id, const QString& nombre);
-    void alternarBloqueo();
-    void actualizarSeleccion(const CambioElemento& cambio, bool registrar = true);
-    void desplazarSeleccion(double dx, double dy);
-    void moverCapa(bool alFondo = false, bool alFrente = false, int paso = 0);
-    void alinear(AlineacionGrupo modo);
-    // Con empates en el comienzo, el orden de dibujo decide (orden estable).
-    void distribuir(bool horizontal);
-    void insertarConjunto(const PantallaDiagrama& conjunto, const QList<ParametroCalculado>& calculados,
-                          QPointF centro);
-
-    // --- Calculados, valores de prueba y equipos ajenos ---------------------------------------------
-    void guardarCalculado(const ParametroCalculado& calculado);
+    // --- Valores de prueba y catálogo ---------------------------------------------------------------
+    // Con su valor de prueba.
     void borrarCalculado(const QString& id);
-    int usosDeCalculado(const QString& id) const;
     const QHash<QString, double>& pruebas() const { return _pruebas; }
     int revisionPruebas() const { return _revisionPruebas; }
     ResolutorValores valoresPrueba() const;
@@ -205,37 +184,7 @@ public:
     int pendientesDe(const PunteroElemento& elemento) const;
     int calculadosPendientes() const;
     QList<std::pair<PantallaDiagrama, PunteroElemento>> elementosPendientes() const;
-    // Sin paso de deshacer: el documento cambia y se avisa.
-    void apuntarControlAjeno(const QString& controlUuid, const ControlAjeno& ajeno);
     std::optional<ControlAjeno> controlAjeno(const QString& controlUuid) const;
-
-    // --- Contenedores ------------------------------------------------------------------------------
-    // El contenedor de la pantalla actual con ese id (nada si el id nombra otra clase).
-    std::shared_ptr<const ElementoContenedor> contenedor(const QString& id) const;
-    // El primer elemento, en orden de dibujo, en ese hueco.
-    PunteroElemento enElHueco(const QString& contenedor, int hueco) const;
-    // Huecos [primero, fin) de la hoja que se muestra (la última si la recordada ya no existe).
-    std::pair<int, int> rangoHojaVisible(const ElementoContenedor& contenedor) const;
-    using CambioContenedor = std::function<PunteroElemento(const std::shared_ptr<const ElementoContenedor>&)>;
-    // Mete los elementos (en orden de dibujo) en los primeros huecos del contenedor nuevo, que se añade
-    // al final y queda seleccionado. Un paso.
-    void crearContenedor(const std::shared_ptr<const ElementoContenedor>& nuevo, const QStringList& ids);
-    // El que ya estaba en el hueco toma el sitio anterior del movido y se aparta 40, 40.
-    void ponerEnHueco(const QString& id, const QString& contenedor, int hueco);
-    void sacarDeContenedor(const QString& id);
-    void cambiarContenedor(const QString& id, const CambioContenedor& cambio, bool registrar = true);
-    // Solo rejillas; los elementos de las celdas absorbidas pasan a la que las absorbe o al primer hueco
-    // libre de la hoja, o quedan sueltos.
-    void unirHuecos(const QString& id, int a, int b, std::optional<int> c = std::nullopt);
-    void separarHueco(const QString& id, int hueco);
-    void anadirHoja(const QString& id);
-    // Con sus elementos; nada si es la única hoja.
-    void borrarHoja(const QString& id, int hoja);
-    void renombrarHoja(const QString& id, int hoja, const QString& nombre);
-    void moverHoja(const QString& id, int hoja, int paso);
-    void cambiarHoja(const QString& id, int hoja,
-                     const std::function<HojaContenedor(const HojaContenedor&)>& cambio);
-    void elegirHoja(const QString& id, int hoja);
 
     // --- Arrastre, redimensionado y paso a otra pantalla ---------------------------------------------
     // Las posiciones se calculan siempre desde los marcos de partida: ni el redondeo ni el imán se
@@ -253,12 +202,7 @@ public:
     // `ladoX`, `ladoY`: −1, 0 o 1, el borde del asa. Un elemento girado nunca se pega.
     void redimensionar(const QString& id, const Marco& propuesto, int ladoX, int ladoY, bool iman,
                        double umbral);
-    void actualizarMarco(const QString& id, const Marco& marco, bool registrar = true);
     void limpiarGuias();
-    void cambiarProporcion(double ancho, double alto);
-    QStringList conSuGrupo(const QString& id) const;
-    void seleccionarConGrupo(const QString& id);
-    void alternarSeleccion(const QString& id);
 
     // --- Tuberías y flechas de línea ----------------------------------------------------------------
     // Dibujo punto a punto: `dibujo` es nada mientras no se dibuja.
@@ -279,8 +223,6 @@ public:
     // `fin` por valor: puede venir del destino del dibujo, que se borra al terminar.
     void terminarDibujo(std::optional<AnclajeTuberia> fin = std::nullopt);
     void cancelarDibujo(bool avisar = true);
-    // Une los dos elegibles seleccionados, de un lado al lado de enfrente. Un paso.
-    void anadirTuberia(bool flecha);
     std::shared_ptr<const ElementoTuberia> tuberia(const QString& id) const;
     // El elemento al que se engancha un extremo en el punto: por encima de la capa de las tuberías, por
     // su caja con `margen`; por debajo, las formas solo cerca de sus bocas; los contenedores, lo último.
@@ -292,67 +234,29 @@ public:
     // Arrastre de un punto: al coger un extremo anclado se suelta; al dejarlo, se ancla donde cae.
     void empezarPunto(const QString& id, int indice);
     void moverPunto(QPointF punto);
-    // Sin paso de deshacer.
-    void moverPuntoTuberia(const QString& id, int indice, QPointF punto);
     void terminarPunto();
     // Arrastre del tramo de la ruta más cercano al punto; los codos automáticos pasan a ser puntos.
     bool empezarTramo(const QString& id, QPointF punto);
     void moverTramo(QPointF desplazamiento);
     void terminarTramo();
-    // `inicio`: el extremo del principio (si no, el del final); sin `anclaje`, lo suelta.
-    void anclarTuberia(const QString& id, bool inicio,
-                       const std::optional<AnclajeTuberia>& anclaje = std::nullopt, bool registrar = true);
+    // Sin paso de deshacer.
     void engancharExtremosSueltos(const QString& id);
-    // Solo puntos interiores. Un paso.
-    void quitarPuntoTuberia(const QString& id, int indice);
-    // Detrás de `indice`, sin redondear. Un paso.
-    void anadirPuntoTuberia(const QString& id, int indice, QPointF punto);
-    // Una forma de flecha pasa a flecha de línea con el mismo id. Un paso.
-    void convertirEnFlechaDeLinea(const QString& id);
 
 private:
-    void _aplicar(Instantanea nuevo, const std::optional<QString>& agrupar = std::nullopt,
-                  bool registrar = true);
     void _apuntarHistorial(const std::optional<QString>& agrupar);
     void _corregirReferencias();
-    // Cambia la pantalla actual, la coloca en sus huecos y ajusta sus tuberías; las demás, las mismas.
-    void _cambiarPantalla(const CambioPantalla& cambio, const std::optional<QString>& agrupar = std::nullopt,
-                          bool registrar = true);
-    qsizetype _indicePantalla() const;
-    QString _nombreLibre(const QString& nombre, const QList<PantallaDiagrama>* en = nullptr) const;
-    void _anadirSueltos(const QList<PunteroElemento>& elementos);
-    void _anadirEnHueco(const QList<PunteroElemento>& elementos, const RefHueco& ref);
-    QList<PunteroElemento> _conContenido(const QList<PunteroElemento>& lista) const;
-    QList<PunteroElemento> _copias(const QList<PunteroElemento>& elementos, bool desplazar) const;
-    PunteroElemento _copiaDesplazada(const PunteroElemento& elemento) const;
-    void _anadirConGrupos(const QList<PunteroElemento>& copias, const QList<GrupoElementos>& grupos);
+    void _seleccionSinNotificar(QStringList ids) { _idsSeleccionados = std::move(ids); }
     std::optional<double> _consultaPrueba(const ReferenciaParametro& referencia) const;
     QSet<QString> _ajenos() const;
-    void _seleccionSinNotificar(QStringList ids) { _idsSeleccionados = std::move(ids); }
-    // La pantalla sin los grupos que ningún elemento nombra; la misma si no sobra ninguno.
-    static PantallaDiagrama _sinGruposVacios(const PantallaDiagrama& p);
     // Cajas (sin giro) de los elementos de la pantalla actual salvo los desconocidos y `ids`, en su orden:
     // solo las que tienen alguna línea a menos de `umbral` (y el medio punto de las guías) de las de
     // `caja`, que son las únicas que el imán puede elegir o alargar; el resultado es el mismo que con todas.
     QList<QRectF> _otros(const QSet<QString>& ids, const QRectF& caja, double umbral) const;
     std::optional<RefHueco> _huecoBajo(const QString& id, QPointF punto) const;
-    // Cambio común de la lista de hojas: `origen` da, por hoja nueva, su índice anterior (nada si es nueva).
-    void _cambiarHojas(const QString& id, const QList<HojaContenedor>& nuevas,
-                       const QList<std::optional<int>>& origen, const std::optional<QString>& agrupar,
-                       std::optional<int> ver);
     void _fijarGuias(QList<GuiaLienzo> guias);
     void _limpiarArrastre();
     // Avisa si quedó algo pendiente y el documento no cambió (su cambio ya avisó).
     void _avisarSiPendiente(const Instantanea& antes);
-    using CambioTuberia =
-        std::function<std::shared_ptr<const ElementoTuberia>(const std::shared_ptr<const ElementoTuberia>&)>;
-    void _anadirTuberia(const QList<QPointF>& puntos, const std::optional<AnclajeTuberia>& inicio,
-                        const std::optional<AnclajeTuberia>& fin, bool flecha);
-    // Índice de la lista para una tubería nueva.
-    static int _capaTuberias(const PantallaDiagrama& pantalla);
-    // Dentro de la pantalla actual y a unidades enteras.
-    QPointF _redondear(QPointF punto) const;
-    void _cambiarTuberia(const QString& id, const CambioTuberia& cambio, bool registrar = true);
     // La rejilla de la instantánea actual de la pantalla actual: se hace (o se pone al día) en la
     // primera consulta tras cada cambio y la comparten todas las de esa instantánea.
     const RejillaEdicion& _rejillaActual() const;
@@ -377,8 +281,7 @@ private:
     };
     mutable std::unordered_map<const ElementoDiagrama*, Pendientes> _pendientesPorElemento;
     mutable ControlesAjenos _ajenosDeLaCache;
-    QList<PunteroElemento> _portapapeles;
-    QList<GrupoElementos> _gruposPortapapeles;
+    Edicion::Recorte _portapapeles;
     std::optional<QString> _pantallaPortapapeles;
     std::optional<RefHueco> _huecoParaInsertar;
     ControladorHojas _hojas;

@@ -1,11 +1,9 @@
-// Tuberías y flechas de línea del controlador del editor: la herramienta, el dibujo punto a punto, la
-// unión de dos elementos, los destinos de un extremo, los arrastres de puntos y tramos, anclar y soltar,
-// quitar y añadir puntos y el paso de una forma de flecha a flecha de línea.
+// Los gestos de tuberías y flechas de línea del controlador del editor: la herramienta, el dibujo punto a
+// punto, los destinos de un extremo y los arrastres de puntos y tramos.
 
 #include "Diagrama/Documento/ElementoForma.h"
 #include "Diagrama/Documento/ElementoTuberia.h"
-#include "Diagrama/Documento/IdDiagrama.h"
-#include "Diagrama/Documento/TuberiaNueva.h"
+#include "Diagrama/Edicion/ComandosTuberias.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Tuberias/AjustarTuberias.h"
 #include "Diagrama/Tuberias/BocasElemento.h"
@@ -26,33 +24,6 @@ constexpr double alcanceBoca = 8.0;
 // Margen con el que un extremo suelto de una tubería movida entera busca dónde engancharse.
 constexpr double margenEnganche = 4.0;
 
-std::shared_ptr<const ElementoTuberia> nueva(const QString& id, const QList<QPointF>& puntos,
-                                             const std::optional<AnclajeTuberia>& inicio,
-                                             const std::optional<AnclajeTuberia>& fin, bool flecha)
-{
-    static const auto base = std::make_shared<const ElementoTuberia>();
-    const EstiloTuberiaNueva& e = flecha ? flechaNueva : tuberiaNueva;
-    ElementoTuberia::Cambios c;
-    c.comunes.id = id;
-    c.comunes.marco = Marco(0, 0, 1, 1, 0);
-    c.puntos = puntos;
-    c.inicio = inicio;
-    c.fin = fin;
-    c.ortogonal = e.ortogonal;
-    c.esquivar = e.esquivar;
-    c.grosor = e.grosor;
-    c.radio = e.radio;
-    c.color = e.color;
-    c.saltos = e.saltos;
-    c.estilo = flecha ? EstiloConexion::flecha : EstiloConexion::tuberia;
-    return base->copyWith(c);
-}
-
-bool elegible(const ElementoDiagrama& e)
-{
-    return e.clase() != TipoElemento::tuberia && e.clase() != TipoElemento::desconocido;
-}
-
 double distancia(QPointF a, QPointF b)
 {
     return std::hypot(a.x() - b.x(), a.y() - b.y());
@@ -69,18 +40,6 @@ std::shared_ptr<const ElementoTuberia> EditorDiagramaController::tuberia(const Q
             return e->clase() == TipoElemento::tuberia ? std::static_pointer_cast<const ElementoTuberia>(e)
                                                        : nullptr;
     return nullptr;
-}
-
-int EditorDiagramaController::_capaTuberias(const PantallaDiagrama& p)
-{
-    return RejillaEdicion::capaTuberiasDe(p.elementos());
-}
-
-QPointF EditorDiagramaController::_redondear(QPointF p) const
-{
-    const PantallaDiagrama& pantallaActual = pantalla();
-    return {std::round(std::clamp(p.x(), 0.0, std::max(0.0, pantallaActual.ancho()))),
-            std::round(std::clamp(p.y(), 0.0, std::max(0.0, pantallaActual.alto())))};
 }
 
 PunteroElemento EditorDiagramaController::equipoEn(QPointF p, bool flecha,
@@ -165,11 +124,10 @@ std::optional<DestinoExtremo> EditorDiagramaController::destinoEn(QPointF p, boo
 void EditorDiagramaController::herramientaTuberia(bool flecha)
 {
     const QList<PunteroElemento> elegidos = seleccionados();
-    const auto elegibles = std::count_if(elegidos.begin(), elegidos.end(), [](const PunteroElemento& e) {
-        return TuberiasEditorInterno::elegible(*e);
-    });
+    const auto elegibles = std::count_if(elegidos.begin(), elegidos.end(),
+                                         [](const PunteroElemento& e) { return Edicion::unible(*e); });
     if (elegibles == 2)
-        anadirTuberia(flecha);
+        aplicar(Edicion::unirSeleccionados(estado(), flecha));
     else
         empezarDibujo(flecha);
 }
@@ -190,7 +148,7 @@ void EditorDiagramaController::moverDibujo(QPointF punto)
     if (!_dibujo)
         return;
     std::optional<DestinoExtremo> destino = destinoEn(punto, _flecha);
-    const QPointF cursor = destino ? destino->punto : _redondear(punto);
+    const QPointF cursor = destino ? destino->punto : Edicion::redondearEnPantalla(estado(), punto);
     if (destino == _destinoDibujo && _cursorDibujo == cursor)
         return;
     _destinoDibujo = std::move(destino);
@@ -229,7 +187,7 @@ void EditorDiagramaController::clicDibujo(QPointF punto)
     if (!_dibujo)
         return;
     const std::optional<DestinoExtremo> destino = destinoEn(punto, _flecha);
-    const QPointF q = destino ? destino->punto : _redondear(punto);
+    const QPointF q = destino ? destino->punto : Edicion::redondearEnPantalla(estado(), punto);
     if (_dibujo->isEmpty()) {
         _dibujo = QList<QPointF>{q};
         _inicioDibujo.reset();
@@ -260,7 +218,7 @@ void EditorDiagramaController::terminarDibujo(std::optional<AnclajeTuberia> fin)
         notificar();
         return;
     }
-    _anadirTuberia(sinRepetidos(puntos), inicio, fin, flecha);
+    aplicar(Edicion::anadirTuberia(estado(), sinRepetidos(puntos), inicio, fin, flecha));
 }
 
 void EditorDiagramaController::cancelarDibujo(bool avisar)
@@ -273,107 +231,6 @@ void EditorDiagramaController::cancelarDibujo(bool avisar)
         notificar();
 }
 
-// --- Unir dos elementos y crear ----------------------------------------------------------------------
-
-void EditorDiagramaController::anadirTuberia(bool flecha)
-{
-    QList<PunteroElemento> dos;
-    for (const PunteroElemento& e : seleccionados())
-        if (TuberiasEditorInterno::elegible(*e))
-            dos.append(e);
-    if (dos.size() < 2)
-        return;
-    const QPointF c1 = dos[0]->marco().rect().center(), c2 = dos[1]->marco().rect().center();
-    const double dx = c2.x() - c1.x(), dy = c2.y() - c1.y();
-    PunteroElemento desde, hasta;
-    std::optional<AnclajeTuberia> inicio, fin;
-    if (std::abs(dx) >= std::abs(dy)) {
-        desde = dx >= 0 ? dos[0] : dos[1];
-        hasta = dx >= 0 ? dos[1] : dos[0];
-        inicio = AnclajeTuberia(desde->id(), 1, 0.5);
-        fin = AnclajeTuberia(hasta->id(), 0, 0.5);
-    } else {
-        desde = dy >= 0 ? dos[0] : dos[1];
-        hasta = dy >= 0 ? dos[1] : dos[0];
-        inicio = AnclajeTuberia(desde->id(), 0.5, 1);
-        fin = AnclajeTuberia(hasta->id(), 0.5, 0);
-    }
-    const QRectF cajaDesde = desde->marco().rect(), cajaHasta = hasta->marco().rect();
-    if (!bocasDe(*desde).isEmpty())
-        inicio = engancheEn(*desde, cajaHasta.center()).first;
-    if (!bocasDe(*hasta).isEmpty())
-        fin = engancheEn(*hasta, cajaDesde.center()).first;
-    const QList<QPointF> puntos{inicio->en(cajaDesde), fin->en(cajaHasta)};
-    if (flecha && desde->clase() == TipoElemento::imagen)
-        inicio.reset();
-    if (flecha && hasta->clase() == TipoElemento::imagen)
-        fin.reset();
-    _anadirTuberia(puntos, inicio, fin, flecha);
-}
-
-void EditorDiagramaController::_anadirTuberia(const QList<QPointF>& puntos,
-                                              const std::optional<AnclajeTuberia>& inicio,
-                                              const std::optional<AnclajeTuberia>& fin, bool flecha)
-{
-    const auto elemento = TuberiasEditorInterno::nueva(nuevoIdDiagrama(), puntos, inicio, fin, flecha);
-    _seleccionSinNotificar({elemento->id()});
-    _cambiarPantalla([&](const PantallaDiagrama& p) {
-        QList<PunteroElemento> lista = p.elementos();
-        lista.insert(flecha ? lista.size() : _capaTuberias(p), elemento);
-        return p.copyWith({.elementos = std::move(lista)});
-    });
-}
-
-// --- Cambios de una tubería ------------------------------------------------------------------------------
-
-void EditorDiagramaController::_cambiarTuberia(const QString& id, const CambioTuberia& cambio, bool registrar)
-{
-    actualizarElemento(
-        id,
-        [&](const PunteroElemento& e) -> PunteroElemento {
-            if (e->clase() != TipoElemento::tuberia)
-                return e;
-            return cambio(std::static_pointer_cast<const ElementoTuberia>(e));
-        },
-        std::nullopt, registrar);
-}
-
-void EditorDiagramaController::moverPuntoTuberia(const QString& id, int indice, QPointF punto)
-{
-    const QPointF q = _redondear(punto);
-    _cambiarTuberia(
-        id,
-        [&](const std::shared_ptr<const ElementoTuberia>& t) {
-            if (indice < 0 || indice >= t->puntos().size() || t->puntos()[indice] == q)
-                return t;
-            QList<QPointF> puntos = t->puntos();
-            puntos[indice] = q;
-            return t->copyWith({.puntos = std::move(puntos)});
-        },
-        false);
-}
-
-void EditorDiagramaController::anclarTuberia(const QString& id, bool inicio,
-                                             const std::optional<AnclajeTuberia>& anclaje, bool registrar)
-{
-    _cambiarTuberia(
-        id,
-        [&](const std::shared_ptr<const ElementoTuberia>& t) {
-            if ((inicio ? t->inicio() : t->fin()) == anclaje)
-                return t;
-            ElementoTuberia::Cambios c;
-            if (inicio) {
-                c.inicio = anclaje;
-                c.quitarInicio = !anclaje;
-            } else {
-                c.fin = anclaje;
-                c.quitarFin = !anclaje;
-            }
-            return t->copyWith(c);
-        },
-        registrar);
-}
-
 void EditorDiagramaController::engancharExtremosSueltos(const QString& id)
 {
     for (const bool inicio : {true, false}) {
@@ -382,51 +239,9 @@ void EditorDiagramaController::engancharExtremosSueltos(const QString& id)
             continue;
         const QPointF p = inicio ? t->puntos().first() : t->puntos().last();
         if (const PunteroElemento e = equipoEn(p, t->esFlecha(), id, TuberiasEditorInterno::margenEnganche))
-            anclarTuberia(id, inicio, engancheEn(*e, p).first, false);
+            aplicar(Edicion::anclarTuberia(estado(), id, inicio, engancheEn(*e, p).first), std::nullopt,
+                    false);
     }
-}
-
-void EditorDiagramaController::quitarPuntoTuberia(const QString& id, int indice)
-{
-    _cambiarTuberia(id, [&](const std::shared_ptr<const ElementoTuberia>& t) {
-        if (indice <= 0 || indice >= t->puntos().size() - 1)
-            return t;
-        QList<QPointF> puntos = t->puntos();
-        puntos.removeAt(indice);
-        return t->copyWith({.puntos = std::move(puntos)});
-    });
-}
-
-void EditorDiagramaController::anadirPuntoTuberia(const QString& id, int indice, QPointF punto)
-{
-    _cambiarTuberia(id, [&](const std::shared_ptr<const ElementoTuberia>& t) {
-        if (indice < 0 || indice >= t->puntos().size())
-            return t;
-        QList<QPointF> puntos = t->puntos();
-        puntos.insert(indice + 1, punto);
-        return t->copyWith({.puntos = std::move(puntos)});
-    });
-}
-
-void EditorDiagramaController::convertirEnFlechaDeLinea(const QString& id)
-{
-    actualizarElemento(id, [&](const PunteroElemento& e) -> PunteroElemento {
-        if (e->clase() != TipoElemento::forma ||
-            static_cast<const ElementoForma&>(*e).figura() != FiguraForma::flecha)
-            return e;
-        const Marco& m = e->marco();
-        const double r = m.rotacion() * std::numbers::pi / 180.0;
-        const QPointF h = QPointF(std::cos(r), std::sin(r)) * (m.ancho() / 2);
-        const QPointF c = m.rect().center();
-        const auto flecha = TuberiasEditorInterno::nueva(e->id(), {_redondear(c - h), _redondear(c + h)},
-                                                         std::nullopt, std::nullopt, true);
-        ElementoTuberia::Cambios cambios;
-        cambios.comunes.marco = m.copyWith({.rotacion = 0});
-        cambios.comunes.nombreCapa = e->nombreCapa();
-        cambios.comunes.grupo = e->grupo();
-        cambios.color = e->caja().relleno().value_or(e->caja().bordeColor());
-        return flecha->copyWith(cambios);
-    });
 }
 
 // --- Arrastre de un punto ---------------------------------------------------------------------------------
@@ -439,9 +254,9 @@ void EditorDiagramaController::empezarPunto(const QString& id, int indice)
     iniciarGesto();
     _puntoArrastrado = PuntoArrastrado{indice, id};
     if (indice == 0 && t->inicio())
-        anclarTuberia(id, true, std::nullopt, false);
+        aplicar(Edicion::anclarTuberia(estado(), id, true, std::nullopt), std::nullopt, false);
     else if (indice == t->puntos().size() - 1 && t->fin())
-        anclarTuberia(id, false, std::nullopt, false);
+        aplicar(Edicion::anclarTuberia(estado(), id, false, std::nullopt), std::nullopt, false);
 }
 
 void EditorDiagramaController::moverPunto(QPointF punto)
@@ -460,7 +275,8 @@ void EditorDiagramaController::moverPunto(QPointF punto)
         _destinoPunto = destino;
         _avisoPendiente = true;
     }
-    moverPuntoTuberia(t->id(), i, destino ? destino->punto : punto);
+    aplicar(Edicion::moverPuntoTuberia(estado(), t->id(), i, destino ? destino->punto : punto), std::nullopt,
+            false);
     _avisarSiPendiente(antes);
 }
 
@@ -470,7 +286,9 @@ void EditorDiagramaController::terminarPunto()
     const std::optional<DestinoExtremo> destino = std::exchange(_destinoPunto, std::nullopt);
     if (arrastrado && destino && tuberia(arrastrado->tuberia)) {
         const Instantanea antes = _diagrama;
-        anclarTuberia(arrastrado->tuberia, arrastrado->indice == 0, destino->anclaje, false);
+        aplicar(
+            Edicion::anclarTuberia(estado(), arrastrado->tuberia, arrastrado->indice == 0, destino->anclaje),
+            std::nullopt, false);
         if (antes == _diagrama)
             notificar();
         return;
@@ -499,12 +317,11 @@ bool EditorDiagramaController::empezarTramo(const QString& id, QPointF punto)
     }
     iniciarGesto();
     _tramoArrastrado = TramoArrastrado{ruta, id, mejor};
-    _cambiarTuberia(
-        id,
-        [&](const std::shared_ptr<const ElementoTuberia>& e) {
-            return e->puntos() == ruta ? e : e->copyWith({.puntos = ruta});
-        },
-        false);
+    aplicar(Edicion::cambiarTuberia(estado(), id,
+                                    [&](const std::shared_ptr<const ElementoTuberia>& e) {
+                                        return e->puntos() == ruta ? e : e->copyWith({.puntos = ruta});
+                                    }),
+            std::nullopt, false);
     return true;
 }
 
@@ -535,12 +352,11 @@ void EditorDiagramaController::moverTramo(QPointF desplazamiento)
         if (movido && k == ruta.size() - 1 && t->fin())
             puntos.append(ruta[k]);
     }
-    _cambiarTuberia(
-        t->id(),
-        [&](const std::shared_ptr<const ElementoTuberia>& e) {
-            return e->puntos() == puntos ? e : e->copyWith({.puntos = puntos});
-        },
-        false);
+    aplicar(Edicion::cambiarTuberia(estado(), t->id(),
+                                    [&](const std::shared_ptr<const ElementoTuberia>& e) {
+                                        return e->puntos() == puntos ? e : e->copyWith({.puntos = puntos});
+                                    }),
+            std::nullopt, false);
 }
 
 void EditorDiagramaController::terminarTramo()
@@ -548,13 +364,14 @@ void EditorDiagramaController::terminarTramo()
     const std::optional<TramoArrastrado> tramo = std::exchange(_tramoArrastrado, std::nullopt);
     const Instantanea antes = _diagrama;
     if (tramo)
-        _cambiarTuberia(
-            tramo->tuberia,
-            [](const std::shared_ptr<const ElementoTuberia>& e) {
-                QList<QPointF> limpios = sinRepetidos(e->puntos());
-                return limpios == e->puntos() ? e : e->copyWith({.puntos = std::move(limpios)});
-            },
-            false);
+        aplicar(Edicion::cambiarTuberia(estado(), tramo->tuberia,
+                                        [](const std::shared_ptr<const ElementoTuberia>& e) {
+                                            QList<QPointF> limpios = sinRepetidos(e->puntos());
+                                            return limpios == e->puntos()
+                                                       ? e
+                                                       : e->copyWith({.puntos = std::move(limpios)});
+                                        }),
+                std::nullopt, false);
     if (antes == _diagrama)
         notificar();
 }

@@ -1,6 +1,9 @@
-// Valores calculados, valores de prueba y equipos de otras instalaciones del controlador del editor.
+// Valores de prueba, el catálogo de la instalación y lo que queda pendiente de él en el controlador del
+// editor.
 
 #include "Diagrama/Edicion/EditorDiagramaController.h"
+
+#include "Diagrama/Edicion/ComandosValores.h"
 
 #include "Diagrama/Formulas/FormatoNumero.h"
 #include "Diagrama/Formulas/ReferenciasDiagrama.h"
@@ -13,53 +16,14 @@ using namespace Qt::StringLiterals;
 
 // --- Calculados ------------------------------------------------------------------------------------------
 
-void EditorDiagramaController::guardarCalculado(const ParametroCalculado& calculado)
-{
-    QList<ParametroCalculado> lista = _diagrama->calculados();
-    const auto it = std::find_if(lista.begin(), lista.end(),
-                                 [&](const ParametroCalculado& c) { return c.id() == calculado.id(); });
-    if (it != lista.end())
-        *it = calculado;
-    else
-        lista.append(calculado);
-    _aplicar(std::make_shared<const Diagrama>(_diagrama->copyWith({.calculados = std::move(lista)})));
-}
-
 void EditorDiagramaController::borrarCalculado(const QString& id)
 {
-    const QList<ParametroCalculado>& actuales = _diagrama->calculados();
-    if (std::none_of(actuales.begin(), actuales.end(),
-                     [&](const ParametroCalculado& c) { return c.id() == id; }))
+    const ResultadoEdicion r = Edicion::borrarCalculado(estado(), id);
+    if (r.vacio())
         return;
-    QList<ParametroCalculado> lista;
-    for (const ParametroCalculado& c : actuales)
-        if (c.id() != id)
-            lista.append(c);
-    _aplicar(std::make_shared<const Diagrama>(_diagrama->copyWith({.calculados = std::move(lista)})));
+    aplicar(r);
     if (_pruebas.remove(u"calc:"_s + id) > 0)
         ++_revisionPruebas;
-}
-
-int EditorDiagramaController::usosDeCalculado(const QString& id) const
-{
-    int usos = 0;
-    for (const PantallaDiagrama& p : _diagrama->pantallas()) {
-        for (const PunteroElemento& e : p.elementos()) {
-            for (const ReferenciaParametro& r : referenciasDe(e)) {
-                if (r.calculadoId() == id) {
-                    ++usos;
-                    break;
-                }
-            }
-        }
-    }
-    for (const ParametroCalculado& c : _diagrama->calculados()) {
-        const QList<EntradaCalculo>& entradas = c.entradas();
-        if (std::any_of(entradas.begin(), entradas.end(),
-                        [&](const EntradaCalculo& e) { return e.fuente().calculadoId() == id; }))
-            ++usos;
-    }
-    return usos;
 }
 
 // --- Valores de prueba -----------------------------------------------------------------------------------
@@ -180,21 +144,6 @@ QList<std::pair<PantallaDiagrama, PunteroElemento>> EditorDiagramaController::el
             if (pendientesDe(e) >= 1)
                 r.append({p, e});
     return r;
-}
-
-void EditorDiagramaController::apuntarControlAjeno(const QString& controlUuid, const ControlAjeno& ajeno)
-{
-    if (const ControlAjeno* actual = _diagrama->controlAjeno(controlUuid); actual && *actual == ajeno)
-        return;
-    ControlesAjenos mapa = _diagrama->controlesAjenos();
-    const auto it =
-        std::find_if(mapa.begin(), mapa.end(), [&](const auto& par) { return par.first == controlUuid; });
-    if (it != mapa.end())
-        it->second = ajeno;
-    else
-        mapa.append({controlUuid, ajeno});
-    _aplicar(std::make_shared<const Diagrama>(_diagrama->copyWith({.controlesAjenos = std::move(mapa)})),
-             std::nullopt, false);
 }
 
 std::optional<ControlAjeno> EditorDiagramaController::controlAjeno(const QString& controlUuid) const

@@ -2,6 +2,7 @@
 
 #include "PiezasBarra.h"
 
+#include "Diagrama/Edicion/ComandosPantallas.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Kit/Dialogos/DesplegableEditor.h"
 #include "TokensBarra.h"
@@ -22,7 +23,7 @@ SelectorPantallaCompacto::SelectorPantallaCompacto(EditorDiagramaController* con
     QPointer<SelectorPantallaCompacto> yo(this);
     connect(_nueva, &QAbstractButton::clicked, this, [yo] {
         if (yo && yo->_controlador)
-            yo->_controlador->anadirPantalla();
+            yo->_controlador->aplicar(Edicion::anadirPantalla(yo->_controlador->estado()));
     });
     _fila->addWidget(_nueva);
     actualizar();

@@ -1,4 +1,5 @@
 #include "FuentesEditor.h"
+#include "Diagrama/Edicion/ComandosValores.h"
 
 #include "Editor/Calculado/DialogoCalculado.h"
 #include "Editor/Diagnostico/BibliotecaDiagnosticos.h"
@@ -424,6 +425,7 @@ void FuentesEditor::_apuntarOrigenes(const QList<EleccionParametro>& elecciones)
         return;
     for (const EleccionParametro& e : elecciones)
         if (e.origen)
-            controlador->apuntarControlAjeno(e.control.uuid,
-                                             ControlAjeno(e.origen->cloud, e.origen->id, e.origen->nombre));
+            controlador->aplicar(
+                Edicion::apuntarControlAjeno(controlador->estado(), e.control.uuid,
+                                             ControlAjeno(e.origen->cloud, e.origen->id, e.origen->nombre)));
 }

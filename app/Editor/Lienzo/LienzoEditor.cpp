@@ -10,6 +10,7 @@
 #include "Diagrama/Documento/ElementoContenedor.h"
 #include "Diagrama/Documento/ElementoTexto.h"
 #include "Diagrama/Documento/ElementoTuberia.h"
+#include "Diagrama/Edicion/ComandosArrastre.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Edicion/PintoresLienzo.h"
 #include "Diagrama/Edicion/TokensLienzoEdicion.h"
@@ -1198,7 +1199,7 @@ void ContenidoLienzo::alSoltar(const QString& id)
 {
     if (_modificadorAlPulsar || _controller->idsSeleccionados().size() <= 1)
         return;
-    const QStringList grupo = _controller->conSuGrupo(id);
+    const QStringList grupo = Edicion::conSuGrupo(_controller->pantalla(), id);
     const QSet<QString> a(grupo.begin(), grupo.end());
     const QStringList& ids = _controller->idsSeleccionados();
     if (a != QSet<QString>(ids.begin(), ids.end()))

@@ -1,4 +1,6 @@
 #include "PiezasLienzo.h"
+#include "Diagrama/Edicion/ComandosContenedores.h"
+#include "Diagrama/Edicion/ComandosTuberias.h"
 
 #include "Diagrama/Contenedores/TiraPestanas.h"
 #include "Diagrama/Documento/ElementoContenedor.h"
@@ -1027,16 +1029,16 @@ void CapaPiezas::tocar(const QString& clave, EditorDiagramaController& c)
             const BotonUnir copia = b;
             _previa.reset();
             if (copia.unido)
-                c.separarHueco(copia.contenedor, copia.a);
+                c.aplicar(Edicion::separarHueco(c.estado(), copia.contenedor, copia.a));
             else
-                c.unirHuecos(copia.contenedor, copia.a, copia.b);
+                c.aplicar(Edicion::unirHuecos(c.estado(), copia.contenedor, copia.a, copia.b));
             return;
         }
     if (_tuberia)
         for (const CodoTuberia& k : _tuberia->codos)
             if (k.clave() == clave) {
                 const CodoTuberia copia = k;
-                c.anadirPuntoTuberia(copia.tuberia, copia.indice, copia.centro);
+                c.aplicar(Edicion::anadirPuntoTuberia(c.estado(), copia.tuberia, copia.indice, copia.centro));
                 return;
             }
     if (clave.startsWith(u"tira:"_s))
@@ -1051,9 +1053,9 @@ void CapaPiezas::dobleToque(const QString& clave, EditorDiagramaController& c)
         if (k.clave() == clave) {
             const TiradorTuberia copia = k;
             if (copia.extremo)
-                c.anclarTuberia(copia.tuberia, copia.indice == 0);
+                c.aplicar(Edicion::anclarTuberia(c.estado(), copia.tuberia, copia.indice == 0, std::nullopt));
             else
-                c.quitarPuntoTuberia(copia.tuberia, copia.indice);
+                c.aplicar(Edicion::quitarPuntoTuberia(c.estado(), copia.tuberia, copia.indice));
             return;
         }
 }
@@ -1128,7 +1130,7 @@ void CapaPiezas::terminarArrastre(bool cancelado, EditorDiagramaController& c)
         const std::optional<int> destino = std::exchange(_destinoUnion, std::nullopt);
         _previa.reset();
         if (!cancelado)
-            c.unirHuecos(copia.contenedor, copia.a, copia.b, destino);
+            c.aplicar(Edicion::unirHuecos(c.estado(), copia.contenedor, copia.a, copia.b, destino));
         return;
     }
 }

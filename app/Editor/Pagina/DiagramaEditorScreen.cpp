@@ -1,4 +1,5 @@
 #include "DiagramaEditorScreen.h"
+#include "Diagrama/Edicion/ComandosSeleccion.h"
 
 #include "Editor/Sesion/DialogosSesion.h"
 #include "Editor/Sesion/PresenciaEdicion.h"
@@ -775,20 +776,26 @@ QList<AtajoEditor> DiagramaEditorScreen::_atajos()
                 (ctl.data()->*op)();
         };
     };
+    auto comando = [ctl](ResultadoEdicion (*op)(const EstadoEdicion&)) {
+        return [ctl, op] {
+            if (ctl)
+                ctl->aplicar(op(ctl->estado()));
+        };
+    };
     // Mueve la selección dx, dy; diez veces más con Mayúsculas pulsada al pulsar la flecha.
     auto mover = [ctl, yo](double dx, double dy) {
         return [ctl, yo, dx, dy] {
             if (!ctl || !yo)
                 return;
             const double paso = yo->_shiftEnEvento ? 10 : 1;
-            ctl->desplazarSeleccion(dx * paso, dy * paso);
+            ctl->aplicar(Edicion::desplazarSeleccion(ctl->estado(), dx * paso, dy * paso));
         };
     };
     constexpr auto ctrl = Qt::ControlModifier;
     constexpr auto mayus = Qt::ShiftModifier;
 
-    t.append({tecla(Qt::Key_Delete), con(&EditorDiagramaController::borrarSeleccion)});
-    t.append({tecla(Qt::Key_Backspace), con(&EditorDiagramaController::borrarSeleccion)});
+    t.append({tecla(Qt::Key_Delete), comando(&Edicion::borrarSeleccion)});
+    t.append({tecla(Qt::Key_Backspace), comando(&Edicion::borrarSeleccion)});
     t.append({tecla(Qt::Key_Escape), [ctl] {
                   if (!ctl)
                       return;
@@ -805,7 +812,7 @@ QList<AtajoEditor> DiagramaEditorScreen::_atajos()
     t.append({tecla(Qt::Key_Z, ctrl), con(&EditorDiagramaController::deshacer)});
     t.append({tecla(Qt::Key_Y, ctrl), con(&EditorDiagramaController::rehacer)});
     t.append({tecla(Qt::Key_Z, ctrl | mayus), con(&EditorDiagramaController::rehacer)});
-    t.append({tecla(Qt::Key_D, ctrl), con(&EditorDiagramaController::duplicarSeleccion)});
+    t.append({tecla(Qt::Key_D, ctrl), comando(&Edicion::duplicarSeleccion)});
     t.append({tecla(Qt::Key_C, ctrl), con(&EditorDiagramaController::copiar)});
     t.append({tecla(Qt::Key_V, ctrl), con(&EditorDiagramaController::pegar)});
     t.append({tecla(Qt::Key_V, ctrl | mayus), [yo, ctl] {
@@ -826,9 +833,9 @@ QList<AtajoEditor> DiagramaEditorScreen::_atajos()
               }});
     t.append({tecla(Qt::Key_G, ctrl), [ctl] {
                   if (ctl)
-                      ctl->agrupar();
+                      ctl->aplicar(Edicion::agrupar(ctl->estado()));
               }});
-    t.append({tecla(Qt::Key_G, ctrl | mayus), con(&EditorDiagramaController::desagrupar)});
+    t.append({tecla(Qt::Key_G, ctrl | mayus), comando(&Edicion::desagrupar)});
     t.append({tecla(Qt::Key_A, ctrl), con(&EditorDiagramaController::seleccionarTodo)});
     t.append({escrito("/"), [yo] {
                   if (yo && yo->abrirMenuInsertar)

@@ -13,6 +13,8 @@
 
 #include "Diagrama/Documento/CatalogoTipos.h"
 #include "Diagrama/Documento/ElementoContenedor.h"
+#include "Diagrama/Edicion/ComandosContenedores.h"
+#include "Diagrama/Edicion/ComandosValores.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 
@@ -364,7 +366,7 @@ QCoro::Task<> DiagramaEditorScreen::_anadirCalculado()
         if (!yo || !nuevo || !yo->_sigue(ctl))
             co_return;
         // Dos pasos: guardar el valor y después el elemento.
-        ctl->guardarCalculado(*nuevo);
+        ctl->aplicar(Edicion::guardarCalculado(ctl->estado(), *nuevo));
         elegido = *nuevo;
     }
     yo->_anadir(ctl, {Insercion::calculado(*elegido, InsercionPaginaInterno::tamanoPantalla(ctl))});
@@ -382,7 +384,8 @@ QCoro::Task<> DiagramaEditorScreen::_anadirContenedor()
     const std::optional<int> huecos = co_await std::move(dialogo);
     if (!yo || !huecos || !yo->_sigue(ctl))
         co_return;
-    ctl->crearContenedor(Insercion::nuevoContenedor(propuesto.marco, *huecos), propuesto.ids);
+    ctl->aplicar(Edicion::crearContenedor(ctl->estado(), Insercion::nuevoContenedor(propuesto.marco, *huecos),
+                                          propuesto.ids));
 }
 
 // ─── La barra ──────────────────────────────────────────────────────────────────────────────────────
@@ -509,7 +512,7 @@ QCoro::Task<> DiagramaEditorScreen::_rellenarHueco(QString contenedor, int hueco
         co_return;
     if (const auto* elemento = std::get_if<PunteroElemento>(&*eleccion)) {
         if (*elemento)
-            ctl->ponerEnHueco((*elemento)->id(), contenedor, hueco);
+            ctl->aplicar(Edicion::ponerEnHueco(ctl->estado(), (*elemento)->id(), contenedor, hueco));
         co_return;
     }
     const OpcionHueco& opcion = std::get<OpcionHueco>(*eleccion);

@@ -3,6 +3,7 @@
 #include "Kit/Dialogos/PreguntasEditor.h"
 #include "TarjetaPantalla.h"
 
+#include "Diagrama/Edicion/ComandosPantallas.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Kit/Dialogos/MenuEditor.h"
 #include "Kit/Dialogos/TokensPantallasEditor.h"
@@ -274,7 +275,7 @@ PanelPantallas::PanelPantallas(EditorDiagramaController* controlador, AccionPant
     auto* anadir = new BotonAnadir(this);
     connect(anadir, &QAbstractButton::clicked, this, [this] {
         if (_controlador)
-            _controlador->anadirPantalla();
+            _controlador->aplicar(Edicion::anadirPantalla(_controlador->estado()));
     });
     _anadir = anadir;
     cabecera->addWidget(anadir);
@@ -288,7 +289,7 @@ PanelPantallas::PanelPantallas(EditorDiagramaController* controlador, AccionPant
     _lista = new ListaPantallas(this);
     _lista->alReordenar = [this](int desde, int hasta) {
         if (_controlador)
-            _controlador->reordenarPantallas(desde, hasta);
+            _controlador->aplicar(Edicion::reordenarPantallas(_controlador->estado(), desde, hasta));
     };
     _lista->alTocar = [this](const QString& id) {
         if (_controlador)
@@ -409,9 +410,9 @@ void PanelPantallas::ejecutar(const QString& id, const QString& valor)
         if (_alReasignar)
             _alReasignar(*p);
     } else if (valor == u"duplicar"_s)
-        _controlador->duplicarPantalla(id);
+        _controlador->aplicar(Edicion::duplicarPantalla(_controlador->estado(), id));
     else if (valor == u"inicial"_s)
-        _controlador->marcarInicial(id);
+        _controlador->aplicar(Edicion::marcarInicial(_controlador->estado(), id));
     else if (valor == u"borrar"_s)
         borrar(id);
 }
@@ -429,7 +430,7 @@ QCoro::Task<> PanelPantallas::renombrar(QString id)
     const auto nombre = co_await std::move(pregunta);
     if (!yo || !yo->_controlador || !nombre)
         co_return;
-    yo->_controlador->renombrarPantalla(id, *nombre);
+    yo->_controlador->aplicar(Edicion::renombrarPantalla(yo->_controlador->estado(), id, *nombre));
 }
 
 // Reanuda al cerrarse la confirmación (si la hubo); después solo sigue si el panel y el controlador viven.
@@ -450,5 +451,5 @@ QCoro::Task<> PanelPantallas::borrar(QString id)
         if (!yo || !yo->_controlador || !si)
             co_return;
     }
-    yo->_controlador->borrarPantalla(id);
+    yo->_controlador->aplicar(Edicion::borrarPantalla(yo->_controlador->estado(), id));
 }

@@ -11,6 +11,8 @@
 #include "Diagrama/Documento/ElementoParametro.h"
 #include "Diagrama/Documento/ElementoTexto.h"
 #include "Diagrama/Documento/ReasignarCopias.h"
+#include "Diagrama/Edicion/ComandosPantallas.h"
+#include "Diagrama/Edicion/ComandosSeleccion.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Editor/Reasignar/AvisosReasignar.h"
 #include "Editor/Reasignar/ComandosReasignar.h"
@@ -268,7 +270,8 @@ QCoro::Task<> insertarPlantilla(Contexto c, PlantillaDiagrama plantilla, std::op
         auto json = co_await reasignarSiHace(c, std::move(envio), plantilla.cloudOrigen(), true);
         if (!json || !abierto(c))
             co_return;
-        c.sesion->controlador()->insertarPantalla(PantallaDiagrama::desdeJson(*json), plantilla.nombre());
+        c.sesion->controlador()->aplicar(Edicion::insertarPantallas(
+            c.sesion->controlador()->estado(), {PantallaDiagrama::desdeJson(*json)}, {plantilla.nombre()}));
         co_return;
     }
     if (plantilla.conjunto()) {
@@ -280,8 +283,9 @@ QCoro::Task<> insertarPlantilla(Contexto c, PlantillaDiagrama plantilla, std::op
         QList<ParametroCalculado> calculados;
         for (const Json& j : json->value("calculados", Json::array()))
             calculados.append(ParametroCalculado::desdeJson(j));
-        c.sesion->controlador()->insertarConjunto(
-            PantallaDiagrama::desdeJson(json->value("conjunto", Json::object())), calculados, punto);
+        c.sesion->controlador()->aplicar(Edicion::insertarConjunto(
+            c.sesion->controlador()->estado(),
+            PantallaDiagrama::desdeJson(json->value("conjunto", Json::object())), calculados, punto));
         co_return;
     }
     if (!plantilla.elemento())

@@ -4,6 +4,7 @@
 #include "FilasTipo.h"
 #include "ProporcionSeccion.h"
 
+#include "Diagrama/Edicion/ComandosValores.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Formulas/FormatoNumero.h"
 #include "Editor/Calculado/DialogoCalculado.h"
@@ -227,7 +228,7 @@ QCoro::Task<> SeccionCalculados::editar(QPointer<EditorDiagramaController> contr
     const std::optional<ParametroCalculado> nuevo = co_await std::move(dialogo);
     // El editor pudo cerrarse mientras tanto.
     if (nuevo && controlador)
-        controlador->guardarCalculado(*nuevo);
+        controlador->aplicar(Edicion::guardarCalculado(controlador->estado(), *nuevo));
 }
 
 QCoro::Task<> SeccionCalculados::borrar(QPointer<EditorDiagramaController> controlador,
@@ -235,7 +236,7 @@ QCoro::Task<> SeccionCalculados::borrar(QPointer<EditorDiagramaController> contr
 {
     if (!controlador)
         co_return;
-    const int usos = controlador->usosDeCalculado(calculado.id());
+    const int usos = Edicion::usosDeCalculado(*controlador->diagrama(), calculado.id());
     if (usos > 0) {
         if (!contexto)
             co_return;

@@ -14,6 +14,10 @@
 #include "Diagrama/Relleno/ReglasRelleno.h"
 
 #include "Diagrama/Documento/ElementoTuberia.h"
+#include "Diagrama/Edicion/ComandosArrastre.h"
+#include "Diagrama/Edicion/ComandosContenedores.h"
+#include "Diagrama/Edicion/ComandosPantallas.h"
+#include "Diagrama/Edicion/ComandosSeleccion.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Kit/Efectos/EfectoShell.h"
 #include "Kit/Tokens.h"
@@ -243,17 +247,17 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesElemento(const PunteroElemen
     acciones.pantallas = pantallas;
     acciones.alternarBloqueo = [c] {
         if (c)
-            c->alternarBloqueo();
+            c->aplicar(Edicion::alternarBloqueo(c->estado()));
     };
     acciones.duplicar = [c] {
         if (c)
-            c->duplicarSeleccion();
+            c->aplicar(Edicion::duplicarSeleccion(c->estado()));
     };
     acciones.ponerEnTodas = _acciones.ponerEnTodas;
     acciones.ponerEnElegidas = _acciones.ponerEnElegidas;
     acciones.eliminar = [c] {
         if (c)
-            c->borrarSeleccion();
+            c->aplicar(Edicion::borrarSeleccion(c->estado()));
     };
     f.titulo<AccionesElemento>(
         nombreTipo(*elemento), [] { return new AccionesElemento; },
@@ -266,7 +270,7 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesElemento(const PunteroElemen
         [c, id, nombre = elemento->nombreCapa()](CampoTexto& w) {
             w.fijar(nombre, [c, id](const QString& texto) {
                 if (c)
-                    c->renombrarElemento(id, texto);
+                    c->aplicar(Edicion::renombrarElemento(c->estado(), id, texto));
             });
         });
 
@@ -279,7 +283,7 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesElemento(const PunteroElemen
                 [c, nombre = grupo->nombre()](FilaGrupo& w) {
                     w.fijar(nombre, [c] {
                         if (c)
-                            c->desagrupar();
+                            c->aplicar(Edicion::desagrupar(c->estado()));
                     });
                 });
         }
@@ -290,19 +294,19 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesElemento(const PunteroElemen
     FilaCapa::Datos capa;
     capa.alFondo = [c] {
         if (c)
-            c->moverCapa(true);
+            c->aplicar(Edicion::moverCapa(c->estado(), true, false, 0));
     };
     capa.bajar = [c] {
         if (c)
-            c->moverCapa(false, false, -1);
+            c->aplicar(Edicion::moverCapa(c->estado(), false, false, -1));
     };
     capa.subir = [c] {
         if (c)
-            c->moverCapa(false, false, 1);
+            c->aplicar(Edicion::moverCapa(c->estado(), false, false, 1));
     };
     capa.alFrente = [c] {
         if (c)
-            c->moverCapa(false, true);
+            c->aplicar(Edicion::moverCapa(c->estado(), false, true, 0));
     };
     f.anadir<FilaCapa>(
         u"capa"_s, [] { return new FilaCapa; }, [capa](FilaCapa& w) { w.fijar(capa); });
@@ -312,7 +316,7 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesElemento(const PunteroElemen
         const Marco m = elemento->marco();
         const auto poner = [c, id](Marco nuevo) {
             if (c)
-                c->actualizarMarco(id, nuevo);
+                c->aplicar(Edicion::cambiarMarco(c->estado(), id, nuevo));
         };
         f.espacio(16);
         f.titulo(u"POSICIÓN Y TAMAÑO"_s);
@@ -343,8 +347,10 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesElemento(const PunteroElemen
                             // El marco de ahora (el gesto ya lo movió), con el giro en grados enteros.
                             const PunteroElemento sel = c ? c->seleccion() : nullptr;
                             if (sel && sel->id() == id)
-                                c->actualizarMarco(id, sel->marco().copyWith({.rotacion = std::round(v)}),
-                                                   false);
+                                c->aplicar(
+                                    Edicion::cambiarMarco(c->estado(), id,
+                                                          sel->marco().copyWith({.rotacion = std::round(v)})),
+                                    std::nullopt, false);
                         },
                         [c] {
                             if (c)
@@ -360,7 +366,7 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesElemento(const PunteroElemen
             [c, id, hueco = *elemento->hueco()](CajaHueco& w) {
                 w.fijar(hueco, [c, id] {
                     if (c)
-                        c->sacarDeContenedor(id);
+                        c->aplicar(Edicion::sacarDeContenedor(c->estado(), id));
                 });
             });
     }
@@ -557,7 +563,8 @@ FilaPropiedades PanelPropiedades::seccionRellenoFondo()
             cambios.patron = p;
             cambios.quitarPatron = !p;
         }
-        c->cambiarFondo(c->pantalla().fondo().copyWith(cambios), registrar);
+        c->aplicar(Edicion::cambiarFondo(c->estado(), c->pantalla().fondo().copyWith(cambios)), std::nullopt,
+                   registrar);
     };
     return seccionRelleno(u"relleno_fondo"_s,
                           PPI::entradasRelleno(fondo.color(), fondo.degradado(), fondo.patron(), c, aplicar));

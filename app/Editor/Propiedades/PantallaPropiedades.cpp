@@ -8,6 +8,7 @@
 #include "TransicionMuestra.h"
 #include "VistaImagen.h"
 
+#include "Diagrama/Edicion/ComandosPantallas.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Kit/Dialogos/DesplegableEditor.h"
 #include "Kit/Tokens.h"
@@ -191,7 +192,7 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesPantalla()
         [c, id, nombre = s.nombre()](CampoTexto& w) {
             w.fijar(nombre, [c, id](const QString& texto) {
                 if (c)
-                    c->renombrarPantalla(id, texto);
+                    c->aplicar(Edicion::renombrarPantalla(c->estado(), id, texto));
             });
         });
 
@@ -208,7 +209,8 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesPantalla()
         [c, color = fondo.color()](FilaColor& w) {
             w.fijar(color, [c](std::optional<QRgb> nuevo) {
                 if (c && nuevo)
-                    c->cambiarFondo(c->pantalla().fondo().copyWith({.color = *nuevo}));
+                    c->aplicar(Edicion::cambiarFondo(c->estado(),
+                                                     c->pantalla().fondo().copyWith({.color = *nuevo})));
             });
         });
     f.espacio(10);
@@ -225,14 +227,16 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesPantalla()
                         const std::optional<QString> nueva = co_await std::move(subida);
                         // El fondo de ahora, no el de cuando se pidió: pudo cambiar mientras se subía.
                         if (nueva && c)
-                            c->cambiarFondo(c->pantalla().fondo().copyWith({.imagenUrl = *nueva}));
+                            c->aplicar(Edicion::cambiarFondo(
+                                c->estado(), c->pantalla().fondo().copyWith({.imagenUrl = *nueva})));
                     }(c, subir);
                 };
             std::function<void()> quitar;
             if (url)
                 quitar = [c] {
                     if (c)
-                        c->cambiarFondo(c->pantalla().fondo().copyWith({.quitarImagen = true}));
+                        c->aplicar(Edicion::cambiarFondo(
+                            c->estado(), c->pantalla().fondo().copyWith({.quitarImagen = true})));
                 };
             w.fijar(url, u"Sin imagen de fondo"_s, std::move(cambiar), std::move(quitar), EfectosImagen());
         });
@@ -244,7 +248,8 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesPantalla()
                 if (auto* selector = qobject_cast<SelectorAjuste*>(w.control()))
                     selector->fijar(ajuste, [c](AjusteImagen nuevo) {
                         if (c)
-                            c->cambiarFondo(c->pantalla().fondo().copyWith({.ajuste = nuevo}));
+                            c->aplicar(Edicion::cambiarFondo(
+                                c->estado(), c->pantalla().fondo().copyWith({.ajuste = nuevo})));
                     });
             });
     }
@@ -286,7 +291,8 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesTransicion()
             auto* desplegable = new DesplegableEditor(
                 std::optional<int>(), opciones, std::function<void(int)>([c](int v) {
                     if (c)
-                        c->cambiarTransicion(static_cast<TransicionPantallas>(v), std::nullopt);
+                        c->aplicar(Edicion::cambiarTransicion(
+                            c->estado(), static_cast<TransicionPantallas>(v), std::nullopt));
                 }),
                 u"Elegir…"_s, 170);
             return new Fila(u"Estilo"_s, desplegable);
@@ -301,7 +307,7 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesTransicion()
         [c, velocidad, tipo](FilaVelocidad& w) {
             w.fijar(velocidad, tipo != TransicionPantallas::ninguna, [c](VelocidadTransicion v) {
                 if (c)
-                    c->cambiarTransicion(std::nullopt, v);
+                    c->aplicar(Edicion::cambiarTransicion(c->estado(), std::nullopt, v));
             });
         });
     f.espacio(12);

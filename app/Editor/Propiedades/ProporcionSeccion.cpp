@@ -2,6 +2,7 @@
 
 #include "CamposPropiedades.h"
 
+#include "Diagrama/Edicion/ComandosArrastre.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Exportar/ProporcionPantalla.h"
 #include "Editor/Comun/TokensPropiedades.h"
@@ -561,7 +562,7 @@ void SeccionProporcion::actualizar()
                 return;
             yo->_personalizada = false;
             if (c)
-                c->cambiarProporcion(ancho, alto);
+                c->aplicar(Edicion::cambiarProporcion(c->estado(), ancho, alto));
             // Sin cambio de tamaño no llega aviso del controlador: la marca de "Otra" se quita igual.
             if (yo)
                 yo->actualizar();
@@ -591,7 +592,7 @@ void SeccionProporcion::actualizar()
         a,
         [c, b, mostrarRazon](double v) {
             if (c)
-                c->cambiarProporcion(v, b);
+                c->aplicar(Edicion::cambiarProporcion(c->estado(), v, b));
             mostrarRazon();
         },
         1.0);
@@ -599,7 +600,7 @@ void SeccionProporcion::actualizar()
         b,
         [c, a, mostrarRazon](double v) {
             if (c)
-                c->cambiarProporcion(a, v);
+                c->aplicar(Edicion::cambiarProporcion(c->estado(), a, v));
             mostrarRazon();
         },
         1.0);

@@ -10,6 +10,7 @@
 #include "SeccionesPropiedades.h"
 
 #include "Diagrama/Documento/ColorDocumentoPorDefecto.h"
+#include "Diagrama/Edicion/ComandosContenedores.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Editor/Buscar/NombresElementos.h"
 #include "Editor/Comun/TokensPropiedades.h"
@@ -47,8 +48,10 @@ void cambiar(const Controlador& c, const QString& id, ElementoContenedor::Cambio
 {
     if (!c)
         return;
-    c->cambiarContenedor(
-        id, [cambios](const Contenedor& k) -> PunteroElemento { return k->copyWith(cambios); }, registrar);
+    c->aplicar(Edicion::cambiarContenedor(
+                   c->estado(), id,
+                   [cambios](const Contenedor& k) -> PunteroElemento { return k->copyWith(cambios); }),
+               std::nullopt, registrar);
 }
 
 std::function<void()> empezarGesto(const Controlador& c)
@@ -303,7 +306,7 @@ PreparacionContenedor prepararContenedor(const EditorDiagramaController& c, cons
     const auto [primero, fin] = c.rangoHojaVisible(k);
     p.primero = primero;
     for (int h = primero; h < fin; ++h) {
-        PunteroElemento e = c.enElHueco(k.id(), h);
+        PunteroElemento e = Edicion::enElHueco(c.estado(), k.id(), h);
         if (e)
             ++p.ocupados;
         if (!k.absorbidoPor(h))
@@ -542,7 +545,7 @@ QList<FilaPropiedades> filasContenedor(PanelPropiedades* panel, const SCI::Contr
     const bool rejilla = k->forma() == FormaContenedor::rejilla;
     const auto cambiarHoja = [c, id, b](std::function<HojaContenedor(const HojaContenedor&)> cambio) {
         if (c)
-            c->cambiarHoja(id, b, cambio);
+            c->aplicar(Edicion::cambiarHoja(c->estado(), id, b, cambio));
     };
     ConstructorFilas f;
 
@@ -653,7 +656,7 @@ QList<FilaPropiedades> filasContenedor(PanelPropiedades* panel, const SCI::Contr
             };
             alSacar = [c, eid = e->id()] {
                 if (c)
-                    c->sacarDeContenedor(eid);
+                    c->aplicar(Edicion::sacarDeContenedor(c->estado(), eid));
             };
         }
         f.anadir<FilaHueco>(

@@ -8,6 +8,7 @@
 #include "SeccionesPropiedades.h"
 
 #include "Diagrama/Documento/ColorDocumentoPorDefecto.h"
+#include "Diagrama/Edicion/ComandosContenedores.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Formulas/ResolutorValores.h"
 #include "Kit/Dialogos/PreguntasEditor.h"
@@ -50,8 +51,10 @@ void cambiar(const Controlador& c, const QString& id, ElementoContenedor::Cambio
 {
     if (!c)
         return;
-    c->cambiarContenedor(
-        id, [cambios](const Contenedor& k) -> PunteroElemento { return k->copyWith(cambios); }, registrar);
+    c->aplicar(Edicion::cambiarContenedor(
+                   c->estado(), id,
+                   [cambios](const Contenedor& k) -> PunteroElemento { return k->copyWith(cambios); }),
+               std::nullopt, registrar);
 }
 
 // `_borrar`: con elementos dentro, solo tras confirmarlo; se borra la hoja con ellos en un paso. Reanuda en
@@ -76,7 +79,7 @@ QCoro::Task<> borrar(QPointer<QWidget> contexto, Controlador c, QString id, int 
         if (!si || !c)
             co_return;
     }
-    c->borrarHoja(id, hoja);
+    c->aplicar(Edicion::borrarHoja(c->estado(), id, hoja));
 }
 
 template <class T>
@@ -137,7 +140,7 @@ int elementosEnHoja(const EditorDiagramaController& c, const ElementoContenedor&
     const int primero = k.inicioHoja(hoja);
     int n = 0;
     for (int h = primero; h < primero + k.hojas()[hoja].huecos(); ++h)
-        if (c.enElHueco(k.id(), h))
+        if (Edicion::enElHueco(c.estado(), k.id(), h))
             ++n;
     return n;
 }
@@ -402,18 +405,18 @@ QList<FilaPropiedades> filasHojas(const SHI::Controlador& c, const SHI::Contened
             };
             e.alRenombrar = [c, id, i](const QString& nombre) {
                 if (c)
-                    c->renombrarHoja(id, i, nombre);
+                    c->aplicar(Edicion::renombrarHoja(c->estado(), id, i, nombre));
             };
             e.alBorrar = [contexto, c, id, i] { borrar(contexto, c, id, i); };
             if (i > 0)
                 e.alSubir = [c, id, i] {
                     if (c)
-                        c->moverHoja(id, i, -1);
+                        c->aplicar(Edicion::moverHoja(c->estado(), id, i, -1));
                 };
             if (i < n - 1)
                 e.alBajar = [c, id, i] {
                     if (c)
-                        c->moverHoja(id, i, +1);
+                        c->aplicar(Edicion::moverHoja(c->estado(), id, i, +1));
                 };
             e.regla = regla;
             e.valor = regla && c ? c->valoresPrueba().valor(regla->fuente()) : std::nullopt;
@@ -421,9 +424,9 @@ QList<FilaPropiedades> filasHojas(const SHI::Controlador& c, const SHI::Contened
             e.alCambiarRegla = [c, id, i](std::optional<CondicionHoja> nueva) {
                 if (!c)
                     return;
-                c->cambiarHoja(id, i, [nueva](const HojaContenedor& h) {
+                c->aplicar(Edicion::cambiarHoja(c->estado(), id, i, [nueva](const HojaContenedor& h) {
                     return nueva ? h.copyWith({.visibleSi = *nueva}) : h.copyWith({.quitarVisibleSi = true});
-                });
+                }));
             };
             if (regla)
                 e.alProbar = [c, clave = regla->fuente().clave()](std::optional<double> v) {
@@ -445,7 +448,7 @@ QList<FilaPropiedades> filasHojas(const SHI::Controlador& c, const SHI::Contened
         [c, id](BotonContorno& w) {
             w.fijar([c, id] {
                 if (c)
-                    c->anadirHoja(id);
+                    c->aplicar(Edicion::anadirHoja(c->estado(), id));
             });
         });
     if (conHojas) {

@@ -14,6 +14,7 @@
 #include "ValoresTexto.h"
 
 #include "Diagrama/Documento/PantallaDiagrama.h"
+#include "Diagrama/Edicion/ComandosTuberias.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Formulas/ResolutorValores.h"
 #include "Editor/Buscar/NombresElementos.h"
@@ -258,7 +259,7 @@ QList<FilaPropiedades> filasTuberia(const STU::Controlador& c, const STU::Punter
             [c, id, titulo, nombre, anclado = anclaje.has_value(), inicio](FilaExtremo& w) {
                 w.fijar(titulo, nombre, anclado, [c, id, inicio] {
                     if (c)
-                        c->anclarTuberia(id, inicio, std::nullopt);
+                        c->aplicar(Edicion::anclarTuberia(c->estado(), id, inicio, std::nullopt));
                 });
             });
     };

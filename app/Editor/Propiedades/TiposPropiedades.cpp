@@ -42,6 +42,7 @@
 #include "Diagrama/Documento/ElementoTiempo.h"
 #include "Diagrama/Documento/ElementoVencimiento.h"
 #include "Diagrama/Documento/TipoMedio.h"
+#include "Diagrama/Edicion/ComandosTuberias.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Relleno/ReglasRelleno.h"
 
@@ -244,7 +245,7 @@ Filas filasForma(PanelPropiedades& panel, const PunteroElemento& e)
             [c, id](Propiedades::BotonContorno& w) {
                 w.fijar([c, id] {
                     if (c)
-                        c->convertirEnFlechaDeLinea(id);
+                        c->aplicar(Edicion::convertirEnFlechaDeLinea(c->estado(), id));
                 });
             });
         f.espacio(6);

@@ -1,4 +1,6 @@
 #include "VariosPropiedades.h"
+#include "Diagrama/Edicion/ComandosArrastre.h"
+#include "Diagrama/Edicion/ComandosSeleccion.h"
 
 #include "AnimacionesPropiedades.h"
 #include "FilasElemento.h"
@@ -85,7 +87,7 @@ bool esGrupoEntero(const EditorDiagramaController& c, const QList<PunteroElement
     const QString grupo = *sel.first()->grupo();
     const bool mismo =
         std::all_of(sel.begin(), sel.end(), [&](const PunteroElemento& e) { return e->grupo() == grupo; });
-    return mismo && c.conSuGrupo(sel.first()->id()).size() == sel.size();
+    return mismo && Edicion::conSuGrupo(c.pantalla(), sel.first()->id()).size() == sel.size();
 }
 
 QString titulo(int cuantos, bool grupoEntero)
@@ -262,17 +264,17 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesVarios()
     d.guardarPlantilla = _acciones.guardarSeleccionComoPlantilla;
     d.alternarBloqueo = [c] {
         if (c)
-            c->alternarBloqueo();
+            c->aplicar(Edicion::alternarBloqueo(c->estado()));
     };
     d.duplicar = [c] {
         if (c)
-            c->duplicarSeleccion();
+            c->aplicar(Edicion::duplicarSeleccion(c->estado()));
     };
     d.ponerEnTodas = _acciones.ponerEnTodas;
     d.ponerEnElegidas = _acciones.ponerEnElegidas;
     d.eliminar = [c] {
         if (c)
-            c->borrarSeleccion();
+            c->aplicar(Edicion::borrarSeleccion(c->estado()));
     };
     f.titulo<AccionesVarios>(
         Varios::titulo(static_cast<int>(sel.size()), grupoEntero), [] { return new AccionesVarios; },
@@ -287,7 +289,7 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesVarios()
             [c, gid, nombre = grupo->nombre()](CampoTexto& w) {
                 w.fijar(nombre, [c, gid](const QString& texto) {
                     if (c)
-                        c->renombrarGrupo(gid, texto);
+                        c->aplicar(Edicion::renombrarGrupo(c->estado(), gid, texto));
                 });
             });
         f.espacio(8);
@@ -301,7 +303,7 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesVarios()
             [c](BotonContorno& w) {
                 w.fijar([c] {
                     if (c)
-                        c->desagrupar();
+                        c->aplicar(Edicion::desagrupar(c->estado()));
                 });
             });
     } else {
@@ -310,7 +312,7 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesVarios()
             [c](BotonContorno& w) {
                 w.fijar([c] {
                     if (c)
-                        c->agrupar();
+                        c->aplicar(Edicion::agrupar(c->estado()));
                 });
             });
     }
@@ -320,19 +322,19 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesVarios()
     FilaCapa::Datos capa;
     capa.alFondo = [c] {
         if (c)
-            c->moverCapa(true);
+            c->aplicar(Edicion::moverCapa(c->estado(), true, false, 0));
     };
     capa.bajar = [c] {
         if (c)
-            c->moverCapa(false, false, -1);
+            c->aplicar(Edicion::moverCapa(c->estado(), false, false, -1));
     };
     capa.subir = [c] {
         if (c)
-            c->moverCapa(false, false, 1);
+            c->aplicar(Edicion::moverCapa(c->estado(), false, false, 1));
     };
     capa.alFrente = [c] {
         if (c)
-            c->moverCapa(false, true);
+            c->aplicar(Edicion::moverCapa(c->estado(), false, true, 0));
     };
     f.anadir<FilaCapa>(
         u"capa"_s, [] { return new FilaCapa; }, [capa](FilaCapa& w) { w.fijar(capa); });
@@ -345,7 +347,7 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesVarios()
         [c](FilaAlinear& w) {
             w.fijar([c](AlineacionGrupo modo) {
                 if (c)
-                    c->alinear(modo);
+                    c->aplicar(Edicion::alinear(c->estado(), modo));
             });
         });
     f.espacio(4);
@@ -354,7 +356,7 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesVarios()
         [c](FilaDistribuir& w) {
             w.fijar([c](bool horizontal) {
                 if (c)
-                    c->distribuir(horizontal);
+                    c->aplicar(Edicion::distribuir(c->estado(), horizontal));
             });
         });
 

@@ -5,6 +5,7 @@
 
 #include "Diagrama/Documento/AccionesElemento.h"
 #include "Diagrama/Documento/ParametroCalculado.h"
+#include "Diagrama/Edicion/ComandosPantallas.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Editor/Pantallas/ElegirDiagramaOrigen.h"
 #include "Editor/Pantallas/ElegirPantallas.h"
@@ -233,7 +234,8 @@ QCoro::Task<> importarPantallas(QPointer<QWidget> pagina, QPointer<SesionEdicion
     for (const auto& entrada : ajenosOrigen)
         if (siguen.contains(entrada.first))
             traidos.append(entrada);
-    sesion->controlador()->insertarPantallas(pantallas, {}, calculados, traidos);
+    sesion->controlador()->aplicar(
+        Edicion::insertarPantallas(sesion->controlador()->estado(), pantallas, {}, calculados, traidos));
 }
 
 } // namespace ComandosReasignar

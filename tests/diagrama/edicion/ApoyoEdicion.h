@@ -6,6 +6,7 @@
 #include "Diagrama/Documento/ElementoTuberia.h"
 #include "Diagrama/Edicion/AjustesLienzo.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
+#include "Diagrama/Edicion/EstadoEdicion.h"
 
 #include "RelojFalso.h"
 
@@ -111,6 +112,21 @@ inline std::string anclaje(const std::string& clave, const std::string& elemento
 {
     return R"(,")" + clave + R"(":{"elemento":")" + elemento + R"(","fx":)" + std::to_string(fx) +
            R"(,"fy":)" + std::to_string(fy) + resto + "}";
+}
+
+// El estado que leen los comandos: el documento, la pantalla actual y la selección.
+inline EstadoEdicion estadoDe(const Diagrama& d, const QString& pantallaId = QStringLiteral("p1"),
+                              const QStringList& seleccion = {})
+{
+    return {
+        .diagrama = std::make_shared<const Diagrama>(d), .pantallaId = pantallaId, .seleccion = seleccion};
+}
+
+// Los ids de los elementos de la pantalla `id` del resultado, en orden de dibujo.
+inline QStringList idsEn(const ResultadoEdicion& r, const QString& id = QStringLiteral("p1"))
+{
+    const PantallaDiagrama* p = r.diagrama ? r.diagrama->pantalla(id) : nullptr;
+    return p ? ids(*p) : QStringList{};
 }
 
 // La última de la lista, si es una tubería.

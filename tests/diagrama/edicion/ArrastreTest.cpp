@@ -2,6 +2,7 @@
 // redimensionado, proporción del lienzo y la selección de una pulsación.
 
 #include "ApoyoEdicion.h"
+#include "Diagrama/Edicion/ComandosArrastre.h"
 
 #include "Diagrama/Documento/ElementoContenedor.h"
 
@@ -245,7 +246,7 @@ class Proporcion : public PruebaEditor, public testing::WithParamInterface<CasoP
 TEST_P(Proporcion, TamanoEstandar)
 {
     EditorDiagramaController c(leer(documento(pantalla("p1", "P", texto("A", 10, 10)))));
-    c.cambiarProporcion(GetParam().a, GetParam().b);
+    c.aplicar(Edicion::cambiarProporcion(c.estado(), GetParam().a, GetParam().b));
     EXPECT_EQ(c.pantalla().tamano(), GetParam().tamano);
     EXPECT_EQ(c.pasosDeshacer(), GetParam().pasos);
     EXPECT_EQ(buscar(c.pantalla(), u"A"_s)->marco().x(), 10);

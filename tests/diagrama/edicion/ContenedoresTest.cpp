@@ -3,6 +3,7 @@
 // renombrar agrupado) y el hueco bajo un elemento.
 
 #include "ApoyoEdicion.h"
+#include "Diagrama/Edicion/ComandosContenedores.h"
 
 #include "Diagrama/Documento/ElementoContenedor.h"
 
@@ -118,19 +119,19 @@ TEST_F(Contenedores, PonerEnHuecoApartaAlOcupante)
         "p1", "P", contenedor(4) + "," + en("a", 0) + "," + en("b", 1) + "," + texto("s", 100, 100)))));
     // Un suelto en el hueco de a: a queda suelto, apartado 40, 40 de su marco en el hueco.
     const Marco enHueco = buscar(c.pantalla(), u"a"_s)->marco();
-    c.ponerEnHueco(u"s"_s, u"k"_s, 0);
+    c.aplicar(Edicion::ponerEnHueco(c.estado(), u"s"_s, u"k"_s, 0));
     EXPECT_EQ(huecoDe(c, u"s"_s), 0);
     const PunteroElemento a = buscar(c.pantalla(), u"a"_s);
     EXPECT_FALSE(a->enContenedor());
     EXPECT_EQ(QPointF(a->marco().x(), a->marco().y()), QPointF(enHueco.x() + 40, enHueco.y() + 40));
     // Entre dos de huecos, se intercambian.
-    c.ponerEnHueco(u"b"_s, u"k"_s, 0);
+    c.aplicar(Edicion::ponerEnHueco(c.estado(), u"b"_s, u"k"_s, 0));
     EXPECT_EQ(huecoDe(c, u"b"_s), 0);
     EXPECT_EQ(huecoDe(c, u"s"_s), 1);
     EXPECT_EQ(c.pasosDeshacer(), 2);
     // Sacar: suelto y apartado.
     const Marco antes = buscar(c.pantalla(), u"b"_s)->marco();
-    c.sacarDeContenedor(u"b"_s);
+    c.aplicar(Edicion::sacarDeContenedor(c.estado(), u"b"_s));
     EXPECT_FALSE(buscar(c.pantalla(), u"b"_s)->enContenedor());
     EXPECT_EQ(buscar(c.pantalla(), u"b"_s)->marco().x(), antes.x() + 40);
 }
@@ -142,17 +143,17 @@ TEST_F(Contenedores, UnirHuecosMueveLosAbsorbidos)
     EditorDiagramaController c(leer(documento(pantalla("p1", "P",
                                                        contenedor(4, R"(,"columnas":2)") + "," + en("a", 0) +
                                                            "," + en("b", 1) + "," + en("d", 3)))));
-    c.unirHuecos(u"k"_s, 0, 1);
+    c.aplicar(Edicion::unirHuecos(c.estado(), u"k"_s, 0, 1));
     ASSERT_TRUE(k(c)->absorbidoPor(1));
     // b iba a la celda que absorbe (0), ocupada por a: pasa al primer libre, el 2.
     EXPECT_EQ(huecoDe(c, u"a"_s), 0);
     EXPECT_EQ(huecoDe(c, u"b"_s), 2);
     EXPECT_EQ(huecoDe(c, u"d"_s), 3);
     // Otra unión que absorbe 2 y 3 (ya ocupados todos los que quedan): el desplazado sale suelto.
-    c.unirHuecos(u"k"_s, 2, 3);
+    c.aplicar(Edicion::unirHuecos(c.estado(), u"k"_s, 2, 3));
     const auto absorbidos = QList<std::optional<int>>{huecoDe(c, u"b"_s), huecoDe(c, u"d"_s)};
     EXPECT_EQ(absorbidos.count(std::nullopt), 1);
-    c.separarHueco(u"k"_s, 0);
+    c.aplicar(Edicion::separarHueco(c.estado(), u"k"_s, 0));
     EXPECT_FALSE(k(c)->absorbidoPor(1));
 }
 
@@ -162,7 +163,7 @@ TEST_F(Contenedores, UnAnilloNoSeUne)
     EditorDiagramaController c(
         leer(documento(pantalla("p1", "P", contenedor(4, R"(,"forma":"circulo")") + "," + en("b", 1)))));
     ASSERT_EQ(k(c)->forma(), FormaContenedor::circulo);
-    c.unirHuecos(u"k"_s, 0, 1);
+    c.aplicar(Edicion::unirHuecos(c.estado(), u"k"_s, 0, 1));
     EXPECT_EQ(c.pasosDeshacer(), 0);
     EXPECT_EQ(huecoDe(c, u"b"_s), 1);
 }
@@ -175,26 +176,26 @@ TEST_F(Contenedores, HojasNombresBorrarYLaQueSeVe)
                                 contenedor(2, R"(,"hojas":[{"nombre":"Hoja 3","huecos":2}])") + "," +
                                     en("a", 0) + "," + en("h", 2) + "," + en("i", 3)))));
     // Dos hojas: la nueva sería "Hoja 3", que ya existe: "Hoja 4"; se muestra.
-    c.anadirHoja(u"k"_s);
+    c.aplicar(Edicion::anadirHoja(c.estado(), u"k"_s));
     ASSERT_EQ(k(c)->hojas().size(), 3);
     EXPECT_EQ(k(c)->hojas()[2].nombre(), u"Hoja 4"_s);
     EXPECT_EQ(k(c)->hojas()[2].huecos(), 4);
     EXPECT_EQ(c.hojaVisible(u"k"_s), 2);
     // Borrar la segunda: se van h e i; se ve la anterior a la borrada.
     c.seleccionarVarios({u"a"_s, u"h"_s});
-    c.borrarHoja(u"k"_s, 1);
+    c.aplicar(Edicion::borrarHoja(c.estado(), u"k"_s, 1));
     EXPECT_EQ(k(c)->hojas().size(), 2);
     EXPECT_FALSE(buscar(c.pantalla(), u"h"_s));
     EXPECT_FALSE(buscar(c.pantalla(), u"i"_s));
     EXPECT_EQ(c.hojaVisible(u"k"_s), 0);
     EXPECT_EQ(c.idsSeleccionados(), QStringList{u"a"_s});
     // Mover la hoja que se ve la sigue mostrando; su contenido va con ella.
-    c.moverHoja(u"k"_s, 0, 1);
+    c.aplicar(Edicion::moverHoja(c.estado(), u"k"_s, 0, 1));
     EXPECT_EQ(c.hojaVisible(u"k"_s), 1);
     EXPECT_EQ(k(c)->hojaDeHueco(*huecoDe(c, u"a"_s)), 1);
     // La única hoja no se borra.
     EditorDiagramaController sola(leer(documento(pantalla("p1", "P", contenedor(2)))));
-    sola.borrarHoja(u"k"_s, 0);
+    sola.aplicar(Edicion::borrarHoja(sola.estado(), u"k"_s, 0));
     EXPECT_EQ(sola.pasosDeshacer(), 0);
 }
 
@@ -214,12 +215,12 @@ TEST_F(Contenedores, RenombrarHojaSeAgrupaEnElTiempo)
 {
     using namespace ContenedoresTestInterno;
     EditorDiagramaController c(leer(documento(pantalla("p1", "P", contenedor(2)))));
-    c.renombrarHoja(u"k"_s, 0, u"B"_s);
+    c.aplicar(Edicion::renombrarHoja(c.estado(), u"k"_s, 0, u"B"_s));
     reloj.avanzar(std::chrono::milliseconds(500));
-    c.renombrarHoja(u"k"_s, 0, u"Bo"_s);
+    c.aplicar(Edicion::renombrarHoja(c.estado(), u"k"_s, 0, u"Bo"_s));
     EXPECT_EQ(c.pasosDeshacer(), 1);
     reloj.avanzar(std::chrono::milliseconds(1300));
-    c.renombrarHoja(u"k"_s, 0, u" Bomba "_s);
+    c.aplicar(Edicion::renombrarHoja(c.estado(), u"k"_s, 0, u" Bomba "_s));
     EXPECT_EQ(c.pasosDeshacer(), 2);
     EXPECT_EQ(k(c)->hojas()[0].nombre(), u" Bomba "_s);
     c.deshacer();
@@ -233,7 +234,7 @@ TEST_F(Contenedores, CrearContenedorMeteLosElegidos)
         pantalla("p1", "P", texto("a", 0, 0) + "," + texto("b", 200, 0) + "," + texto("e", 400, 0)))));
     const auto nuevo = std::static_pointer_cast<const ElementoContenedor>(
         leer(documento(pantalla("x", "x", contenedor(2)))).pantallas().first().elementos().first());
-    c.crearContenedor(nuevo, {u"b"_s, u"a"_s, u"e"_s});
+    c.aplicar(Edicion::crearContenedor(c.estado(), nuevo, {u"b"_s, u"a"_s, u"e"_s}));
     EXPECT_EQ(huecoDe(c, u"b"_s), 0);
     EXPECT_EQ(huecoDe(c, u"a"_s), 1);
     EXPECT_FALSE(huecoDe(c, u"e"_s));

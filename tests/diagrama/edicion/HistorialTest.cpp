@@ -2,6 +2,8 @@
 // rehacer, reparación de la pantalla actual, identidad de lo que no cambia y la marca de publicado.
 
 #include "ApoyoEdicion.h"
+#include "Diagrama/Edicion/ComandosPantallas.h"
+#include "Diagrama/Edicion/ComandosSeleccion.h"
 
 #include "NombreCaso.h"
 
@@ -86,9 +88,9 @@ TEST_F(Historial, OtraClaveNoSeAgrupa)
 {
     using namespace HistorialTestInterno;
     EditorDiagramaController c(tresPantallas());
-    c.renombrarElemento(u"a"_s, u"Uno"_s);
-    c.renombrarElemento(u"b"_s, u"Dos"_s);
-    c.renombrarElemento(u"b"_s, u"Dos bis"_s);
+    c.aplicar(Edicion::renombrarElemento(c.estado(), u"a"_s, u"Uno"_s));
+    c.aplicar(Edicion::renombrarElemento(c.estado(), u"b"_s, u"Dos"_s));
+    c.aplicar(Edicion::renombrarElemento(c.estado(), u"b"_s, u"Dos bis"_s));
     EXPECT_EQ(c.pasosDeshacer(), 2);
 }
 
@@ -134,7 +136,7 @@ TEST_F(Historial, DeshacerUnaPantallaNuevaVuelveALaPrimera)
     using namespace HistorialTestInterno;
     EditorDiagramaController c(tresPantallas());
     c.irAPantalla(u"p3"_s);
-    c.anadirPantalla();
+    c.aplicar(Edicion::anadirPantalla(c.estado()));
     const QString nueva = c.pantallaId();
     EXPECT_NE(nueva, u"p3"_s);
     c.anadirElemento(
@@ -153,7 +155,7 @@ TEST_F(Historial, DeshacerElBorradoDeLaActualNoCambiaLaActual)
     using namespace HistorialTestInterno;
     EditorDiagramaController c(tresPantallas());
     c.irAPantalla(u"p2"_s);
-    c.borrarPantalla(u"p2"_s);
+    c.aplicar(Edicion::borrarPantalla(c.estado(), u"p2"_s));
     EXPECT_EQ(c.pantallaId(), u"p1"_s);
     c.irAPantalla(u"p3"_s);
     c.deshacer();
@@ -166,7 +168,7 @@ TEST_F(Historial, LaSeleccionFueraDeLaPantallaSeQuitaAlRehacer)
     using namespace HistorialTestInterno;
     EditorDiagramaController c(tresPantallas());
     c.seleccionar(u"b"_s);
-    c.borrarSeleccion();
+    c.aplicar(Edicion::borrarSeleccion(c.estado()));
     EXPECT_TRUE(c.idsSeleccionados().isEmpty());
     c.deshacer();
     ASSERT_TRUE(buscar(c.pantalla(), u"b"_s));

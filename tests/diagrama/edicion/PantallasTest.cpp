@@ -2,6 +2,8 @@
 // enlazadas, inserción de pantallas de fuera, transición, rejilla, huecos y el trazado que no se repite.
 
 #include "ApoyoEdicion.h"
+#include "Diagrama/Edicion/ComandosPantallas.h"
+#include "Diagrama/Edicion/ComandosSeleccion.h"
 
 #include "Diagrama/Documento/AccionesElemento.h"
 #include "Diagrama/Documento/ElementoContenedor.h"
@@ -51,12 +53,12 @@ TEST_F(Pantallas, NombreLibreDeUnaPantallaNueva)
     EditorDiagramaController c(
         leer(documento(pantalla("p1", "Principal") + "," + pantalla("p2", "Pantalla 3"))));
     c.seleccionarVarios({u"x"_s});
-    c.anadirPantalla();
+    c.aplicar(Edicion::anadirPantalla(c.estado()));
     EXPECT_EQ(c.pantalla().nombre(), u"Pantalla 3 2"_s);
     EXPECT_EQ(c.pantallaId(), c.diagrama()->pantallas().last().id());
     EXPECT_TRUE(c.idsSeleccionados().isEmpty());
     EXPECT_EQ(c.pantalla().tamano(), QSizeF(1920, 1080));
-    c.anadirPantalla();
+    c.aplicar(Edicion::anadirPantalla(c.estado()));
     EXPECT_EQ(c.pantalla().nombre(), u"Pantalla 4"_s);
 }
 
@@ -65,7 +67,7 @@ TEST_F(Pantallas, BorrarLaUnicaNoHaceNada)
     using namespace PantallasTestInterno;
     EditorDiagramaController c(leer(documento(pantalla("p1", "Principal"))));
     QSignalSpy avisos(&c, &Notificador::cambiado);
-    c.borrarPantalla(u"p1"_s);
+    c.aplicar(Edicion::borrarPantalla(c.estado(), u"p1"_s));
     EXPECT_EQ(c.diagrama()->pantallas().size(), 1);
     EXPECT_FALSE(c.puedeDeshacer());
     EXPECT_EQ(avisos.count(), 0);
@@ -77,10 +79,10 @@ TEST_F(Pantallas, BorrarLaInicialHaceInicialALaPrimera)
     EditorDiagramaController c(
         leer(documento(pantalla("p0", "Cero") + "," + pantalla("p1", "Uno") + "," + pantalla("p2", "Dos"))));
     EXPECT_EQ(c.pantallaId(), u"p1"_s);
-    c.borrarPantalla(u"p1"_s);
+    c.aplicar(Edicion::borrarPantalla(c.estado(), u"p1"_s));
     EXPECT_EQ(c.diagrama()->pantallaInicialId(), u"p0"_s);
     EXPECT_EQ(c.pantallaId(), u"p0"_s);
-    c.borrarPantalla(u"p2"_s);
+    c.aplicar(Edicion::borrarPantalla(c.estado(), u"p2"_s));
     EXPECT_EQ(c.diagrama()->pantallaInicialId(), u"p0"_s);
 }
 
@@ -92,8 +94,8 @@ TEST_F(Pantallas, DuplicarEnlazaTuberiasYHuecosConLasCopias)
                                   texto("m", 0, 0, 50, 50, R"(,"contenedor":"k","hueco":1)");
     EditorDiagramaController c(
         leer(documento(pantalla("p1", "Planta", elementos) + "," + pantalla("p2", "Otra"))));
-    c.duplicarPantalla(u"p1"_s);
-    c.duplicarPantalla(u"p1"_s);
+    c.aplicar(Edicion::duplicarPantalla(c.estado(), u"p1"_s));
+    c.aplicar(Edicion::duplicarPantalla(c.estado(), u"p1"_s));
     EXPECT_EQ(nombres(*c.diagrama()),
               (QStringList{u"Planta"_s, u"Planta (copia) 2"_s, u"Planta (copia)"_s, u"Otra"_s}));
     EXPECT_EQ(c.pantallaId(), c.diagrama()->pantallas()[1].id());
@@ -135,8 +137,8 @@ TEST_F(Pantallas, InsertarPantallasConservaLosBotonesEntreEllas)
                       pantalla("x2", "Patio",
                                boton("b3", "x1") + "," + boton("b4", "__inicio__") + "," + boton("b5", "p2")),
                   R"(,"calculados":[{"id":"c1","nombre":"Media","expresion":"1"}])"));
-    c.insertarPantallas(fuera.pantallas(), {u"Sala"_s}, fuera.calculados(),
-                        {{u"eq"_s, ControlAjeno(u"nube"_s, 7, u"Otra"_s)}});
+    c.aplicar(Edicion::insertarPantallas(c.estado(), fuera.pantallas(), {u"Sala"_s}, fuera.calculados(),
+                                         {{u"eq"_s, ControlAjeno(u"nube"_s, 7, u"Otra"_s)}}));
     const QList<PantallaDiagrama>& ps = c.diagrama()->pantallas();
     ASSERT_EQ(ps.size(), 4);
     EXPECT_EQ(nombres(*c.diagrama()), (QStringList{u"Principal"_s, u"Sala 2"_s, u"Patio"_s, u"Sala"_s}));
@@ -164,9 +166,11 @@ TEST_F(Pantallas, LosAjenosDelDocumentoMandan)
     using namespace PantallasTestInterno;
     EditorDiagramaController c(
         leer(documento(pantalla("p1", "Principal"), R"(,"controlesAjenos":{"eq":{"cloud":"propio"}})")));
-    c.insertarPantalla(leer(documento(pantalla("x", "X"))).pantallas().first(), u"X"_s);
-    c.insertarPantallas({leer(documento(pantalla("y", "Y"))).pantallas().first()}, {}, {},
-                        {{u"eq"_s, ControlAjeno(u"ajeno"_s)}, {u"otro"_s, ControlAjeno(u"o"_s)}});
+    c.aplicar(Edicion::insertarPantallas(
+        c.estado(), {leer(documento(pantalla("x", "X"))).pantallas().first()}, {u"X"_s}));
+    c.aplicar(Edicion::insertarPantallas(
+        c.estado(), {leer(documento(pantalla("y", "Y"))).pantallas().first()}, {}, {},
+        {{u"eq"_s, ControlAjeno(u"ajeno"_s)}, {u"otro"_s, ControlAjeno(u"o"_s)}}));
     EXPECT_EQ(c.controlAjeno(u"eq"_s)->cloud(), u"propio"_s);
     EXPECT_EQ(c.controlAjeno(u"otro"_s)->cloud(), u"o"_s);
 }
@@ -175,9 +179,9 @@ TEST_F(Pantallas, RenombrarRecortaYNoAceptaBlancos)
 {
     using namespace PantallasTestInterno;
     EditorDiagramaController c(leer(documento(pantalla("p1", "Principal"))));
-    c.renombrarPantalla(u"p1"_s, u"   "_s);
+    c.aplicar(Edicion::renombrarPantalla(c.estado(), u"p1"_s, u"   "_s));
     EXPECT_FALSE(c.puedeDeshacer());
-    c.renombrarPantalla(u"p1"_s, u"  Sala norte "_s);
+    c.aplicar(Edicion::renombrarPantalla(c.estado(), u"p1"_s, u"  Sala norte "_s));
     EXPECT_EQ(c.pantalla().nombre(), u"Sala norte"_s);
 }
 
@@ -186,12 +190,12 @@ TEST_F(Pantallas, ReordenarYMarcarInicial)
     using namespace PantallasTestInterno;
     EditorDiagramaController c(
         leer(documento(pantalla("p1", "A") + "," + pantalla("p2", "B") + "," + pantalla("p3", "C"))));
-    c.reordenarPantallas(0, 2);
+    c.aplicar(Edicion::reordenarPantallas(c.estado(), 0, 2));
     EXPECT_EQ(nombres(*c.diagrama()), (QStringList{u"B"_s, u"C"_s, u"A"_s}));
-    c.reordenarPantallas(1, 1);
-    c.marcarInicial(u"p1"_s);
+    c.aplicar(Edicion::reordenarPantallas(c.estado(), 1, 1));
+    c.aplicar(Edicion::marcarInicial(c.estado(), u"p1"_s));
     EXPECT_EQ(c.pasosDeshacer(), 1);
-    c.marcarInicial(u"p3"_s);
+    c.aplicar(Edicion::marcarInicial(c.estado(), u"p3"_s));
     EXPECT_EQ(c.diagrama()->pantallaInicialId(), u"p3"_s);
 }
 
@@ -199,10 +203,10 @@ TEST_F(Pantallas, TransicionIgualNoApunta)
 {
     using namespace PantallasTestInterno;
     EditorDiagramaController c(leer(documento(pantalla("p1", "Principal"))));
-    c.cambiarTransicion(c.diagrama()->transicion(), c.diagrama()->velocidad());
-    c.cambiarTransicion(std::nullopt, std::nullopt);
+    c.aplicar(Edicion::cambiarTransicion(c.estado(), c.diagrama()->transicion(), c.diagrama()->velocidad()));
+    c.aplicar(Edicion::cambiarTransicion(c.estado(), std::nullopt, std::nullopt));
     EXPECT_FALSE(c.puedeDeshacer());
-    c.cambiarTransicion(TransicionPantallas::zoom, std::nullopt);
+    c.aplicar(Edicion::cambiarTransicion(c.estado(), TransicionPantallas::zoom, std::nullopt));
     EXPECT_EQ(c.diagrama()->transicion(), TransicionPantallas::zoom);
     EXPECT_EQ(c.pasosDeshacer(), 1);
 }
@@ -307,7 +311,7 @@ TEST_F(Pantallas, SinCajasMovidasNoSeTrazaOtraVez)
     EditorDiagramaController c(leer(documento(
         pantalla("p1", "P", texto("a", 0, 0) + "," + texto("b", 300, 0) + "," + tuberia("t", "a", "b")))));
     const PunteroElemento antes = buscar(c.pantalla(), u"t"_s);
-    c.renombrarElemento(u"a"_s, u"Bomba"_s);
+    c.aplicar(Edicion::renombrarElemento(c.estado(), u"a"_s, u"Bomba"_s));
     EXPECT_EQ(buscar(c.pantalla(), u"t"_s), antes);
     c.actualizarElemento(u"b"_s, moverA(300, 200));
     const auto t = std::static_pointer_cast<const ElementoTuberia>(buscar(c.pantalla(), u"t"_s));

@@ -4,6 +4,10 @@
 // cambio igual a la hecha de nuevo.
 
 #include "ApoyoEdicion.h"
+#include "Diagrama/Edicion/ComandosArrastre.h"
+#include "Diagrama/Edicion/ComandosContenedores.h"
+#include "Diagrama/Edicion/ComandosSeleccion.h"
+#include "Diagrama/Edicion/ComandosTuberias.h"
 #include "PantallaEdicion.h"
 
 #include "Diagrama/Documento/ElementoContenedor.h"
@@ -287,17 +291,17 @@ TEST_F(RejillaFrenteAlBarrido, PuestaAlDiaIgualQueHechaDeNuevo)
         c.desplazarDesde(inicio, d, true, 7);
     c.terminarArrastre();
     comparar("arrastre");
-    c.ponerEnHueco(u"tx3"_s, u"kr"_s, 1);
+    c.aplicar(Edicion::ponerEnHueco(c.estado(), u"tx3"_s, u"kr"_s, 1));
     comparar("poner en un hueco");
     c.seleccionarVarios({u"krt0"_s, u"fe1"_s});
-    c.borrarSeleccion();
+    c.aplicar(Edicion::borrarSeleccion(c.estado()));
     comparar("borrar");
     c.anadirElemento(
         leer(documento(pantalla("x", "x", texto("nuevo", 300, 300)))).pantallas()[0].elementos()[0]);
     comparar("añadir");
-    c.convertirEnFlechaDeLinea(u"fe0"_s);
+    c.aplicar(Edicion::convertirEnFlechaDeLinea(c.estado(), u"fe0"_s));
     comparar("cambio de clase");
-    c.cambiarProporcion(4, 3);
+    c.aplicar(Edicion::cambiarProporcion(c.estado(), 4, 3));
     comparar("otro tamaño");
 }
 
@@ -344,7 +348,7 @@ TEST_F(RejillaFrenteAlBarrido, LoArrastradoSeApuntaCuandoHaceFalta)
         ASSERT_EQ(rejilla.contenedoresEn(p), lineal) << paso;
         for (const QString& id : {u"krt2"_s, u"kat1"_s}) {
             const PunteroElemento e = buscar(c.pantalla(), id);
-            const PunteroElemento ocupante = c.enElHueco(*e->contenedor(), *e->hueco());
+            const PunteroElemento ocupante = Edicion::enElHueco(c.estado(), *e->contenedor(), *e->hueco());
             ASSERT_EQ(rejilla.enHueco(*e->contenedor(), *e->hueco()),
                       ids(c.pantalla()).indexOf(ocupante->id()))
                 << paso;

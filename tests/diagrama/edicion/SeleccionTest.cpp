@@ -1,6 +1,7 @@
 // Selección, portapapeles, grupos, capas, alineación, reparto, flechas y conjuntos de plantilla.
 
 #include "ApoyoEdicion.h"
+#include "Diagrama/Edicion/ComandosSeleccion.h"
 
 #include "Diagrama/Documento/ElementoContenedor.h"
 
@@ -128,7 +129,7 @@ TEST_P(CopiaEnElBorde, NoPasaElBordeDerecho)
     EditorDiagramaController c(
         leer(documento(pantalla("p1", "P", texto("A", caso.x, 1060, caso.ancho, 10)))));
     c.seleccionar(u"A"_s);
-    c.duplicarSeleccion();
+    c.aplicar(Edicion::duplicarSeleccion(c.estado()));
     EXPECT_EQ(c.seleccion()->marco().x(), caso.esperado);
     EXPECT_EQ(c.seleccion()->marco().y(), 1070.0);
 }
@@ -202,9 +203,9 @@ TEST_F(Seleccion, AgruparReuneEnLaPosicionDelDeArriba)
     using namespace SeleccionTestInterno;
     EditorDiagramaController c(leer(documento(pantalla("p1", "P", cuatro()))));
     c.seleccionar(u"A"_s);
-    EXPECT_FALSE(c.agrupar());
+    EXPECT_FALSE(c.aplicar(Edicion::agrupar(c.estado())));
     c.seleccionarVarios({u"C"_s, u"A"_s});
-    const auto grupo = c.agrupar();
+    const auto grupo = c.aplicar(Edicion::agrupar(c.estado()));
     ASSERT_TRUE(grupo);
     EXPECT_EQ(grupo->nombre(), u"Grupo 1"_s);
     EXPECT_EQ(ids(c.pantalla()), (QStringList{u"B"_s, u"A"_s, u"C"_s, u"D"_s}));
@@ -212,13 +213,13 @@ TEST_F(Seleccion, AgruparReuneEnLaPosicionDelDeArriba)
     EXPECT_FALSE(buscar(c.pantalla(), u"B"_s)->grupo());
     // Agrupar a todos los del grupo en otro lo deja sin miembros: desaparece.
     c.seleccionarVarios({u"A"_s, u"C"_s, u"D"_s});
-    const auto otro = c.agrupar();
+    const auto otro = c.aplicar(Edicion::agrupar(c.estado()));
     ASSERT_EQ(c.pantalla().grupos().size(), 1);
     EXPECT_EQ(c.pantalla().grupos().first().id(), otro->id());
     EXPECT_EQ(otro->nombre(), u"Grupo 2"_s);
-    c.desagrupar();
+    c.aplicar(Edicion::desagrupar(c.estado()));
     EXPECT_TRUE(c.pantalla().grupos().isEmpty());
-    c.renombrarGrupo(otro->id(), u"Nada"_s);
+    c.aplicar(Edicion::renombrarGrupo(c.estado(), otro->id(), u"Nada"_s));
     EXPECT_EQ(c.pasosDeshacer(), 3);
 }
 
@@ -230,13 +231,13 @@ TEST_F(Seleccion, DesagruparUnoDejaAlResto)
         "p1", "P", conGrupo("A", 0, "g") + "," + conGrupo("B", 200, "g") + "," + conGrupo("C", 400, "g"),
         grupos))));
     c.seleccionar(u"A"_s);
-    c.desagrupar();
+    c.aplicar(Edicion::desagrupar(c.estado()));
     EXPECT_FALSE(buscar(c.pantalla(), u"A"_s)->grupo());
     EXPECT_EQ(buscar(c.pantalla(), u"B"_s)->grupo(), u"g"_s);
     EXPECT_EQ(c.pantalla().grupos().size(), 1);
-    c.renombrarGrupo(u"g"_s, u"  Impulsión "_s);
+    c.aplicar(Edicion::renombrarGrupo(c.estado(), u"g"_s, u"  Impulsión "_s));
     EXPECT_EQ(c.pantalla().grupos().first().nombre(), u"Impulsión"_s);
-    c.renombrarGrupo(u"g"_s, u"Impulsión norte"_s);
+    c.aplicar(Edicion::renombrarGrupo(c.estado(), u"g"_s, u"Impulsión norte"_s));
     EXPECT_EQ(c.pasosDeshacer(), 2);
 }
 
@@ -262,7 +263,7 @@ TEST_P(MoverCapa, Orden)
     for (const char* e : caso.elegidos)
         elegidos.append(QString::fromUtf8(e));
     c.seleccionarVarios(elegidos);
-    c.moverCapa(caso.alFondo, caso.alFrente, caso.paso);
+    c.aplicar(Edicion::moverCapa(c.estado(), caso.alFondo, caso.alFrente, caso.paso));
     QStringList orden;
     for (const char* e : caso.orden)
         orden.append(QString::fromUtf8(e));
@@ -302,7 +303,7 @@ TEST_P(Alinear, Cajas)
     EditorDiagramaController c(
         leer(documento(pantalla("p1", "P", texto("A", 0, 0, 100, 40) + "," + texto("B", 200, 10, 50, 20)))));
     c.seleccionarVarios({u"A"_s, u"B"_s});
-    c.alinear(caso.modo);
+    c.aplicar(Edicion::alinear(c.estado(), caso.modo));
     const Marco a = buscar(c.pantalla(), u"A"_s)->marco();
     const Marco b = buscar(c.pantalla(), u"B"_s)->marco();
     EXPECT_EQ(a.x(), caso.x1);
@@ -328,7 +329,7 @@ TEST_F(Seleccion, AlinearRedondeaYRespetaBloqueados)
                                                        texto("A", 0.5, 0, 101, 40, R"(,"bloqueado":true)") +
                                                            "," + texto("B", 200, 10.25, 50, 20)))));
     c.seleccionarVarios({u"A"_s, u"B"_s});
-    c.alinear(AlineacionGrupo::centroHorizontal);
+    c.aplicar(Edicion::alinear(c.estado(), AlineacionGrupo::centroHorizontal));
     // Caja de 0.5 a 250: centro 125.25; B va a 100.25, que se redondea; A, bloqueado, no se mueve.
     EXPECT_EQ(buscar(c.pantalla(), u"A"_s)->marco().x(), 0.5);
     EXPECT_EQ(buscar(c.pantalla(), u"B"_s)->marco().x(), 100.0);
@@ -342,10 +343,10 @@ TEST_F(Seleccion, DistribuirReparteLosHuecos)
         "p1", "P",
         texto("A", 0, 0, 10, 10) + "," + texto("C", 100, 0, 20, 10) + "," + texto("B", 15, 0, 10, 10)))));
     c.seleccionarVarios({u"A"_s, u"B"_s});
-    c.distribuir(true);
+    c.aplicar(Edicion::distribuir(c.estado(), true));
     EXPECT_FALSE(c.puedeDeshacer());
     c.seleccionarTodo();
-    c.distribuir(true);
+    c.aplicar(Edicion::distribuir(c.estado(), true));
     EXPECT_EQ(buscar(c.pantalla(), u"B"_s)->marco().x(), 50.0);
     EXPECT_EQ(buscar(c.pantalla(), u"A"_s)->marco().x(), 0.0);
     EXPECT_EQ(buscar(c.pantalla(), u"C"_s)->marco().x(), 100.0);
@@ -359,7 +360,7 @@ TEST_F(Seleccion, DistribuirConEmpatesSigueElOrdenDeDibujo)
         "p1", "P",
         texto("B", 0, 0, 30, 10) + "," + texto("A", 0, 50, 30, 10) + "," + texto("C", 70, 0, 30, 10)))));
     c.seleccionarTodo();
-    c.distribuir(true);
+    c.aplicar(Edicion::distribuir(c.estado(), true));
     EXPECT_EQ(buscar(c.pantalla(), u"B"_s)->marco().x(), 0.0);
     EXPECT_EQ(buscar(c.pantalla(), u"A"_s)->marco().x(), 35.0);
 }
@@ -370,20 +371,20 @@ TEST_F(Seleccion, FlechasConBloqueadosYRachas)
     EditorDiagramaController c(leer(documento(pantalla(
         "p1", "P", texto("A", 0, 0, 10, 10, R"(,"bloqueado":true)") + "," + texto("B", 0, 0, 10, 10)))));
     c.seleccionar(u"A"_s);
-    c.desplazarSeleccion(1, 0);
+    c.aplicar(Edicion::desplazarSeleccion(c.estado(), 1, 0));
     EXPECT_FALSE(c.puedeDeshacer());
     c.seleccionarVarios({u"A"_s, u"B"_s});
     for (int i = 0; i < 5; ++i) {
         reloj.avanzar(std::chrono::milliseconds(300));
-        c.desplazarSeleccion(-1, 2);
+        c.aplicar(Edicion::desplazarSeleccion(c.estado(), -1, 2));
     }
     EXPECT_EQ(buscar(c.pantalla(), u"B"_s)->marco().x(), -5.0);
     EXPECT_EQ(buscar(c.pantalla(), u"B"_s)->marco().y(), 10.0);
     EXPECT_EQ(buscar(c.pantalla(), u"A"_s)->marco().x(), 0.0);
     EXPECT_EQ(c.pasosDeshacer(), 1);
-    c.alternarBloqueo();
+    c.aplicar(Edicion::alternarBloqueo(c.estado()));
     EXPECT_TRUE(buscar(c.pantalla(), u"B"_s)->bloqueado());
-    c.alternarBloqueo();
+    c.aplicar(Edicion::alternarBloqueo(c.estado()));
     EXPECT_FALSE(buscar(c.pantalla(), u"A"_s)->bloqueado());
 }
 
@@ -398,7 +399,7 @@ TEST_F(Seleccion, BorrarQuitaContenidoYGruposVacios)
                      conGrupo("A", 500, "g") + "," + conGrupo("B", 700, "g") + "," + texto("C", 900, 0),
                  grupos))));
     c.seleccionarVarios({u"k"_s, u"A"_s, u"B"_s});
-    c.borrarSeleccion();
+    c.aplicar(Edicion::borrarSeleccion(c.estado()));
     EXPECT_EQ(ids(c.pantalla()), QStringList{u"C"_s});
     EXPECT_TRUE(c.pantalla().grupos().isEmpty());
     EXPECT_TRUE(c.idsSeleccionados().isEmpty());
@@ -415,7 +416,7 @@ TEST_F(Seleccion, ConjuntoMasAnchoQueLaPantalla)
             texto("B", 100, 100, 50, 50, R"(,"grupo":"g")") + "," + R"({"id":"b","tipo":"boton",)" +
             marco(0, 200, 100, 40) + R"(,"texto":"Ir","accion":{"tipo":"irAPantalla","pantallaId":"fuera"}})",
         R"(,"grupos":[{"id":"g","nombre":"Bombas"}])")));
-    c.insertarConjunto(fuente.pantallas().first(), {}, QPointF(960, 540));
+    c.aplicar(Edicion::insertarConjunto(c.estado(), fuente.pantallas().first(), {}, QPointF(960, 540)));
     ASSERT_EQ(c.idsSeleccionados().size(), 3);
     const QList<PunteroElemento> nuevos = c.seleccionados();
     EXPECT_EQ(nuevos[0]->marco().x(), 0.0);
@@ -431,8 +432,9 @@ TEST_F(Seleccion, ConjuntoCentradoDentroDeLaPantalla)
     using namespace SeleccionTestInterno;
     EditorDiagramaController c(leer(documento(pantalla("p1", "P"))));
     const Diagrama fuente = leer(documento(pantalla("s", "S", texto("A", 0, 0, 200, 100))));
-    c.insertarConjunto(fuente.pantallas().first(), {ParametroCalculado(u"c9"_s, u"Nuevo"_s, u"1"_s, {})},
-                       QPointF(1900, 10));
+    c.aplicar(Edicion::insertarConjunto(c.estado(), fuente.pantallas().first(),
+                                        {ParametroCalculado(u"c9"_s, u"Nuevo"_s, u"1"_s, {})},
+                                        QPointF(1900, 10)));
     EXPECT_EQ(c.seleccion()->marco().x(), 1720.0);
     EXPECT_EQ(c.seleccion()->marco().y(), 0.0);
     EXPECT_TRUE(c.diagrama()->calculado(u"c9"_s));

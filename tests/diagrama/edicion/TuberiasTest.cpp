@@ -4,6 +4,7 @@
 // y añadir puntos, la flecha de línea que sale de una forma girada y la capa de lo nuevo.
 
 #include "ApoyoEdicion.h"
+#include "Diagrama/Edicion/ComandosTuberias.h"
 
 #include "Diagrama/Documento/ElementoTuberia.h"
 
@@ -106,7 +107,7 @@ TEST_P(Unir, LadoSegunLaDiferenciaDeCentros)
     EditorDiagramaController c(leer(documento(pantalla(
         "p1", "P", texto("A", 450, 450, 100, 100) + "," + texto("B", b.x() - 50, b.y() - 50, 100, 100)))));
     c.seleccionarVarios({u"A"_s, u"B"_s});
-    c.anadirTuberia(false);
+    c.aplicar(Edicion::unirSeleccionados(c.estado(), false));
     ASSERT_EQ(tubos(c).size(), 1);
     const auto t = tubos(c).first();
     ASSERT_TRUE(t->inicio() && t->fin());
@@ -134,7 +135,7 @@ TEST_F(Tuberias, UnirConBocasYFlechaAImagen)
         "p1", "P",
         forma("S", 100, 100, 100, 100) + "," + imagen("I", 600, 100) + "," + texto("A", 100, 600)))));
     c.seleccionarVarios({u"S"_s, u"A"_s});
-    c.anadirTuberia(false);
+    c.aplicar(Edicion::unirSeleccionados(c.estado(), false));
     auto t = tubos(c).first();
     ASSERT_TRUE(t->inicio());
     EXPECT_EQ(t->inicio()->elemento(), u"S"_s);
@@ -142,7 +143,7 @@ TEST_F(Tuberias, UnirConBocasYFlechaAImagen)
     EXPECT_EQ(t->inicio()->puerto(), 7);
     EXPECT_EQ(t->puntos().first(), QPointF(150, 200));
     c.seleccionarVarios({u"S"_s, u"I"_s});
-    c.anadirTuberia(true);
+    c.aplicar(Edicion::unirSeleccionados(c.estado(), true));
     t = ultimaTuberia(c);
     ASSERT_TRUE(t);
     EXPECT_TRUE(t->esFlecha());
@@ -480,9 +481,9 @@ TEST_F(Tuberias, AnclarSoltarYEngancharSueltos)
     c.engancharExtremosSueltos(u"U"_s);
     EXPECT_FALSE(c.tuberia(u"U"_s)->inicio().has_value());
     const auto pasos = c.pasosDeshacer();
-    c.anclarTuberia(u"U"_s, false, AnclajeTuberia(u"B"_s, 0, 0.5));
+    c.aplicar(Edicion::anclarTuberia(c.estado(), u"U"_s, false, AnclajeTuberia(u"B"_s, 0, 0.5)));
     EXPECT_EQ(c.tuberia(u"U"_s)->fin()->elemento(), u"B"_s);
-    c.anclarTuberia(u"U"_s, false);
+    c.aplicar(Edicion::anclarTuberia(c.estado(), u"U"_s, false, std::nullopt));
     EXPECT_FALSE(c.tuberia(u"U"_s)->fin().has_value());
     EXPECT_EQ(c.pasosDeshacer(), pasos + 2);
 }
@@ -492,14 +493,14 @@ TEST_F(Tuberias, QuitarYAnadirPuntos)
     EditorDiagramaController c(leer(documento(
         pantalla("p1", "P", tubo("T", {{100, 100}, {500, 100}, {500, 400}}, R"(,"ortogonal":false)")))));
     const auto pasos = c.pasosDeshacer();
-    c.quitarPuntoTuberia(u"T"_s, 0);
-    c.quitarPuntoTuberia(u"T"_s, 2);
+    c.aplicar(Edicion::quitarPuntoTuberia(c.estado(), u"T"_s, 0));
+    c.aplicar(Edicion::quitarPuntoTuberia(c.estado(), u"T"_s, 2));
     EXPECT_EQ(c.tuberia(u"T"_s)->puntos().size(), 3);
     EXPECT_EQ(c.pasosDeshacer(), pasos);
-    c.anadirPuntoTuberia(u"T"_s, 0, {300.25, 90.5});
+    c.aplicar(Edicion::anadirPuntoTuberia(c.estado(), u"T"_s, 0, {300.25, 90.5}));
     EXPECT_EQ(c.tuberia(u"T"_s)->puntos(),
               (QList<QPointF>{{100, 100}, {300.25, 90.5}, {500, 100}, {500, 400}}));
-    c.quitarPuntoTuberia(u"T"_s, 2);
+    c.aplicar(Edicion::quitarPuntoTuberia(c.estado(), u"T"_s, 2));
     EXPECT_EQ(c.tuberia(u"T"_s)->puntos(), (QList<QPointF>{{100, 100}, {300.25, 90.5}, {500, 400}}));
     EXPECT_EQ(c.pasosDeshacer(), pasos + 2);
 }
@@ -530,10 +531,10 @@ TEST_P(FlechaDeLinea, DesdeFormaGirada)
                   90) +
             "," + texto("Z", 0, 0),
         R"(,"grupos":[{"id":"g","nombre":"G"}])"))));
-    c.convertirEnFlechaDeLinea(u"R"_s);
+    c.aplicar(Edicion::convertirEnFlechaDeLinea(c.estado(), u"R"_s));
     EXPECT_EQ(buscar(c.pantalla(), u"R"_s)->clase(), TipoElemento::forma);
     const auto pasos = c.pasosDeshacer();
-    c.convertirEnFlechaDeLinea(u"F"_s);
+    c.aplicar(Edicion::convertirEnFlechaDeLinea(c.estado(), u"F"_s));
     EXPECT_EQ(c.pasosDeshacer(), pasos + 1);
     const auto t = c.tuberia(u"F"_s);
     ASSERT_TRUE(t);
@@ -606,15 +607,15 @@ TEST_F(Tuberias, CapaDeLoNuevo)
                                 forma("S", 0, 0, 50, 50) + "," + imagen("I", 100, 0) + "," +
                                     texto("A", 300, 300) + "," + texto("B", 600, 300)))));
     c.seleccionarVarios({u"A"_s, u"B"_s});
-    c.anadirTuberia(false);
+    c.aplicar(Edicion::unirSeleccionados(c.estado(), false));
     const QString primera = c.idsSeleccionados().first();
     EXPECT_EQ(ids(c.pantalla()).indexOf(primera), 2);
     c.seleccionarVarios({u"A"_s, u"B"_s});
-    c.anadirTuberia(false);
+    c.aplicar(Edicion::unirSeleccionados(c.estado(), false));
     const QString segunda = c.idsSeleccionados().first();
     EXPECT_EQ(ids(c.pantalla()).indexOf(segunda), 2);
     EXPECT_EQ(ids(c.pantalla()).indexOf(primera), 3);
     c.seleccionarVarios({u"A"_s, u"B"_s});
-    c.anadirTuberia(true);
+    c.aplicar(Edicion::unirSeleccionados(c.estado(), true));
     EXPECT_EQ(ids(c.pantalla()).last(), c.idsSeleccionados().first());
 }

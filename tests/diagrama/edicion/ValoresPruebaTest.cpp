@@ -1,6 +1,7 @@
 // Calculados, valores de prueba, referencias pendientes y equipos de otras instalaciones del editor.
 
 #include "ApoyoEdicion.h"
+#include "Diagrama/Edicion/ComandosValores.h"
 
 #include "NombreCaso.h"
 
@@ -114,13 +115,13 @@ TEST_F(ValoresPrueba, UsosDeUnCalculado)
         R"("entradas":[{"nombre":"y","fuente":{"calculadoId":"c1"}}]}])";
     EditorDiagramaController c(leer(documento(
         pantalla("p1", "P", elementos) + "," + pantalla("p2", "Q", conFuentes("C", {calc})), calculados)));
-    EXPECT_EQ(c.usosDeCalculado(u"c1"_s), 3);
-    EXPECT_EQ(c.usosDeCalculado(u"c2"_s), 0);
-    c.guardarCalculado(ParametroCalculado(u"c2"_s, u"Dos"_s, u"3"_s, {}));
-    EXPECT_EQ(c.usosDeCalculado(u"c1"_s), 2);
+    EXPECT_EQ(Edicion::usosDeCalculado(*c.diagrama(), u"c1"_s), 3);
+    EXPECT_EQ(Edicion::usosDeCalculado(*c.diagrama(), u"c2"_s), 0);
+    c.aplicar(Edicion::guardarCalculado(c.estado(), ParametroCalculado(u"c2"_s, u"Dos"_s, u"3"_s, {})));
+    EXPECT_EQ(Edicion::usosDeCalculado(*c.diagrama(), u"c1"_s), 2);
     EXPECT_EQ(c.diagrama()->calculados().size(), 2);
     EXPECT_EQ(c.diagrama()->calculados()[1].expresion(), u"3"_s);
-    c.guardarCalculado(ParametroCalculado(u"c3"_s, u"Tres"_s, u"3"_s, {}));
+    c.aplicar(Edicion::guardarCalculado(c.estado(), ParametroCalculado(u"c3"_s, u"Tres"_s, u"3"_s, {})));
     EXPECT_EQ(c.diagrama()->calculados().size(), 3);
     EXPECT_EQ(c.pasosDeshacer(), 2);
 }
@@ -152,13 +153,13 @@ TEST_F(ValoresPrueba, PendientesAntesYDespuesDelCatalogo)
     EXPECT_EQ(c.elementosPendientes()[1].second, x);
 
     // Un equipo apuntado como ajeno deja de estar pendiente en los elementos ya contados.
-    c.apuntarControlAjeno(u"x"_s, ControlAjeno(u"nube2"_s, 4, u"Otra"_s));
+    c.aplicar(Edicion::apuntarControlAjeno(c.estado(), u"x"_s, ControlAjeno(u"nube2"_s, 4, u"Otra"_s)));
     EXPECT_EQ(c.pendientesDe(x), 0);
     EXPECT_EQ(c.calculadosPendientes(), 0);
     ASSERT_EQ(c.elementosPendientes().size(), 1);
     // Y vuelve a estarlo cuando deshacer quita el apunte junto con la edición anterior.
     c.actualizarElemento(u"A"_s, moverA(5, 5));
-    c.apuntarControlAjeno(u"d"_s, ControlAjeno(u"nube3"_s));
+    c.aplicar(Edicion::apuntarControlAjeno(c.estado(), u"d"_s, ControlAjeno(u"nube3"_s)));
     EXPECT_EQ(c.elementosPendientes().size(), 0);
     c.deshacer();
     EXPECT_EQ(c.pendientesDe(a), 1);
@@ -175,17 +176,17 @@ TEST_F(ValoresPrueba, ApuntarAjenoSinPasoDeDeshacer)
     EditorDiagramaController c(leer(documento(pantalla("p1", "P", texto("A", 0, 0)))));
     QSignalSpy avisos(&c, &Notificador::cambiado);
     const ControlAjeno ajeno(u"nube"_s, 3, u"Sede"_s);
-    c.apuntarControlAjeno(u"eq"_s, ajeno);
+    c.aplicar(Edicion::apuntarControlAjeno(c.estado(), u"eq"_s, ajeno));
     EXPECT_FALSE(c.puedeDeshacer());
     EXPECT_EQ(avisos.count(), 1);
     EXPECT_TRUE(c.hayCambiosSinPublicar());
-    c.apuntarControlAjeno(u"eq"_s, ajeno);
+    c.aplicar(Edicion::apuntarControlAjeno(c.estado(), u"eq"_s, ajeno));
     EXPECT_EQ(avisos.count(), 1);
     EXPECT_EQ(c.controlAjeno(u"eq"_s), ajeno);
     EXPECT_EQ(c.controlAjeno(u"nadie"_s), std::nullopt);
 
     c.actualizarElemento(u"A"_s, moverA(9, 9));
-    c.apuntarControlAjeno(u"otro"_s, ControlAjeno(u"n2"_s));
+    c.aplicar(Edicion::apuntarControlAjeno(c.estado(), u"otro"_s, ControlAjeno(u"n2"_s)));
     EXPECT_EQ(c.pasosDeshacer(), 1);
     c.deshacer();
     EXPECT_EQ(buscar(c.pantalla(), u"A"_s)->marco().x(), 0.0);

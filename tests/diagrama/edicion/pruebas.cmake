@@ -1,6 +1,12 @@
 velmora_test(pruebas_edicion
   ApoyoEdicion.h
   ArrastreTest.cpp
+  ComandosArrastreTest.cpp
+  ComandosContenedoresTest.cpp
+  ComandosPantallasTest.cpp
+  ComandosSeleccionTest.cpp
+  ComandosTuberiasTest.cpp
+  ComandosValoresTest.cpp
   ContenedoresTest.cpp
   HistorialTest.cpp
   ImanLienzoTest.cpp

@@ -8,6 +8,7 @@
 
 #include "Diagrama/Documento/ElementoTuberia.h"
 #include "Diagrama/Edicion/AjustesLienzo.h"
+#include "Diagrama/Edicion/ComandosSeleccion.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Escena/ElementoDiagramaWidget.h"
 
@@ -121,7 +122,7 @@ TEST_F(EdicionEscena, UnaEdicionSoloHaceNuevoElNodoDelElementoEditado)
 
     // Borrarlo quita su nodo y deja los demás.
     c.seleccionar(id);
-    c.borrarSeleccion();
+    c.aplicar(Edicion::borrarSeleccion(c.estado()));
     s.escena.actualizarPantalla(c.pantalla(), 0);
     EXPECT_FALSE(s.escena.nodo(id));
     s.pintar();

@@ -7,6 +7,7 @@
 #include "RepositorioPrueba.h"
 
 #include "Diagrama/Edicion/AjustesLienzo.h"
+#include "Diagrama/Edicion/ComandosPantallas.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Editor/Barra/BarraEditor.h"
 #include "Editor/Barra/BotonGuardar.h"
@@ -85,7 +86,8 @@ protected:
     EditorDiagramaController* controlador() const { return sesion->controlador(); }
     void cambiar(const QString& nombre)
     {
-        controlador()->renombrarPantalla(controlador()->pantalla().id(), nombre);
+        controlador()->aplicar(
+            Edicion::renombrarPantalla(controlador()->estado(), controlador()->pantalla().id(), nombre));
         QApplication::processEvents();
     }
     QString estado() const { return barra->estadoGuardado()->fila().texto; }
@@ -416,7 +418,7 @@ TEST_F(BarraDelEditor, LaVistaPreviaMuestraLoNoPublicadoYAlCerrarNoCambiaElDocum
 TEST_F(BarraDelEditor, ExportarAbreLaVistaEnLaPantallaEditadaYLasOpcionesEncima)
 {
     ASSERT_NO_FATAL_FAILURE(abrir(1600));
-    controlador()->anadirPantalla();
+    controlador()->aplicar(Edicion::anadirPantalla(controlador()->estado()));
     const QString editada = controlador()->pantalla().id();
     ASSERT_NE(editada, controlador()->diagrama()->pantallaInicial()->id());
     UtilWidgets::clic(en(u"exportarPantalla"_s));

@@ -4,6 +4,8 @@
 // Control y con Mayúsculas, y los atajos de la pantalla principal, que no saltan dentro del editor.
 
 #include "ApoyoPagina.h"
+#include "Diagrama/Edicion/ComandosPantallas.h"
+#include "Diagrama/Edicion/ComandosSeleccion.h"
 
 #include "Editor/Propiedades/FilasTipo.h"
 #include "Kit/Marco/AtajosBus.h"
@@ -58,7 +60,7 @@ double xDe(const EditorDiagramaController& c, const QString& id)
 void moverF1(EditorDiagramaController& c)
 {
     c.seleccionar(u"f1"_s);
-    c.desplazarSeleccion(5, 0);
+    c.aplicar(Edicion::desplazarSeleccion(c.estado(), 5, 0));
 }
 
 } // namespace AtajosPaginaTestInterno
@@ -148,8 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
         A::CasoTecla{"CtrlZRepetidoDeshaceCadaVez",
                      [](EditorDiagramaController& c) {
                          c.seleccionar(u"f1"_s);
-                         c.desplazarSeleccion(5, 0);
-                         c.anadirPantalla();
+                         c.aplicar(Edicion::desplazarSeleccion(c.estado(), 5, 0));
+                         c.aplicar(Edicion::anadirPantalla(c.estado()));
                          c.irAPantalla(u"p1"_s);
                          c.seleccionar(u"f1"_s);
                      },

@@ -5,6 +5,7 @@
 // tarjeta; varios parámetros en un solo paso; y el relleno de un hueco con sus opciones y sus elementos.
 
 #include "ApoyoPagina.h"
+#include "Diagrama/Edicion/ComandosContenedores.h"
 #include "Esperar.h"
 #include "NubePrueba.h"
 
@@ -787,7 +788,7 @@ TEST_F(HuecosPagina, ImagenCanceladaDejaElHuecoVacioYElTextoDeLaBarraVaSuelto)
     auto r = abrirHueco(1);
     UtilWidgets::clic(opcion(u"Imagen"_s));
     ASSERT_TRUE(acabada(r));
-    EXPECT_FALSE(ctl()->enElHueco(u"caja"_s, 1));
+    EXPECT_FALSE(Edicion::enElHueco(ctl()->estado(), u"caja"_s, 1));
     EXPECT_FALSE(ctl()->huecoParaInsertar());
     const QStringList antes = ids();
     lanzarTarea(_p->_anadirTexto());
@@ -801,7 +802,7 @@ TEST_F(HuecosPagina, TresParametrosLlenanElHuecoElegidoYLosSiguientesLibres)
 {
     // El hueco 3 de la primera hoja ya tiene algo: el primero va al 2, luego el 0 y el 1 (vuelta al
     // principio).
-    ctl()->ponerEnHueco(u"t1"_s, u"caja"_s, 3);
+    ctl()->aplicar(Edicion::ponerEnHueco(ctl()->estado(), u"t1"_s, u"caja"_s, 3));
     auto r = abrirHueco(2);
     UtilWidgets::clic(opcion(u"Parámetro"_s));
     responderParametros({1, 2, 6});
@@ -828,7 +829,8 @@ TEST_F(HuecosPagina, LaPaginaHtmlDelMenuDelHuecoVaAlHueco)
     responderPagina(u"Sala"_s, 1);
     ASSERT_TRUE(acabada(r));
     EXPECT_FALSE(ctl()->huecoParaInsertar());
-    const auto h = std::dynamic_pointer_cast<const ElementoHtml>(ctl()->enElHueco(u"caja"_s, 1));
+    const auto h =
+        std::dynamic_pointer_cast<const ElementoHtml>(Edicion::enElHueco(ctl()->estado(), u"caja"_s, 1));
     ASSERT_TRUE(h) << "la página no llega al hueco";
     EXPECT_EQ(h->ruta(), paginas[0].ruta());
 }
@@ -838,8 +840,8 @@ TEST_F(HuecosPagina, UnElementoDeOtroContenedorSeMueveAlHueco)
     auto otro = Insercion::nuevoContenedor(Marco(40, 400, 400, 400), 2);
     otro = std::static_pointer_cast<const ElementoContenedor>(otro->copyWith({.comunes = {.id = u"otro"_s}}));
     ctl()->anadirElemento(otro);
-    ctl()->ponerEnHueco(u"f1"_s, u"otro"_s, 0);
-    ctl()->ponerEnHueco(u"t1"_s, u"caja"_s, 0);
+    ctl()->aplicar(Edicion::ponerEnHueco(ctl()->estado(), u"f1"_s, u"otro"_s, 0));
+    ctl()->aplicar(Edicion::ponerEnHueco(ctl()->estado(), u"t1"_s, u"caja"_s, 0));
     auto r = abrirHueco(1);
     UtilWidgets::clic(hueco()->segmentos(), hueco()->segmentos()->segmento(1).center());
     avanzar(400ms);
@@ -850,7 +852,7 @@ TEST_F(HuecosPagina, UnElementoDeOtroContenedorSeMueveAlHueco)
     EXPECT_EQ(movibles, QStringList{u"elementoHueco_f1"_s});
     UtilWidgets::clic(hueco()->filas().first());
     ASSERT_TRUE(acabada(r));
-    const PunteroElemento f1 = ctl()->enElHueco(u"caja"_s, 1);
+    const PunteroElemento f1 = Edicion::enElHueco(ctl()->estado(), u"caja"_s, 1);
     ASSERT_TRUE(f1);
     EXPECT_EQ(f1->id(), u"f1"_s);
 }

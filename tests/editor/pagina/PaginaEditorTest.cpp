@@ -4,6 +4,8 @@
 // clic que lleva al campo de texto, volver atrás con cambios y el aviso de otro editor que llega.
 
 #include "ApoyoPagina.h"
+#include "Diagrama/Edicion/ComandosPantallas.h"
+#include "Diagrama/Edicion/ComandosSeleccion.h"
 
 #include "Editor/Pantallas/ElegirPantallas.h"
 #include "Editor/Propiedades/FilasTipo.h"
@@ -254,7 +256,7 @@ TEST_F(PaginaEditorPrueba, PegarSinPortapapelesOConUnaSolaPantalla)
     EXPECT_FALSE(dialogo()) << "no hay nada que pegar: sin selector";
     EXPECT_EQ(mensajes(), QStringList{u"Copia algo primero (Ctrl+C)"_s});
     // Con una sola pantalla, aunque haya algo copiado.
-    p->controlador()->borrarPantalla(u"p2"_s);
+    p->controlador()->aplicar(Edicion::borrarPantalla(p->controlador()->estado(), u"p2"_s));
     p->controlador()->seleccionar(u"t1"_s);
     auto s = lanzarTarea(p->_pegarEnElegidas(true));
     avanzar(300ms);
@@ -334,7 +336,7 @@ TEST_F(PaginaEditorPrueba, VolverConCambiosPreguntaComoSalirYSinCambiosCierra)
     auto* p = abrirEditor();
     ASSERT_TRUE(p);
     p->controlador()->seleccionar(u"f1"_s);
-    p->controlador()->desplazarSeleccion(5, 0);
+    p->controlador()->aplicar(Edicion::desplazarSeleccion(p->controlador()->estado(), 5, 0));
     ASSERT_FALSE(p->puedeCerrarseDirectamente());
     EXPECT_FALSE(navegador.atras()) << "con cambios sin publicar la página se queda";
     avanzar(400ms);

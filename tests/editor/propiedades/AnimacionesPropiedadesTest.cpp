@@ -5,6 +5,7 @@
 
 #include "ApoyoEdicion.h"
 #include "ApoyoPanel.h"
+#include "Diagrama/Edicion/ComandosArrastre.h"
 #include "RelojFalso.h"
 
 #include "Editor/Color/SelectorColor.h"
@@ -399,7 +400,8 @@ TEST_F(AnimacionesPanel, MoverElElementoNoRehaceNiRepiteLasTarjetas)
     // Un arrastre en el lienzo: el panel se pone al día en cada paso.
     c.iniciarGesto();
     for (int x = 20; x <= 60; x += 10) {
-        c.actualizarMarco(u"A"_s, elemento()->marco().copyWith({.x = double(x)}), false);
+        c.aplicar(Edicion::cambiarMarco(c.estado(), u"A"_s, elemento()->marco().copyWith({.x = double(x)})),
+                  std::nullopt, false);
         UtilWidgets::procesar();
     }
     EXPECT_EQ(entrada(), t);

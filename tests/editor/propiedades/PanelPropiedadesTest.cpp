@@ -4,6 +4,8 @@
 
 #include "ApoyoEdicion.h"
 #include "ApoyoPanel.h"
+#include "Diagrama/Edicion/ComandosArrastre.h"
+#include "Diagrama/Edicion/ComandosSeleccion.h"
 
 #include "Editor/Color/SelectorColor.h"
 #include "Editor/Propiedades/CamposPropiedades.h"
@@ -87,8 +89,8 @@ TEST_F(Panel, LaClaveYElFundidoSoloCuandoCambiaDeLista)
     ASSERT_NE(nombre, nullptr);
 
     // Editar el elemento mostrado: la misma lista y la misma fila, sin fundido.
-    c.renombrarElemento(u"A"_s, u"Bomba 1"_s);
-    c.actualizarMarco(u"A"_s, Marco(15, 20, 100, 50));
+    c.aplicar(Edicion::renombrarElemento(c.estado(), u"A"_s, u"Bomba 1"_s));
+    c.aplicar(Edicion::cambiarMarco(c.estado(), u"A"_s, Marco(15, 20, 100, 50)));
     EXPECT_EQ(panel->fundidos(), 1);
     EXPECT_EQ(panel->lista(), lista);
     EXPECT_EQ(fila<CampoTexto>(u"nombre_capa_A"_s), nombre);
@@ -440,7 +442,7 @@ TEST_F(Panel, UnCampoConElFocoConservaTextoYCursorTrasElAvisoDeSuPropiaEdicion)
     EXPECT_EQ(elemento(u"A"_s)->nombreCapa(), u"Bomba 2"_s);
     // Sin foco, lo que otro cambió se ve.
     ancho->linea()->setFocus();
-    c.renombrarElemento(u"A"_s, u"Otra"_s);
+    c.aplicar(Edicion::renombrarElemento(c.estado(), u"A"_s, u"Otra"_s));
     EXPECT_EQ(nombre->texto(), u"Otra"_s);
 }
 

@@ -9,6 +9,7 @@
 #include "ApoyoPanel.h"
 #include "ApoyoPantallas.h"
 
+#include "Diagrama/Edicion/ComandosPantallas.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Editor/Propiedades/CalculadosSeccion.h"
 #include "Editor/Propiedades/CamposPropiedades.h"
@@ -158,7 +159,7 @@ TEST_F(PantallaPanel, OtraConservaSuMarcaHastaOtraPantallaOUnaFicha)
     EXPECT_EQ(ficha(u"Otra"_s)->figura(), ChipProporcion::figuraPara(16, 9));
 
     // Una reconstrucción (otro cambio del documento) no se la quita.
-    c->renombrarPantalla(u"p1"_s, u"Sala 2"_s);
+    c->aplicar(Edicion::renombrarPantalla(c->estado(), u"p1"_s, u"Sala 2"_s));
     EXPECT_EQ(elegidas(), QStringList{u"Otra"_s});
 
     // Otra pantalla y vuelta: empieza sin la marca.
@@ -600,7 +601,7 @@ TEST_F(PantallaPanel, ElegirOtroEstiloReproduceLaMuestra)
     auto* muestra = fila<MuestraTransicion>(u"transicion_muestra"_s);
     ASSERT_NE(muestra, nullptr);
     EXPECT_EQ(muestra->reproducciones(), 0);
-    c->cambiarTransicion(TransicionPantallas::zoom, std::nullopt);
+    c->aplicar(Edicion::cambiarTransicion(c->estado(), TransicionPantallas::zoom, std::nullopt));
     QApplication::processEvents();
     EXPECT_EQ(fila<MuestraTransicion>(u"transicion_muestra"_s), muestra);
     EXPECT_EQ(muestra->reproducciones(), 1);

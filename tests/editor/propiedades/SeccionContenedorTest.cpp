@@ -11,6 +11,7 @@
 #include "ApoyoPantallas.h"
 
 #include "Diagrama/Documento/ElementoContenedor.h"
+#include "Diagrama/Edicion/ComandosContenedores.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Editor/Color/ControlesColor.h"
 #include "Editor/Color/SelectorColor.h"
@@ -131,7 +132,7 @@ TEST_P(NombresHojas, ElPrimeroLibreDesdeLaCuentaMasUno)
     const Diagrama d = leer(documento(pantalla("p1", "P", contenedorK(GetParam().first))));
     EditorDiagramaController c(d);
     const qsizetype antes = c.contenedor(u"k"_s)->hojas().size();
-    c.anadirHoja(u"k"_s);
+    c.aplicar(Edicion::anadirHoja(c.estado(), u"k"_s));
     const auto k = c.contenedor(u"k"_s);
     ASSERT_EQ(k->hojas().size(), antes + 1);
     EXPECT_EQ(k->hojas().last().nombre(), GetParam().second);

@@ -5,6 +5,7 @@
 // origen de un valor con y sin calculados (cancelando en cada paso) y el diálogo de los calculados.
 
 #include "ApoyoPantallas.h"
+#include "Diagrama/Edicion/ComandosValores.h"
 #include "NubePrueba.h"
 #include "RepositorioPrueba.h"
 
@@ -429,8 +430,10 @@ TEST_F(FuentesPagina, SinCalculadosElOrigenSeSaltaYCancelarNoDaNada)
 
 TEST_F(FuentesPagina, ConCalculadosSePreguntaElOrigenYCadaPasoSePuedeCancelar)
 {
-    controlador()->guardarCalculado(ParametroCalculado(u"c1"_s, u"Salto térmico"_s, u"a - b"_s, {}));
-    controlador()->guardarCalculado(ParametroCalculado(u"c2"_s, u"COP"_s, u"q / w"_s, {}));
+    controlador()->aplicar(Edicion::guardarCalculado(
+        controlador()->estado(), ParametroCalculado(u"c1"_s, u"Salto térmico"_s, u"a - b"_s, {})));
+    controlador()->aplicar(Edicion::guardarCalculado(controlador()->estado(),
+                                                     ParametroCalculado(u"c2"_s, u"COP"_s, u"q / w"_s, {})));
 
     // Cancelar la pregunta del origen.
     auto cancelado = lanzar(fuentes->_elegirFuente());

@@ -5,6 +5,7 @@
 // 2 s después del último cambio) y las preguntas de la pantalla contestadas por la prueba, que cuenta
 // cuántas veces se hizo cada una.
 
+#include "Diagrama/Edicion/ComandosPantallas.h"
 #include "RelojFalso.h"
 #include "RepositorioPrueba.h"
 
@@ -96,7 +97,7 @@ protected:
     void cambiar(const QString& nombre)
     {
         auto* c = _sesion->controlador();
-        c->renombrarPantalla(c->pantalla().id(), nombre);
+        c->aplicar(Edicion::renombrarPantalla(c->estado(), c->pantalla().id(), nombre));
     }
 
     // Avanza el reloj falso y espera a que acabe la escritura que haya empezado.
