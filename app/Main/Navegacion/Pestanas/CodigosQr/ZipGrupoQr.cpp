@@ -75,6 +75,9 @@ QList<EntradaZipQr> entradasZipQr(const ArbolGruposQr& arbol, qint64 grupoId, bo
 Resultado<QByteArray, ErrorQr> empaquetarZipQr(const QList<std::pair<QString, QByteArray>>& ficheros)
 {
     using namespace ZipGrupoQrInterno;
+    // Sin entradas el escritor no escribe nada.
+    if (ficheros.isEmpty())
+        return QByteArray();
     zip_error_t error;
     zip_error_init(&error);
     std::unique_ptr<zip_source_t, CerrarFuente> fuente(zip_source_buffer_create(nullptr, 0, 0, &error));
