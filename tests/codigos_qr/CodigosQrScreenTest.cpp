@@ -10,6 +10,7 @@
 
 #include "Kit/Marco/AtajosBus.h"
 #include "Kit/Marco/SnackBarUtils.h"
+#include "Kit/Rejilla/DestinoArrastreTarjeta.h"
 #include "Kit/Rejilla/GridReordenable.h"
 #include "Main/Navegacion/Pestanas/CodigosQr/CodigosQrController.h"
 #include "Main/Navegacion/Pestanas/CodigosQr/CodigosQrScreen.h"
@@ -437,6 +438,29 @@ TEST_F(PestanaQr, ZipDeUnGrupoSinCodigosAvisaYConCodigosSeGuarda)
     QFile f(ruta + u".zip"_s);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().startsWith("PK"));
+}
+
+TEST_F(PestanaQr, LasMigasAdmitenLoQueNoEstaYaAhi)
+{
+    const auto a = grupo("Alfa");
+    const auto b = grupo("Beta", a);
+    const auto dentro = qr("pqr090", "Dentro", b);
+    CodigosQrScreen* p = montar(cliente.get());
+    p->controlador()->abrir(std::stoll(b));
+    ASSERT_TRUE(esperarQue([&] { return p->migas().size() == 3; }));
+    const QString clave = QString::fromStdString("qr:" + dentro);
+    auto* actual = dynamic_cast<DestinoArrastreTarjeta*>(p->migas()[2]);
+    auto* arriba = dynamic_cast<DestinoArrastreTarjeta*>(p->migas()[0]);
+    ASSERT_TRUE(actual && arriba);
+    // El paso del nivel actual no admite nada; el de arriba lo lleva arriba.
+    EXPECT_FALSE(actual->recibirTarjeta(clave));
+    EXPECT_FALSE(dynamic_cast<DestinoArrastreTarjeta*>(p->migas()[1])
+                     ->recibirTarjeta(QString::fromStdString("grupo:" + b)));
+    EXPECT_TRUE(arriba->recibirTarjeta(clave));
+    ASSERT_TRUE(esperarQue([&] {
+        return columna("SELECT grupo_id IS NULL FROM public.codigos_qr WHERE id = $1", {dentro}) == "t";
+    }));
+    EXPECT_TRUE(esperarQue([&] { return mensajesCortos(ventana.get()).contains(u"Movido a Códigos QR"_s); }));
 }
 
 } // namespace CodigosQrScreenPrueba

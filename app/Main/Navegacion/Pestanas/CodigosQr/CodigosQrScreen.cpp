@@ -31,6 +31,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QSaveFile>
 #include <QScrollArea>
@@ -157,7 +158,7 @@ public:
             setCursor(Qt::PointingHandCursor);
         connect(_soltar, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
         setFixedHeight(36);
-        setFixedWidth(anchoPara(u"Soltar en "_s + _texto));
+        setFixedWidth(anchoPara(_texto));
     }
 
     std::optional<qint64> grupo() const { return _grupo; }
@@ -175,6 +176,8 @@ public:
         if (si == _resaltada)
             return;
         _resaltada = si;
+        // Con "Soltar en " delante el paso se ensancha; al soltar vuelve a su ancho.
+        setFixedWidth(anchoPara(si ? u"Soltar en "_s + _texto : _texto));
         if (si)
             _soltar->adelante();
         else
@@ -204,7 +207,7 @@ protected:
     int anchoPara(const QString& t) const
     {
         const QFontMetrics m(Tokens::fuente(13.5, 700));
-        return m.horizontalAdvance(t) + 24 + 24 + 8;
+        return m.horizontalAdvance(t) + 24 + 20 + 12;
     }
     void paintEvent(QPaintEvent*) override
     {
@@ -383,7 +386,18 @@ void CodigosQrScreen::_construirCabecera()
     _busqueda = new QLineEdit;
     _busqueda->setObjectName(u"buscarCodigosQr"_s);
     _busqueda->setClearButtonEnabled(true);
-    _busqueda->addAction(QIcon(), QLineEdit::LeadingPosition);
+    {
+        // La lupa delante del texto.
+        QPixmap lupa(QSize(40, 40));
+        lupa.setDevicePixelRatio(2);
+        lupa.fill(Qt::transparent);
+        QPainter p(&lupa);
+        p.setRenderHint(QPainter::Antialiasing);
+        TokensCodigosQr::iconoBuscar.pintar(p, QRectF(0, 0, 20, 20), 18,
+                                            QColor::fromRgba(TokensCodigosQr::textoGris));
+        p.end();
+        _busqueda->addAction(QIcon(lupa), QLineEdit::LeadingPosition);
+    }
     _campoBusqueda = decoracionCampoEditor(_busqueda, u"Buscar código QR"_s);
     _campoBusqueda->setMaximumWidth(420);
     fila->addWidget(_campoBusqueda, 1);
@@ -400,7 +414,7 @@ void CodigosQrScreen::_construirCabecera()
     _tiraMigas->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _tiraMigas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _tiraMigas->setWidgetResizable(true);
-    _tiraMigas->viewport()->setAutoFillBackground(false);
+    _tiraMigas->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_s);
     _cajaMigas = new QWidget;
     _cajaMigas->setAutoFillBackground(false);
     _filaMigas = new QHBoxLayout(_cajaMigas);
@@ -1151,9 +1165,12 @@ QCoro::Task<> CodigosQrScreen::_descargarGrupo(GrupoQr grupo, bool svg)
         QMetaObject::invokeMethod(
             qApp,
             [texto, preparando, hechas, total] {
-                if (texto)
+                // Los avisos llegan de varios hilos: nunca se cuenta hacia atrás.
+                if (texto && texto->property("hechasZip").toInt() < hechas) {
+                    texto->setProperty("hechasZip", hechas);
                     texto->setText(preparando + u' ' + QString::number(hechas) + u" de "_s +
                                    QString::number(total));
+                }
             },
             Qt::QueuedConnection);
     };

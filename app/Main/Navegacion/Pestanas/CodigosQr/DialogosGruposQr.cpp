@@ -213,6 +213,7 @@ void ListaElegirGrupoQr::_mostrar()
         vista->setFrameShape(QFrame::NoFrame);
         vista->setWidgetResizable(true);
         vista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        vista->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_s);
         auto* lista = new QWidget;
         auto* c = new QVBoxLayout(lista);
         c->setContentsMargins(0, 0, 0, 0);

@@ -1,12 +1,14 @@
 #include "ZipGrupoQr.h"
 
 #include <QSet>
+#include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoroFuture>
 
 #include <zip.h>
 
+#include <atomic>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -130,25 +132,32 @@ Resultado<QByteArray, ErrorQr> zipDeGrupoQr(const ArbolGruposQr& arbol, qint64 g
                                             const QList<CodigoQr>& codigos, const ProgresoZipQr& progreso)
 {
     const QList<EntradaZipQr> entradas = entradasZipQr(arbol, grupoId, svg, codigos);
-    QList<std::pair<QString, QByteArray>> ficheros;
-    ficheros.reserve(entradas.size());
     const int total = static_cast<int>(entradas.size());
-    for (const EntradaZipQr& e : entradas) {
-        QByteArray bytes;
+    std::atomic<int> hechas = 0;
+    // Cada imagen en un hilo del grupo de trabajo (el dibujo y su PNG no dependen de las demás); el archivo
+    // las guarda en el orden de las entradas.
+    const auto dibujar = [svg, total, &hechas,
+                          &progreso](const EntradaZipQr& e) -> Resultado<QByteArray, ErrorQr> {
+        Resultado<QByteArray, ErrorQr> r = QByteArray();
         if (svg) {
             auto texto = svgDeQr(e.codigo.enlace(), e.codigo.estilo);
-            if (!texto.ok())
-                return texto.error();
-            bytes = texto.valor().toUtf8();
+            r = texto.ok() ? Resultado<QByteArray, ErrorQr>(texto.valor().toUtf8())
+                           : Resultado<QByteArray, ErrorQr>(texto.error());
         } else {
-            auto png = pngDeQr(e.codigo.enlace(), e.codigo.estilo);
-            if (!png.ok())
-                return png.error();
-            bytes = std::move(png).valor();
+            r = pngDeQr(e.codigo.enlace(), e.codigo.estilo);
         }
-        ficheros.push_back({e.ruta, std::move(bytes)});
+        const int n = ++hechas;
         if (progreso)
-            progreso(static_cast<int>(ficheros.size()), total);
+            progreso(n, total);
+        return r;
+    };
+    const QList<Resultado<QByteArray, ErrorQr>> imagenes = QtConcurrent::blockingMapped(entradas, dibujar);
+    QList<std::pair<QString, QByteArray>> ficheros;
+    ficheros.reserve(entradas.size());
+    for (qsizetype i = 0; i < entradas.size(); ++i) {
+        if (!imagenes[i].ok())
+            return imagenes[i].error();
+        ficheros.push_back({entradas[i].ruta, imagenes[i].valor()});
     }
     return empaquetarZipQr(ficheros);
 }

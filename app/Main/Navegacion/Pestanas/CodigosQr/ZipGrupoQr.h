@@ -29,7 +29,7 @@ struct APP_EXPORT EntradaZipQr
 APP_EXPORT QList<EntradaZipQr> entradasZipQr(const ArbolGruposQr& arbol, qint64 grupoId, bool svg,
                                              const QList<CodigoQr>& codigos);
 
-// Avisa de cuántas imágenes van hechas de cuántas; se llama desde el hilo que dibuja.
+// Avisa de cuántas imágenes van hechas de cuántas; se llama desde los hilos que dibujan, a la vez.
 using ProgresoZipQr = std::function<void(int hechas, int total)>;
 
 // Empaqueta ficheros ya hechos (ruta, bytes) en un ZIP en memoria, con los nombres en UTF-8 y la compresión
@@ -37,7 +37,8 @@ using ProgresoZipQr = std::function<void(int hechas, int total)>;
 APP_EXPORT Resultado<QByteArray, ErrorQr>
 empaquetarZipQr(const QList<std::pair<QString, QByteArray>>& ficheros);
 
-// Los bytes del ZIP: las imágenes (PNG o SVG) dibujadas una a una y empaquetadas. Sin entradas, un ZIP vacío.
+// Los bytes del ZIP: las imágenes (PNG o SVG), dibujadas a la vez en el grupo de trabajo, y empaquetadas. Sin
+// entradas, nada (ni un ZIP vacío).
 APP_EXPORT Resultado<QByteArray, ErrorQr> zipDeGrupoQr(const ArbolGruposQr& arbol, qint64 grupoId, bool svg,
                                                        const QList<CodigoQr>& codigos,
                                                        const ProgresoZipQr& progreso = {});
