@@ -17,11 +17,14 @@
 #include <QProcess>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimeZone>
 
 #include <zip.h>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 using namespace Qt::StringLiterals;
 
@@ -410,6 +413,28 @@ TEST(ZipGrupoQr, SinCodigosEsUnArchivoVacio)
     const auto zip = zipDeGrupoQr(arbol, 1, false, {codigo(10, u"Fuera"_s)});
     ASSERT_TRUE(zip.ok());
     EXPECT_TRUE(zip.valor().isEmpty());
+}
+
+TEST(ZipGrupoQr, MasCodigosQueHilosTerminaEnOrden)
+{
+    // Cada imagen comprime sus franjas en el grupo de hilos global: con más imágenes que hilos el dibujo no
+    // puede quedarse esperando a sí mismo.
+    const ArbolGruposQr arbol({grupo(1, u"Muchos"_s)});
+    QList<CodigoQr> codigos;
+    const int n = QThread::idealThreadCount() * 3 + 1;
+    for (int i = 0; i < n; ++i)
+        codigos << codigo(100 + i, u"Código "_s + QString::number(i), 1);
+    std::atomic<int> avisos = 0;
+    const auto zip = zipDeGrupoQr(arbol, 1, false, codigos, [&](int, int total) {
+        EXPECT_EQ(total, n);
+        ++avisos;
+    });
+    ASSERT_TRUE(zip.ok());
+    EXPECT_EQ(avisos.load(), n);
+    const auto leidas = leerZip(zip.valor());
+    ASSERT_EQ(static_cast<int>(leidas.size()), n);
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(leidas[static_cast<std::size_t>(i)].first, "Código " + std::to_string(i) + ".png");
 }
 
 } // namespace ArbolGruposQrPrueba

@@ -12,6 +12,7 @@
 #include "Kit/Dialogos/PreguntasEditor.h"
 #include "Kit/Efectos/FundidoCruzado.h"
 #include "Kit/Marco/SnackBarUtils.h"
+#include "Kit/Rejilla/AreaTransparente.h"
 #include "Kit/Rejilla/DestinoArrastreTarjeta.h"
 #include "Kit/Rejilla/GridReordenable.h"
 #include "Kit/Tokens.h"
@@ -232,10 +233,10 @@ protected:
             p.fillPath(camino, QColor::fromRgba(Tokens::veloEncima));
         if (v > 0) {
             QColor tinte = rojo;
-            tinte.setAlphaF(TokensCodigosQr::alfaMigaSoltar * v);
+            tinte.setAlphaF(static_cast<float>(TokensCodigosQr::alfaMigaSoltar * v));
             p.fillPath(camino, tinte);
             QColor borde = rojo;
-            borde.setAlphaF(v);
+            borde.setAlphaF(static_cast<float>(v));
             p.setPen(QPen(borde, 1.5));
             p.drawPath(camino);
         }
@@ -292,7 +293,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         QColor tinte = QColor::fromRgba(TokensCodigosQr::acento);
-        tinte.setAlphaF(TokensCodigosQr::alfaGrupoEncima);
+        tinte.setAlphaF(static_cast<float>(TokensCodigosQr::alfaGrupoEncima));
         QPainterPath c;
         c.addRoundedRect(QRectF(rect()), 20, 20);
         p.fillPath(c, tinte);
@@ -410,17 +411,13 @@ void CodigosQrScreen::_construirCabecera()
     col->addLayout(fila);
     _tiraMigas = new QScrollArea(_cabecera);
     _tiraMigas->setObjectName(u"migasCodigosQr"_s);
-    _tiraMigas->setFrameShape(QFrame::NoFrame);
-    _tiraMigas->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    AreaTransparente::preparar(_tiraMigas);
     _tiraMigas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _tiraMigas->setWidgetResizable(true);
-    _tiraMigas->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_s);
     _cajaMigas = new QWidget;
-    _cajaMigas->setAutoFillBackground(false);
     _filaMigas = new QHBoxLayout(_cajaMigas);
     _filaMigas->setContentsMargins(0, 0, 0, 0);
     _filaMigas->setSpacing(2);
-    _tiraMigas->setWidget(_cajaMigas);
+    AreaTransparente::ponerContenido(_tiraMigas, _cajaMigas);
     _tiraMigas->setFixedHeight(0);
     col->addWidget(_tiraMigas);
     _alturaMigas = new Animacion(duracionMigas, this);

@@ -5,6 +5,7 @@
 #include "Kit/Dialogos/MarcoDialogoEditor.h"
 #include "Kit/Dialogos/PreguntasEditor.h"
 #include "Kit/Marco/EtiquetaAcortada.h"
+#include "Kit/Rejilla/AreaTransparente.h"
 #include "Kit/Tokens.h"
 
 #include <QAbstractButton>
@@ -210,10 +211,7 @@ void ListaElegirGrupoQr::_mostrar()
     } else {
         auto* vista = new QScrollArea(this);
         vista->setObjectName(u"filasElegirGrupoQr"_s);
-        vista->setFrameShape(QFrame::NoFrame);
-        vista->setWidgetResizable(true);
-        vista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        vista->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_s);
+        AreaTransparente::preparar(vista);
         auto* lista = new QWidget;
         auto* c = new QVBoxLayout(lista);
         c->setContentsMargins(0, 0, 0, 0);
@@ -237,7 +235,7 @@ void ListaElegirGrupoQr::_mostrar()
                 lista));
         }
         c->addStretch();
-        vista->setWidget(lista);
+        AreaTransparente::ponerContenido(vista, lista);
         _cuerpo = vista;
     }
     _capa->addWidget(_cuerpo);

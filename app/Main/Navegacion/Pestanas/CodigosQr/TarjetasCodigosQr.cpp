@@ -386,7 +386,7 @@ void AzulejoQr::paintEvent(QPaintEvent*)
         s.addRoundedRect(t.adjusted(-d / 2, -d / 4 + d, d / 2, d / 2 + d), 16 + d, 16 + d);
         QColor c =
             QColor::fromRgba(v > 0.5 ? TokensCodigosQr::sombraTarjetaEncima : TokensCodigosQr::sombraTarjeta);
-        c.setAlphaF(c.alphaF() / i);
+        c.setAlphaF(c.alphaF() / static_cast<float>(i));
         p.fillPath(s, c);
     }
     QPainterPath marco;
@@ -395,11 +395,10 @@ void AzulejoQr::paintEvent(QPaintEvent*)
     QColor borde = QColor::fromRgba(TokensCodigosQr::bordeTarjeta);
     if (v > 0) {
         QColor rojo = QColor::fromRgba(TokensCodigosQr::acento);
-        rojo.setAlphaF(TokensCodigosQr::alfaBordeEncima);
-        borde = QColor::fromRgbF(borde.redF() + (rojo.redF() - borde.redF()) * v,
-                                 borde.greenF() + (rojo.greenF() - borde.greenF()) * v,
-                                 borde.blueF() + (rojo.blueF() - borde.blueF()) * v,
-                                 borde.alphaF() + (rojo.alphaF() - borde.alphaF()) * v);
+        rojo.setAlphaF(static_cast<float>(TokensCodigosQr::alfaBordeEncima));
+        const auto mezcla = [v](float a, float b) { return static_cast<float>(a + (b - a) * v); };
+        borde = QColor::fromRgbF(mezcla(borde.redF(), rojo.redF()), mezcla(borde.greenF(), rojo.greenF()),
+                                 mezcla(borde.blueF(), rojo.blueF()), mezcla(borde.alphaF(), rojo.alphaF()));
     }
     p.setPen(QPen(borde, 1));
     p.drawPath(marco);
@@ -518,7 +517,8 @@ void TarjetaGrupoQr::colocar()
     const double celda = (c.width() - 6) / 2;
     for (qsizetype i = 0; i < _miniaturas.size(); ++i) {
         const double x = c.left() + static_cast<double>(i % 2) * (celda + 6);
-        const double y = c.top() + static_cast<double>(i / 2) * (celda + 6);
+        const qsizetype fila = i / 2;
+        const double y = c.top() + static_cast<double>(fila) * (celda + 6);
         _miniaturas[i]->setGeometry(QRectF(x + 4, y + 4, celda - 8, celda - 8).toRect());
     }
 }
@@ -526,8 +526,9 @@ void TarjetaGrupoQr::colocar()
 void TarjetaGrupoQr::pintarCuadro(QPainter& p, const QRectF& r)
 {
     QColor tinte = QColor::fromRgba(TokensCodigosQr::acento);
-    tinte.setAlphaF(TokensCodigosQr::alfaGrupo +
-                    (TokensCodigosQr::alfaGrupoEncima - TokensCodigosQr::alfaGrupo) * _hover->valor());
+    tinte.setAlphaF(static_cast<float>(TokensCodigosQr::alfaGrupo +
+                                       (TokensCodigosQr::alfaGrupoEncima - TokensCodigosQr::alfaGrupo) *
+                                           _hover->valor()));
     QPainterPath camino;
     camino.addRoundedRect(r, 10, 10);
     p.fillPath(camino, tinte);
@@ -539,7 +540,8 @@ void TarjetaGrupoQr::pintarCuadro(QPainter& p, const QRectF& r)
     const double celda = (c.width() - 6) / 2;
     for (qsizetype i = 0; i < _miniaturas.size(); ++i) {
         const double x = c.left() + static_cast<double>(i % 2) * (celda + 6);
-        const double y = c.top() + static_cast<double>(i / 2) * (celda + 6);
+        const qsizetype fila = i / 2;
+        const double y = c.top() + static_cast<double>(fila) * (celda + 6);
         QPainterPath cuadro;
         cuadro.addRoundedRect(QRectF(x, y, celda, celda), 6, 6);
         p.fillPath(cuadro, QColor::fromRgba(TokensCodigosQr::fondoQr));

@@ -1,6 +1,7 @@
 #include "ZipGrupoQr.h"
 
 #include <QSet>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -33,6 +34,14 @@ QString baseDe(const CodigoQr& q)
     if (!tramoSeguro(base))
         base = limpioQr(u"QR "_s + q.codigo);
     return tramoSeguro(base) ? base : u"QR"_s;
+}
+
+// Los hilos que dibujan las imágenes: propios, porque cada PNG comprime sus franjas en el grupo global y
+// espera por ellas; si las imágenes ocuparan el grupo global, nadie comprimiría y todas esperarían.
+QThreadPool& hilosDibujo()
+{
+    static QThreadPool grupo;
+    return grupo;
 }
 
 struct CerrarFuente
@@ -151,7 +160,8 @@ Resultado<QByteArray, ErrorQr> zipDeGrupoQr(const ArbolGruposQr& arbol, qint64 g
             progreso(n, total);
         return r;
     };
-    const QList<Resultado<QByteArray, ErrorQr>> imagenes = QtConcurrent::blockingMapped(entradas, dibujar);
+    const QList<Resultado<QByteArray, ErrorQr>> imagenes =
+        QtConcurrent::blockingMapped(&ZipGrupoQrInterno::hilosDibujo(), entradas, dibujar);
     QList<std::pair<QString, QByteArray>> ficheros;
     ficheros.reserve(entradas.size());
     for (qsizetype i = 0; i < entradas.size(); ++i) {
