@@ -13,6 +13,7 @@ velmora_test(pruebas_codigos_qr
   ImagenesTarjetaTest.cpp
   AvisoQrTest.cpp
   ArbolGruposQrTest.cpp
-  CodigosQrScreenTest.cpp)
-target_link_libraries(pruebas_codigos_qr PRIVATE PkgConfig::ZBAR Qt6::Svg PkgConfig::LIBZIP)
+  CodigosQrScreenTest.cpp
+  RegistrosQrTest.cpp)
+target_link_libraries(pruebas_codigos_qr PRIVATE PkgConfig::ZBAR Qt6::Svg PkgConfig::LIBZIP ${LIBCSV_BIBLIOTECA})
 target_include_directories(pruebas_codigos_qr PRIVATE "${PROJECT_SOURCE_DIR}/tests/backend")

@@ -1,6 +1,7 @@
 #include "CodigosQrScreen.h"
 
 #include "DialogosGruposQr.h"
+#include "RegistrosQr.h"
 #include "TarjetasCodigosQr.h"
 #include "TokensCodigosQr.h"
 #include "ZipGrupoQr.h"
@@ -326,6 +327,22 @@ QCoro::Task<QString> elegirRutaGuardar(QWidget* contexto, QString sugerido, QStr
         co_return QString();
     DialogoArchivos::recordar(DialogoArchivos::Clase::Documento, elegidos.first());
     co_return elegidos.first();
+}
+
+// La pregunta antes de borrar un registro; falso si la pestaña ya no está.
+QCoro::Task<bool> preguntarBorrarRegistro(QPointer<QWidget> contexto, RegistroQr registro)
+{
+    if (!contexto)
+        co_return false;
+    TextosConfirmar t;
+    t.boton = u"Borrar"_s;
+    t.mensaje = u"Se borran sus datos de este QR. No se puede deshacer."_s;
+    t.titulo = u"Borrar registro"_s;
+    t.icono = IconoMaterial(0xef66);
+    t.peligro = true;
+    t.subtitulo = registro.nombre + u" · "_s + registro.empresa;
+    t.anchoMaximo = 400;
+    co_return co_await confirmar(contexto, std::move(t));
 }
 
 } // namespace CodigosQrScreenInterno
@@ -839,8 +856,8 @@ void CodigosQrScreen::_menuCodigo(const CodigoQr& qr, const QString& valor)
         _cambiarActivo(qr);
     else if (valor == u"eliminar"_s)
         _eliminar(qr);
-    else if (valor == u"registros"_s && alVerRegistros)
-        alVerRegistros(qr);
+    else if (valor == u"registros"_s)
+        _verRegistros(qr);
 }
 
 void CodigosQrScreen::_menuGrupo(const GrupoQr& grupo, const QString& valor)
@@ -1190,4 +1207,38 @@ QCoro::Task<> CodigosQrScreen::_descargarGrupo(GrupoQr grupo, bool svg)
     --_guardando;
     if (fallo)
         _error(u"No se pudo preparar el ZIP: "_s + *fallo);
+}
+
+QCoro::Task<> CodigosQrScreen::_verRegistros(CodigoQr qr)
+{
+    QPointer<CodigosQrScreen> yo(this);
+    ListaRegistrosQr::Exportar exportar = [yo, qr](QList<RegistroQr> lista) {
+        if (yo)
+            yo->_exportarRegistros(qr, std::move(lista));
+    };
+    QPointer<QWidget> contexto(this);
+    ListaRegistrosQr::PreguntarBorrar preguntar = [contexto](RegistroQr r) {
+        return CodigosQrScreenInterno::preguntarBorrarRegistro(contexto, std::move(r));
+    };
+    auto dialogo = mostrarRegistrosQr(this, qr, _repositorio, std::move(exportar), std::move(preguntar));
+    co_await std::move(dialogo);
+    if (!yo)
+        co_return;
+    // Los borrados cambian las cuentas y las píldoras.
+    auto recarga = _controlador->cargar();
+    co_await std::move(recarga);
+}
+
+QCoro::Task<> CodigosQrScreen::_exportarRegistros(CodigoQr qr, QList<RegistroQr> registros)
+{
+    QPointer<CodigosQrScreen> yo(this);
+    ++_guardando;
+    auto guardar = _guardarBytes(RegistrosQr::csv(registros), u"CSV"_s, u"csv"_s,
+                                 u"Registros "_s + nombreArchivoQr(qr.nombre), u"Registros guardados"_s);
+    const auto fallo = co_await std::move(guardar);
+    if (!yo)
+        co_return;
+    --_guardando;
+    if (fallo)
+        _error(u"No se pudieron guardar los registros: "_s + *fallo);
 }

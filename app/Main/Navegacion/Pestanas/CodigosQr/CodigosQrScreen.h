@@ -75,10 +75,9 @@ public:
     // Solo para pruebas: otro modo de elegir la ruta al guardar.
     void ponerElegirRutaParaPruebas(ElegirRuta elegir) { _elegirRuta = std::move(elegir); }
 
-    // Lo que hacen el diálogo de edición, el de ver y los registros, cuando los haya.
+    // Lo que hacen el diálogo de edición y el de ver, cuando los haya.
     std::function<void(std::optional<CodigoQr>)> alEditar;
     std::function<void(CodigoQr)> alVer;
-    std::function<void(CodigoQr)> alVerRegistros;
 
 protected:
     void alRefrescar() override;
@@ -120,6 +119,8 @@ private:
     QString _nombreNivel(std::optional<qint64> grupoId) const;
     QList<CodigoQr> _qrsDelSubarbol(qint64 grupoId) const;
     void _menuCodigo(const CodigoQr& qr, const QString& valor);
+    QCoro::Task<> _verRegistros(CodigoQr qr);
+    QCoro::Task<> _exportarRegistros(CodigoQr qr, QList<RegistroQr> registros);
     void _menuGrupo(const GrupoQr& grupo, const QString& valor);
 
     QCoro::Task<> _nuevoGrupo();

@@ -1,5 +1,6 @@
 #include "TarjetasCodigosQr.h"
 
+#include "RegistrosQr.h"
 #include "TokensCodigosQr.h"
 #include "VistaQr.h"
 
@@ -467,9 +468,8 @@ void TarjetaCodigoQr::pintarColumna(QPainter& p, const QRectF& r)
     abajo -= m.height() + 6;
     _rectRegistros.reset();
     if (TextosTarjetaQr::conRegistros(_qr)) {
-        const QString texto = QString::number(_qr.registros) +
-                              (_qr.registros == 1 ? u" registro"_s : u" registros"_s) +
-                              (_qr.pideRegistro() ? QString() : u" · sin pedir"_s);
+        const QString texto = RegistrosQr::textoPildora(_qr.registros) +
+                              (_qr.pideRegistro() ? QString() : u" (ya no lo pide)"_s);
         _rectRegistros = pintarPildora(p, texto, QPointF(r.left(), abajo), &TokensCodigosQr::iconoPersonas);
         abajo -= 28;
     }
