@@ -14,6 +14,7 @@ velmora_test(pruebas_codigos_qr
   AvisoQrTest.cpp
   ArbolGruposQrTest.cpp
   CodigosQrScreenTest.cpp
-  RegistrosQrTest.cpp)
+  RegistrosQrTest.cpp
+  DialogoQrTest.cpp)
 target_link_libraries(pruebas_codigos_qr PRIVATE PkgConfig::ZBAR Qt6::Svg PkgConfig::LIBZIP ${LIBCSV_BIBLIOTECA})
 target_include_directories(pruebas_codigos_qr PRIVATE "${PROJECT_SOURCE_DIR}/tests/backend")

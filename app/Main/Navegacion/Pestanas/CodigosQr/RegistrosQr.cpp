@@ -12,6 +12,7 @@
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Rejilla/AreaTransparente.h"
 #include "Kit/Tokens.h"
+#include "Plataforma/Toolkit/Animacion.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -21,11 +22,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPainterPath>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <csv.h>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -84,9 +88,79 @@ protected:
     }
 };
 
+// El interruptor de las opciones de registro.
+class InterruptorRegistro final : public QAbstractButton
+{
+public:
+    explicit InterruptorRegistro(QWidget* padre) : QAbstractButton(padre)
+    {
+        setObjectName(u"pedirRegistroQr"_s);
+        setCheckable(true);
+        setCursor(Qt::PointingHandCursor);
+        setFixedSize(44, 26);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgba(isChecked() ? TokensCodigosQr::acento : Tokens::grisApagado));
+        p.drawRoundedRect(QRectF(rect()), 13, 13);
+        p.setBrush(QColor::fromRgba(Tokens::blanco));
+        const double x = isChecked() ? width() - 23.0 : 3.0;
+        p.drawEllipse(QRectF(x, 3, 20, 20));
+    }
+};
+
+// Una ficha de retraso: marcada, en rojo de marca.
+class FichaRetraso final : public QAbstractButton
+{
+public:
+    FichaRetraso(int segundos, QWidget* padre) : QAbstractButton(padre)
+    {
+        setObjectName(u"retrasoQr_"_s + QString::number(segundos));
+        setText(RegistrosQr::etiquetaRetraso(segundos));
+        setCheckable(true);
+        setCursor(Qt::PointingHandCursor);
+        setFont(Tokens::fuente(12.5, 600));
+    }
+    QSize sizeHint() const override { return {QFontMetrics(font()).horizontalAdvance(text()) + 24, 30}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const QColor rojo = QColor::fromRgba(TokensCodigosQr::acento);
+        p.setPen(QPen(isChecked() ? rojo : QColor::fromRgba(TokensCodigosQr::bordeTarjeta), 1));
+        p.setBrush(isChecked() ? QColor::fromRgba(TokensCodigosQr::fondoPildora)
+                               : QColor::fromRgba(Tokens::blanco));
+        p.drawRoundedRect(r, 15, 15);
+        p.setPen(isChecked() ? rojo : QColor::fromRgba(TokensCodigosQr::titulo));
+        p.drawText(rect(), Qt::AlignCenter, text());
+    }
+};
+
 } // namespace RegistrosQrInterno
 
 namespace RegistrosQr {
+
+QList<int> retrasos()
+{
+    return {0, 5, 10, 20, 30, 60, 120};
+}
+
+QString etiquetaRetraso(int segundos)
+{
+    if (segundos == 0)
+        return u"Al momento"_s;
+    if (segundos < 60)
+        return QString::number(segundos) + u" s"_s;
+    return QString::number(segundos / 60) + u" min"_s;
+}
 
 QString textoPildora(int registros)
 {
@@ -387,4 +461,110 @@ QCoro::Task<> mostrarRegistrosQr(QWidget* contexto, CodigoQr qr, CodigosQrReposi
     };
     const auto r = co_await mostrarDialogoEditorVariante(contexto, std::move(constructor));
     (void)r;
+}
+
+OpcionesRegistroQr::OpcionesRegistroQr(bool registro, int retraso,
+                                       std::function<void(bool)> alCambiarRegistro,
+                                       std::function<void(int)> alCambiarRetraso, QWidget* padre)
+    : QWidget(padre), _registro(registro), _retraso(retraso),
+      _alCambiarRegistro(std::move(alCambiarRegistro)), _alCambiarRetraso(std::move(alCambiarRetraso)),
+      _interruptor(new RegistrosQrInterno::InterruptorRegistro(this)),
+      _hueco(new Animacion(std::chrono::milliseconds(220), this))
+{
+    using namespace RegistrosQrInterno;
+    setObjectName(u"opcionesRegistroQr"_s);
+    _interruptor->setChecked(registro);
+    _titulo = texto(u"Pedir datos a quien lo escanee"_s, 14, 600, TokensCodigosQr::titulo, this);
+    _explicacion =
+        texto(u"Empresa, nombre y email, con la aceptación de la política de privacidad. Solo se le "
+              u"pide una vez en cada dispositivo."_s,
+              12.5, 400, TokensCodigosQr::textoGris, this);
+    _explicacion->setWordWrap(true);
+    _rotulo = texto(u"Antes de pedirlos, deja verlo"_s, 12.5, 600, TokensCodigosQr::textoGris, this);
+    for (int s : RegistrosQr::retrasos()) {
+        auto* f = new FichaRetraso(s, this);
+        f->setChecked(s == retraso);
+        connect(f, &QAbstractButton::clicked, this, [this, s] {
+            _retraso = s;
+            for (QAbstractButton* x : _fichas)
+                x->setChecked(x->objectName() == u"retrasoQr_"_s + QString::number(s));
+            if (_alCambiarRetraso)
+                _alCambiarRetraso(s);
+        });
+        _fichas << f;
+    }
+    _hueco->setValor(registro ? 1.0 : 0.0);
+    connect(_hueco, &Animacion::cambiado, this, [this] {
+        updateGeometry();
+        _colocar();
+        update();
+    });
+    connect(_interruptor, &QAbstractButton::toggled, this, [this](bool si) {
+        _registro = si;
+        if (si)
+            _hueco->adelante();
+        else
+            _hueco->atras();
+        if (_alCambiarRegistro)
+            _alCambiarRegistro(si);
+    });
+    _colocar();
+}
+
+double OpcionesRegistroQr::apertura() const
+{
+    return _hueco->valor();
+}
+
+QSize OpcionesRegistroQr::sizeHint() const
+{
+    const int ancho = std::max(width(), 360);
+    const int arriba =
+        16 + std::max(26, _titulo->sizeHint().height() + 4 + _explicacion->heightForWidth(ancho - 32 - 56)) +
+        16;
+    const int abajo = 8 + _rotulo->sizeHint().height() + 8 + 30 + 16;
+    return {ancho, arriba + static_cast<int>(std::round(abajo * _hueco->valor()))};
+}
+
+void OpcionesRegistroQr::resizeEvent(QResizeEvent* evento)
+{
+    QWidget::resizeEvent(evento);
+    _colocar();
+}
+
+void OpcionesRegistroQr::_colocar()
+{
+    const int ancho = width();
+    _interruptor->move(ancho - 16 - _interruptor->width(), 16);
+    const int textoAncho = ancho - 32 - 56;
+    _titulo->setGeometry(16, 16, textoAncho, _titulo->sizeHint().height());
+    const int altoExplicacion = _explicacion->heightForWidth(textoAncho);
+    _explicacion->setGeometry(16, _titulo->geometry().bottom() + 5, textoAncho, altoExplicacion);
+    int y = std::max(16 + 26, _explicacion->geometry().bottom() + 1) + 16 + 8;
+    _rotulo->setGeometry(16, y, ancho - 32, _rotulo->sizeHint().height());
+    y += _rotulo->sizeHint().height() + 8;
+    int x = 16;
+    for (QAbstractButton* f : _fichas) {
+        const QSize s = f->sizeHint();
+        f->setGeometry(x, y, s.width(), s.height());
+        x += s.width() + 8;
+    }
+    const bool abierto = _hueco->valor() > 0;
+    _rotulo->setVisible(abierto);
+    for (QAbstractButton* f : _fichas)
+        f->setVisible(abierto);
+}
+
+void OpcionesRegistroQr::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor fondo = QColor::fromRgba(TokensCodigosQr::acento);
+    fondo.setAlphaF(static_cast<float>(TokensCodigosQr::alfaCaja * (_registro ? 1.0 : 0.0)));
+    QPainterPath c;
+    c.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+    if (_registro)
+        p.fillPath(c, fondo);
+    p.setPen(QPen(QColor::fromRgba(TokensCodigosQr::bordeCaja), 1));
+    p.drawPath(c);
 }
