@@ -63,7 +63,8 @@ QWidget* construirPedirTexto(ContextoDialogoEditor d, const QString& titulo,
     auto* aceptarBoton = new BotonDialogoPrincipal(
         opciones.etiquetaAceptar.isEmpty() ? u"Aceptar"_s : opciones.etiquetaAceptar, aceptar);
     aceptarBoton->setObjectName(u"aceptarPedirTexto"_s);
-    QWidget* contenido = decoracionCampoEditor(campo, u"Nombre"_s);
+    QWidget* contenido = decoracionCampoEditor(
+        campo, opciones.etiqueta.isEmpty() ? u"Nombre"_s : opciones.etiqueta, opciones.pista);
     if (opciones.explicacion) {
         // La explicación, 12,5 en gris, sobre el campo.
         auto* caja = new QWidget;
@@ -84,10 +85,10 @@ QWidget* construirPedirTexto(ContextoDialogoEditor d, const QString& titulo,
     }
     return new MarcoDialogoEditor({.icono = opciones.icono,
                                    .titulo = titulo,
-                                   .subtitulo = std::nullopt,
+                                   .subtitulo = opciones.subtitulo,
                                    .contenido = contenido,
                                    .acciones = {cancelar, aceptarBoton},
-                                   .anchoMaximo = PreguntasEditor::anchoDialogo,
+                                   .anchoMaximo = opciones.anchoMaximo,
                                    .peligro = false});
 }
 

@@ -32,6 +32,12 @@ struct OpcionesPedirTexto
     // Con ella, aceptar (el botón o Intro) con un texto que no la cumple no hace nada y el diálogo sigue
     // abierto.
     std::function<bool(const QString&)> aceptable;
+    // Una línea gris bajo el título.
+    std::optional<QString> subtitulo;
+    // La etiqueta del campo (vacía, "Nombre") y su pista.
+    QString etiqueta;
+    std::optional<QString> pista;
+    double anchoMaximo = PreguntasEditor::anchoDialogo;
 };
 
 // El texto aceptado tal como se tecleó (sin recortar), o nada si se canceló o se cerró. Reanuda en el

@@ -422,8 +422,8 @@ QCoro::Task<ResultadoBackend<Nada>> CodigosQrRepositorio::moverGrupo(GrupoQr gru
     co_return nada(r);
 }
 
-QCoro::Task<ResultadoBackend<Nada>> CodigosQrRepositorio::crearGrupo(QString nombre,
-                                                                     std::optional<qint64> padreId)
+QCoro::Task<ResultadoBackend<GrupoQr>> CodigosQrRepositorio::crearGrupo(QString nombre,
+                                                                        std::optional<qint64> padreId)
 {
     using namespace CodigosQrRepositorioInterno;
     if (!_cliente)
@@ -431,8 +431,13 @@ QCoro::Task<ResultadoBackend<Nada>> CodigosQrRepositorio::crearGrupo(QString nom
     json fila = json::object();
     fila["nombre"] = nombre.toStdString();
     fila["padre_id"] = nuloO(padreId);
-    const auto r = co_await _cliente->desde(u"qr_grupos"_s).insertar(fila).ejecutar();
-    co_return nada(r);
+    const auto r = co_await _cliente->desde(u"qr_grupos"_s).insertar(fila).devolver().unico().ejecutar();
+    if (!r.ok())
+        co_return r.error();
+    auto grupo = GrupoQr::desdeFila(r->datos);
+    if (!grupo.ok())
+        co_return invalida(grupo.error().mensaje);
+    co_return grupo.valor();
 }
 
 QCoro::Task<ResultadoBackend<Nada>> CodigosQrRepositorio::renombrarGrupo(GrupoQr grupo, QString nombre)

@@ -142,7 +142,9 @@ public:
     QCoro::Task<ResultadoBackend<Nada>> fijarGrupo(GrupoQr grupo, bool fijar);
     QCoro::Task<ResultadoBackend<Nada>> moverQr(CodigoQr qr, std::optional<qint64> grupoId);
     QCoro::Task<ResultadoBackend<Nada>> moverGrupo(GrupoQr grupo, std::optional<qint64> padreId);
-    QCoro::Task<ResultadoBackend<Nada>> crearGrupo(QString nombre, std::optional<qint64> padreId);
+    // La fila creada, tal como la devuelve la inserción (la de este usuario, aunque otro cree a la vez otra
+    // del mismo nombre).
+    QCoro::Task<ResultadoBackend<GrupoQr>> crearGrupo(QString nombre, std::optional<qint64> padreId);
     QCoro::Task<ResultadoBackend<Nada>> renombrarGrupo(GrupoQr grupo, QString nombre);
     QCoro::Task<ResultadoBackend<Nada>> eliminar(CodigoQr qr);
     QCoro::Task<ResultadoBackend<Nada>> eliminarGrupo(GrupoQr grupo);

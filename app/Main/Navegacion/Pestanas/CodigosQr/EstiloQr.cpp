@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImageReader>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -59,6 +61,14 @@ QCache<QString, std::shared_ptr<const MatrizQr>>& cacheMatrices()
 
 QString rutaLogoPruebas;
 std::optional<LogoQr> logoLeido;
+
+// Las imágenes de un ZIP se dibujan fuera del hilo de la interfaz mientras los azulejos dibujan en él: la
+// caché de matrices y el logotipo leído se tocan con este cerrojo.
+QMutex& cerrojoDibujo()
+{
+    static QMutex cerrojo;
+    return cerrojo;
+}
 
 // Lienzo de QPainter (pantalla y PNG): escala en píxeles por módulo.
 class LienzoPintor final : public LienzoQr
@@ -318,8 +328,11 @@ Resultado<std::shared_ptr<const MatrizQr>, ErrorQr> matrizQr(const QString& text
 {
     using namespace EstiloQrInterno;
     const QString clave = (estilo.logo ? u"H:"_s : u"M:"_s) + texto;
-    if (auto* guardada = cacheMatrices().object(clave))
-        return *guardada;
+    {
+        const QMutexLocker bloqueo(&cerrojoDibujo());
+        if (auto* guardada = cacheMatrices().object(clave))
+            return *guardada;
+    }
     const QByteArray datos = texto.toUtf8();
     QRcode* codigo = QRcode_encodeData(static_cast<int>(datos.size()),
                                        reinterpret_cast<const unsigned char*>(datos.constData()), 0,
@@ -334,6 +347,7 @@ Resultado<std::shared_ptr<const MatrizQr>, ErrorQr> matrizQr(const QString& text
         matriz->oscuros[i] = codigo->data[i] & 1u;
     QRcode_free(codigo);
     std::shared_ptr<const MatrizQr> constante = std::move(matriz);
+    const QMutexLocker bloqueo(&cerrojoDibujo());
     cacheMatrices().insert(clave, new std::shared_ptr<const MatrizQr>(constante));
     return constante;
 }
@@ -450,6 +464,7 @@ void pintarQr(QPainter& pintor, const QRectF& destino, const MatrizQr& matriz, c
 void ponerRutaLogoQrParaPruebas(const QString& ruta)
 {
     using namespace EstiloQrInterno;
+    const QMutexLocker bloqueo(&cerrojoDibujo());
     rutaLogoPruebas = ruta;
     logoLeido.reset();
 }
@@ -457,6 +472,7 @@ void ponerRutaLogoQrParaPruebas(const QString& ruta)
 Resultado<LogoQr, ErrorQr> cargarLogoQr()
 {
     using namespace EstiloQrInterno;
+    const QMutexLocker bloqueo(&cerrojoDibujo());
     if (logoLeido)
         return *logoLeido;
     const QString ruta =

@@ -4,7 +4,7 @@
 #include "Kit/Tokens.h"
 
 // Códigos QR: el aviso antes de borrar archivos que usan (caja teñida con su borde, filas con icono, nombre y
-// archivo) y el icono de los códigos.
+// archivo), el icono de los códigos, la pestaña (azulejos, migas, mensajes) y sus iconos.
 namespace TokensCodigosQr {
 inline constexpr QRgb acento = Tokens::rojoMarca;
 inline constexpr QRgb textoFuerte = Tokens::textoPanel;
@@ -19,4 +19,42 @@ inline constexpr QRgb fondoQr = Tokens::blanco;
 inline constexpr QRgb colorQrPorOmision = Tokens::negro;
 // Lo transparente de una imagen de tarjeta que pasa a JPEG.
 inline constexpr QRgb fondoJpeg = Tokens::blanco;
+
+// La pestaña.
+inline constexpr QRgb fondoPestana = Tokens::fondoPagina;
+inline constexpr QRgb fondoTarjeta = Tokens::blanco;
+inline constexpr QRgb bordeTarjeta = Tokens::bordeClaro;
+inline constexpr double alfaBordeEncima = 0.35;
+inline constexpr QRgb sombraTarjeta = Tokens::sombraCorta;
+inline constexpr QRgb sombraTarjetaEncima = Tokens::sombraMedia;
+inline constexpr QRgb titulo = Tokens::textoCasiNegro;
+inline constexpr QRgb textoGris = Tokens::textoSecundarioOpaco;
+inline constexpr QRgb fondoPildora = Tokens::rojoMarcaSuave;
+inline constexpr double alfaGrupo = 0.06;
+inline constexpr double alfaGrupoEncima = 0.10;
+inline constexpr double opacidadApagado = 0.30;
+inline constexpr double opacidadMiniaturaApagada = 0.35;
+inline constexpr QRgb fondoMiga = Tokens::blanco;
+inline constexpr double alfaMigaSoltar = 0.10;
+inline constexpr QRgb fondoCampo = Tokens::blanco;
+inline constexpr QRgb iconoFilaActual = Tokens::textoLeyenda;
+inline constexpr QRgb mensajeError = Tokens::rojoError;
+inline constexpr QRgb mensajeExito = Tokens::verdeGuardado;
+inline constexpr QRgb mensajeEspera = Tokens::tintaOscura;
+
+inline constexpr IconoMaterial iconoCarpetaAbierta{0xe2c8};
+inline constexpr IconoMaterial iconoNuevaCarpeta{0xe2cc};
+inline constexpr IconoMaterial iconoMoverACarpeta{0xe675};
+inline constexpr IconoMaterial iconoBorrarCarpeta{0xeb34};
+inline constexpr IconoMaterial iconoNubeApagada{0xe2c1};
+inline constexpr IconoMaterial iconoBuscar{0xe8b6};
+inline constexpr IconoMaterial iconoEnlace{0xe157};
+inline constexpr IconoMaterial iconoDocumento{0xe873};
+inline constexpr IconoMaterial iconoInsignia{0xea67};
+inline constexpr IconoMaterial iconoPausa{0xe034};
+inline constexpr IconoMaterial iconoActivar{0xe037};
+inline constexpr IconoMaterial iconoDescargar{0xf090};
+inline constexpr IconoMaterial iconoCopiar{0xe14d};
+inline constexpr IconoMaterial iconoPersonas{0xe7fb};
+inline constexpr IconoMaterial iconoArchivoZip{0xeb6b};
 } // namespace TokensCodigosQr

@@ -38,6 +38,14 @@ void VistaQr::ponerCodigo(QString texto, EstiloQr estilo)
     update();
 }
 
+void VistaQr::setOpacidad(double opacidad)
+{
+    if (opacidad == _opacidad)
+        return;
+    _opacidad = opacidad;
+    update();
+}
+
 QRectF VistaQr::rectanguloEn(QSizeF area) const
 {
     const auto matriz = matrizQr(_texto, _estilo);
@@ -92,5 +100,6 @@ void VistaQr::paintEvent(QPaintEvent* /*evento*/)
                      std::max<int>(1, static_cast<int>(dibujo.sizeInBytes() / 1024)));
     }
     QPainter p(this);
+    p.setOpacity(_opacidad);
     p.drawImage(QPointF(std::round(r.left()), std::round(r.top())), dibujo);
 }

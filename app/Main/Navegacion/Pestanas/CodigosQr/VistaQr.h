@@ -20,6 +20,9 @@ public:
     void ponerCodigo(QString texto, EstiloQr estilo);
     const QString& texto() const { return _texto; }
     const EstiloQr& estilo() const { return _estilo; }
+    // La opacidad con que se pinta el dibujo (el de un código que no funciona se ve apagado).
+    void setOpacidad(double opacidad);
+    double opacidad() const { return _opacidad; }
 
     // El rectángulo del dibujo dentro de un área de ese tamaño (centrado, con la proporción de su dibujo).
     QRectF rectanguloEn(QSizeF area) const;
@@ -35,4 +38,5 @@ private:
     QString _texto;
     EstiloQr _estilo;
     QImage _logo;
+    double _opacidad = 1;
 };
