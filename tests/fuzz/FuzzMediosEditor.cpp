@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t n)
     if (n < 5)
         return 0;
     const QStringList& extensiones = extensionesImagen();
-    const QString extension = extensiones[datos[0] % extensiones.size()];
+    const QString& extension = extensiones[datos[0] % extensiones.size()];
     const QPointF centro(datos[1] * 8.0, datos[2] * 5.0);
     const QSizeF pantalla(320 + datos[3] * 8.0, 240 + datos[4] * 4.0);
     const QByteArray bytes(reinterpret_cast<const char*>(datos) + 5, static_cast<qsizetype>(n - 5));
