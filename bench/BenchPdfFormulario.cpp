@@ -113,6 +113,21 @@ static void PdfFormulario40Campos(benchmark::State& estado)
 }
 BENCHMARK(PdfFormulario40Campos)->Unit(benchmark::kMillisecond);
 
+// Para repartir el tiempo: el mismo formulario sin sus dos firmas ni el logo (las imágenes que el PDF
+// comprime).
+static void PdfFormularioSinImagenes(benchmark::State& estado)
+{
+    DatosPdfFormulario d = BenchPdfFormularioInterno::formulario();
+    d.firmas.clear();
+    d.logo.clear();
+    for (auto _ : estado) {
+        const std::string pdf = GeneradorPdf::generar(d);
+        benchmark::DoNotOptimize(pdf.data());
+    }
+    estado.SetItemsProcessed(estado.iterations());
+}
+BENCHMARK(PdfFormularioSinImagenes)->Unit(benchmark::kMillisecond);
+
 static void PdfMinimoCairo(benchmark::State& estado)
 {
     for (auto _ : estado) {

@@ -81,3 +81,15 @@ ALTER POLICY archivos_leer ON public.archivos
 -- Los listados del almacén buscan por el principio del nombre (name LIKE 'carpeta/%'); con la intercalación
 -- de la base el índice único no sirve para eso y cada listado recorría todos los objetos.
 CREATE INDEX objects_prefijo_idx ON storage.objects (bucket_id, name text_pattern_ops);
+-- El índice solo sirve si el prefijo llega también como rango de bytes (name ~>=~ y ~<~, a prueba de fugas:
+-- LIKE no lo es y bajo las reglas de fila se evalúa después de ellas); lo pone el servicio de almacenamiento.
+-- Leer un objeto del cubo "archivos" pregunta también una sola vez por consulta si quien lee es
+-- administrador: la regla lo preguntaba dos veces por objeto listado. Las formas de ruta admitidas no cambian.
+ALTER POLICY archivos_objetos_leer ON storage.objects
+    USING (bucket_id = 'archivos' AND CASE
+        WHEN (storage.foldername(name))[1] = 'papelera'
+            THEN array_length(storage.foldername(name), 1) = 2
+                 AND ((SELECT public.es_admin()) OR public.archivo_accesible((storage.foldername(name))[2], false))
+        ELSE array_length(storage.foldername(name), 1) = 1
+             AND ((SELECT public.es_admin()) OR public.carpeta_visible((storage.foldername(name))[1]))
+    END);

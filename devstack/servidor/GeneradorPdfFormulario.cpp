@@ -86,6 +86,75 @@ Superficie imagenPng(const std::string& bytes)
     return s;
 }
 
+// Pinta la imagen con su esquina en (x, y) a la escala `escala`. Solo va al PDF el recuadro de sus píxeles no
+// transparentes (lo de fuera no pinta nada): el lienzo de una firma es casi todo transparente y el PDF
+// comprime cada píxel que se incrusta, lo más caro del documento.
+void pintarImagen(cairo_t* cr, cairo_surface_t* imagen, double x, double y, double escala)
+{
+    cairo_surface_flush(imagen);
+    const int ancho = cairo_image_surface_get_width(imagen);
+    const int alto = cairo_image_surface_get_height(imagen);
+    const int paso = cairo_image_surface_get_stride(imagen);
+    const unsigned char* datos = cairo_image_surface_get_data(imagen);
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = ancho;
+    int y1 = alto;
+    if (datos && cairo_image_surface_get_format(imagen) == CAIRO_FORMAT_ARGB32) {
+        x0 = ancho;
+        y0 = alto;
+        x1 = 0;
+        y1 = 0;
+        for (int fy = 0; fy < alto; ++fy) {
+            const unsigned char* fila = datos + static_cast<std::ptrdiff_t>(fy) * paso;
+            int primera = -1;
+            int ultima = -1;
+            for (int fx = 0; fx < ancho; ++fx) {
+                std::uint32_t pixel;
+                std::memcpy(&pixel, fila + static_cast<std::ptrdiff_t>(fx) * 4, 4);
+                if (pixel >> 24) {
+                    if (primera < 0)
+                        primera = fx;
+                    ultima = fx;
+                }
+            }
+            if (primera < 0)
+                continue;
+            x0 = std::min(x0, primera);
+            x1 = std::max(x1, ultima + 1);
+            y0 = std::min(y0, fy);
+            y1 = fy + 1;
+        }
+        if (x1 <= x0 || y1 <= y0)
+            return; // toda transparente: no pinta nada
+    }
+    cairo_surface_t* fuenteImagen = imagen;
+    Superficie recorte(nullptr, &cairo_surface_destroy);
+    if (x0 > 0 || y0 > 0 || x1 < ancho || y1 < alto) {
+        recorte.reset(cairo_image_surface_create(cairo_image_surface_get_format(imagen), x1 - x0, y1 - y0));
+        if (cairo_surface_status(recorte.get()) == CAIRO_STATUS_SUCCESS) {
+            unsigned char* destino = cairo_image_surface_get_data(recorte.get());
+            const int pasoDestino = cairo_image_surface_get_stride(recorte.get());
+            for (int fy = y0; fy < y1; ++fy)
+                std::memcpy(destino + static_cast<std::ptrdiff_t>(fy - y0) * pasoDestino,
+                            datos + static_cast<std::ptrdiff_t>(fy) * paso +
+                                static_cast<std::ptrdiff_t>(x0) * 4,
+                            static_cast<std::size_t>(x1 - x0) * 4);
+            cairo_surface_mark_dirty(recorte.get());
+            fuenteImagen = recorte.get();
+        } else {
+            x0 = 0;
+            y0 = 0;
+        }
+    }
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, escala, escala);
+    cairo_set_source_surface(cr, fuenteImagen, x0, y0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
 // Texto UTF-8 válido para Pango (lo que no lo es se cambia por el carácter de sustitución).
 std::string utf8(const std::string& t)
 {
@@ -211,6 +280,13 @@ public:
     void parrafo(const std::string& t, Estilo e, std::uint32_t color, double x, double ancho)
     {
         PangoLayout* l = maquetar(t, e, ancho);
+        parrafo(l, color, x);
+        g_object_unref(l);
+    }
+
+    // Lo mismo con un texto ya maquetado (el que se midió antes no se maqueta dos veces).
+    void parrafo(PangoLayout* l, std::uint32_t color, double x)
+    {
         PangoLayoutIter* it = pango_layout_get_iter(l);
         double origen = _y; // la y de la página en la que cae el alto 0 de la maquetación
         do {
@@ -229,7 +305,6 @@ public:
             _y = origen + abajo;
         } while (pango_layout_iter_next_line(it));
         pango_layout_iter_free(it);
-        g_object_unref(l);
     }
 
     // Un texto en un sitio fijo (cabecera, pie): sin saltos de página.
@@ -237,13 +312,19 @@ public:
                 bool unaLinea, PangoAlignment alineado = PANGO_ALIGN_LEFT)
     {
         PangoLayout* l = maquetar(t, e, ancho, unaLinea);
+        const double h = fijo(l, color, x, y, alineado);
+        g_object_unref(l);
+        return h;
+    }
+
+    double fijo(PangoLayout* l, std::uint32_t color, double x, double y,
+                PangoAlignment alineado = PANGO_ALIGN_LEFT)
+    {
         pango_layout_set_alignment(l, alineado);
         fuente(_cr, color);
         cairo_move_to(_cr, x, y);
         pango_cairo_show_layout(_cr, l);
-        const double h = alto(l);
-        g_object_unref(l);
-        return h;
+        return alto(l);
     }
 
     void cabecera()
@@ -278,12 +359,7 @@ public:
             const double s = std::min(anchoLogo / w, altoLogo / h);
             const double x = GeneradorPdf::anchoPagina - margen - w * s;
             const double yl = (altoBanda - h * s) / 2;
-            cairo_save(_cr);
-            cairo_translate(_cr, x, yl);
-            cairo_scale(_cr, s, s);
-            cairo_set_source_surface(_cr, logo.get(), 0, 0);
-            cairo_paint(_cr);
-            cairo_restore(_cr);
+            pintarImagen(_cr, logo.get(), x, yl, s);
         }
         _y = altoBanda + 20;
     }
@@ -294,13 +370,13 @@ public:
         const std::string lineas = "Formulario: " + titulo() + "\nFecha: " + _datos.fecha;
         PangoLayout* l = maquetar(lineas, estiloValor, ancho - 24);
         const double h = alto(l) + 24 + 14;
-        g_object_unref(l);
         fuente(_cr, colorCaja);
         cairo_rectangle(_cr, margen, _y, ancho, h);
         cairo_fill(_cr);
         const double y0 = _y;
         fijo("Datos de control", estiloEtiqueta, colorEtiqueta, margen + 12, y0 + 10, ancho - 24, true);
-        fijo(lineas, estiloValor, colorTexto, margen + 12, y0 + 24, ancho - 24, false);
+        fijo(l, colorTexto, margen + 12, y0 + 24);
+        g_object_unref(l);
         _y = y0 + h + 18;
     }
 
@@ -309,11 +385,11 @@ public:
         const double ancho = GeneradorPdf::anchoPagina - 2 * margen;
         PangoLayout* l = maquetar(t, estiloSeccion, ancho);
         const double h = alto(l);
-        g_object_unref(l);
         // El título no se queda solo al final de una página: con él, sitio para una línea de campo.
         reservar(h + 40);
         _y += 4;
-        parrafo(t, estiloSeccion, _datos.estilo.colorSeccion, margen, ancho);
+        parrafo(l, _datos.estilo.colorSeccion, margen);
+        g_object_unref(l);
         _y += 3;
         fuente(_cr, colorRaya);
         cairo_rectangle(_cr, margen, _y, ancho, 0.8);
@@ -335,12 +411,7 @@ public:
             const double h = cairo_image_surface_get_height(imagen.get());
             const double s = std::min({anchoFirma / w, altoFirma / h, 1.0});
             reservar(h * s + 10);
-            cairo_save(_cr);
-            cairo_translate(_cr, margen, _y);
-            cairo_scale(_cr, s, s);
-            cairo_set_source_surface(_cr, imagen.get(), 0, 0);
-            cairo_paint(_cr);
-            cairo_restore(_cr);
+            pintarImagen(_cr, imagen.get(), margen, _y, s);
             _y += h * s;
         } else {
             parrafo(valor, estiloValor, colorTexto, margen, ancho);
@@ -358,14 +429,15 @@ public:
         const std::string derecha =
             "Resp. ID: " + _datos.respuestaId + "  \u2022  Página " + std::to_string(_pagina);
         PangoLayout* l = maquetar(derecha, estiloPie, ancho / 2, true);
+        // Alineado antes de medir: cambiarlo después lo volvería a maquetar entero.
+        pango_layout_set_alignment(l, PANGO_ALIGN_RIGHT);
         int wd = 0;
         int hd = 0;
         pango_layout_get_pixel_size(l, &wd, &hd);
-        g_object_unref(l);
         if (!_datos.estilo.textoPie.empty())
             fijo(_datos.estilo.textoPie, estiloPie, colorEtiqueta, margen, y + 8, ancho - wd - 16, true);
-        fijo(derecha, estiloPie, colorEtiqueta, margen + ancho / 2, y + 8, ancho / 2, true,
-             PANGO_ALIGN_RIGHT);
+        fijo(l, colorEtiqueta, margen + ancho / 2, y + 8, PANGO_ALIGN_RIGHT);
+        g_object_unref(l);
     }
 
     std::string titulo() const

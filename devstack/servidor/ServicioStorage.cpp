@@ -604,12 +604,23 @@ RespuestaHttp ServicioStorage::listar(const PeticionHttp& p, const Identidad& id
     if (!columnas.count(columna))
         return error("400", "InvalidRequest", "Invalid sort column");
 
-    TransaccionPg tx(_ctx.conexion, id.rol, id.claims, true);
-    auto r = tx.ejecutar(
+    // Bajo las reglas de fila, LIKE (que no es a prueba de fugas) solo se evalúa tras ellas, fila a fila, y
+    // no sirve para recorrer el índice: el prefijo va también como rango de bytes ("c/" hasta "c0", la
+    // barra más uno), que sí lo es, y el listado lee solo las filas de la carpeta.
+    std::string consulta =
         "SELECT json_build_object('name', name, 'id', id, 'updated_at', updated_at, 'created_at', "
         "created_at, 'last_accessed_at', last_accessed_at, 'metadata', metadata)::text "
-        "FROM storage.objects WHERE bucket_id = $1 AND name LIKE $2",
-        {c, escaparLike(base) + "%"});
+        "FROM storage.objects WHERE bucket_id = $1 AND name LIKE $2";
+    Parametros parametros = {c, escaparLike(base) + "%"};
+    if (!base.empty()) {
+        std::string hasta = base;
+        hasta.back() = static_cast<char>(hasta.back() + 1);
+        consulta += " AND name ~>=~ $3 AND name ~<~ $4";
+        parametros.push_back(base);
+        parametros.push_back(hasta);
+    }
+    TransaccionPg tx(_ctx.conexion, id.rol, id.claims, true);
+    auto r = tx.ejecutar(consulta, parametros);
     if (!r.ok())
         return errorPg(r.error());
     std::vector<Json> carpetas, ficheros;

@@ -146,10 +146,11 @@ TEST_F(AdminArchivos, QuienNoEsAdministradorSoloVeLoSuyoYNoPurga)
     EXPECT_EQ(delAdmin->enPapelera, 1);
 }
 
-// Más filas que una página: todas llegan, una vez cada una, con las páginas pedidas tras la primera.
+// Más filas que una página: todas llegan, una vez cada una, con las páginas pedidas tras la primera (por
+// tramos de id, y una lectura más del mayor id) y ninguna de más.
 TEST_F(AdminArchivos, LaCargaLeeTodasLasPaginas)
 {
-    // Más páginas que las que van a la vez: la ventana se rellena y las filas llegan todas y en orden.
+    // Más páginas que tramos a la vez: las filas llegan todas y en orden.
     const int paginas = AdminArchivosRepositorio::paginasEnVuelo + 3;
     const int n = (paginas - 1) * AdminArchivosRepositorio::tamanoPagina + 37;
     BaseDatosPrueba::instancia().ejecutar(
@@ -169,9 +170,41 @@ TEST_F(AdminArchivos, LaCargaLeeTodasLasPaginas)
     int lecturasArchivos = 0;
     for (const auto& [metodo, ruta] : ServidorBackendPrueba::instancia().peticiones())
         lecturasArchivos += metodo == "GET" && ruta.find("/rest/v1/archivos") != std::string::npos;
-    EXPECT_EQ(lecturasArchivos, paginas);
+    EXPECT_EQ(lecturasArchivos, paginas + 1);
     for (int i = 1; i < n; ++i)
         ASSERT_LT(carga->archivos[i - 1]["id"].get<qint64>(), carga->archivos[i]["id"].get<qint64>()) << i;
+}
+
+// Con huecos en los ids (filas borradas) y con ids de texto (las carpetas), por encima de varias páginas:
+// cada fila llega una vez y en orden.
+TEST_F(AdminArchivos, LaCargaConIdsSaltadosOTextoLeeCadaFilaUnaVez)
+{
+    const int n = 3 * AdminArchivosRepositorio::tamanoPagina + 500;
+    const int carpetas = 2 * AdminArchivosRepositorio::tamanoPagina + 3;
+    BaseDatosPrueba::instancia().ejecutar(
+        "INSERT INTO public.archivos (carpeta_id, nombre, safe_name) SELECT 'otra', 'f' || g || '.pdf', "
+        "'f' || g || '.pdf' FROM generate_series(1, " +
+        std::to_string(n) +
+        ") g;"
+        "DELETE FROM public.archivos WHERE id % 3 = 0 OR id % 1000 BETWEEN 200 AND 700;"
+        "INSERT INTO public.carpetas (id, nombre) SELECT 'c' || g, 'Carpeta ' || g FROM generate_series(1, " +
+        std::to_string(carpetas) + ") g");
+    const auto esperadas =
+        BaseDatosPrueba::instancia().consultar("SELECT count(*) FROM public.archivos WHERE activo");
+    const auto esperadasCarpetas =
+        BaseDatosPrueba::instancia().consultar("SELECT count(*) FROM public.carpetas");
+    const auto carga = esperar(repo->cargarTodo());
+    ASSERT_TRUE(carga.ok()) << carga.error().texto().toStdString();
+    EXPECT_EQ(std::to_string(carga->archivos.size()), esperadas.at(0).at(0));
+    EXPECT_EQ(ids(carga->archivos).size(), carga->archivos.size());
+    for (qsizetype i = 1; i < carga->archivos.size(); ++i)
+        ASSERT_LT(carga->archivos[i - 1]["id"].get<qint64>(), carga->archivos[i]["id"].get<qint64>()) << i;
+    EXPECT_EQ(std::to_string(carga->carpetas.size()), esperadasCarpetas.at(0).at(0));
+    EXPECT_EQ(ids(carga->carpetas).size(), carga->carpetas.size());
+    for (qsizetype i = 1; i < carga->carpetas.size(); ++i)
+        ASSERT_LT(carga->carpetas[i - 1]["id"].get<std::string>(),
+                  carga->carpetas[i]["id"].get<std::string>())
+            << i;
 }
 
 // --- Papelera -------------------------------------------------------------------------------------------

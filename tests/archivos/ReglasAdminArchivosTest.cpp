@@ -139,6 +139,33 @@ TEST(ReglasAdminArchivos, FiltroPorTextoPlegadoTipoYCarpeta)
     }
 }
 
+// Con miles de nombres (la búsqueda por el índice va de dieciséis en dieciséis bytes), el índice da lo mismo
+// que fila a fila: claves de uno, dos y más bytes, con letras de dos bytes, más largas que dieciséis, en el
+// último nombre, partidas entre dos nombres o en ninguno.
+TEST(ReglasAdminArchivos, ElIndiceDaLoMismoQueFilaAFilaConMilesDeNombres)
+{
+    std::vector<json> crudas;
+    const char* raices[] = {
+        "plano", "Plano", "memoria", "acta", "foto", "Ñandú", "informe técnico de la caldera"};
+    for (int i = 0; i < 3000; ++i)
+        crudas.push_back(
+            {{"id", i},
+             {"carpeta_id", "c" + std::to_string(i % 7)},
+             {"nombre", std::string(raices[i % 7]) + " " + std::to_string(i * 37 % 1000) + ".pdf"}});
+    crudas.push_back({{"id", 3000}, {"carpeta_id", "c0"}, {"nombre", "zzfinal único"}});
+    const auto f = filas(crudas);
+    const R::IndiceBuscador indice = R::indiceBuscador(f);
+    for (const QString& texto :
+         {u"p"_s, u"ñ"_s, u"12"_s, u"plano 12"_s, u"nandu 9"_s, u"técnico de la caldera 5"_s,
+          u"zzfinal único"_s, u"único"_s, u"pdfplano"_s, u"no está"_s, u"o"_s, u"a 1"_s}) {
+        const R::FiltroBuscador filtro{texto, R::Categoria::Todos, {}};
+        const auto esperados = R::resultados(f, filtro);
+        EXPECT_EQ(R::resultados(f, indice, filtro), esperados) << texto.toStdString();
+    }
+    EXPECT_EQ(R::resultados(f, indice, {u"zzfinal único"_s, R::Categoria::Todos, {}}).size(), 1);
+    EXPECT_TRUE(R::resultados(f, indice, {u"pdfplano"_s, R::Categoria::Todos, {}}).isEmpty());
+}
+
 TEST(ReglasAdminArchivos, DuplicadosSinTildesNiMayusculasYNuncaEnBlanco)
 {
     const auto f = filas({
@@ -153,9 +180,10 @@ TEST(ReglasAdminArchivos, DuplicadosSinTildesNiMayusculasYNuncaEnBlanco)
     });
     const auto d = R::duplicados(f);
     EXPECT_EQ(d.size(), 5);
-    EXPECT_EQ(d.value(u"1"_s), (QStringList{u"3"_s, u"7"_s}));
-    EXPECT_EQ(d.value(u"3"_s), (QStringList{u"1"_s, u"7"_s}));
-    EXPECT_EQ(d.value(u"4"_s), QStringList{u"2"_s});
+    EXPECT_EQ(d.value(u"1"_s), (QStringList{u"1"_s, u"3"_s, u"7"_s}));
+    EXPECT_EQ(d.value(u"3"_s), (QStringList{u"1"_s, u"3"_s, u"7"_s}));
+    EXPECT_EQ(d.value(u"7"_s), (QStringList{u"1"_s, u"3"_s, u"7"_s}));
+    EXPECT_EQ(d.value(u"4"_s), (QStringList{u"2"_s, u"4"_s}));
     EXPECT_FALSE(d.contains(u"5"_s));
     EXPECT_FALSE(d.contains(u"8"_s));
     EXPECT_EQ(R::textoTambienEn({u"Obra / Planos"_s, QString()}),

@@ -179,6 +179,35 @@ TEST(AlmacenamientoBackend, ListarConPrefijoYOrden)
     EXPECT_EQ(nombres(buscada.valor()), (std::vector<std::string>{"a.txt"}));
 }
 
+// El prefijo de un listado es una carpeta exacta: ni sus vecinas que empiezan igual ("p_1s", "p_10") ni las
+// que solo casarían con el comodín ("pX1") entran, y una carpeta con comodines o letras fuera de ASCII en el
+// nombre se lista entera.
+TEST(AlmacenamientoBackend, ListarSoloLaCarpetaDelPrefijo)
+{
+    auto cliente = clienteConSesion("prefijo.alm@velmora.test", "Secreto-Prefijo1", "admin");
+    auto cubo = cliente->cubo(u"diagrama-archivos"_s);
+    for (const auto& ruta : {u"p_1/a.txt"_s, u"p_1/sub/b.txt"_s, u"p_1s/c.txt"_s, u"p_10/d.txt"_s,
+                             u"pX1/e.txt"_s, u"p_1.txt"_s, u"p%ñ/f.txt"_s, u"p%ñ/g.txt"_s, u"p%ño/h.txt"_s})
+        ASSERT_TRUE(esperar(cubo.subir(ruta, "x", opcionesTexto())).ok()) << ruta.toStdString();
+    struct Caso
+    {
+        QString prefijo;
+        std::vector<std::string> esperados;
+    };
+    const Caso casos[] = {
+        {u"p_1"_s, {"sub", "a.txt"}},
+        {u"p_1/sub/"_s, {"b.txt"}},
+        {u"p_10"_s, {"d.txt"}},
+        {u"p%ñ"_s, {"f.txt", "g.txt"}},
+        {u"p_"_s, {}},
+    };
+    for (const auto& caso : casos) {
+        auto lista = esperar(cubo.listar(caso.prefijo, {}));
+        ASSERT_TRUE(lista.ok()) << caso.prefijo.toStdString();
+        EXPECT_EQ(nombres(lista.valor()), caso.esperados) << caso.prefijo.toStdString();
+    }
+}
+
 TEST(AlmacenamientoBackend, MoverCopiarYBorrar)
 {
     auto cliente = clienteConSesion("mover.alm@velmora.test", "Secreto-Mover1", "admin");

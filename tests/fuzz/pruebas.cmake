@@ -21,6 +21,7 @@ set(VELMORA_FUZZ_OBJETIVOS
   fuzz_instancia_unica
   fuzz_json_backend
   fuzz_lectura_json
+  fuzz_medios_editor
   fuzz_notas_actividad
   fuzz_nombre_seguro
   fuzz_nube
@@ -37,6 +38,7 @@ set(VELMORA_FUZZ_OBJETIVOS
   fuzz_teselas
   fuzz_texto_medios
   fuzz_trama_realtime
+  fuzz_ubicaciones_mapa
   fuzz_saneado_svg)
 set(_lanzador "")
 if(CCACHE_PROGRAM)

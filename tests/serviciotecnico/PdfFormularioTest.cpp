@@ -186,6 +186,48 @@ TEST(PdfFormulario, CabeceraFirmaYLogo)
     EXPECT_FALSE(doc.texto().contains(u"Firma adjunta"_s));
 }
 
+// Una firma cuyos trazos solo ocupan una esquina de su lienzo se pinta en el mismo sitio y del mismo tamaño
+// que con el lienzo entero (del lienzo solo va al PDF lo que no es transparente): un cuadrado en (500, 120)
+// de 60 × 50 de un lienzo de 600 × 180, a la escala de la firma (240 de ancho, 0,4), queda a 40 + 200 puntos
+// del borde y mide 24 × 20; y una firma toda transparente no pinta nada.
+TEST(PdfFormulario, LaFirmaSePintaEnSuSitioConSoloSusTrazos)
+{
+    const auto conFirma = [](const QImage& imagen) {
+        DatosPdfFormulario d = formulario(1, 1, "Texto");
+        d.estructura["secciones"][0]["elementos"].push_back(
+            Json{{"id", "firma"}, {"tipo", "firma"}, {"etiqueta", "Firma del técnico"}});
+        d.respuestas["firma"] = Json{{"tipo", "firma"}, {"valor", "firma_adjunta"}};
+        d.estilo = EstiloPdf::leer(d.estructura);
+        d.firmas["firma"] = png(imagen);
+        return GeneradorPdf::generar(d);
+    };
+    QImage lienzo(600, 180, QImage::Format_ARGB32);
+    lienzo.fill(Qt::transparent);
+    {
+        QPainter p(&lienzo);
+        p.fillRect(QRect(500, 120, 60, 50), QColor(azulFirma));
+    }
+    Documento doc(conFirma(lienzo));
+    ASSERT_EQ(doc.documento.status(), QPdfDocument::Status::Ready);
+    const QImage pagina = doc.pagina(0);
+    QRect caja;
+    for (int y = 110; y < pagina.height(); ++y)
+        for (int x = 0; x < pagina.width(); ++x)
+            if (parecido(pagina.pixel(x, y), azulFirma, 40))
+                caja |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(caja.isEmpty());
+    EXPECT_NEAR(caja.left(), 240, 1);
+    EXPECT_NEAR(caja.width(), 24, 1);
+    EXPECT_NEAR(caja.height(), 20, 1);
+
+    QImage vacia(600, 180, QImage::Format_ARGB32);
+    vacia.fill(Qt::transparent);
+    Documento sinTrazos(conFirma(vacia));
+    ASSERT_EQ(sinTrazos.documento.status(), QPdfDocument::Status::Ready);
+    EXPECT_EQ(cuantos(sinTrazos.pagina(0), azulFirma, QRect(0, 110, 595, 700)), 0);
+    EXPECT_FALSE(sinTrazos.texto().contains(u"Firma adjunta"_s));
+}
+
 // Sin estilo, la cabecera y los títulos de sección en el rojo de la marca y el subtítulo por omisión; un logo
 // que no es un PNG (o que falta) no impide el documento, y una firma sin su imagen se dice con texto.
 TEST(PdfFormulario, EstiloVacioYLogoQueFalta)

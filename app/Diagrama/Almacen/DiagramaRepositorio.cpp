@@ -62,13 +62,10 @@ QString ahoraUtc()
     return Reloj::actual().ahora().toUTC().toString(Qt::ISODateWithMs);
 }
 
+// Un real que no cabe en 64 bits no es un entero (convertirlo no estaría definido).
 std::optional<qint64> enteroFila(const json& valor)
 {
-    if (valor.is_number_integer())
-        return valor.get<qint64>();
-    if (valor.is_number_float())
-        return static_cast<qint64>(valor.get<double>());
-    return std::nullopt;
+    return FilasBackend::entero64(valor);
 }
 
 json campoFila(const json& objeto, const char* clave)
@@ -453,20 +450,6 @@ QCoro::Task<ResultadoBackend<QList<InstalacionConCloud>>> DiagramaRepositorio::i
         lista.append({cloud, *id, FilasBackend::texto(campoFila(fila, "nombre"))});
     }
     co_return lista;
-}
-
-std::optional<UbicacionInstalacion> DiagramaRepositorio::_ubicacion(const json& instalacion)
-{
-    using namespace DiagramaRepositorioInterno;
-    if (!instalacion.is_object() || campoFila(instalacion, "baja") == json(true))
-        return std::nullopt;
-    const auto lat = campoFila(instalacion, "latitud");
-    const auto lng = campoFila(instalacion, "longitud");
-    const auto id = enteroFila(campoFila(instalacion, "id"));
-    if (!lat.is_number() || !lng.is_number() || !id)
-        return std::nullopt;
-    return UbicacionInstalacion{*id, lat.get<double>(), lng.get<double>(),
-                                FilasBackend::texto(campoFila(instalacion, "nombre"))};
 }
 
 QCoro::Task<ResultadoBackend<QList<UbicacionInstalacion>>> DiagramaRepositorio::instalacionesConUbicacion()

@@ -131,9 +131,11 @@ public:
     QCoro::Task<ResultadoBackend<std::optional<UbicacionInstalacion>>> ubicacionDeEnlace(qint64 enlaceId);
     QCoro::Task<ResultadoBackend<QList<DiagramaDeEnlace>>> diagramasDeEnlaces(qint64 excluido);
 
-private:
-    // Ubicación de una instalación leída: nada si está de baja o le falta una coordenada.
+    // Ubicación de una instalación leída: nada si está de baja o le falta una coordenada (sin widgets ni
+    // backend: UbicacionesInstalaciones.cpp).
     static std::optional<UbicacionInstalacion> _ubicacion(const nlohmann::ordered_json& instalacion);
+
+private:
     // La publicación escrita fila a fila, como la hace un backend sin la función.
     QCoro::Task<ResultadoBackend<Nada>> _publicarPorFilas(qint64 enlaceId,
                                                           std::shared_ptr<const Diagrama> documento,

@@ -166,7 +166,8 @@ struct Procesada
 // reducido y codifica en PNG 6 con alfa o en JPEG 85 sin él. Falla con el error de formato si no se
 // decodifica (también si pasa del límite de memoria del lector). Para un hilo de trabajo.
 APP_EXPORT Resultado<Procesada, ErrorSubidaMedio> _procesar(QByteArray bytes);
-// El ancho y el alto de la cabecera de un GIF o un WebP (por sus bytes, sin decodificar fotogramas).
+// El ancho y el alto de la cabecera de un GIF o un WebP (por sus bytes, sin decodificar fotogramas); nada si
+// no lo es o si un lado es cero.
 APP_EXPORT std::optional<QSize> _tamanoCabecera(QByteArray bytes);
 // El tamaño de un SVG por el viewBox o por el ancho y el alto de su elemento raíz.
 APP_EXPORT std::optional<QSizeF> _tamanoSvg(const QString& texto);
@@ -177,6 +178,13 @@ APP_EXPORT std::optional<QSize> _tamanoVideo(const QString& ruta,
 // Lo mismo para un vídeo de la red: solo una dirección http o https, y libavformat no abre otros protocolos
 // (una dirección del documento nunca lee un archivo local).
 APP_EXPORT std::optional<QSize> _tamanoVideoRed(const QString& url, std::chrono::milliseconds limite);
+
+// Lo que se sube de un medio de ese grupo y esa extensión: sus bytes (los dados o, sin ellos, los del fichero
+// de `ruta`, hasta el límite del grupo) comprobados, la foto procesada, el medio medido y el SVG saneado. Un
+// vídeo se mide por el fichero de `ruta` (sin ruta, o si no se puede medir, 1280 × 720). No mira el nombre,
+// que solo va en los mensajes. Bloquea: para un hilo de trabajo.
+APP_EXPORT Resultado<MedioPreparado, ErrorSubidaMedio>
+_preparar(QString nombre, QString ruta, std::optional<QByteArray> bytes, GrupoMedio grupo, QString extension);
 
 // Los bytes son de su grupo (y de su extensión en GIF y WebP); si no, el error de formato.
 APP_EXPORT std::optional<ErrorSubidaMedio> comprobarBytes(GrupoMedio grupo, const QString& extension,

@@ -129,6 +129,50 @@ TEST(BuscarInstalacion, MayusculasYEspacioFinalCasanConCualquierCaja)
     EXPECT_EQ(EditarMapa::instalacionesBuscadas(todas, u"  "_s).size(), 4);
 }
 
+// Las filas de instalaciones con ubicación: de baja, sin coordenada o con un id que no es un entero de 64
+// bits (1e300 no se convierte) no son ubicaciones; y el pin de una queda en el rango que guarda el documento,
+// así que no se mueve al volver a abrirlo.
+TEST(UbicacionInstalacion, LasFilasSeLeenYElPinQuedaEnElRangoDelDocumento)
+{
+    using json = nlohmann::ordered_json;
+    struct Caso
+    {
+        json fila;
+        std::optional<qint64> id;
+    };
+    const Caso filas[] = {
+        {{{"id", 7}, {"nombre", "Nave"}, {"latitud", 40.4}, {"longitud", -3.7}}, 7},
+        {{{"id", 4500.0}, {"latitud", 1}, {"longitud", 2}}, 4500},
+        {{{"id", 1e300}, {"latitud", 1}, {"longitud", 2}}, std::nullopt},
+        {{{"id", -1e300}, {"latitud", 1}, {"longitud", 2}}, std::nullopt},
+        {{{"id", 18446744073709551615u}, {"latitud", 1}, {"longitud", 2}}, std::nullopt},
+        {{{"id", 8}, {"latitud", 1}, {"longitud", 2}, {"baja", true}}, std::nullopt},
+        {{{"id", 9}, {"latitud", 1}}, std::nullopt},
+    };
+    for (const auto& caso : filas) {
+        const auto u = DiagramaRepositorio::_ubicacion(caso.fila);
+        ASSERT_EQ(u.has_value(), caso.id.has_value()) << caso.fila.dump();
+        if (u)
+            EXPECT_EQ(u->id, *caso.id) << caso.fila.dump();
+    }
+
+    struct Posicion
+    {
+        double lat, lng, latPin, lngPin;
+    };
+    const Posicion posiciones[] = {{40.4, -3.7, 40.4, -3.7},
+                                   {89.9, 179.99, 85, 179.99},
+                                   {-120, 500, -85, 180},
+                                   {1e300, -1e300, 85, -180}};
+    for (const auto& p : posiciones) {
+        const PinMapa pin = EditarMapa::pinDeInstalacion({5, p.lat, p.lng, u"Sala"_s});
+        EXPECT_EQ(pin.lat(), p.latPin) << p.lat;
+        EXPECT_EQ(pin.lng(), p.lngPin) << p.lng;
+        EXPECT_EQ(pin.instalacionId(), 5);
+        EXPECT_EQ(pin.etiqueta(), u"Sala"_s);
+    }
+}
+
 TEST(IconoPin, ElNuevoGuardaLaFuenteDelAnteriorYElRecuentoLlevaLaInstalacion)
 {
     const PinMapa conInstalacion(u"p"_s, 40, -3, u"Sala"_s, std::nullopt, coloresPinMapa[2], 77);

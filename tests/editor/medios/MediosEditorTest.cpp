@@ -235,6 +235,29 @@ TEST(MedidasMedios, LaCabeceraDeUnGifODeUnWebpDaSuTamano)
         << "por su firma, no por su nombre";
 }
 
+// La medida es la del decodificador: un GIF de lienzo 300 × 200 con un fotograma de 1 × 1 se decodifica a
+// 300 × 200; y uno de alto o de ancho cero no se mide (antes daba un elemento sin alto).
+TEST(MedidasMedios, ElTamanoDeUnGifEsElDeSuDecodificadorYNuncaCero)
+{
+    const auto gifConLienzo = [](quint16 ancho, quint16 alto) {
+        QByteArray g("GIF89a");
+        char d[4];
+        qToLittleEndian<quint16>(ancho, d);
+        qToLittleEndian<quint16>(alto, d + 2);
+        g.append(d, 4);
+        // Paleta de dos colores, un fotograma de 1 × 1 en (0, 0) y su píxel.
+        g.append("\x80\x00\x00\xff\xff\xff\x00\x00\x00", 9);
+        g.append(",\x00\x00\x00\x00\x01\x00\x01\x00\x00", 10);
+        g.append("\x02\x02\x44\x01\x00;", 6);
+        return g;
+    };
+    const QByteArray lienzo = gifConLienzo(300, 200);
+    ASSERT_EQ(QImage::fromData(lienzo).size(), QSize(300, 200));
+    EXPECT_EQ(_tamanoCabecera(lienzo), QSize(300, 200));
+    EXPECT_EQ(_tamanoCabecera(gifConLienzo(640, 0)), std::nullopt);
+    EXPECT_EQ(_tamanoCabecera(gif(640, 0)), std::nullopt);
+}
+
 TEST_F(MediosEditor, UnVideoSeMideYLoQueNoEsVideoNoDaTamano)
 {
     ASSERT_TRUE(mp4(ruta(u"clip.mp4"_s), 352, 288));

@@ -2,10 +2,12 @@
 
 #include "Plataforma/Backend/ConsultaTabla.h"
 #include "Plataforma/Backend/CuboAlmacenamiento.h"
+#include "Plataforma/Backend/FilasBackend.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <deque>
 #include <vector>
 
@@ -70,8 +72,45 @@ QString AdminArchivosRepositorio::rutaPapeleraDe(const json& fila)
 // ---------------------------------------------------------------------------------------------
 // Buscador
 
-// La primera página trae la cuenta exacta; las demás salen todas a la vez y se esperan en orden. Reanuda
-// en el hilo de la interfaz; tras cada espera comprueba que el repositorio sigue vivo.
+// Las filas de `consulta` (ya ordenada por id) con id mayor que `desde` y, con `hasta`, a lo sumo `hasta`,
+// página a página por el id de la última leída hasta una corta: cada página lee solo sus filas (con un
+// desplazamiento, la base recorría todas las anteriores). Reanuda en el hilo de la interfaz; tras cada espera
+// comprueba que el repositorio sigue vivo.
+QCoro::Task<ResultadoBackend<QList<json>>>
+AdminArchivosRepositorio::leerTramo(ConsultaTabla consulta, json desde, std::optional<qint64> hasta)
+{
+    using namespace AdminArchivosRepositorioInterno;
+    QPointer<AdminArchivosRepositorio> vivo(this);
+    QList<json> filas;
+    for (;;) {
+        auto pagina = consulta;
+        pagina.gt(u"id"_s, ValorFiltro(desde)).limite(tamanoPagina);
+        if (hasta)
+            pagina.lte(u"id"_s, *hasta);
+        const auto r = co_await pagina.ejecutar();
+        if (!vivo || !_almacen)
+            co_return cerradoAdmin();
+        if (!r.ok())
+            co_return r.error();
+        const qsizetype antes = filas.size();
+        if (r->datos.is_array())
+            for (const auto& f : r->datos)
+                filas.append(f);
+        const qsizetype leidas = filas.size() - antes;
+        if (leidas < tamanoPagina || !filas.back().is_object() || !filas.back().contains("id"))
+            break;
+        desde = filas.back()["id"];
+        // La última del tramo ya leída: no hace falta otra página para saber que acabó.
+        if (hasta && FilasBackend::entero64(desde).value_or(*hasta) >= *hasta)
+            break;
+    }
+    co_return filas;
+}
+
+// La primera página trae la cuenta exacta. Con ids enteros, lo que queda tras ella se parte por id en
+// `paginasEnVuelo` tramos entre su último id y el mayor, que se leen a la vez y se juntan en orden; con ids
+// de texto, un solo tramo. Reanuda en el hilo de la interfaz; tras cada espera comprueba que el repositorio
+// sigue vivo.
 QCoro::Task<ResultadoBackend<QList<json>>> AdminArchivosRepositorio::leerTodas(QString tabla,
                                                                                QString columnas, bool activos)
 {
@@ -79,9 +118,13 @@ QCoro::Task<ResultadoBackend<QList<json>>> AdminArchivosRepositorio::leerTodas(Q
     if (!_almacen || !_almacen->cliente())
         co_return cerradoAdmin();
     QPointer<AdminArchivosRepositorio> vivo(this);
-    auto consulta = _almacen->cliente()->desde(tabla).select(columnas);
-    if (tabla == u"archivos"_s)
-        consulta.eq(u"activo"_s, activos);
+    const auto base = [this, &tabla, activos](const QString& columnasLeidas) {
+        auto c = _almacen->cliente()->desde(tabla).select(columnasLeidas);
+        if (tabla == u"archivos"_s)
+            c.eq(u"activo"_s, activos);
+        return c;
+    };
+    auto consulta = base(columnas);
     consulta.ordenar(u"id"_s);
     auto primera = consulta;
     primera.rango(0, tamanoPagina - 1).contar();
@@ -92,29 +135,53 @@ QCoro::Task<ResultadoBackend<QList<json>>> AdminArchivosRepositorio::leerTodas(Q
         co_return r0.error();
     QList<json> filas = filasDe(r0->datos);
     const qint64 total = r0->cuenta.value_or(filas.size());
-    // Una ventana de `paginasEnVuelo` páginas a la vez: el plazo de una petición corre desde que sale, y
-    // cien páginas lanzadas de golpe esperaban en la cola de conexiones hasta agotarlo.
-    std::deque<QCoro::Task<ResultadoBackend<RespuestaBackend>>> ventana;
-    qint64 siguiente = tamanoPagina;
-    const auto lanzar = [&]() {
-        while (siguiente < total && static_cast<int>(ventana.size()) < paginasEnVuelo) {
-            auto pagina = consulta;
-            pagina.rango(siguiente, siguiente + tamanoPagina - 1);
-            ventana.push_back(pagina.ejecutar());
-            siguiente += tamanoPagina;
-        }
-    };
-    lanzar();
-    while (!ventana.empty()) {
-        auto tarea = std::move(ventana.front());
-        ventana.pop_front();
-        const auto r = co_await tarea;
+    if (filas.size() < tamanoPagina || filas.size() >= total || !filas.back().is_object())
+        co_return filas;
+    const json ultimo = filas.back().value("id", json());
+    if (!ultimo.is_number_integer()) {
+        auto tramo = leerTramo(consulta, ultimo, std::nullopt);
+        auto resto = co_await std::move(tramo);
+        if (!vivo || !_almacen)
+            co_return cerradoAdmin();
+        if (!resto.ok())
+            co_return resto.error();
+        filas.append(std::move(resto.valor()));
+        co_return filas;
+    }
+    // El mayor id que se leería.
+    auto mayor = base(u"id"_s);
+    mayor.ordenar(u"id"_s, false).limite(1);
+    const auto rm = co_await mayor.ejecutar();
+    if (!vivo || !_almacen)
+        co_return cerradoAdmin();
+    if (!rm.ok())
+        co_return rm.error();
+    const auto fin = rm->datos.is_array() && !rm->datos.empty()
+                         ? FilasBackend::entero64(rm->datos[0].value("id", json()))
+                         : std::nullopt;
+    const qint64 inicio = ultimo.get<qint64>();
+    if (!fin || *fin <= inicio)
+        co_return filas;
+    // Tramos de páginas enteras si los ids van seguidos (lo normal): cada página sale llena y ninguna de más.
+    const qint64 paginasQueQuedan = (total - filas.size() + tamanoPagina - 1) / tamanoPagina;
+    const qint64 tramos = std::clamp<qint64>(paginasQueQuedan, 1, paginasEnVuelo);
+    const qint64 idsPorTramo = (paginasQueQuedan + tramos - 1) / tramos * tamanoPagina;
+    std::vector<QCoro::Task<ResultadoBackend<QList<json>>>> lecturas;
+    qint64 desde = inicio;
+    for (qint64 t = 1; t <= tramos && desde < *fin; ++t) {
+        // En long double, sin desbordar con ids cerca de los extremos.
+        const bool ultimo = t == tramos || static_cast<long double>(*fin) - desde <= idsPorTramo;
+        const qint64 hasta = ultimo ? *fin : desde + idsPorTramo;
+        lecturas.push_back(leerTramo(consulta, json(desde), hasta));
+        desde = hasta;
+    }
+    for (auto& lectura : lecturas) {
+        auto r = co_await std::move(lectura);
         if (!vivo || !_almacen)
             co_return cerradoAdmin();
         if (!r.ok())
             co_return r.error();
-        filas.append(filasDe(r->datos));
-        lanzar();
+        filas.append(std::move(r.valor()));
     }
     co_return filas;
 }

@@ -5,6 +5,7 @@
 #include "AlmacenArchivos.h"
 #include "ReglasAdminArchivos.h"
 
+#include "Plataforma/Backend/ConsultaTabla.h"
 #include "Plataforma/Backend/RespuestaBackend.h"
 
 #include <QHash>
@@ -62,9 +63,9 @@ class APP_EXPORT AdminArchivosRepositorio : public QObject
 {
     Q_OBJECT
 public:
-    // Filas por página de las lecturas de tablas, que tras la primera salen varias a la vez.
+    // Filas por página de las lecturas de tablas, que tras la primera salen por tramos de id a la vez.
     static constexpr int tamanoPagina = 1000;
-    // Páginas de una lectura en vuelo a la vez.
+    // Tramos de una lectura en vuelo a la vez.
     static constexpr int paginasEnVuelo = 4;
     // Objetos por página de un listado del almacenamiento.
     static constexpr int tamanoListado = 100;
@@ -116,6 +117,8 @@ public:
 private:
     QCoro::Task<ResultadoBackend<QList<nlohmann::ordered_json>>> leerTodas(QString tabla, QString columnas,
                                                                            bool activos);
+    QCoro::Task<ResultadoBackend<QList<nlohmann::ordered_json>>>
+    leerTramo(ConsultaTabla consulta, nlohmann::ordered_json desde, std::optional<qint64> hasta);
 
     QPointer<AlmacenArchivos> _almacen;
 };

@@ -42,7 +42,8 @@ QString BuscadorArchivosController::tambienEn(const QString& id) const
         return {};
     QStringList rutas;
     for (const QString& otro : *it)
-        rutas << rutaDe(_carpetaDeDuplicado.value(otro));
+        if (otro != id)
+            rutas << rutaDe(_carpetaDeDuplicado.value(otro));
     return RAdm::textoTambienEn(rutas);
 }
 

@@ -12,6 +12,11 @@
 #include <cstring>
 #include <functional>
 #include <numeric>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using namespace Qt::StringLiterals;
 using json = nlohmann::ordered_json;
@@ -43,6 +48,38 @@ const std::array<ExtensionesCategoria, 7>& extensionesPorTipo()
 QString dosCifras(int n)
 {
     return QString::number(n).rightJustified(2, u'0');
+}
+
+// Dónde empieza la primera aparición de `clave` (al menos dos bytes) en [desde, fin) de `texto`, o `fin`. De
+// dieciséis en dieciséis posiciones, las que tienen a la vez el primer y el último byte de la clave, y solo
+// esas se comparan enteras: una tecla del buscador recorre así todos los nombres plegados unas dos veces más
+// deprisa que memmem, que era casi todo su tiempo.
+std::size_t buscarBytes(const char* texto, std::size_t desde, std::size_t fin, std::string_view clave)
+{
+    const std::size_t k = clave.size();
+    if (fin < desde || fin - desde < k)
+        return fin;
+#if defined(__SSE2__)
+    const __m128i primero = _mm_set1_epi8(clave.front());
+    const __m128i ultimo = _mm_set1_epi8(clave.back());
+    std::size_t i = desde;
+    // Los dieciséis bytes que se leen desde i + k − 1 acaban dentro del texto.
+    for (; i + k - 1 + 16 <= fin; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texto + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texto + i + k - 1));
+        auto m = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, primero), _mm_cmpeq_epi8(b, ultimo))));
+        while (m != 0) {
+            const auto bit = static_cast<std::size_t>(__builtin_ctz(m));
+            if (std::memcmp(texto + i + bit + 1, clave.data() + 1, k - 2) == 0)
+                return i + bit;
+            m &= m - 1;
+        }
+    }
+    desde = i;
+#endif
+    const void* hallado = memmem(texto + desde, fin - desde, clave.data(), k);
+    return hallado ? static_cast<std::size_t>(static_cast<const char*>(hallado) - texto) : fin;
 }
 
 } // namespace ReglasAdminArchivosInterno
@@ -238,10 +275,15 @@ QVector<int> resultados(const QVector<FilaBuscador>& filas, const IndiceBuscador
     std::size_t desde = 0;
     const std::size_t fin = indice.nombres.size();
     while (desde < fin) {
-        const void* hallado = memmem(base + desde, fin - desde, clave.data(), clave.size());
-        if (!hallado)
+        std::size_t pos = fin;
+        if (clave.size() == 1) {
+            const void* hallado = std::memchr(base + desde, clave.front(), fin - desde);
+            pos = hallado ? static_cast<std::size_t>(static_cast<const char*>(hallado) - base) : fin;
+        } else {
+            pos = ReglasAdminArchivosInterno::buscarBytes(base, desde, fin, clave);
+        }
+        if (pos >= fin)
             break;
-        const auto pos = static_cast<std::size_t>(static_cast<const char*>(hallado) - base);
         const auto k = static_cast<std::size_t>(
             std::upper_bound(indice.inicios.begin(), indice.inicios.end(), pos) - indice.inicios.begin() - 1);
         const int i = indice.ordenadas[static_cast<qsizetype>(k)];
@@ -290,11 +332,10 @@ QHash<QString, QStringList> duplicados(const QVector<FilaBuscador>& filas)
         const QStringList& ids = grupos[clave];
         if (ids.size() < 2)
             continue;
-        for (const QString& id : ids) {
-            QStringList otros = ids;
-            otros.removeOne(id);
-            mapa.insert(id, otros);
-        }
+        // La misma lista para todo el grupo (se comparte, no se copia): una lista de los demás por cada id
+        // costaba el cuadrado del grupo, y un nombre repetido en 500 carpetas eran 250.000 copias.
+        for (const QString& id : ids)
+            mapa.insert(id, ids);
     }
     return mapa;
 }

@@ -153,8 +153,8 @@ struct ListadoCarpeta
 // El estado de una fila por la primera regla que se cumple (carpeta, referencia, listado, objeto).
 APP_EXPORT EstadoArchivo estadoDe(const FilaBuscador& fila, const ListadoCarpeta& listado);
 
-// Los duplicados entre las filas dadas: de cada id, los ids de las demás de su grupo (mismo nombre
-// recortado, en minúsculas y sin diacríticos; un nombre en blanco nunca es duplicado).
+// Los duplicados entre las filas dadas: de cada id, los ids de su grupo en el orden de las filas, él incluido
+// (mismo nombre recortado, en minúsculas y sin diacríticos; un nombre en blanco nunca es duplicado).
 APP_EXPORT QHash<QString, QStringList> duplicados(const QVector<FilaBuscador>& filas);
 
 enum class TonoResumen
