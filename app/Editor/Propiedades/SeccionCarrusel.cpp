@@ -1,10 +1,10 @@
 #include "SeccionCarrusel.h"
 
 #include "CamposPropiedades.h"
+#include "ContextoSeccion.h"
 #include "EscrituraElemento.h"
 #include "FilaDesplegable.h"
 #include "FilasTipo.h"
-#include "PanelPropiedades.h"
 #include "SeccionesPropiedades.h"
 #include "VistaImagen.h"
 
@@ -179,11 +179,11 @@ void FilaImagenCarrusel::paintEvent(QPaintEvent*)
 
 namespace FilasSeccionCarrusel {
 
-QList<FilaPropiedades> filasCarrusel(PanelPropiedades& panel, const SCarI::Puntero& k)
+QList<FilaPropiedades> filasCarrusel(const ContextoSeccion& contexto, const SCarI::Puntero& k)
 {
     using namespace SCarI;
-    const Controlador c = panel.controlador();
-    const auto subirImagenes = panel.acciones().subirImagenes;
+    const Controlador c = contexto.controlador;
+    const auto subirImagenes = contexto.acciones.subirImagenes;
     const QString id = k->id();
     const QStringList imagenes = k->imagenes();
     const bool anillo = k->forma() == FormaCarrusel::circular;
@@ -384,16 +384,13 @@ QList<FilaPropiedades> filasCarrusel(PanelPropiedades& panel, const SCarI::Punte
 
 } // namespace FilasSeccionCarrusel
 
-QList<FilaPropiedades> seccionCarrusel(PanelPropiedades& panel, const PunteroElemento& elemento)
+QList<FilaPropiedades> seccionCarrusel(const ContextoSeccion& contexto, const PunteroElemento& elemento)
 {
     auto k = std::dynamic_pointer_cast<const ElementoCarrusel>(elemento);
     if (!k)
         return {};
-    QPointer<PanelPropiedades> p(&panel);
-    return {filaSecciones(u"carrusel_"_s + k->id(), [p, k]() -> QList<FilaPropiedades> {
-        if (!p)
-            return {};
-        return FilasSeccionCarrusel::filasCarrusel(*p, k);
+    return {filaSecciones(u"carrusel_"_s + k->id(), [contexto, k]() -> QList<FilaPropiedades> {
+        return FilasSeccionCarrusel::filasCarrusel(contexto, k);
     })};
 }
 

@@ -1,11 +1,11 @@
 #include "SeccionTarjeta.h"
 
 #include "CamposPropiedades.h"
+#include "ContextoSeccion.h"
 #include "EscrituraElemento.h"
 #include "FilasElemento.h"
 #include "FilasSencillas.h"
 #include "FilasTipo.h"
-#include "PanelPropiedades.h"
 #include "SeccionCarrusel.h"
 #include "SeccionEfectosImagen.h"
 #include "SeccionIcono.h"
@@ -735,16 +735,16 @@ void FilaVistaTarjeta::paintEvent(QPaintEvent*)
 
 // ─── La sección ────────────────────────────────────────────────────────────────────────────────
 
-QList<FilaPropiedades> seccionTarjeta(PanelPropiedades& panel, const PunteroElemento& elemento,
+QList<FilaPropiedades> seccionTarjeta(const ContextoSeccion& contexto, const PunteroElemento& elemento,
                                       FilaPropiedades alPulsar)
 {
     auto t = std::dynamic_pointer_cast<const ElementoTarjeta>(elemento);
     if (!t)
         return {};
     using STarI::cambiar;
-    const STarI::Controlador c = panel.controlador();
+    const STarI::Controlador c = contexto.controlador;
     const QString id = t->id();
-    QPointer<FocoTextoEditor> foco = panel.acciones().focoTexto;
+    QPointer<FocoTextoEditor> foco = contexto.acciones.focoTexto;
     ConstructorFilas f;
 
     // CONTENIDO
@@ -798,7 +798,7 @@ QList<FilaPropiedades> seccionTarjeta(PanelPropiedades& panel, const PunteroElem
         });
     f.espacio(10);
     if (t->centro() == CentroTarjeta::imagen) {
-        const SubirImagenPanel subir = urlDeSubida(panel.acciones().subirImagen);
+        const SubirImagenPanel subir = urlDeSubida(contexto.acciones.subirImagen);
         f.anadir<VistaImagen>(
             u"tarjeta_imagen"_s, [] { return new VistaImagen; },
             [c, id, subir, imagen = t->imagen()](VistaImagen& w) {
@@ -819,7 +819,7 @@ QList<FilaPropiedades> seccionTarjeta(PanelPropiedades& panel, const PunteroElem
                 });
             });
     } else {
-        const ElegirModelo3D elegir = panel.acciones().elegirModelo3D;
+        const ElegirModelo3D elegir = contexto.acciones.elegirModelo3D;
         f.anadir<FilaModeloTarjeta>(
             u"tarjeta_modelo"_s, [] { return new FilaModeloTarjeta; },
             [c, id, elegir, modelo = t->modelo3D()](FilaModeloTarjeta& w) {
@@ -833,7 +833,7 @@ QList<FilaPropiedades> seccionTarjeta(PanelPropiedades& panel, const PunteroElem
         f.espacio(8);
         f.anadir<FilaVistaTarjeta>(
             u"tarjeta_vista"_s, [] { return new FilaVistaTarjeta; },
-            [c, id, t, elegirVista = panel.acciones().elegirVistaInicial3D](FilaVistaTarjeta& w) {
+            [c, id, t, elegirVista = contexto.acciones.elegirVistaInicial3D](FilaVistaTarjeta& w) {
                 w.fijar(t, elegirVista, [c, id](std::optional<VistaCamara> vista) {
                     cambiar(c, id,
                             vista ? ElementoTarjeta::Cambios{.vista3D = *vista}
@@ -857,7 +857,7 @@ QList<FilaPropiedades> seccionTarjeta(PanelPropiedades& panel, const PunteroElem
     icono.ayuda = u"En el círculo de arriba de la tarjeta."_s;
     icono.icono = t->icono();
     icono.controlador = c;
-    icono.elegirFuente = panel.acciones().elegirFuente;
+    icono.elegirFuente = contexto.acciones.elegirFuente;
     icono.quitable = true;
     icono.alCambiar = [c, id](std::optional<IconoAsignado> nuevo, std::optional<QString> agrupar) {
         cambiar(c, id,

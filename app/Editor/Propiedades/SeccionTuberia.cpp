@@ -1,12 +1,12 @@
 #include "SeccionTuberia.h"
 
 #include "CamposPropiedades.h"
+#include "ContextoSeccion.h"
 #include "EditorEscala.h"
 #include "EscrituraElemento.h"
 #include "FilaDesplegable.h"
 #include "FilasElemento.h"
 #include "FilasTipo.h"
-#include "PanelPropiedades.h"
 #include "ReglaHoja.h"
 #include "SeccionEfectosImagen.h"
 #include "SeccionIcono.h"
@@ -556,13 +556,13 @@ QList<FilaPropiedades> filasTuberia(const STU::Controlador& c, const STU::Punter
 
 } // namespace FilasSeccionTuberia
 
-QList<FilaPropiedades> seccionTuberia(PanelPropiedades& panel, const PunteroElemento& elemento)
+QList<FilaPropiedades> seccionTuberia(const ContextoSeccion& contexto, const PunteroElemento& elemento)
 {
     auto t = std::dynamic_pointer_cast<const ElementoTuberia>(elemento);
     if (!t)
         return {};
-    const STU::Controlador c = panel.controlador();
-    const ElegirFuente elegir = panel.acciones().elegirFuente;
+    const STU::Controlador c = contexto.controlador;
+    const ElegirFuente elegir = contexto.acciones.elegirFuente;
     return {filaSecciones(u"tuberia_"_s + t->id(),
                           [c, t, elegir] { return FilasSeccionTuberia::filasTuberia(c, t, elegir); })};
 }

@@ -2,8 +2,8 @@
 
 #include "BotonAccion.h"
 #include "CamposPropiedades.h"
+#include "ContextoSeccion.h"
 #include "FilasTipo.h"
-#include "PanelPropiedades.h"
 #include "SeccionIcono.h"
 
 #include "Diagrama/Documento/Diagrama.h"
@@ -317,9 +317,9 @@ QCoro::Task<void> cambiarOrigen(QPointer<EditorDiagramaController> c, QString id
 
 // ─── Las filas ─────────────────────────────────────────────────────────────────────────────────
 
-QList<FilaPropiedades> propiedadesParametro(PanelPropiedades& panel, const ElementoParametro& e)
+QList<FilaPropiedades> propiedadesParametro(const ContextoSeccion& contexto, const ElementoParametro& e)
 {
-    const ControladorVP c = panel.controlador();
+    const ControladorVP c = contexto.controlador;
     const QString& id = e.id();
     const bool comando = e.esComandoSegunEditor();
     const bool conIcono = e.icono().has_value();
@@ -347,10 +347,9 @@ QList<FilaPropiedades> propiedadesParametro(PanelPropiedades& panel, const Eleme
         origen.nombre =
             e.nombre().isEmpty() ? u"Parámetro "_s + QString::number(e.parametroId()) : e.nombre();
     }
-    if (const ElegirParametro elegir = panel.acciones().elegirParametro) {
-        QPointer<PanelPropiedades> contexto(&panel);
-        origen.cambiar = [c, id, elegir, contexto] {
-            cambiarOrigen(c, id, elegir, QPointer<QWidget>(contexto.data()));
+    if (const ElegirParametro elegir = contexto.acciones.elegirParametro) {
+        origen.cambiar = [c, id, elegir, anfitrion = contexto.anfitrion] {
+            cambiarOrigen(c, id, elegir, anfitrion);
         };
     }
     f.anadir<CajaOrigen>(
@@ -358,7 +357,7 @@ QList<FilaPropiedades> propiedadesParametro(PanelPropiedades& panel, const Eleme
 
     // La etiqueta: tal cual se escribe; en blanco, ninguna.
     f.espacio(12);
-    QPointer<FocoTextoEditor> foco = panel.acciones().focoTexto;
+    QPointer<FocoTextoEditor> foco = contexto.acciones.focoTexto;
     const QString rotulo = comando ? u"Texto del botón"_s : u"Etiqueta (vacío = nombre)"_s;
     f.anadir<CampoTexto>((comando ? u"texto_boton_"_s : u"etiqueta_"_s) + id,
                          [rotulo] { return new CampoTexto(rotulo, QString(), {}, false, true); },
@@ -489,7 +488,7 @@ QList<FilaPropiedades> propiedadesParametro(PanelPropiedades& panel, const Eleme
         const double automatico = e.mostrarEtiqueta() ? iconoAutomatico : std::min(m.ancho(), m.alto());
         fila(u"tam_icono"_s, u"Icono"_s, {e.tamanoIcono(), automatico, 8, 400, cambiarTamanoIcono});
     }
-    f.anadir(PanelPropiedades::seccionTamanos(tamanos));
+    f.anadir(seccionTamanos(tamanos));
 
     // Escribirlo.
     f.espacio(16);
@@ -530,14 +529,14 @@ QList<FilaPropiedades> propiedadesParametro(PanelPropiedades& panel, const Eleme
                     cambiar({.quitarContrasena = true});
             },
         .ayuda = e.permitirEscritura() ? u"Al pulsarlo hace esto en lugar de cambiar su valor."_s : QString(),
-        .subir = panel.acciones().subirArchivoBoton,
-        .abrir = abrirArchivoBotonEditor(&panel, panel.acciones().cliente)};
+        .subir = contexto.acciones.subirArchivoBoton,
+        .abrir = abrirArchivoBotonEditor(contexto.anfitrion, contexto.acciones.cliente)};
     f.anadir(seccionComoBoton(u"como_boton_"_s + id, std::move(boton)));
 
     // La tipografía: cada cambio es un paso.
     f.espacio(16);
-    f.anadir(panel.propiedadesTipografia(
-        e.estiloTexto(), [c, id](std::function<EstiloTexto(const EstiloTexto&)> g) {
+    f.anadir(
+        propiedadesTipografia(e.estiloTexto(), [c, id](std::function<EstiloTexto(const EstiloTexto&)> g) {
             if (!c)
                 return;
             c->actualizarElemento(id, [g](const PunteroElemento& el) -> PunteroElemento {

@@ -1,9 +1,9 @@
 #include "VariosPropiedades.h"
 
 #include "AnimacionesPropiedades.h"
+#include "ContextoSeccion.h"
 #include "FilasElemento.h"
 #include "FilasTipo.h"
-#include "PanelPropiedades.h"
 #include "ValorParametro.h"
 
 #include "Diagrama/Documento/ElementoBoton.h"
@@ -241,9 +241,9 @@ using namespace Propiedades;
 
 // ─── El bloque de varios ─────────────────────────────────────────────────────────────────────────
 
-QList<FilaPropiedades> PanelPropiedades::propiedadesVarios()
+QList<FilaPropiedades> Propiedades::propiedadesVarios(const ContextoSeccion& contexto)
 {
-    const QPointer<EditorDiagramaController> c = _controlador;
+    const QPointer<EditorDiagramaController> c = contexto.controlador;
     if (!c)
         return {};
     const QList<PunteroElemento> sel = c->seleccionados();
@@ -259,7 +259,7 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesVarios()
     d.todosBloqueados =
         std::all_of(sel.begin(), sel.end(), [](const PunteroElemento& e) { return e->bloqueado(); });
     d.pantallas = static_cast<int>(c->diagrama()->pantallas().size());
-    d.guardarPlantilla = _acciones.guardarSeleccionComoPlantilla;
+    d.guardarPlantilla = contexto.acciones.guardarSeleccionComoPlantilla;
     d.alternarBloqueo = [c] {
         if (c)
             c->alternarBloqueo();
@@ -268,8 +268,8 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesVarios()
         if (c)
             c->duplicarSeleccion();
     };
-    d.ponerEnTodas = _acciones.ponerEnTodas;
-    d.ponerEnElegidas = _acciones.ponerEnElegidas;
+    d.ponerEnTodas = contexto.acciones.ponerEnTodas;
+    d.ponerEnElegidas = contexto.acciones.ponerEnElegidas;
     d.eliminar = [c] {
         if (c)
             c->borrarSeleccion();
@@ -373,7 +373,7 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesVarios()
     }
 
     f.espacio(20);
-    f.anadir(propiedadesVariosEstilo(sel));
+    f.anadir(propiedadesVariosEstilo(contexto, sel));
 
     f.espacio(16);
     f.anadir<Ayuda>(
@@ -381,9 +381,10 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesVarios()
     return f.tomar();
 }
 
-QList<FilaPropiedades> PanelPropiedades::propiedadesVariosEstilo(const QList<PunteroElemento>& sel)
+QList<FilaPropiedades> Propiedades::propiedadesVariosEstilo(const ContextoSeccion& contexto,
+                                                            const QList<PunteroElemento>& sel)
 {
-    const QPointer<EditorDiagramaController> c = _controlador;
+    const QPointer<EditorDiagramaController> c = contexto.controlador;
     if (!c || sel.isEmpty())
         return {};
     ConstructorFilas f;
@@ -497,7 +498,7 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesVariosEstilo(const QList<Pun
         }
     }
 
-    f.anadir(tamanosVarios(sel));
+    f.anadir(tamanosVarios(contexto, sel));
 
     // La tipografía de los que tienen estilo de texto: cada uno conserva lo suyo salvo lo cambiado.
     QList<PunteroElemento> conEstilo;
@@ -521,7 +522,7 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesVariosEstilo(const QList<Pun
     // La caja de todos, con el gesto de los deslizadores como un paso.
     f.espacio(16);
     f.anadir(propiedadesCaja(
-        primero->caja(),
+        contexto, primero->caja(),
         [c, ids = VPI::idsDe(sel)](std::function<EstiloCaja(const EstiloCaja&)> cambio, bool registrar) {
             if (c)
                 c->actualizarVarios(
@@ -531,9 +532,10 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesVariosEstilo(const QList<Pun
     return f.tomar();
 }
 
-QList<FilaPropiedades> PanelPropiedades::tamanosVarios(const QList<PunteroElemento>& sel)
+QList<FilaPropiedades> Propiedades::tamanosVarios(const ContextoSeccion& contexto,
+                                                  const QList<PunteroElemento>& sel)
 {
-    const QPointer<EditorDiagramaController> c = _controlador;
+    const QPointer<EditorDiagramaController> c = contexto.controlador;
     if (!c)
         return {};
     QList<PunteroElemento> nombres, textos, unidades, iconos;
