@@ -225,13 +225,12 @@ void PanelPropiedades::resizeEvent(QResizeEvent* evento)
     _velo->setGeometry(_scroll->geometry());
 }
 
-QList<FilaPropiedades> Propiedades::propiedadesElemento(const ContextoSeccion& contexto,
-                                                        const PunteroElemento& elemento)
+namespace PanelPropiedadesInterno {
+
+// La cabecera (el tipo y sus acciones), el nombre para el buscador y el grupo.
+void filasCabecera(ConstructorFilas& f, const ContextoSeccion& contexto, const PunteroElemento& elemento)
 {
-    ConstructorFilas f;
     const QPointer<EditorDiagramaController> c = contexto.controlador;
-    if (!c || !elemento)
-        return {};
     const QString id = elemento->id();
     const int pantallas = static_cast<int>(c->diagrama()->pantallas().size());
 
@@ -286,7 +285,13 @@ QList<FilaPropiedades> Propiedades::propiedadesElemento(const ContextoSeccion& c
                 });
         }
     }
+}
 
+// El orden de dibujo y el marco, o el hueco del contenedor en el que está.
+void filasCapaYMarco(ConstructorFilas& f, const QPointer<EditorDiagramaController>& c,
+                     const PunteroElemento& elemento)
+{
+    const QString id = elemento->id();
     // Orden de dibujo.
     f.espacio(4);
     FilaCapa::Datos capa;
@@ -366,6 +371,20 @@ QList<FilaPropiedades> Propiedades::propiedadesElemento(const ContextoSeccion& c
                 });
             });
     }
+}
+
+} // namespace PanelPropiedadesInterno
+
+QList<FilaPropiedades> Propiedades::propiedadesElemento(const ContextoSeccion& contexto,
+                                                        const PunteroElemento& elemento)
+{
+    ConstructorFilas f;
+    const QPointer<EditorDiagramaController> c = contexto.controlador;
+    if (!c || !elemento)
+        return {};
+    const QString id = elemento->id();
+    PPI::filasCabecera(f, contexto, elemento);
+    PPI::filasCapaYMarco(f, c, elemento);
 
     // Las filas del tipo y los estados; las animaciones llegan con su sección.
     f.espacio(16);

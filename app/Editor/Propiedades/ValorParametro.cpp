@@ -317,18 +317,25 @@ QCoro::Task<void> cambiarOrigen(QPointer<EditorDiagramaController> c, QString id
 
 // ─── Las filas ─────────────────────────────────────────────────────────────────────────────────
 
-QList<FilaPropiedades> propiedadesParametro(const ContextoSeccion& contexto, const ElementoParametro& e)
+namespace FilasValorParametro {
+
+// Una escritura del valor: sus cambios en un paso (o juntos por `agrupar`).
+struct EscrituraParametro
+{
+    ControladorVP c;
+    QString id;
+    void operator()(ElementoParametro::Cambios cambios, std::optional<QString> agrupar = {}) const
+    {
+        if (c)
+            c->actualizarElemento(id, cambioParametro(cambios), agrupar);
+    }
+};
+
+// "ORIGEN": de dónde sale el valor y el botón que lo cambia.
+void filasOrigenParametro(ConstructorFilas& f, const ContextoSeccion& contexto, const ElementoParametro& e)
 {
     const ControladorVP c = contexto.controlador;
     const QString& id = e.id();
-    const bool comando = e.esComandoSegunEditor();
-    const bool conIcono = e.icono().has_value();
-    const auto cambiar = [c, id](ElementoParametro::Cambios cambios, std::optional<QString> agrupar = {}) {
-        if (c)
-            c->actualizarElemento(id, cambioParametro(cambios), agrupar);
-    };
-    ConstructorFilas f;
-
     // El origen.
     f.titulo(u"ORIGEN"_s);
     DatosOrigen origen;
@@ -354,7 +361,15 @@ QList<FilaPropiedades> propiedadesParametro(const ContextoSeccion& contexto, con
     }
     f.anadir<CajaOrigen>(
         u"origen"_s, [] { return new CajaOrigen; }, [origen](CajaOrigen& w) { w.fijar(origen); });
+}
 
+// La etiqueta (o el texto del botón de un comando) y, de un valor, su vista, qué muestra y sus
+// decimales.
+void filasEtiquetaParametro(ConstructorFilas& f, const ContextoSeccion& contexto, const ElementoParametro& e,
+                            const EscrituraParametro& cambiar)
+{
+    const QString& id = e.id();
+    const bool comando = e.esComandoSegunEditor();
     // La etiqueta: tal cual se escribe; en blanco, ninguna.
     f.espacio(12);
     QPointer<FocoTextoEditor> foco = contexto.acciones.focoTexto;
@@ -402,7 +417,15 @@ QList<FilaPropiedades> propiedadesParametro(const ContextoSeccion& contexto, con
                 });
             });
     }
+}
 
+// El icono vivo, con el valor del propio elemento, y de un comando si se ve su texto.
+void filasIconoParametro(ConstructorFilas& f, const ControladorVP& c, const ElementoParametro& e,
+                         const EscrituraParametro& cambiar)
+{
+    const QString& id = e.id();
+    const bool comando = e.esComandoSegunEditor();
+    const bool conIcono = e.icono().has_value();
     // El icono vivo, con el valor del propio elemento.
     f.espacio(16);
     EntradasIcono icono;
@@ -431,7 +454,16 @@ QList<FilaPropiedades> propiedadesParametro(const ContextoSeccion& contexto, con
                 w.fijar(u"Mostrar el texto"_s, valor, [cambiar](bool v) { cambiar({.mostrarEtiqueta = v}); });
             });
     }
+}
 
+// "TAMAÑOS": los del nombre, el valor, la unidad y el icono de un valor; el texto y el icono de un
+// comando con icono.
+void filasTamanosParametro(ConstructorFilas& f, const ControladorVP& c, const ElementoParametro& e,
+                           const EscrituraParametro& cambiar)
+{
+    const QString& id = e.id();
+    const bool comando = e.esComandoSegunEditor();
+    const bool conIcono = e.icono().has_value();
     // Los tamaños.
     const double tamano = e.estiloTexto().tamano();
     const bool apilada = e.vista() == VistaParametro::apilada;
@@ -489,7 +521,15 @@ QList<FilaPropiedades> propiedadesParametro(const ContextoSeccion& contexto, con
         fila(u"tam_icono"_s, u"Icono"_s, {e.tamanoIcono(), automatico, 8, 400, cambiarTamanoIcono});
     }
     f.anadir(seccionTamanos(tamanos));
+}
 
+// Escribirlo (o por qué no se escribe) y "AL PULSAR".
+void filasEscrituraParametro(ConstructorFilas& f, const ContextoSeccion& contexto, const ElementoParametro& e,
+                             const EscrituraParametro& cambiar)
+{
+    const ControladorVP c = contexto.controlador;
+    const QString& id = e.id();
+    const bool comando = e.esComandoSegunEditor();
     // Escribirlo.
     f.espacio(16);
     if (!e.calculadoId() && categoriaEscribible(e.categoria())) {
@@ -532,6 +572,22 @@ QList<FilaPropiedades> propiedadesParametro(const ContextoSeccion& contexto, con
         .subir = contexto.acciones.subirArchivoBoton,
         .abrir = abrirArchivoBotonEditor(contexto.anfitrion, contexto.acciones.cliente)};
     f.anadir(seccionComoBoton(u"como_boton_"_s + id, std::move(boton)));
+}
+
+} // namespace FilasValorParametro
+
+QList<FilaPropiedades> propiedadesParametro(const ContextoSeccion& contexto, const ElementoParametro& e)
+{
+    using namespace FilasValorParametro;
+    const ControladorVP c = contexto.controlador;
+    const QString& id = e.id();
+    const EscrituraParametro cambiar{c, id};
+    ConstructorFilas f;
+    filasOrigenParametro(f, contexto, e);
+    filasEtiquetaParametro(f, contexto, e, cambiar);
+    filasIconoParametro(f, c, e, cambiar);
+    filasTamanosParametro(f, c, e, cambiar);
+    filasEscrituraParametro(f, contexto, e, cambiar);
 
     // La tipografía: cada cambio es un paso.
     f.espacio(16);
