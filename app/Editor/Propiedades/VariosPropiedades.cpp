@@ -20,7 +20,6 @@ namespace Propiedades {
 
 namespace VariosPropiedadesInterno {
 
-constexpr IconoMaterial plantilla{0xe598};          // bookmark_add
 constexpr IconoMaterial agrupar{0xe886};            // group_work
 constexpr IconoMaterial desagrupar{0xe53c};         // layers_clear
 constexpr IconoMaterial alinearIzquierda{0xe00d};   // align_horizontal_left
@@ -124,46 +123,6 @@ bool categoriaEscribible(const QString& categoria)
 
 // ─── Los widgets ─────────────────────────────────────────────────────────────────────────────────
 
-AccionesVarios::AccionesVarios(QWidget* padre)
-    : QWidget(padre),
-      _plantilla(new Accion(VPI::plantilla, u"Guardar como plantilla"_s, {}, false, false, this)),
-      _bloqueo(new Accion(IconosPanel::candadoAbierto, u"Bloquear todos"_s, {}, false, false, this)),
-      _duplicar(new Accion(IconosPanel::duplicar, u"Duplicar (Ctrl+D)"_s, {}, false, false, this)),
-      _todas(new Accion(IconosPanel::ponerEnTodas, u"Poner en todas las pantallas, en el mismo sitio"_s, {},
-                        false, false, this)),
-      _elegidas(new Accion(IconosPanel::ponerEnElegidas, u"Poner en las pantallas que elijas (Ctrl+Alt+V)"_s,
-                           {}, false, false, this)),
-      _eliminar(new Accion(IconosPanel::eliminar, u"Eliminar (Supr)"_s, {}, false, true, this))
-{
-    auto* capa = new QHBoxLayout(this);
-    capa->setContentsMargins(0, 0, 0, 0);
-    capa->setSpacing(0);
-    for (Accion* a : {_plantilla, _bloqueo, _duplicar, _todas, _elegidas, _eliminar})
-        capa->addWidget(a);
-}
-
-void AccionesVarios::fijar(const Datos& d)
-{
-    _plantilla->fijar(VPI::plantilla,
-                      d.grupoEntero ? u"Guardar el grupo como plantilla"_s : u"Guardar como plantilla"_s,
-                      d.guardarPlantilla);
-    _plantilla->setEnabled(static_cast<bool>(d.guardarPlantilla));
-    if (d.todosBloqueados)
-        _bloqueo->fijar(IconosPanel::candado, u"Desbloquear todos"_s, d.alternarBloqueo, true);
-    else
-        _bloqueo->fijar(IconosPanel::candadoAbierto, u"Bloquear todos"_s, d.alternarBloqueo, false);
-    _duplicar->fijar(IconosPanel::duplicar, u"Duplicar (Ctrl+D)"_s, d.duplicar);
-    _todas->fijar(IconosPanel::ponerEnTodas, u"Poner en todas las pantallas, en el mismo sitio"_s,
-                  d.ponerEnTodas);
-    _elegidas->fijar(IconosPanel::ponerEnElegidas, u"Poner en las pantallas que elijas (Ctrl+Alt+V)"_s,
-                     d.ponerEnElegidas);
-    _eliminar->fijar(IconosPanel::eliminar, u"Eliminar (Supr)"_s, d.eliminar, false, true);
-    if (_todas->isVisibleTo(this) != (d.pantallas > 1))
-        _todas->setVisible(d.pantallas > 1);
-    if (_elegidas->isVisibleTo(this) != (d.pantallas > 2))
-        _elegidas->setVisible(d.pantallas > 2);
-}
-
 FilaAlinear::FilaAlinear(QWidget* padre) : QWidget(padre)
 {
     struct Modo
@@ -254,12 +213,13 @@ QList<FilaPropiedades> Propiedades::propiedadesVarios(const ContextoSeccion& con
     const GrupoElementos* grupo = grupoEntero ? c->pantalla().grupo(*sel.first()->grupo()) : nullptr;
 
     // Cabecera.
-    AccionesVarios::Datos d;
+    AccionesElemento::Datos d;
+    d.varios = true;
     d.grupoEntero = grupoEntero;
-    d.todosBloqueados =
+    d.bloqueado =
         std::all_of(sel.begin(), sel.end(), [](const PunteroElemento& e) { return e->bloqueado(); });
     d.pantallas = static_cast<int>(c->diagrama()->pantallas().size());
-    d.guardarPlantilla = contexto.acciones.guardarSeleccionComoPlantilla;
+    d.guardarComoPlantilla = contexto.acciones.guardarSeleccionComoPlantilla;
     d.alternarBloqueo = [c] {
         if (c)
             c->alternarBloqueo();
@@ -274,9 +234,9 @@ QList<FilaPropiedades> Propiedades::propiedadesVarios(const ContextoSeccion& con
         if (c)
             c->borrarSeleccion();
     };
-    f.titulo<AccionesVarios>(
-        Varios::titulo(static_cast<int>(sel.size()), grupoEntero), [] { return new AccionesVarios; },
-        [d](AccionesVarios& w) { w.fijar(d); });
+    f.titulo<AccionesElemento>(
+        Varios::titulo(static_cast<int>(sel.size()), grupoEntero), [] { return new AccionesElemento; },
+        [d](AccionesElemento& w) { w.fijar(d); });
 
     // El nombre del grupo, en vivo.
     if (grupo) {
