@@ -18,6 +18,7 @@ velmora_test(pruebas_editor
   insercion/ColocacionInsercionTest.cpp
   insercion/DialogosHuecosTest.cpp
   insertar/BusquedaInsertarTest.cpp
+  insertar/FlujoTarjetasTest.cpp
   ${PROJECT_SOURCE_DIR}/tests/diagrama/iconos/IlustracionesInsertarTest.cpp
   insertar/MenuInsertarTest.cpp
   propiedades/CamposPropiedadesTest.cpp

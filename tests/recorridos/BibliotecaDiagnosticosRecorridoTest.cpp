@@ -14,6 +14,7 @@
 
 #include "Dravium/DraviumCliente.h"
 #include "Editor/Diagnostico/BibliotecaDiagnosticos.h"
+#include "Editor/Diagnostico/SelectorLista.h"
 #include "Editor/Selectores/ListaParametrosSelector.h"
 #include "Editor/Selectores/SelectorParametro.h"
 #include "Kit/Dialogos/DesplegableEditor.h"

@@ -45,6 +45,7 @@
 #include <QCoroFuture>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -185,6 +186,17 @@ std::optional<double> numeroDeTamano(QString valor)
 
 } // namespace GeneradorSvgInterno
 
+struct GeneradorSvg::FilaSvg
+{
+    TipoElemento tipo = TipoElemento::desconocido;
+    // Sin él, el nombre del tipo en el catálogo (que recibe).
+    QString (*nombre)(const ElementoDiagrama& elemento, const QString& tipo) = nullptr;
+    // Sin ellas, siempre como captura.
+    bool (*vectorial)(const ElementoDiagrama& elemento) = nullptr;
+    QCoro::Task<std::optional<QString>> (GeneradorSvg::*contenido)(const ElementoDiagrama& original,
+                                                                   const ElementoDiagrama& s) = nullptr;
+};
+
 // --- Descargas ---
 
 DescargasSvg& DescargasSvg::instancia()
@@ -272,59 +284,13 @@ QString GeneradorSvg::idDeNombre(const QString& nombre)
 
 QString GeneradorSvg::nombreElemento(const ElementoDiagrama& e)
 {
-    using namespace GeneradorSvgInterno;
     if (!e.nombreCapa().trimmed().isEmpty())
         return e.nombreCapa().trimmed();
     const QString tipo = nombreVisible(e.clase());
     if (tipo.isEmpty())
         return u"Elemento"_s;
-    switch (e.clase()) {
-    case TipoElemento::texto: {
-        const QString t = static_cast<const ElementoTexto&>(e).texto();
-        return t.trimmed().isEmpty() ? u"Texto vacío"_s : resumen(t);
-    }
-    case TipoElemento::boton: {
-        const QString t = static_cast<const ElementoBoton&>(e).texto();
-        return t.trimmed().isEmpty() ? tipo : tipo + u" · "_s + resumen(t);
-    }
-    case TipoElemento::forma:
-        return nombreFigura(static_cast<const ElementoForma&>(e).figura());
-    case TipoElemento::imagen:
-        switch (tipoMedioDe(static_cast<const ElementoImagen&>(e).url())) {
-        case TipoMedio::video:
-            return u"Vídeo"_s;
-        case TipoMedio::svg:
-            return u"SVG"_s;
-        case TipoMedio::imagen:
-            break;
-        }
-        return tipo;
-    case TipoElemento::icono:
-        return tipo + u" · "_s + static_cast<const ElementoIcono&>(e).icono().icono();
-    case TipoElemento::contenedor:
-        return tipo + u" ("_s + QString::number(static_cast<const ElementoContenedor&>(e).huecos()) +
-               u" huecos)"_s;
-    case TipoElemento::tiempo:
-        return u"Exterior"_s;
-    case TipoElemento::vencimiento:
-        return u"Vencimiento"_s;
-    case TipoElemento::modelo3d:
-    case TipoElemento::parametro:
-    case TipoElemento::grafica:
-    case TipoElemento::alarmas:
-    case TipoElemento::mapa:
-    case TipoElemento::carrusel:
-    case TipoElemento::tarjeta:
-    case TipoElemento::diagnostico:
-    case TipoElemento::html:
-    case TipoElemento::leyenda:
-    case TipoElemento::conexion:
-    case TipoElemento::tuberia:
-    case TipoElemento::ajustes:
-    case TipoElemento::desconocido:
-        break;
-    }
-    return tipo;
+    const auto nombre = _filaSvg(e.clase()).nombre;
+    return nombre ? nombre(e, tipo) : tipo;
 }
 
 QString GeneradorSvg::mime(const QByteArray& b)
@@ -542,25 +508,8 @@ bool GeneradorSvg::_esVectorial(const ElementoDiagrama& s) const
 {
     if (s.contenedor() && s.hueco())
         return false;
-    switch (s.clase()) {
-    case TipoElemento::texto:
-    case TipoElemento::icono:
-        return true;
-    case TipoElemento::boton:
-        return !static_cast<const ElementoBoton&>(s).icono();
-    case TipoElemento::forma: {
-        const auto& f = static_cast<const ElementoForma&>(s);
-        return !f.patron() && !(f.degradado() && f.degradado()->tipo() == TipoDegradado::barrido);
-    }
-    case TipoElemento::imagen: {
-        const auto& i = static_cast<const ElementoImagen&>(s);
-        const EfectosImagen& e = i.efectos();
-        return !e.invertirColores() && e.brillo() == 0 && e.contraste() == 1 && e.saturacion() == 1 &&
-               i.vinculos().isEmpty();
-    }
-    default:
-        return false;
-    }
+    const auto vectorial = _filaSvg(s.clase()).vectorial;
+    return vectorial && vectorial(s);
 }
 
 double GeneradorSvg::_margen(const ElementoDiagrama& s) const
@@ -615,46 +564,66 @@ QCoro::Task<> GeneradorSvg::_elemento(PunteroElemento e)
 QCoro::Task<std::optional<QString>> GeneradorSvg::_contenidoVectorial(const ElementoDiagrama& original,
                                                                       const ElementoDiagrama& s)
 {
+    const auto contenido = _filaSvg(s.clase()).contenido;
+    if (!contenido)
+        co_return std::nullopt;
+    co_return co_await (this->*contenido)(original, s);
+}
+
+QCoro::Task<std::optional<QString>> GeneradorSvg::_vectorialForma(const ElementoDiagrama& original,
+                                                                  const ElementoDiagrama& s)
+{
+    const auto& f = static_cast<const ElementoForma&>(s);
+    // Un estado que cambia el relleno deja la forma de ese color liso.
+    const bool rellenoPropio = s.caja().relleno() == original.caja().relleno();
+    co_return _forma(f.figura(), s.caja(), rellenoPropio ? f.degradado() : std::nullopt, s.marco().ancho(),
+                     s.marco().alto());
+}
+
+QCoro::Task<std::optional<QString>> GeneradorSvg::_vectorialIcono(const ElementoDiagrama&,
+                                                                  const ElementoDiagrama& s)
+{
     const double W = s.marco().ancho();
     const double H = s.marco().alto();
-    switch (s.clase()) {
-    case TipoElemento::forma: {
-        const auto& f = static_cast<const ElementoForma&>(s);
-        // Un estado que cambia el relleno deja la forma de ese color liso.
-        const bool rellenoPropio = s.caja().relleno() == original.caja().relleno();
-        co_return _forma(f.figura(), s.caja(), rellenoPropio ? f.degradado() : std::nullopt, W, H);
-    }
-    case TipoElemento::icono: {
-        const auto& i = static_cast<const ElementoIcono&>(s);
-        const IconoAsignado& icono = i.icono();
-        std::optional<double> valor;
-        if (icono.fuente() && _contexto.valor)
-            valor = _contexto.valor(*icono.fuente());
-        const VarianteIcono* variante = varianteAsignada(icono, valor);
-        if (!variante)
-            co_return std::nullopt;
-        const QString prefijo = u"ic"_s + QString::number(_contador++) + u'_';
-        const auto anidado = svgAnidado(svgAnimado(*variante, icono.color(), prefijo),
-                                        _interior(s.caja(), W, H), u"xMidYMid meet"_s);
-        if (!anidado)
-            co_return std::nullopt;
-        co_return _caja(s.caja(), W, H) + *anidado;
-    }
-    case TipoElemento::boton: {
-        const auto& b = static_cast<const ElementoBoton&>(s);
-        co_return _caja(s.caja(), W, H) + _texto(b.texto(), b.estiloTexto(), _interior(s.caja(), W, H));
-    }
-    case TipoElemento::texto: {
-        const auto& t = static_cast<const ElementoTexto&>(s);
-        const QString texto = textoConValores(t.texto(), t.valores(), _contexto.texto);
-        co_return _caja(s.caja(), W, H) + _texto(texto, t.estiloTexto(), _interior(s.caja(), W, H));
-    }
-    case TipoElemento::imagen:
-        co_return co_await _imagen(s);
-    default:
-        break;
-    }
-    co_return std::nullopt;
+    const auto& i = static_cast<const ElementoIcono&>(s);
+    const IconoAsignado& icono = i.icono();
+    std::optional<double> valor;
+    if (icono.fuente() && _contexto.valor)
+        valor = _contexto.valor(*icono.fuente());
+    const VarianteIcono* variante = varianteAsignada(icono, valor);
+    if (!variante)
+        co_return std::nullopt;
+    const QString prefijo = u"ic"_s + QString::number(_contador++) + u'_';
+    const auto anidado = svgAnidado(svgAnimado(*variante, icono.color(), prefijo), _interior(s.caja(), W, H),
+                                    u"xMidYMid meet"_s);
+    if (!anidado)
+        co_return std::nullopt;
+    co_return _caja(s.caja(), W, H) + *anidado;
+}
+
+QCoro::Task<std::optional<QString>> GeneradorSvg::_vectorialBoton(const ElementoDiagrama&,
+                                                                  const ElementoDiagrama& s)
+{
+    const double W = s.marco().ancho();
+    const double H = s.marco().alto();
+    const auto& b = static_cast<const ElementoBoton&>(s);
+    co_return _caja(s.caja(), W, H) + _texto(b.texto(), b.estiloTexto(), _interior(s.caja(), W, H));
+}
+
+QCoro::Task<std::optional<QString>> GeneradorSvg::_vectorialTexto(const ElementoDiagrama&,
+                                                                  const ElementoDiagrama& s)
+{
+    const double W = s.marco().ancho();
+    const double H = s.marco().alto();
+    const auto& t = static_cast<const ElementoTexto&>(s);
+    const QString texto = textoConValores(t.texto(), t.valores(), _contexto.texto);
+    co_return _caja(s.caja(), W, H) + _texto(texto, t.estiloTexto(), _interior(s.caja(), W, H));
+}
+
+QCoro::Task<std::optional<QString>> GeneradorSvg::_vectorialImagen(const ElementoDiagrama&,
+                                                                   const ElementoDiagrama& s)
+{
+    co_return co_await _imagen(s);
 }
 
 QCoro::Task<std::optional<QString>> GeneradorSvg::_imagen(const ElementoDiagrama& s)
@@ -1113,4 +1082,128 @@ QString GeneradorSvg::_texto(const QString& texto, const EstiloTexto& estilo, co
     }
     g += u"</g>"_s;
     return g;
+}
+
+// ─── La columna SVG de los tipos ───────────────────────────────────────────────────────────────
+
+namespace GeneradorSvgTipos {
+
+QString nombreTexto(const ElementoDiagrama& e, const QString&)
+{
+    const QString t = static_cast<const ElementoTexto&>(e).texto();
+    return t.trimmed().isEmpty() ? u"Texto vacío"_s : GeneradorSvgInterno::resumen(t);
+}
+
+QString nombreBoton(const ElementoDiagrama& e, const QString& tipo)
+{
+    const QString t = static_cast<const ElementoBoton&>(e).texto();
+    return t.trimmed().isEmpty() ? tipo : tipo + u" · "_s + GeneradorSvgInterno::resumen(t);
+}
+
+QString nombreForma(const ElementoDiagrama& e, const QString&)
+{
+    return nombreFigura(static_cast<const ElementoForma&>(e).figura());
+}
+
+QString nombreImagen(const ElementoDiagrama& e, const QString& tipo)
+{
+    switch (tipoMedioDe(static_cast<const ElementoImagen&>(e).url())) {
+    case TipoMedio::video:
+        return u"Vídeo"_s;
+    case TipoMedio::svg:
+        return u"SVG"_s;
+    case TipoMedio::imagen:
+        break;
+    }
+    return tipo;
+}
+
+QString nombreIcono(const ElementoDiagrama& e, const QString& tipo)
+{
+    return tipo + u" · "_s + static_cast<const ElementoIcono&>(e).icono().icono();
+}
+
+QString nombreContenedor(const ElementoDiagrama& e, const QString& tipo)
+{
+    return tipo + u" ("_s + QString::number(static_cast<const ElementoContenedor&>(e).huecos()) +
+           u" huecos)"_s;
+}
+
+QString nombreTiempo(const ElementoDiagrama&, const QString&)
+{
+    return u"Exterior"_s;
+}
+
+QString nombreVencimiento(const ElementoDiagrama&, const QString&)
+{
+    return u"Vencimiento"_s;
+}
+
+bool siempre(const ElementoDiagrama&)
+{
+    return true;
+}
+
+bool botonVectorial(const ElementoDiagrama& e)
+{
+    return !static_cast<const ElementoBoton&>(e).icono();
+}
+
+bool formaVectorial(const ElementoDiagrama& e)
+{
+    const auto& f = static_cast<const ElementoForma&>(e);
+    return !f.patron() && !(f.degradado() && f.degradado()->tipo() == TipoDegradado::barrido);
+}
+
+bool imagenVectorial(const ElementoDiagrama& e)
+{
+    const auto& i = static_cast<const ElementoImagen&>(e);
+    const EfectosImagen& efectos = i.efectos();
+    return !efectos.invertirColores() && efectos.brillo() == 0 && efectos.contraste() == 1 &&
+           efectos.saturacion() == 1 && i.vinculos().isEmpty();
+}
+
+} // namespace GeneradorSvgTipos
+
+const GeneradorSvg::FilaSvg& GeneradorSvg::_filaSvg(TipoElemento tipo)
+{
+    using namespace GeneradorSvgTipos;
+    using T = TipoElemento;
+    using G = GeneradorSvg;
+    constexpr std::size_t numeroTipos = static_cast<std::size_t>(TipoElemento::desconocido) + 1;
+    // En el orden de TipoElemento, `desconocido` al final.
+    static constexpr std::array<FilaSvg, numeroTipos> filas = {{
+        {T::texto, &nombreTexto, &siempre, &G::_vectorialTexto},
+        {T::tuberia},
+        {T::imagen, &nombreImagen, &imagenVectorial, &G::_vectorialImagen},
+        {T::parametro},
+        {T::modelo3d},
+        {T::boton, &nombreBoton, &botonVectorial, &G::_vectorialBoton},
+        {T::icono, &nombreIcono, &siempre, &G::_vectorialIcono},
+        {T::leyenda},
+        {T::html},
+        {T::forma, &nombreForma, &formaVectorial, &G::_vectorialForma},
+        {T::contenedor, &nombreContenedor},
+        {T::alarmas},
+        {T::grafica},
+        {T::mapa},
+        {T::carrusel},
+        {T::tarjeta},
+        {T::diagnostico},
+        {T::ajustes},
+        {T::conexion},
+        {T::tiempo, &nombreTiempo},
+        {T::vencimiento, &nombreVencimiento},
+        {T::desconocido},
+    }};
+    constexpr bool enOrden = [] {
+        for (std::size_t i = 0; i < filas.size(); ++i)
+            if (static_cast<std::size_t>(filas[i].tipo) != i || !filas[i].vectorial != !filas[i].contenido)
+                return false;
+        return true;
+    }();
+    static_assert(enOrden, "la fila i de la columna SVG es la del valor i de TipoElemento; lo vectorial, "
+                           "con su contenido");
+    const auto i = static_cast<std::size_t>(tipo);
+    return i < filas.size() ? filas[i] : filas.back();
 }

@@ -151,8 +151,22 @@ private:
 
     QCoro::Task<> _fondo();
     QCoro::Task<> _elemento(PunteroElemento elemento);
+    // La columna SVG de cada tipo, en el orden de TipoElemento: su nombre visible sin nombre de capa, si
+    // se escribe en vectorial y su contenido vectorial (nada: va como captura).
+    struct FilaSvg;
+    static const FilaSvg& _filaSvg(TipoElemento tipo);
     QCoro::Task<std::optional<QString>> _contenidoVectorial(const ElementoDiagrama& original,
                                                             const ElementoDiagrama& s);
+    QCoro::Task<std::optional<QString>> _vectorialForma(const ElementoDiagrama& original,
+                                                        const ElementoDiagrama& s);
+    QCoro::Task<std::optional<QString>> _vectorialIcono(const ElementoDiagrama& original,
+                                                        const ElementoDiagrama& s);
+    QCoro::Task<std::optional<QString>> _vectorialBoton(const ElementoDiagrama& original,
+                                                        const ElementoDiagrama& s);
+    QCoro::Task<std::optional<QString>> _vectorialTexto(const ElementoDiagrama& original,
+                                                        const ElementoDiagrama& s);
+    QCoro::Task<std::optional<QString>> _vectorialImagen(const ElementoDiagrama& original,
+                                                         const ElementoDiagrama& s);
     QCoro::Task<std::optional<QString>> _imagen(const ElementoDiagrama& s);
     bool _esVectorial(const ElementoDiagrama& s) const;
     std::optional<QString> _captura(const QString& clave, const QRectF& r, double margen);

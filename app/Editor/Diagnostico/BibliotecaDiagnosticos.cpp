@@ -1,5 +1,7 @@
 #include "BibliotecaDiagnosticos.h"
 
+#include "SelectorLista.h"
+
 #include "Dravium/ControlesDravium.h"
 #include "Dravium/DraviumCliente.h"
 #include "Editor/Pantallas/PiezasEleccion.h"

@@ -748,21 +748,9 @@ void TarjetaRegla::_actualizarCabecera()
     update();
 }
 
-void TarjetaRegla::_reconstruirCuerpo()
+// 1. Si…: las condiciones y cómo se juntan.
+void TarjetaRegla::_cuerpoCondiciones(QVBoxLayout* l)
 {
-    // El probador pasa al cuerpo nuevo (con su estado) antes de que el viejo se borre.
-    if (_cuerpo) {
-        _cuerpo->hide();
-        _cuerpo->deleteLater();
-    }
-    auto* cuerpo = new QWidget;
-    cuerpo->setObjectName(u"cuerpoRegla"_s);
-    _cuerpo = cuerpo;
-    auto* l = new QVBoxLayout(cuerpo);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(10);
-    const QRgb color = colorGravedad(_regla.gravedad);
-
     // 1. Si…
     auto* anadirCondicion = new BotonTexto(
         Iconos::anadir, u"Condición"_s, [this] { _anadirCondicion(); }, TE::acento);
@@ -806,7 +794,11 @@ void TarjetaRegla::_reconstruirCuerpo()
                                         .alCambiarParametro = [this, i] { _cambiarParametro(i); }});
         l->addWidget(fila);
     }
+}
 
+// 2. Probablemente es…: el diagnóstico, su certeza, su gravedad y la causa.
+void TarjetaRegla::_cuerpoDiagnostico(QVBoxLayout* l)
+{
     // 2. Probablemente es…
     l->addWidget(new Seccion(2, u"Probablemente es…"_s));
     auto* titulo =
@@ -868,7 +860,12 @@ void TarjetaRegla::_reconstruirCuerpo()
         2);
     causa->setObjectName(u"causa"_s);
     l->addWidget(causa);
+}
 
+// 3. Soluciones posibles: los pasos, cada uno con su número del color de la gravedad.
+void TarjetaRegla::_cuerpoSoluciones(QVBoxLayout* l)
+{
+    const QRgb color = colorGravedad(_regla.gravedad);
     // 3. Soluciones posibles
     auto* paso = new BotonTexto(
         Iconos::anadir, u"Paso"_s,
@@ -910,7 +907,25 @@ void TarjetaRegla::_reconstruirCuerpo()
             };
         l->addWidget(new FilaSolucion(i + 1, color, _regla.soluciones[i], std::move(acciones)));
     }
+}
 
+void TarjetaRegla::_reconstruirCuerpo()
+{
+    // El probador pasa al cuerpo nuevo (con su estado) antes de que el viejo se borre.
+    if (_cuerpo) {
+        _cuerpo->hide();
+        _cuerpo->deleteLater();
+    }
+    auto* cuerpo = new QWidget;
+    cuerpo->setObjectName(u"cuerpoRegla"_s);
+    _cuerpo = cuerpo;
+    auto* l = new QVBoxLayout(cuerpo);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(10);
+
+    _cuerpoCondiciones(l);
+    _cuerpoDiagnostico(l);
+    _cuerpoSoluciones(l);
     l->addWidget(_probador);
     auto* borrar = new BotonTexto(
         Iconos::borrar, u"Borrar regla"_s,

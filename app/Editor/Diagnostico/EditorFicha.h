@@ -105,6 +105,9 @@ private:
     void _cambiar(ReglaDiagnostico regla, bool estructura);
     void _actualizarCabecera();
     void _reconstruirCuerpo();
+    void _cuerpoCondiciones(QVBoxLayout* l);
+    void _cuerpoDiagnostico(QVBoxLayout* l);
+    void _cuerpoSoluciones(QVBoxLayout* l);
     QCoro::Task<> _anadirCondicion();
     QCoro::Task<> _cambiarParametro(int i);
     QCoro::Task<> _anadirPasoCambio();

@@ -1,5 +1,7 @@
 #include "TarjetasIconos.h"
 
+#include "Editor/Comun/FlujoTarjetas.h"
+
 #include "Diagrama/Escena/ContextoPintura.h"
 #include "Diagrama/Escena/IconoAsignadoWidget.h"
 #include "Kit/Efectos/SombraHorneada.h"
@@ -537,47 +539,19 @@ int CuadriculaIconos::colocar(int ancho, int altoMinimo)
 {
     using namespace TarjetasIconosInterno;
     _columnas = std::max(1, static_cast<int>(std::floor((ancho - 2 * margenLado + separacion) / 128)));
-    const double anchoT = (ancho - 2 * margenLado - (_columnas - 1) * separacion) / _columnas;
-    double y = margenArriba;
-    int columna = 0;
-    bool enFila = false;
-    const auto cerrarFila = [&] {
-        if (enFila)
-            y += TarjetaIcono::alto;
-        enFila = false;
-        columna = 0;
-    };
-    const auto poner = [&](TarjetaIcono& t) {
-        if (columna == _columnas) {
-            cerrarFila();
-            y += separacion;
-        }
-        t.fijarCaja(QRectF(margenLado + columna * (anchoT + separacion), y, anchoT, TarjetaIcono::alto));
-        enFila = true;
-        ++columna;
-    };
+    QStringList grupoDe;
+    for (const auto& t : _tarjetas)
+        grupoDe.append(_grupos.isEmpty() ? QString() : PiezasSelectorIconos::grupoDe(*t->icono()));
+    const FlujoTarjetas flujo =
+        colocarFlujo(ancho, _columnas, grupoDe, _grupos,
+                     {margenLado, margenArriba, margenAbajo, separacion, TarjetaIcono::alto, altoTitulo});
+    for (std::size_t i = 0; i < _tarjetas.size(); ++i)
+        if (const QRectF& caja = flujo.cajas[static_cast<qsizetype>(i)]; !caja.isNull())
+            _tarjetas[i]->fijarCaja(caja);
     _titulos.clear();
-    if (!_grupos.isEmpty()) {
-        for (const QString& g : std::as_const(_grupos)) {
-            int cuenta = 0;
-            for (const auto& t : _tarjetas)
-                cuenta += PiezasSelectorIconos::grupoDe(*t->icono()) == g ? 1 : 0;
-            if (cuenta == 0)
-                continue;
-            cerrarFila();
-            _titulos.append({g, cuenta, QRectF(margenLado, y, ancho - 2 * margenLado, altoTitulo)});
-            y += altoTitulo;
-            for (auto& t : _tarjetas)
-                if (PiezasSelectorIconos::grupoDe(*t->icono()) == g)
-                    poner(*t);
-        }
-    } else {
-        for (auto& t : _tarjetas)
-            poner(*t);
-    }
-    cerrarFila();
-    y += margenAbajo;
-    resize(ancho, std::max(altoMinimo, static_cast<int>(std::ceil(y))));
+    for (const TituloFlujo& t : flujo.titulos)
+        _titulos.append({t.grupo, t.tarjetas, t.caja});
+    resize(ancho, std::max(altoMinimo, static_cast<int>(std::ceil(flujo.alto))));
     update();
     return _columnas;
 }

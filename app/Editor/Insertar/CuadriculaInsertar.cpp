@@ -1,5 +1,7 @@
 #include "CuadriculaInsertar.h"
 
+#include "Editor/Comun/FlujoTarjetas.h"
+
 #include "PiezasInsertar.h"
 
 #include "Editor/Comun/TokensInsertar.h"
@@ -360,47 +362,19 @@ int CuadriculaInsertar::colocar(int ancho, int altoMinimo)
 {
     using namespace CuadriculaInsertarInterno;
     _columnas = MenuInsertar::columnasPara(ancho);
-    const double anchoT = MenuInsertar::anchoTarjeta(ancho, _columnas);
-    double y = margenArriba;
-    int columna = 0;
-    bool enFila = false;
-    const auto cerrarFila = [&] {
-        if (enFila)
-            y += TarjetaInsertar::alto;
-        enFila = false;
-        columna = 0;
-    };
-    const auto poner = [&](TarjetaInsertar& t) {
-        if (columna == _columnas) {
-            cerrarFila();
-            y += separacion;
-        }
-        t.fijarCaja(QRectF(margenLado + columna * (anchoT + separacion), y, anchoT, TarjetaInsertar::alto));
-        enFila = true;
-        ++columna;
-    };
+    QStringList grupoDe;
+    for (const auto& t : _tarjetas)
+        grupoDe.append(_categorias.isEmpty() ? QString() : t->herramienta().categoria);
+    const FlujoTarjetas flujo =
+        colocarFlujo(ancho, _columnas, grupoDe, _categorias,
+                     {margenLado, margenArriba, margenAbajo, separacion, TarjetaInsertar::alto, altoTitulo});
+    for (std::size_t i = 0; i < _tarjetas.size(); ++i)
+        if (const QRectF& caja = flujo.cajas[static_cast<qsizetype>(i)]; !caja.isNull())
+            _tarjetas[i]->fijarCaja(caja);
     _titulos.clear();
-    if (!_categorias.isEmpty()) {
-        for (const QString& c : std::as_const(_categorias)) {
-            bool alguna = false;
-            for (const auto& t : _tarjetas)
-                alguna = alguna || t->herramienta().categoria == c;
-            if (!alguna)
-                continue;
-            cerrarFila();
-            _titulos.append({c, QRectF(margenLado, y, ancho - 2 * margenLado, altoTitulo)});
-            y += altoTitulo;
-            for (auto& t : _tarjetas)
-                if (t->herramienta().categoria == c)
-                    poner(*t);
-        }
-    } else {
-        for (auto& t : _tarjetas)
-            poner(*t);
-    }
-    cerrarFila();
-    y += margenAbajo;
-    resize(ancho, std::max(altoMinimo, static_cast<int>(std::ceil(y))));
+    for (const TituloFlujo& t : flujo.titulos)
+        _titulos.append({t.grupo, t.caja});
+    resize(ancho, std::max(altoMinimo, static_cast<int>(std::ceil(flujo.alto))));
     update();
     return _columnas;
 }

@@ -1,5 +1,7 @@
 #include "Editor/Modelo3D/DialogosModelo3D.h"
 
+#include "Editor/Modelo3D/FilasOrdenables.h"
+
 #include "Diagrama/Documento/IdDiagrama.h"
 #include "Diagrama/Visor3D/CompanerosVisor3D.h"
 #include "Diagrama/Visor3D/Recorrido3D.h"
@@ -722,6 +724,7 @@ DialogoVistas3D::DialogoVistas3D(const Elemento3D& elemento, QWidget* padre)
     _filas->setSpacing(8);
     columna->addLayout(_filas);
     columna->addStretch();
+    _orden = new FilasOrdenables(_lista, _filas, [this](int desde, int hasta) { _mover(desde, hasta); });
     _columna = columnaModelo3D(_lista, this);
 
     auto* fila = new QHBoxLayout(this);
@@ -737,42 +740,26 @@ DialogoVistas3D::~DialogoVistas3D() = default;
 QList<FilaVista3D*> DialogoVistas3D::filas() const
 {
     QList<FilaVista3D*> r;
-    for (const VistaCamara& v : _vistas.vistas)
-        if (FilaVista3D* f = _porId.value(v.id()))
-            r.append(f);
+    for (QWidget* f : _orden->enOrden())
+        r.append(static_cast<FilaVista3D*>(f));
     return r;
 }
 
 void DialogoVistas3D::rehacerLista()
 {
-    // Las filas de las vistas que ya no están se van; las demás se quedan con su campo.
-    for (auto it = _porId.begin(); it != _porId.end();) {
-        const bool sigue = std::any_of(_vistas.vistas.begin(), _vistas.vistas.end(),
-                                       [&](const VistaCamara& v) { return v.id() == it.key(); });
-        if (sigue) {
-            ++it;
-            continue;
-        }
-        it.value()->deleteLater();
-        it = _porId.erase(it);
-    }
-    for (int i = 0; i < _vistas.vistas.size(); ++i) {
-        const VistaCamara& v = _vistas.vistas[i];
-        FilaVista3D* f = _porId.value(v.id());
-        if (!f) {
-            f = new FilaVista3D(v, _lista);
-            connect(f, &FilaVista3D::renombrada, this, &DialogoVistas3D::_renombrar);
-            connect(f, &FilaVista3D::verPulsada, this, &DialogoVistas3D::_ver);
-            connect(f, &FilaVista3D::estrellaPulsada, this, &DialogoVistas3D::_alternarInicial);
-            connect(f, &FilaVista3D::borrada, this, [this](const QString& id) { _borrar(id); });
-            f->asa()->installEventFilter(this);
-            _porId.insert(v.id(), f);
-        }
-        f->fijarInicial(_vistas.inicial == v.id());
-        _filas->removeWidget(f);
-        _filas->insertWidget(i, f);
-        f->show();
-    }
+    QStringList ids;
+    for (const VistaCamara& v : _vistas.vistas)
+        ids.append(v.id());
+    _orden->poner(ids, [this](int i) -> std::pair<QWidget*, QWidget*> {
+        auto* f = new FilaVista3D(_vistas.vistas[i], _lista);
+        connect(f, &FilaVista3D::renombrada, this, &DialogoVistas3D::_renombrar);
+        connect(f, &FilaVista3D::verPulsada, this, &DialogoVistas3D::_ver);
+        connect(f, &FilaVista3D::estrellaPulsada, this, &DialogoVistas3D::_alternarInicial);
+        connect(f, &FilaVista3D::borrada, this, [this](const QString& id) { _borrar(id); });
+        return {f, f->asa()};
+    });
+    for (FilaVista3D* f : filas())
+        f->fijarInicial(_vistas.inicial == f->id());
     _vacia->setVisible(_vistas.vistas.isEmpty());
 }
 
@@ -826,34 +813,6 @@ void DialogoVistas3D::_ver(const QString& id)
             _controlador->irA(v);
             return;
         }
-}
-
-bool DialogoVistas3D::eventFilter(QObject* objeto, QEvent* evento)
-{
-    auto* asa = qobject_cast<QWidget*>(objeto);
-    auto* fila = asa ? qobject_cast<FilaVista3D*>(asa->parentWidget()) : nullptr;
-    if (!fila)
-        return QWidget::eventFilter(objeto, evento);
-    if (evento->type() == QEvent::MouseButtonPress) {
-        _arrastrada = fila;
-        asa->setCursor(Qt::ClosedHandCursor);
-        fila->raise();
-        return true;
-    }
-    if (evento->type() == QEvent::MouseButtonRelease && _arrastrada == fila) {
-        asa->setCursor(Qt::OpenHandCursor);
-        _arrastrada.clear();
-        const QPoint enLista =
-            _lista->mapFromGlobal(static_cast<QMouseEvent*>(evento)->globalPosition().toPoint());
-        const QList<FilaVista3D*> orden = filas();
-        QList<QRect> cajas;
-        for (FilaVista3D* f : orden)
-            cajas.append(f->geometry());
-        const int desde = static_cast<int>(orden.indexOf(fila));
-        _mover(desde, DialogosModelo3D::destinoArrastre(cajas, enLista.y(), desde));
-        return true;
-    }
-    return QWidget::eventFilter(objeto, evento);
 }
 
 // ---- Filas de paradas ----
@@ -926,6 +885,7 @@ DialogoParadas3D::DialogoParadas3D(const Elemento3D& elemento, QWidget* padre)
     _filas->setSpacing(8);
     columna->addLayout(_filas);
     columna->addStretch();
+    _orden = new FilasOrdenables(_lista, _filas, [this](int desde, int hasta) { _mover(desde, hasta); });
 
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(0, 0, 0, 0);
@@ -940,9 +900,8 @@ DialogoParadas3D::~DialogoParadas3D() = default;
 QList<FilaParada3D*> DialogoParadas3D::filas() const
 {
     QList<FilaParada3D*> r;
-    for (const ParadaRecorrido& p : _paradas)
-        if (FilaParada3D* f = _porId.value(p.id()))
-            r.append(f);
+    for (QWidget* f : _orden->enOrden())
+        r.append(static_cast<FilaParada3D*>(f));
     return r;
 }
 
@@ -952,32 +911,16 @@ void DialogoParadas3D::rehacerLista()
     const bool vacia = _paradas.isEmpty();
     if (antesVacia != vacia && isVisible())
         FundidoCruzado::antesDeCambiar(_lista, std::chrono::milliseconds(220));
-    // Las filas de las paradas que ya no están se van; las demás se quedan con su campo.
-    for (auto it = _porId.begin(); it != _porId.end();) {
-        const bool sigue = std::any_of(_paradas.begin(), _paradas.end(),
-                                       [&](const ParadaRecorrido& p) { return p.id() == it.key(); });
-        if (sigue) {
-            ++it;
-            continue;
-        }
-        it.value()->deleteLater();
-        it = _porId.erase(it);
-    }
-    for (int i = 0; i < _paradas.size(); ++i) {
-        const ParadaRecorrido& p = _paradas[i];
-        FilaParada3D* f = _porId.value(p.id());
-        if (!f) {
-            f = new FilaParada3D(p, _lista);
-            connect(f, &FilaParada3D::renombrada, this, &DialogoParadas3D::_renombrar);
-            connect(f, &FilaParada3D::irA, this, &DialogoParadas3D::_irA);
-            connect(f, &FilaParada3D::borrada, this, [this](const QString& id) { _borrar(id); });
-            f->asa()->installEventFilter(this);
-            _porId.insert(p.id(), f);
-        }
-        _filas->removeWidget(f);
-        _filas->insertWidget(i, f);
-        f->show();
-    }
+    QStringList ids;
+    for (const ParadaRecorrido& p : _paradas)
+        ids.append(p.id());
+    _orden->poner(ids, [this](int i) -> std::pair<QWidget*, QWidget*> {
+        auto* f = new FilaParada3D(_paradas[i], _lista);
+        connect(f, &FilaParada3D::renombrada, this, &DialogoParadas3D::_renombrar);
+        connect(f, &FilaParada3D::irA, this, &DialogoParadas3D::_irA);
+        connect(f, &FilaParada3D::borrada, this, [this](const QString& id) { _borrar(id); });
+        return {f, f->asa()};
+    });
     _vacia->setVisible(vacia);
 }
 
@@ -1047,35 +990,6 @@ void DialogoParadas3D::_irA(const QString& id)
             _controlador->enfocar();
             return;
         }
-}
-
-bool DialogoParadas3D::eventFilter(QObject* objeto, QEvent* evento)
-{
-    auto* asa = qobject_cast<QWidget*>(objeto);
-    auto* fila = asa ? qobject_cast<FilaParada3D*>(asa->parentWidget()) : nullptr;
-    if (!fila)
-        return QWidget::eventFilter(objeto, evento);
-    if (evento->type() == QEvent::MouseButtonPress) {
-        _arrastrada = fila;
-        asa->setCursor(Qt::ClosedHandCursor);
-        fila->raise();
-        return true;
-    }
-    if (evento->type() == QEvent::MouseButtonRelease && _arrastrada == fila) {
-        asa->setCursor(Qt::OpenHandCursor);
-        _arrastrada.clear();
-        // La posición que deja la fila soltada: la de la fila bajo el puntero.
-        const QPoint enLista =
-            _lista->mapFromGlobal(static_cast<QMouseEvent*>(evento)->globalPosition().toPoint());
-        const QList<FilaParada3D*> orden = filas();
-        QList<QRect> cajas;
-        for (FilaParada3D* f : orden)
-            cajas.append(f->geometry());
-        const int desde = static_cast<int>(orden.indexOf(fila));
-        _mover(desde, DialogosModelo3D::destinoArrastre(cajas, enLista.y(), desde));
-        return true;
-    }
-    return QWidget::eventFilter(objeto, evento);
 }
 
 // ---- Entradas ----

@@ -25,6 +25,7 @@ class BotonDialogoPrincipal;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
+class FilasOrdenables;
 class QVBoxLayout;
 class Recorrido3D;
 class SelectorModoVisor3D;
@@ -254,9 +255,6 @@ public:
     void _alternarInicial(const QString& id);
     void _ver(const QString& id);
 
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
-
 private:
     void rehacerLista();
 
@@ -268,8 +266,7 @@ private:
     QWidget* _lista;
     QVBoxLayout* _filas;
     QLabel* _vacia;
-    QHash<QString, FilaVista3D*> _porId;
-    QPointer<FilaVista3D> _arrastrada;
+    FilasOrdenables* _orden;
     bool _ocupado = false;
 };
 
@@ -325,9 +322,6 @@ public:
     void _borrar(const QString& id);
     void _irA(const QString& id);
 
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
-
 private:
     void rehacerLista();
     void mandarParadas();
@@ -340,8 +334,7 @@ private:
     QWidget* _lista;
     QVBoxLayout* _filas;
     QLabel* _vacia;
-    QHash<QString, FilaParada3D*> _porId;
-    QPointer<FilaParada3D> _arrastrada;
+    FilasOrdenables* _orden;
     bool _ocupado = false;
 };
 

@@ -3,6 +3,7 @@
 #include "CamposPropiedades.h"
 #include "FilasElemento.h"
 #include "FilasTipo.h"
+#include "OrdenTarjeta.h"
 #include "SeccionEstados.h"
 #include "SeccionRelleno.h"
 #include "SeccionesPropiedades.h"
@@ -117,14 +118,6 @@ void pintarTarjeta(QWidget* w, double t)
     const QRgb bordeActivo = Tokens::mezclar(fondoTarjeta, acento, alfaBorde).rgba();
     p.setPen(QPen(Tokens::mezclar(bordeTarjeta, bordeActivo, t), 1));
     p.drawRoundedRect(caja, 12, 12);
-}
-
-void tenir(Animacion* tinte, QWidget* w, bool puesta)
-{
-    if (w->isVisible() && !Movimiento::instancia().animacionesDesactivadas())
-        tinte->animarHasta(puesta ? 1 : 0);
-    else
-        tinte->setValor(puesta ? 1 : 0);
 }
 
 } // namespace AnimacionesPropiedadesInterno
@@ -538,7 +531,7 @@ void TarjetaAnimacion::fijar(const std::optional<AnimacionElemento>& animacion, 
     _animacion = animacion;
     _tipo->setValor(std::optional<int>(animacion ? static_cast<int>(animacion->tipo()) : API::ninguna));
     API::ponerIcono(_icono, _entrada ? API::entrar : API::salir, animacion ? API::acento : API::gris);
-    API::tenir(_tinte, this, animacion.has_value());
+    realzarTarjeta(_tinte, this, animacion.has_value());
 
     ConstructorFilas f;
     if (animacion) {
@@ -675,7 +668,7 @@ void TarjetaBucle::fijar(const std::optional<AnimacionContinua>& animacion, Camb
     _animacion = animacion;
     _tipo->setValor(std::optional<int>(animacion ? static_cast<int>(animacion->tipo()) : API::ninguna));
     API::ponerIcono(_icono, API::bucle, animacion ? API::acento : API::gris);
-    API::tenir(_tinte, this, animacion.has_value());
+    realzarTarjeta(_tinte, this, animacion.has_value());
 
     ConstructorFilas f;
     if (animacion) {

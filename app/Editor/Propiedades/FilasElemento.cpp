@@ -88,13 +88,17 @@ void AccionesElemento::fijar(const Datos& d)
         viejo->deleteLater();
     }
     if (_plantilla) {
-        _plantilla->fijar(FEI::guardarPlantilla, u"Guardar como plantilla"_s, d.guardarComoPlantilla);
+        _plantilla->fijar(FEI::guardarPlantilla,
+                          d.grupoEntero ? u"Guardar el grupo como plantilla"_s : u"Guardar como plantilla"_s,
+                          d.guardarComoPlantilla);
         _plantilla->setEnabled(static_cast<bool>(d.guardarComoPlantilla));
     }
     if (d.bloqueado)
-        _bloqueo->fijar(IconosPanel::candado, u"Desbloquear"_s, d.alternarBloqueo, true);
+        _bloqueo->fijar(IconosPanel::candado, d.varios ? u"Desbloquear todos"_s : u"Desbloquear"_s,
+                        d.alternarBloqueo, true);
     else
-        _bloqueo->fijar(IconosPanel::candadoAbierto, u"Bloquear"_s, d.alternarBloqueo, false);
+        _bloqueo->fijar(IconosPanel::candadoAbierto, d.varios ? u"Bloquear todos"_s : u"Bloquear"_s,
+                        d.alternarBloqueo, false);
     _duplicar->fijar(IconosPanel::duplicar, u"Duplicar (Ctrl+D)"_s, d.duplicar);
     _todas->fijar(IconosPanel::ponerEnTodas, u"Poner en todas las pantallas, en el mismo sitio"_s,
                   d.ponerEnTodas);

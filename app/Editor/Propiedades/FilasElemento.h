@@ -20,8 +20,9 @@ class QPushButton;
 
 namespace Propiedades {
 
-// Los botones de la cabecera de un elemento: guardarlo como plantilla (no el de un tipo desconocido),
-// bloquear, duplicar, ponerlo en otras pantallas (según cuántas haya) y eliminar.
+// Los botones de la cabecera de un elemento o de varios: guardarlo como plantilla (no el de un tipo
+// desconocido), bloquear, duplicar, ponerlo en otras pantallas (según cuántas haya) y eliminar. Con varios,
+// los textos hablan de todos ("Bloquear todos") y, si son un grupo entero, de guardar el grupo.
 class APP_EXPORT AccionesElemento : public QWidget
 {
     Q_OBJECT
@@ -30,6 +31,9 @@ public:
     {
         bool bloqueado = false;
         int pantallas = 1;
+        // Varios elementos (`bloqueado`: todos lo están) y si son un grupo entero.
+        bool varios = false;
+        bool grupoEntero = false;
         // Sin ella, no hay "Guardar como plantilla"; sin `guardarComoPlantilla`, está desactivado.
         bool conPlantilla = true;
         std::function<void()> guardarComoPlantilla;

@@ -72,8 +72,7 @@ namespace PPI = PanelPropiedadesInterno;
 
 PanelPropiedades::PanelPropiedades(EditorDiagramaController* controlador, AccionesPanelPropiedades acciones,
                                    QWidget* padre)
-    : QWidget(padre), _controlador(controlador), _acciones(std::move(acciones)),
-      _scroll(new QScrollArea(this)),
+    : QWidget(padre), _contexto{controlador, std::move(acciones), this}, _scroll(new QScrollArea(this)),
       _fundido(new Animacion(std::chrono::milliseconds(duracionFundidoMs), this))
 {
     setAutoFillBackground(true);
@@ -90,8 +89,9 @@ PanelPropiedades::PanelPropiedades(EditorDiagramaController* controlador, Accion
     _velo = new PPI::VeloFundido(&_saliente, _fundido, this);
     connect(_fundido, &Animacion::cambiado, this, &PanelPropiedades::pasoFundido);
     connect(_fundido, &Animacion::terminada, this, &PanelPropiedades::pasoFundido);
-    if (_controlador)
-        connect(_controlador, &EditorDiagramaController::cambiado, this, &PanelPropiedades::reconstruir);
+    if (_contexto.controlador)
+        connect(_contexto.controlador, &EditorDiagramaController::cambiado, this,
+                &PanelPropiedades::reconstruir);
     reconstruir();
 }
 
@@ -99,8 +99,8 @@ PanelPropiedades::~PanelPropiedades()
 {
     // Al borrarse los hijos, un campo con el foco confirma lo escrito al perderlo y el aviso del controlador
     // llegaría a un panel ya a medio destruir (solo queda su QWidget): se deja de escuchar antes.
-    if (_controlador)
-        disconnect(_controlador, nullptr, this, nullptr);
+    if (_contexto.controlador)
+        disconnect(_contexto.controlador, nullptr, this, nullptr);
 }
 
 QString PanelPropiedades::nombreTipo(const ElementoDiagrama& e)
@@ -113,13 +113,14 @@ QString PanelPropiedades::nombreTipo(const ElementoDiagrama& e)
 
 QString PanelPropiedades::clavePara() const
 {
-    if (!_controlador)
+    const EditorDiagramaController* c = _contexto.controlador;
+    if (!c)
         return {};
-    if (_controlador->variosSeleccionados())
+    if (c->variosSeleccionados())
         return u"varios"_s;
-    if (const PunteroElemento sel = _controlador->seleccion())
+    if (const PunteroElemento sel = c->seleccion())
         return sel->id();
-    return u"pantalla_"_s + _controlador->pantalla().id();
+    return u"pantalla_"_s + c->pantalla().id();
 }
 
 void PanelPropiedades::reconstruir()
@@ -143,13 +144,13 @@ void PanelPropiedades::reconstruirUnaVez()
     ++_reconstrucciones;
     EstadoSecciones::instancia().cargar();
     QList<FilaPropiedades> filas;
-    if (_controlador) {
-        if (_controlador->variosSeleccionados())
-            filas = propiedadesVarios();
-        else if (const PunteroElemento sel = _controlador->seleccion())
-            filas = propiedadesElemento(sel);
+    if (const EditorDiagramaController* c = _contexto.controlador) {
+        if (c->variosSeleccionados())
+            filas = Propiedades::propiedadesVarios(_contexto);
+        else if (const PunteroElemento sel = c->seleccion())
+            filas = Propiedades::propiedadesElemento(_contexto, sel);
         else
-            filas = propiedadesPantalla();
+            filas = Propiedades::propiedadesPantalla(_contexto);
     }
     const QString clave = clavePara();
     if (_lista && clave == _clave) {
@@ -228,12 +229,12 @@ void PanelPropiedades::resizeEvent(QResizeEvent* evento)
     _velo->setGeometry(_scroll->geometry());
 }
 
-QList<FilaPropiedades> PanelPropiedades::propiedadesElemento(const PunteroElemento& elemento)
+namespace PanelPropiedadesInterno {
+
+// La cabecera (el tipo y sus acciones), el nombre para el buscador y el grupo.
+void filasCabecera(ConstructorFilas& f, const ContextoSeccion& contexto, const PunteroElemento& elemento)
 {
-    ConstructorFilas f;
-    const QPointer<EditorDiagramaController> c = _controlador;
-    if (!c || !elemento)
-        return {};
+    const QPointer<EditorDiagramaController> c = contexto.controlador;
     const QString id = elemento->id();
     const int pantallas = static_cast<int>(c->diagrama()->pantallas().size());
 
@@ -241,7 +242,7 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesElemento(const PunteroElemen
     // pantallas, eliminar). Lo de un tipo desconocido no se guarda como plantilla.
     AccionesElemento::Datos acciones;
     acciones.conPlantilla = elemento->clase() != TipoElemento::desconocido;
-    if (const auto guardar = _acciones.guardarComoPlantilla; guardar && acciones.conPlantilla)
+    if (const auto guardar = contexto.acciones.guardarComoPlantilla; guardar && acciones.conPlantilla)
         acciones.guardarComoPlantilla = [guardar, elemento] { guardar(elemento); };
     acciones.bloqueado = elemento->bloqueado();
     acciones.pantallas = pantallas;
@@ -253,14 +254,14 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesElemento(const PunteroElemen
         if (c)
             c->aplicar(Edicion::duplicarSeleccion(c->estado()));
     };
-    acciones.ponerEnTodas = _acciones.ponerEnTodas;
-    acciones.ponerEnElegidas = _acciones.ponerEnElegidas;
+    acciones.ponerEnTodas = contexto.acciones.ponerEnTodas;
+    acciones.ponerEnElegidas = contexto.acciones.ponerEnElegidas;
     acciones.eliminar = [c] {
         if (c)
             c->aplicar(Edicion::borrarSeleccion(c->estado()));
     };
     f.titulo<AccionesElemento>(
-        nombreTipo(*elemento), [] { return new AccionesElemento; },
+        PanelPropiedades::nombreTipo(*elemento), [] { return new AccionesElemento; },
         [acciones](AccionesElemento& w) { w.fijar(acciones); });
 
     // Nombre para el buscador, en vivo.
@@ -288,7 +289,13 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesElemento(const PunteroElemen
                 });
         }
     }
+}
 
+// El orden de dibujo y el marco, o el hueco del contenedor en el que está.
+void filasCapaYMarco(ConstructorFilas& f, const QPointer<EditorDiagramaController>& c,
+                     const PunteroElemento& elemento)
+{
+    const QString id = elemento->id();
     // Orden de dibujo.
     f.espacio(4);
     FilaCapa::Datos capa;
@@ -370,13 +377,27 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesElemento(const PunteroElemen
                 });
             });
     }
+}
+
+} // namespace PanelPropiedadesInterno
+
+QList<FilaPropiedades> Propiedades::propiedadesElemento(const ContextoSeccion& contexto,
+                                                        const PunteroElemento& elemento)
+{
+    ConstructorFilas f;
+    const QPointer<EditorDiagramaController> c = contexto.controlador;
+    if (!c || !elemento)
+        return {};
+    const QString id = elemento->id();
+    PPI::filasCabecera(f, contexto, elemento);
+    PPI::filasCapaYMarco(f, c, elemento);
 
     // Las filas del tipo y los estados; las animaciones llegan con su sección.
     f.espacio(16);
-    f.anadir(propiedadesDeTipo(elemento));
+    f.anadir(propiedadesDeTipo(contexto, elemento));
     if (elemento->clase() != TipoElemento::desconocido) {
         f.espacio(16);
-        f.anadir(Propiedades::SeccionEstados(elemento, c, _acciones.elegirFuente).filas());
+        f.anadir(Propiedades::SeccionEstados(elemento, c, contexto.acciones.elegirFuente).filas());
     }
     if (elemento->clase() != TipoElemento::desconocido && !elemento->enContenedor()) {
         f.espacio(20);
@@ -395,7 +416,7 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesElemento(const PunteroElemen
 
     f.espacio(16);
     f.anadir(propiedadesCaja(
-        elemento->caja(),
+        contexto, elemento->caja(),
         [c, id](std::function<EstiloCaja(const EstiloCaja&)> cambio, bool registrar) {
             if (!c)
                 return;
@@ -407,11 +428,11 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesElemento(const PunteroElemen
     return f.tomar();
 }
 
-QList<FilaPropiedades> PanelPropiedades::propiedadesCaja(const EstiloCaja& caja, CambioCaja cambiar,
-                                                         const QString& titulo)
+QList<FilaPropiedades> Propiedades::propiedadesCaja(const ContextoSeccion& contexto, const EstiloCaja& caja,
+                                                    CambioCaja cambiar, const QString& titulo)
 {
     ConstructorFilas f;
-    const QPointer<EditorDiagramaController> c = _controlador;
+    const QPointer<EditorDiagramaController> c = contexto.controlador;
     const auto empezar = [c] {
         if (c)
             c->iniciarGesto();
@@ -480,15 +501,15 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesCaja(const EstiloCaja& caja,
     return f.tomar();
 }
 
-QList<FilaPropiedades> PanelPropiedades::propiedadesDeTipo(const PunteroElemento& elemento)
+QList<FilaPropiedades> Propiedades::propiedadesDeTipo(const ContextoSeccion& contexto,
+                                                      const PunteroElemento& elemento)
 {
     if (!elemento)
         return {};
-    return tipoPropiedades(elemento->clase()).filas(*this, elemento);
+    return tipoPropiedades(elemento->clase()).filas(contexto, elemento);
 }
 
-QList<FilaPropiedades> PanelPropiedades::propiedadesTipografia(const EstiloTexto& estilo,
-                                                               CambioEstilo cambiar)
+QList<FilaPropiedades> Propiedades::propiedadesTipografia(const EstiloTexto& estilo, CambioEstilo cambiar)
 {
     ConstructorFilas f;
     f.titulo(u"TIPOGRAFÍA"_s);
@@ -506,7 +527,7 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesTipografia(const EstiloTexto
     return f.tomar();
 }
 
-QList<FilaPropiedades> PanelPropiedades::seccionTamanos(const QList<FilaPropiedades>& filas)
+QList<FilaPropiedades> Propiedades::seccionTamanos(const QList<FilaPropiedades>& filas)
 {
     if (filas.isEmpty())
         return {};
@@ -543,9 +564,9 @@ EntradasRelleno entradasRelleno(QRgb base, const std::optional<DegradadoRelleno>
 
 } // namespace PanelPropiedadesInterno
 
-FilaPropiedades PanelPropiedades::seccionRellenoFondo()
+FilaPropiedades Propiedades::seccionRellenoFondo(const ContextoSeccion& contexto)
 {
-    const QPointer<EditorDiagramaController> c = _controlador;
+    const QPointer<EditorDiagramaController> c = contexto.controlador;
     if (!c)
         return {};
     const FondoPantalla& fondo = c->pantalla().fondo();
@@ -570,9 +591,10 @@ FilaPropiedades PanelPropiedades::seccionRellenoFondo()
                           PPI::entradasRelleno(fondo.color(), fondo.degradado(), fondo.patron(), c, aplicar));
 }
 
-FilaPropiedades PanelPropiedades::seccionRellenoContenedor(const ElementoContenedor& contenedor)
+FilaPropiedades Propiedades::seccionRellenoContenedor(const ContextoSeccion& contexto,
+                                                      const ElementoContenedor& contenedor)
 {
-    const QPointer<EditorDiagramaController> c = _controlador;
+    const QPointer<EditorDiagramaController> c = contexto.controlador;
     const QString& id = contenedor.id();
     const auto aplicar = [c, id](std::optional<DegradadoRelleno> g, std::optional<PatronRelleno> p,
                                  bool esDegradado, bool esPatron, bool registrar) {
@@ -599,4 +621,68 @@ FilaPropiedades PanelPropiedades::seccionRellenoContenedor(const ElementoContene
     return seccionRelleno(u"relleno_contenedor"_s,
                           PPI::entradasRelleno(contenedor.caja().relleno().value_or(rellenoBaseContenedor),
                                                contenedor.degradado(), contenedor.patron(), c, aplicar));
+}
+
+// ─── Con el contexto de este panel ─────────────────────────────────────────────────────────────────────
+
+QList<FilaPropiedades> PanelPropiedades::propiedadesElemento(const PunteroElemento& elemento)
+{
+    return Propiedades::propiedadesElemento(_contexto, elemento);
+}
+
+QList<FilaPropiedades> PanelPropiedades::propiedadesPantalla()
+{
+    return Propiedades::propiedadesPantalla(_contexto);
+}
+
+QList<FilaPropiedades> PanelPropiedades::propiedadesVarios()
+{
+    return Propiedades::propiedadesVarios(_contexto);
+}
+
+QList<FilaPropiedades> PanelPropiedades::propiedadesTransicion()
+{
+    return Propiedades::propiedadesTransicion(_contexto);
+}
+
+QList<FilaPropiedades> PanelPropiedades::propiedadesCaja(const EstiloCaja& caja, CambioCaja cambiar,
+                                                         const QString& titulo)
+{
+    return Propiedades::propiedadesCaja(_contexto, caja, std::move(cambiar), titulo);
+}
+
+QList<FilaPropiedades> PanelPropiedades::propiedadesDeTipo(const PunteroElemento& elemento)
+{
+    return Propiedades::propiedadesDeTipo(_contexto, elemento);
+}
+
+QList<FilaPropiedades> PanelPropiedades::propiedadesTipografia(const EstiloTexto& estilo,
+                                                               CambioEstilo cambiar)
+{
+    return Propiedades::propiedadesTipografia(estilo, std::move(cambiar));
+}
+
+QList<FilaPropiedades> PanelPropiedades::seccionTamanos(const QList<FilaPropiedades>& filas)
+{
+    return Propiedades::seccionTamanos(filas);
+}
+
+FilaPropiedades PanelPropiedades::seccionRellenoFondo()
+{
+    return Propiedades::seccionRellenoFondo(_contexto);
+}
+
+FilaPropiedades PanelPropiedades::seccionRellenoContenedor(const ElementoContenedor& contenedor)
+{
+    return Propiedades::seccionRellenoContenedor(_contexto, contenedor);
+}
+
+QList<FilaPropiedades> PanelPropiedades::propiedadesVariosEstilo(const QList<PunteroElemento>& seleccionados)
+{
+    return Propiedades::propiedadesVariosEstilo(_contexto, seleccionados);
+}
+
+QList<FilaPropiedades> PanelPropiedades::tamanosVarios(const QList<PunteroElemento>& seleccionados)
+{
+    return Propiedades::tamanosVarios(_contexto, seleccionados);
 }

@@ -2,8 +2,8 @@
 
 #include "CalculadosSeccion.h"
 #include "CamposPropiedades.h"
+#include "ContextoSeccion.h"
 #include "FilasElemento.h"
-#include "PanelPropiedades.h"
 #include "ProporcionSeccion.h"
 #include "TransicionMuestra.h"
 #include "VistaImagen.h"
@@ -161,10 +161,10 @@ double FilaVelocidad::opacidad() const
 
 // ─── Las listas ─────────────────────────────────────────────────────────────────────────────────
 
-QList<FilaPropiedades> PanelPropiedades::propiedadesPantalla()
+QList<FilaPropiedades> Propiedades::propiedadesPantalla(const ContextoSeccion& contexto)
 {
     ConstructorFilas f;
-    const QPointer<EditorDiagramaController> c = _controlador;
+    const QPointer<EditorDiagramaController> c = contexto.controlador;
     if (!c)
         return {};
     const PantallaDiagrama& s = c->pantalla();
@@ -172,7 +172,7 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesPantalla()
     const FondoPantalla fondo = s.fondo();
 
     // Cabecera: "PANTALLA" y, si la página sabe hacerlo, guardarla como plantilla.
-    if (const auto guardar = _acciones.guardarPantallaComoPlantilla) {
+    if (const auto guardar = contexto.acciones.guardarPantallaComoPlantilla) {
         f.titulo<Accion>(
             u"PANTALLA"_s,
             [] { return new Accion(PPPI::guardarPlantilla, u"Guardar pantalla como plantilla"_s, {}); },
@@ -214,7 +214,7 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesPantalla()
             });
         });
     f.espacio(10);
-    const SubirImagenPanel subir = urlDeSubida(_acciones.subirImagen);
+    const SubirImagenPanel subir = urlDeSubida(contexto.acciones.subirImagen);
     f.anadir<VistaImagen>(
         u"fondo_imagen"_s, [] { return new VistaImagen; },
         [c, subir, url = fondo.imagenUrl()](VistaImagen& w) {
@@ -254,13 +254,13 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesPantalla()
             });
     }
     f.espacio(16);
-    f.anadir(seccionRellenoFondo());
+    f.anadir(seccionRellenoFondo(contexto));
 
     f.espacio(24);
-    f.anadir(SeccionCalculados(c, _acciones.elegirFuente).filas());
+    f.anadir(SeccionCalculados(c, contexto.acciones.elegirFuente).filas());
     f.espacio(24);
 
-    f.anadir(propiedadesTransicion());
+    f.anadir(propiedadesTransicion(contexto));
     f.espacio(24);
     f.anadir<Ayuda>(
         u"ayuda_pantalla"_s, [] { return new Ayuda(QString()); },
@@ -268,10 +268,10 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesPantalla()
     return f.tomar();
 }
 
-QList<FilaPropiedades> PanelPropiedades::propiedadesTransicion()
+QList<FilaPropiedades> Propiedades::propiedadesTransicion(const ContextoSeccion& contexto)
 {
     ConstructorFilas f;
-    const QPointer<EditorDiagramaController> c = _controlador;
+    const QPointer<EditorDiagramaController> c = contexto.controlador;
     if (!c)
         return {};
     const TransicionPantallas tipo = c->diagrama()->transicion();

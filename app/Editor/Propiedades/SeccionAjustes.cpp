@@ -1,9 +1,9 @@
 #include "SeccionAjustes.h"
 
 #include "CamposPropiedades.h"
+#include "ContextoSeccion.h"
 #include "EscrituraElemento.h"
 #include "FilasSencillas.h"
-#include "PanelPropiedades.h"
 #include "SeccionAlarmas.h"
 #include "SeccionEfectosImagen.h"
 #include "SeccionesPropiedades.h"
@@ -149,10 +149,10 @@ QList<FilaPropiedades> filasAjustes(const SAJ::Controlador& c, const SAJ::Punter
 
 } // namespace FilasSeccionAjustes
 
-QList<FilaPropiedades> seccionAjustes(PanelPropiedades& panel, const PunteroElemento& elemento)
+QList<FilaPropiedades> seccionAjustes(const ContextoSeccion& contexto, const PunteroElemento& elemento)
 {
-    const SAJ::Controlador c = panel.controlador();
-    const ElegirEquipo elegir = panel.acciones().elegirEquipo;
+    const SAJ::Controlador c = contexto.controlador;
+    const ElegirEquipo elegir = contexto.acciones.elegirEquipo;
     return seccionDelTipo<ElementoAjustes>(u"ajustes"_s, elemento, [c, elegir](const SAJ::Puntero& a) {
         return FilasSeccionAjustes::filasAjustes(c, a, elegir);
     });

@@ -11,9 +11,8 @@
 
 #include "app_export.h"
 
-class PanelPropiedades;
-
 namespace Propiedades {
+struct ContextoSeccion;
 
 // `_anadir`: la lista sin el elegido (si estaba) y el elegido al final con el nombre que trae; sin id
 // (todos los equipos), la misma lista: este elemento solo guarda equipos sueltos.
@@ -21,6 +20,7 @@ APP_EXPORT QList<EquipoAlarmas> equiposAjustesConElegido(const QList<EquipoAlarm
                                                          const EquipoElegido& elegido);
 
 // Las filas de la sección para el elemento `elemento`: una sola fila con sus propios bloques.
-APP_EXPORT QList<FilaPropiedades> seccionAjustes(PanelPropiedades& panel, const PunteroElemento& elemento);
+APP_EXPORT QList<FilaPropiedades> seccionAjustes(const ContextoSeccion& contexto,
+                                                 const PunteroElemento& elemento);
 
 } // namespace Propiedades

@@ -1,10 +1,10 @@
 #include "SeccionAlarmas.h"
 
 #include "CamposPropiedades.h"
+#include "ContextoSeccion.h"
 #include "EscrituraElemento.h"
 #include "FilaDesplegable.h"
 #include "FilasSencillas.h"
-#include "PanelPropiedades.h"
 #include "SeccionEfectosImagen.h"
 #include "SeccionesPropiedades.h"
 
@@ -440,10 +440,10 @@ QList<FilaPropiedades> filasAlarmas(const SAI::Controlador& c, const SAI::Punter
 
 } // namespace FilasSeccionAlarmas
 
-QList<FilaPropiedades> seccionAlarmas(PanelPropiedades& panel, const PunteroElemento& elemento)
+QList<FilaPropiedades> seccionAlarmas(const ContextoSeccion& contexto, const PunteroElemento& elemento)
 {
-    const SAI::Controlador c = panel.controlador();
-    const ElegirEquipo elegir = panel.acciones().elegirEquipo;
+    const SAI::Controlador c = contexto.controlador;
+    const ElegirEquipo elegir = contexto.acciones.elegirEquipo;
     return seccionDelTipo<ElementoAlarmas>(u"alarmas"_s, elemento, [c, elegir](const SAI::Puntero& a) {
         return FilasSeccionAlarmas::filasAlarmas(c, a, elegir);
     });

@@ -22,7 +22,9 @@
 #include <memory>
 
 class Animacion;
-class PanelPropiedades;
+namespace Propiedades {
+struct ContextoSeccion;
+} // namespace Propiedades
 class QLabel;
 
 namespace Propiedades {
@@ -122,6 +124,7 @@ private:
 };
 
 // Las filas de la sección para el historial `elemento`: una sola fila con sus propios bloques.
-APP_EXPORT QList<FilaPropiedades> seccionAlarmas(PanelPropiedades& panel, const PunteroElemento& elemento);
+APP_EXPORT QList<FilaPropiedades> seccionAlarmas(const ContextoSeccion& contexto,
+                                                 const PunteroElemento& elemento);
 
 } // namespace Propiedades

@@ -1,10 +1,10 @@
 #include "SeccionCarrusel.h"
 
 #include "CamposPropiedades.h"
+#include "ContextoSeccion.h"
 #include "EscrituraElemento.h"
 #include "FilaDesplegable.h"
 #include "FilasTipo.h"
-#include "PanelPropiedades.h"
 #include "SeccionesPropiedades.h"
 #include "VistaImagen.h"
 
@@ -179,21 +179,39 @@ void FilaImagenCarrusel::paintEvent(QPaintEvent*)
 
 namespace FilasSeccionCarrusel {
 
-QList<FilaPropiedades> filasCarrusel(PanelPropiedades& panel, const SCarI::Puntero& k)
+// Un deslizador: el valor del campo limitado a lo que enseña; cada movimiento sin apuntar.
+void deslizador(ConstructorFilas& f, const SCarI::Controlador& c, const QString& clave,
+                const QString& etiqueta, double valor, double minimo, double maximo,
+                std::function<void(double)> alMover, const QString& sufijo = {})
 {
-    using namespace SCarI;
-    const Controlador c = panel.controlador();
-    const auto subirImagenes = panel.acciones().subirImagenes;
-    const QString id = k->id();
-    const QStringList imagenes = k->imagenes();
-    const bool anillo = k->forma() == FormaCarrusel::circular;
+    const double visto = std::clamp(valor, minimo, maximo);
     const auto empezar = [c] {
         if (c)
             c->iniciarGesto();
     };
-    ConstructorFilas f;
+    f.anadir<Deslizador>(
+        clave, [etiqueta] { return new Deslizador(etiqueta, 0, 0, 1, {}, {}); },
+        [visto, minimo, maximo, alMover, empezar, sufijo](Deslizador& w) {
+            w.fijar(visto, minimo, maximo, alMover, empezar, sufijo);
+        });
+}
 
-    // IMÁGENES
+void interruptor(ConstructorFilas& f, const QString& clave, const QString& etiqueta, bool valor,
+                 std::function<void(bool)> alCambiar)
+{
+    f.anadir<Interruptor>(
+        clave, [etiqueta] { return new Interruptor(etiqueta, false, {}); },
+        [etiqueta, valor, alCambiar](Interruptor& w) { w.fijar(etiqueta, valor, alCambiar); });
+}
+
+// "IMÁGENES": cada una con su orden y "Añadir imágenes".
+void filasImagenes(ConstructorFilas& f, const ContextoSeccion& contexto, const SCarI::Puntero& k)
+{
+    using namespace SCarI;
+    const Controlador c = contexto.controlador;
+    const QString id = k->id();
+    const auto subirImagenes = contexto.acciones.subirImagenes;
+    const QStringList imagenes = k->imagenes();
     f.titulo(u"IMÁGENES"_s);
     if (imagenes.isEmpty())
         f.anadir<QLabel>(
@@ -233,8 +251,15 @@ QList<FilaPropiedades> filasCarrusel(PanelPropiedades& panel, const SCarI::Punte
         u"car_varias"_s, [] { return lineaGris(u"Puedes elegir varias a la vez (Ctrl o Mayús)."_s); },
         [](QLabel&) {});
     f.espacio(16);
+}
 
-    // MOVIMIENTO
+// "MOVIMIENTO": la forma, la dirección, el sentido, el modo y su velocidad o su pausa.
+void filasMovimiento(ConstructorFilas& f, const ContextoSeccion& contexto, const SCarI::Puntero& k)
+{
+    using namespace SCarI;
+    const Controlador c = contexto.controlador;
+    const QString id = k->id();
+    const bool anillo = k->forma() == FormaCarrusel::circular;
     f.titulo(u"MOVIMIENTO"_s);
     f.anadir<Fila>(
         u"car_forma"_s, [] { return new Fila(u"Forma"_s, new Segmentado(QVariant(), {}, {})); },
@@ -294,51 +319,47 @@ QList<FilaPropiedades> filasCarrusel(PanelPropiedades& panel, const SCarI::Punte
                     static_cast<int>(modo),
                     [c, id](int v) { cambiar(c, id, {.modo = static_cast<ModoCarrusel>(v)}); });
         });
-    // Un deslizador: el valor del campo limitado a lo que enseña; cada movimiento sin apuntar.
-    const auto deslizador = [&](const QString& clave, const QString& etiqueta, double valor, double minimo,
-                                double maximo, std::function<void(double)> alMover,
-                                const QString& sufijo = {}) {
-        const double visto = std::clamp(valor, minimo, maximo);
-        f.anadir<Deslizador>(
-            clave, [etiqueta] { return new Deslizador(etiqueta, 0, 0, 1, {}, {}); },
-            [visto, minimo, maximo, alMover, empezar, sufijo](Deslizador& w) {
-                w.fijar(visto, minimo, maximo, alMover, empezar, sufijo);
-            });
-    };
     if (k->modo() == ModoCarrusel::continuo)
-        deslizador(u"car_velocidad"_s, u"Velocidad"_s, k->velocidad(), 10, 400,
+        deslizador(f, c, u"car_velocidad"_s, u"Velocidad"_s, k->velocidad(), 10, 400,
                    [c, id](double v) { cambiar(c, id, {.velocidad = std::round(v)}, false); });
     else
-        deslizador(u"car_pausa"_s, u"Pausa (s)"_s, k->pausa(), 1, 15,
+        deslizador(f, c, u"car_pausa"_s, u"Pausa (s)"_s, k->pausa(), 1, 15,
                    [c, id](double v) { cambiar(c, id, {.pausa = pausaCarrusel(v)}, false); });
     f.espacio(16);
+}
 
-    // ASPECTO
+// "ASPECTO" de la cinta o del anillo y "EN EL DIAGRAMA".
+void filasAspecto(ConstructorFilas& f, const ContextoSeccion& contexto, const SCarI::Puntero& k)
+{
+    using namespace SCarI;
+    const Controlador c = contexto.controlador;
+    const QString id = k->id();
+    const bool anillo = k->forma() == FormaCarrusel::circular;
     f.titulo(u"ASPECTO"_s);
     const auto porcentaje = [](double v) { return std::round(v) / 100.0; };
     if (!anillo) {
-        deslizador(u"car_visibles"_s, u"A la vista"_s, k->visibles(), 1, 8,
+        deslizador(f, c, u"car_visibles"_s, u"A la vista"_s, k->visibles(), 1, 8,
                    [c, id](double v) { cambiar(c, id, {.visibles = visiblesCarrusel(v)}, false); });
-        deslizador(u"car_separacion"_s, u"Separación"_s, k->separacion(), 0, 200,
+        deslizador(f, c, u"car_separacion"_s, u"Separación"_s, k->separacion(), 0, 200,
                    [c, id](double v) { cambiar(c, id, {.separacion = std::round(v)}, false); });
         deslizador(
-            u"car_alto"_s, u"Alto"_s, k->tamanoImagenes() * 100, 30, 100,
+            f, c, u"car_alto"_s, u"Alto"_s, k->tamanoImagenes() * 100, 30, 100,
             [c, id, porcentaje](double v) { cambiar(c, id, {.tamanoImagenes = porcentaje(v)}, false); },
             u"%"_s);
     } else {
         deslizador(
-            u"car_tamano"_s, u"Tamaño"_s, k->tamanoImagenes() * 100, 40, 200,
+            f, c, u"car_tamano"_s, u"Tamaño"_s, k->tamanoImagenes() * 100, 40, 200,
             [c, id, porcentaje](double v) { cambiar(c, id, {.tamanoImagenes = porcentaje(v)}, false); },
             u"%"_s);
         deslizador(
-            u"car_apertura"_s, u"Separación"_s, k->aperturaAnillo() * 100, 30, 160,
+            f, c, u"car_apertura"_s, u"Separación"_s, k->aperturaAnillo() * 100, 30, 160,
             [c, id, porcentaje](double v) { cambiar(c, id, {.aperturaAnillo = porcentaje(v)}, false); },
             u"%"_s);
         deslizador(
-            u"car_fondo"_s, u"Las de atrás"_s, k->fondoAnillo() * 100, 10, 100,
+            f, c, u"car_fondo"_s, u"Las de atrás"_s, k->fondoAnillo() * 100, 10, 100,
             [c, id, porcentaje](double v) { cambiar(c, id, {.fondoAnillo = porcentaje(v)}, false); }, u"%"_s);
         deslizador(
-            u"car_inclinacion"_s, u"Inclinación"_s, k->inclinacionAnillo() * 100, 0, 160,
+            f, c, u"car_inclinacion"_s, u"Inclinación"_s, k->inclinacionAnillo() * 100, 0, 160,
             [c, id, porcentaje](double v) { cambiar(c, id, {.inclinacionAnillo = porcentaje(v)}, false); },
             u"%"_s);
         f.espacio(6);
@@ -362,38 +383,37 @@ QList<FilaPropiedades> filasCarrusel(PanelPropiedades& panel, const SCarI::Punte
                     static_cast<int>(ajuste),
                     [c, id](int v) { cambiar(c, id, {.ajuste = static_cast<AjusteImagen>(v)}); });
         });
-    const auto interruptor = [&](const QString& clave, const QString& etiqueta, bool valor,
-                                 std::function<void(bool)> alCambiar) {
-        f.anadir<Interruptor>(
-            clave, [etiqueta] { return new Interruptor(etiqueta, false, {}); },
-            [etiqueta, valor, alCambiar](Interruptor& w) { w.fijar(etiqueta, valor, alCambiar); });
-    };
     if (!anillo)
-        interruptor(u"car_difuminar"_s, u"Bordes difuminados"_s, k->difuminar(),
+        interruptor(f, u"car_difuminar"_s, u"Bordes difuminados"_s, k->difuminar(),
                     [c, id](bool v) { cambiar(c, id, {.difuminar = v}); });
     f.espacio(16);
 
     // EN EL DIAGRAMA
     f.titulo(u"EN EL DIAGRAMA"_s);
-    interruptor(u"car_pausa_pasar"_s, u"Pausa con el ratón encima o el dedo"_s, k->pausaAlPasar(),
+    interruptor(f, u"car_pausa_pasar"_s, u"Pausa con el ratón encima o el dedo"_s, k->pausaAlPasar(),
                 [c, id](bool v) { cambiar(c, id, {.pausaAlPasar = v}); });
-    interruptor(u"car_arrastrable"_s, u"Se puede arrastrar"_s, k->arrastrable(),
+    interruptor(f, u"car_arrastrable"_s, u"Se puede arrastrar"_s, k->arrastrable(),
                 [c, id](bool v) { cambiar(c, id, {.arrastrable = v}); });
+}
+
+QList<FilaPropiedades> filasCarrusel(const ContextoSeccion& contexto, const SCarI::Puntero& k)
+{
+    ConstructorFilas f;
+    filasImagenes(f, contexto, k);
+    filasMovimiento(f, contexto, k);
+    filasAspecto(f, contexto, k);
     return f.tomar();
 }
 
 } // namespace FilasSeccionCarrusel
 
-QList<FilaPropiedades> seccionCarrusel(PanelPropiedades& panel, const PunteroElemento& elemento)
+QList<FilaPropiedades> seccionCarrusel(const ContextoSeccion& contexto, const PunteroElemento& elemento)
 {
     auto k = std::dynamic_pointer_cast<const ElementoCarrusel>(elemento);
     if (!k)
         return {};
-    QPointer<PanelPropiedades> p(&panel);
-    return {filaSecciones(u"carrusel_"_s + k->id(), [p, k]() -> QList<FilaPropiedades> {
-        if (!p)
-            return {};
-        return FilasSeccionCarrusel::filasCarrusel(*p, k);
+    return {filaSecciones(u"carrusel_"_s + k->id(), [contexto, k]() -> QList<FilaPropiedades> {
+        return FilasSeccionCarrusel::filasCarrusel(contexto, k);
     })};
 }
 

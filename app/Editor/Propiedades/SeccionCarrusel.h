@@ -14,7 +14,9 @@
 
 #include <functional>
 
-class PanelPropiedades;
+namespace Propiedades {
+struct ContextoSeccion;
+} // namespace Propiedades
 class QLabel;
 
 namespace Propiedades {
@@ -68,6 +70,7 @@ private:
 };
 
 // Las filas de la sección para el carrusel `elemento`: una sola fila con sus propios bloques.
-APP_EXPORT QList<FilaPropiedades> seccionCarrusel(PanelPropiedades& panel, const PunteroElemento& elemento);
+APP_EXPORT QList<FilaPropiedades> seccionCarrusel(const ContextoSeccion& contexto,
+                                                  const PunteroElemento& elemento);
 
 } // namespace Propiedades

@@ -1,10 +1,10 @@
 #include "SeccionContenedor.h"
 
 #include "CamposPropiedades.h"
+#include "ContextoSeccion.h"
 #include "FilaDesplegable.h"
 #include "FilasElemento.h"
 #include "FilasTipo.h"
-#include "PanelPropiedades.h"
 #include "SeccionEfectosImagen.h"
 #include "SeccionHojas.h"
 #include "SeccionesPropiedades.h"
@@ -531,7 +531,7 @@ namespace FilasSeccionContenedor {
 
 using RellenarHueco = std::function<void(const QString&, int)>;
 
-QList<FilaPropiedades> filasContenedor(PanelPropiedades* panel, const SCI::Controlador& c,
+QList<FilaPropiedades> filasContenedor(const ContextoSeccion& contexto, const SCI::Controlador& c,
                                        const SCI::Contenedor& k, const RellenarHueco& rellenar,
                                        const ElegirFuente& elegirFuente)
 {
@@ -566,10 +566,9 @@ QList<FilaPropiedades> filasContenedor(PanelPropiedades* panel, const SCI::Contr
     if (!rejilla)
         f.anadir(redonda(c, *k));
     f.espacio(16);
-    if (panel)
-        f.anadir(panel->seccionRellenoContenedor(*k));
+    f.anadir(seccionRellenoContenedor(contexto, *k));
     f.espacio(16);
-    f.anadir(seccionHojas(c, k, b, elegirFuente, QPointer<QWidget>(panel)));
+    f.anadir(seccionHojas(c, k, b, elegirFuente, contexto.anfitrion));
     f.espacio(16);
 
     // HUECOS
@@ -677,20 +676,19 @@ QList<FilaPropiedades> filasContenedor(PanelPropiedades* panel, const SCI::Contr
 
 } // namespace FilasSeccionContenedor
 
-QList<FilaPropiedades> seccionContenedor(PanelPropiedades& panel, const PunteroElemento& elemento)
+QList<FilaPropiedades> seccionContenedor(const ContextoSeccion& contexto, const PunteroElemento& elemento)
 {
     auto k = std::dynamic_pointer_cast<const ElementoContenedor>(elemento);
     if (!k)
         return {};
-    const SCI::Controlador c = panel.controlador();
-    QPointer<PanelPropiedades> vivo(&panel);
+    const SCI::Controlador c = contexto.controlador;
     // La fila no espera a que acabe: lo que se ponga llega al panel como cualquier otro cambio.
     FilasSeccionContenedor::RellenarHueco rellenar;
-    if (auto tarea = panel.acciones().rellenarHueco)
+    if (auto tarea = contexto.acciones.rellenarHueco)
         rellenar = [tarea](const QString& contenedor, int hueco) { tarea(contenedor, hueco); };
-    const ElegirFuente elegir = panel.acciones().elegirFuente;
-    return {filaSecciones(u"contenedor_"_s + k->id(), [vivo, c, k, rellenar, elegir] {
-        return FilasSeccionContenedor::filasContenedor(vivo.data(), c, k, rellenar, elegir);
+    const ElegirFuente elegir = contexto.acciones.elegirFuente;
+    return {filaSecciones(u"contenedor_"_s + k->id(), [contexto, c, k, rellenar, elegir] {
+        return FilasSeccionContenedor::filasContenedor(contexto, c, k, rellenar, elegir);
     })};
 }
 

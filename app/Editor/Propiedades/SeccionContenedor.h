@@ -21,7 +21,9 @@
 
 class Animacion;
 class EditorDiagramaController;
-class PanelPropiedades;
+namespace Propiedades {
+struct ContextoSeccion;
+} // namespace Propiedades
 class QLabel;
 
 namespace Propiedades {
@@ -160,6 +162,7 @@ private:
 };
 
 // Las filas de la sección para el contenedor `elemento`.
-APP_EXPORT QList<FilaPropiedades> seccionContenedor(PanelPropiedades& panel, const PunteroElemento& elemento);
+APP_EXPORT QList<FilaPropiedades> seccionContenedor(const ContextoSeccion& contexto,
+                                                    const PunteroElemento& elemento);
 
 } // namespace Propiedades

@@ -1,10 +1,10 @@
 #include "SeccionDiagnostico.h"
 
 #include "CamposPropiedades.h"
+#include "ContextoSeccion.h"
 #include "EscrituraElemento.h"
 #include "FilasSencillas.h"
 #include "FilasTipo.h"
-#include "PanelPropiedades.h"
 #include "SeccionAlarmas.h"
 #include "SeccionEfectosImagen.h"
 #include "SeccionesPropiedades.h"
@@ -104,11 +104,11 @@ QList<FilaPropiedades> filasDiagnostico(const SDI::Controlador& c, const SDI::Pu
 
 } // namespace FilasSeccionDiagnostico
 
-QList<FilaPropiedades> seccionDiagnostico(PanelPropiedades& panel, const PunteroElemento& elemento)
+QList<FilaPropiedades> seccionDiagnostico(const ContextoSeccion& contexto, const PunteroElemento& elemento)
 {
-    const SDI::Controlador c = panel.controlador();
-    const ElegirEquipo elegir = panel.acciones().elegirEquipo;
-    const AbrirBibliotecaDiagnosticos biblioteca = panel.acciones().abrirBibliotecaDiagnosticos;
+    const SDI::Controlador c = contexto.controlador;
+    const ElegirEquipo elegir = contexto.acciones.elegirEquipo;
+    const AbrirBibliotecaDiagnosticos biblioteca = contexto.acciones.abrirBibliotecaDiagnosticos;
     return seccionDelTipo<ElementoDiagnostico>(
         u"diagnostico"_s, elemento, [c, elegir, biblioteca](const SDI::Puntero& d) {
             return FilasSeccionDiagnostico::filasDiagnostico(c, d, elegir, biblioteca);

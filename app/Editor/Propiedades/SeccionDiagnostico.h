@@ -13,16 +13,15 @@
 
 #include <memory>
 
-class PanelPropiedades;
-
 namespace Propiedades {
+struct ContextoSeccion;
 
 // El equipo elegido: sin id, todos los equipos (sin id ni nombre); con él, ese equipo con su nombre.
 APP_EXPORT std::shared_ptr<const ElementoDiagnostico>
 diagnosticoConEquipo(const ElementoDiagnostico& diagnostico, const EquipoElegido& elegido);
 
 // Las filas de la sección para el elemento `elemento`: una sola fila con sus propios bloques.
-APP_EXPORT QList<FilaPropiedades> seccionDiagnostico(PanelPropiedades& panel,
+APP_EXPORT QList<FilaPropiedades> seccionDiagnostico(const ContextoSeccion& contexto,
                                                      const PunteroElemento& elemento);
 
 } // namespace Propiedades

@@ -379,34 +379,32 @@ QCoro::Task<void> SeccionEfectosImagen::_recortar()
     });
 }
 
-QList<FilaPropiedades> SeccionEfectosImagen::filas()
-{
-    ConstructorFilas f;
-    if (!_e.elemento)
-        return f.tomar();
-    QPointer<SeccionEfectosImagen> yo(this);
-    const EfectosImagen ef = _e.elemento->efectos();
-    const QPointer<EditorDiagramaController> c = _e.controlador;
-    const auto cambiar = [yo](std::function<EfectosImagen(const EfectosImagen&)> cambio,
-                              bool registrar = true) {
-        if (yo)
-            yo->_cambiar(cambio, registrar);
-    };
-    const auto gesto = [c] {
-        if (c)
-            c->iniciarGesto();
-    };
+namespace FilasEfectosImagen {
 
+using CambioEfectos = std::function<EfectosImagen(const EfectosImagen&)>;
+
+// Un cambio de los efectos de la imagen, apuntado en el historial salvo que se diga.
+struct CambiarEfectos
+{
+    std::function<void(CambioEfectos, bool)> aplicar;
+    void operator()(CambioEfectos cambio, bool registrar = true) const
+    {
+        aplicar(std::move(cambio), registrar);
+    }
+};
+
+// "RETOQUES": recortar, voltear, invertir y blanco y negro; brillo, contraste y saturación.
+void filasRetoques(ConstructorFilas& f, const EfectosImagen& ef, const CambiarEfectos& cambiar,
+                   const std::function<void()>& gesto, const std::function<void()>& recortar)
+{
     f.titulo(u"RETOQUES"_s);
     f.anadir<FichasRetoque>(
         u"retoques_fichas"_s, [] { return new FichasRetoque; },
-        [yo, ef, cambiar](FichasRetoque& w) {
+        [recortar, ef, cambiar](FichasRetoque& w) {
             const auto b = w.botones();
             const bool recortado = ef.recorte().has_value();
-            b[0]->fijar(SEF::glifoRecorte, recortado ? u"Recortado"_s : u"Recortar"_s, {}, recortado, [yo] {
-                if (yo)
-                    yo->_recortar();
-            });
+            b[0]->fijar(SEF::glifoRecorte, recortado ? u"Recortado"_s : u"Recortar"_s, {}, recortado,
+                        recortar);
             b[1]->fijar(SEF::glifoVoltear, {}, u"Voltear en horizontal (espejo)"_s, ef.voltearHorizontal(),
                         [cambiar] {
                             cambiar([](const EfectosImagen& e) {
@@ -485,7 +483,12 @@ QList<FilaPropiedades> SeccionEfectosImagen::filas()
                 [cambiar] { cambiar([](const EfectosImagen& e) { return e.sinColor(); }); });
             w.fijarAbierto(conColor(ef));
         });
+}
 
+// "AL PASAR EL RATÓN": el efecto, su aumento y la pantalla completa al pulsar.
+void filasAlPasar(ConstructorFilas& f, const EfectosImagen& ef, const CambiarEfectos& cambiar,
+                  const std::function<void()>& gesto)
+{
     f.titulo(u"AL PASAR EL RATÓN"_s);
     const QList<Segmentado::Opcion> opcionesAlPasar{
         {static_cast<int>(EfectoAlPasar::ninguno), etiquetaEfectoAlPasar(EfectoAlPasar::ninguno)},
@@ -541,24 +544,53 @@ QList<FilaPropiedades> SeccionEfectosImagen::filas()
             u"retoques_ayuda"_s, [ayuda] { return new Ayuda(ayuda); },
             [ayuda](Ayuda& w) { w.fijarTexto(ayuda); });
     }
+}
 
-    if (tipoMedioDe(_e.elemento->url()) == TipoMedio::video) {
-        f.titulo(u"VÍDEO"_s);
-        const QList<Segmentado::Opcion> velocidades{
-            {0.5, u"0,5×"_s}, {1.0, u"1×"_s}, {1.5, u"1,5×"_s}, {2.0, u"2×"_s}};
-        f.anadir<Fila>(
-            u"retoques_velocidad"_s,
-            [] { return new Fila(u"Velocidad"_s, new Segmentado(QVariant(), {}, {})); },
-            [ef, velocidades, cambiar](Fila& w) {
-                static_cast<Segmentado*>(w.control())
-                    ->fijar(ef.velocidadVideo(), velocidades, [cambiar](const QVariant& v) {
-                        const double velocidad = v.toDouble();
-                        cambiar([velocidad](const EfectosImagen& e) {
-                            return e.copyWith({.velocidadVideo = velocidad});
-                        });
+// "VÍDEO": su velocidad.
+void filasVideo(ConstructorFilas& f, const EfectosImagen& ef, const CambiarEfectos& cambiar)
+{
+    f.titulo(u"VÍDEO"_s);
+    const QList<Segmentado::Opcion> velocidades{
+        {0.5, u"0,5×"_s}, {1.0, u"1×"_s}, {1.5, u"1,5×"_s}, {2.0, u"2×"_s}};
+    f.anadir<Fila>(
+        u"retoques_velocidad"_s, [] { return new Fila(u"Velocidad"_s, new Segmentado(QVariant(), {}, {})); },
+        [ef, velocidades, cambiar](Fila& w) {
+            static_cast<Segmentado*>(w.control())
+                ->fijar(ef.velocidadVideo(), velocidades, [cambiar](const QVariant& v) {
+                    const double velocidad = v.toDouble();
+                    cambiar([velocidad](const EfectosImagen& e) {
+                        return e.copyWith({.velocidadVideo = velocidad});
                     });
-            });
-    }
+                });
+        });
+}
+
+} // namespace FilasEfectosImagen
+
+QList<FilaPropiedades> SeccionEfectosImagen::filas()
+{
+    using namespace FilasEfectosImagen;
+    ConstructorFilas f;
+    if (!_e.elemento)
+        return f.tomar();
+    QPointer<SeccionEfectosImagen> yo(this);
+    const EfectosImagen ef = _e.elemento->efectos();
+    const QPointer<EditorDiagramaController> c = _e.controlador;
+    const CambiarEfectos cambiar{[yo](CambioEfectos cambio, bool registrar) {
+        if (yo)
+            yo->_cambiar(cambio, registrar);
+    }};
+    const std::function<void()> gesto = [c] {
+        if (c)
+            c->iniciarGesto();
+    };
+    filasRetoques(f, ef, cambiar, gesto, [yo] {
+        if (yo)
+            yo->_recortar();
+    });
+    filasAlPasar(f, ef, cambiar, gesto);
+    if (tipoMedioDe(_e.elemento->url()) == TipoMedio::video)
+        filasVideo(f, ef, cambiar);
     return f.tomar();
 }
 

@@ -519,18 +519,14 @@ void FlujoFichas::resizeEvent(QResizeEvent*)
 
 TarjetaEstado::TarjetaEstado(QWidget* padre)
     : QWidget(padre), _numero(SEI::etiquetaCon({}, Tokens::fuente(11, 700), SEI::TE::numero, this)),
-      _fuente(new BotonFuenteEstado(this)), _subir(new MiniBoton(IconosPanel::subir, {}, false, this)),
-      _bajar(new MiniBoton(IconosPanel::bajar, {}, false, this)),
-      _quitar(new MiniBoton(IconosPanel::cerrar, {}, true, this)),
+      _fuente(new BotonFuenteEstado(this)),
+      _orden(this, {IconosPanel::subir, IconosPanel::bajar, IconosPanel::cerrar}, u"Quitar"_s),
       _operador(new DesplegableEditor(std::optional<int>(), QList<OpcionDesplegable<int>>{},
                                       std::function<void(int)>(), u"Elegir…"_s, std::nullopt, this)),
       _etiquetaValor(nullptr), _valor(new CampoNumero(u"Valor"_s, 0, {}, std::nullopt, this)),
       _cajaHasta(new QWidget(this)), _hasta(new CampoNumero(u"Hasta"_s, 0, {}, std::nullopt, _cajaHasta)),
       _fichas(new FlujoFichas(this)), _resalte(new Animacion(duracionResalte, this))
 {
-    _subir->setToolTip(u"Subir"_s);
-    _bajar->setToolTip(u"Bajar"_s);
-    _quitar->setToolTip(u"Quitar"_s);
     _resalte->setValor(0);
     connect(_resalte, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
 
@@ -542,9 +538,9 @@ TarjetaEstado::TarjetaEstado(QWidget* padre)
     cabecera->setSpacing(4);
     cabecera->addWidget(_numero);
     cabecera->addWidget(_fuente, 1);
-    cabecera->addWidget(_subir);
-    cabecera->addWidget(_bajar);
-    cabecera->addWidget(_quitar);
+    cabecera->addWidget(_orden.subir());
+    cabecera->addWidget(_orden.bajar());
+    cabecera->addWidget(_orden.quitar());
     capa->addLayout(cabecera);
 
     // "Valor" o, con `entre`, "Desde" y "Hasta": dos campos para que cada uno lleve su rótulo.
@@ -591,25 +587,7 @@ void TarjetaEstado::fijar(EntradasTarjetaEstado entradas)
 
     _numero->setText(QString::number(_e.posicion + 1) + u".  SI"_s);
     _fuente->fijar(estado.fuente(), _e.alElegirFuente);
-    _subir->fijar(IconosPanel::subir, _e.posicion > 0 ? std::function<void()>([yo] {
-                      if (yo && yo->_e.alMover)
-                          yo->_e.alMover(-1);
-                  })
-                                                      : std::function<void()>());
-    _bajar->fijar(IconosPanel::bajar, _e.posicion < _e.total - 1 ? std::function<void()>([yo] {
-                      if (yo && yo->_e.alMover)
-                          yo->_e.alMover(1);
-                  })
-                                                                 : std::function<void()>());
-    _quitar->fijar(
-        IconosPanel::cerrar,
-        [yo] {
-            if (yo && yo->_e.alQuitar) {
-                const auto quitar = yo->_e.alQuitar;
-                quitar();
-            }
-        },
-        true);
+    _orden.fijar(_e.posicion, _e.total, _e.alMover, _e.alQuitar);
 
     // La condición.
     if (_operador->opciones().empty()) {
@@ -656,10 +634,7 @@ void TarjetaEstado::fijar(EntradasTarjetaEstado entradas)
     }
     ponerDetalles();
 
-    if (isVisible() && !Movimiento::instancia().animacionesDesactivadas())
-        _resalte->animarHasta(_e.cumple ? 1 : 0);
-    else
-        _resalte->setValor(_e.cumple ? 1 : 0);
+    realzarTarjeta(_resalte, this, _e.cumple);
     update();
 }
 

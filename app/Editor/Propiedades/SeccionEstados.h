@@ -8,6 +8,7 @@
 
 #include "ElegirFuente.h"
 #include "FilasPropiedades.h"
+#include "OrdenTarjeta.h"
 
 #include "Diagrama/Documento/ElementoDiagrama.h"
 #include "Diagrama/Documento/EstadoElemento.h"
@@ -202,9 +203,9 @@ public:
     bool cumple() const { return _e.cumple; }
     QLabel* numero() const { return _numero; }
     BotonFuenteEstado* fuente() const { return _fuente; }
-    MiniBoton* subir() const { return _subir; }
-    MiniBoton* bajar() const { return _bajar; }
-    MiniBoton* quitar() const { return _quitar; }
+    MiniBoton* subir() const { return _orden.subir(); }
+    MiniBoton* bajar() const { return _orden.bajar(); }
+    MiniBoton* quitar() const { return _orden.quitar(); }
     DesplegableEditor* operador() const { return _operador; }
     CampoNumero* valor() const { return _valor; }
     // Visible solo con `entre`.
@@ -226,9 +227,7 @@ private:
     EntradasTarjetaEstado _e;
     QLabel* _numero;
     BotonFuenteEstado* _fuente;
-    MiniBoton* _subir;
-    MiniBoton* _bajar;
-    MiniBoton* _quitar;
+    OrdenTarjeta _orden;
     DesplegableEditor* _operador;
     QLabel* _etiquetaValor;
     CampoNumero* _valor;

@@ -1,11 +1,11 @@
 #include "SeccionGrafica.h"
 
 #include "CamposPropiedades.h"
+#include "ContextoSeccion.h"
 #include "EscrituraElemento.h"
 #include "FilaDesplegable.h"
 #include "FilasTipo.h"
 #include "MuestraAlAbrir.h"
-#include "PanelPropiedades.h"
 #include "SeccionEfectosImagen.h"
 #include "SeccionIcono.h"
 #include "SeccionesPropiedades.h"
@@ -800,14 +800,14 @@ QList<FilaPropiedades> filasGrafica(const SGI::Controlador& c, const SGI::Punter
 
 } // namespace FilasSeccionGrafica
 
-QList<FilaPropiedades> seccionGrafica(PanelPropiedades& panel, const PunteroElemento& elemento)
+QList<FilaPropiedades> seccionGrafica(const ContextoSeccion& contexto, const PunteroElemento& elemento)
 {
     auto g = std::dynamic_pointer_cast<const ElementoGrafica>(elemento);
     if (!g)
         return {};
-    const SGI::Controlador c = panel.controlador();
-    const ElegirFuente fuente = panel.acciones().elegirFuente;
-    const ElegirParametro parametro = panel.acciones().elegirParametro;
+    const SGI::Controlador c = contexto.controlador;
+    const ElegirFuente fuente = contexto.acciones.elegirFuente;
+    const ElegirParametro parametro = contexto.acciones.elegirParametro;
     return {filaSecciones(u"grafica"_s, [c, g, fuente, parametro] {
         return FilasSeccionGrafica::filasGrafica(c, g, fuente, parametro);
     })};

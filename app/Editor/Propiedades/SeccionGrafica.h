@@ -25,7 +25,9 @@
 class Animacion;
 class EditorDiagramaController;
 class QGraphicsOpacityEffect;
-class PanelPropiedades;
+namespace Propiedades {
+struct ContextoSeccion;
+} // namespace Propiedades
 class QLabel;
 
 namespace Propiedades {
@@ -189,6 +191,7 @@ private:
 };
 
 // Las filas de la sección para la gráfica `elemento`: una sola fila con sus propios bloques.
-APP_EXPORT QList<FilaPropiedades> seccionGrafica(PanelPropiedades& panel, const PunteroElemento& elemento);
+APP_EXPORT QList<FilaPropiedades> seccionGrafica(const ContextoSeccion& contexto,
+                                                 const PunteroElemento& elemento);
 
 } // namespace Propiedades

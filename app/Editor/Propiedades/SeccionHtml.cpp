@@ -1,9 +1,9 @@
 #include "SeccionHtml.h"
 
 #include "CamposPropiedades.h"
+#include "ContextoSeccion.h"
 #include "EscrituraElemento.h"
 #include "FilasSencillas.h"
-#include "PanelPropiedades.h"
 #include "SeccionModelo3D.h"
 #include "ValoresTexto.h"
 
@@ -44,19 +44,19 @@ double zoomHtmlDe(double porcentaje)
     return std::round(porcentaje / 5) * 5 / 100;
 }
 
-QList<FilaPropiedades> propiedadesHtml(PanelPropiedades& panel, const PunteroElemento& elemento)
+QList<FilaPropiedades> propiedadesHtml(const ContextoSeccion& contexto, const PunteroElemento& elemento)
 {
     using namespace SHtml;
     const auto html = std::dynamic_pointer_cast<const ElementoHtml>(elemento);
     if (!html)
         return {};
-    const Controlador c = panel.controlador();
+    const Controlador c = contexto.controlador;
     const QString id = html->id();
     ConstructorFilas f;
 
     // PÁGINA
     f.titulo(u"PÁGINA"_s);
-    const ElegirHtml elegir = panel.acciones().elegirHtml;
+    const ElegirHtml elegir = contexto.acciones.elegirHtml;
     f.anadir<CajaModelo3D>(
         u"html_pagina"_s, [] { return new CajaModelo3D; },
         [c, html, elegir](CajaModelo3D& w) {
@@ -103,7 +103,7 @@ QList<FilaPropiedades> propiedadesHtml(PanelPropiedades& panel, const PunteroEle
         u"html_datos_"_s + id,
         {.valores = html->datos(),
          .alCambiar = [c, id](const QList<ValorEnTexto>& datos) { cambiar(c, id, {.datos = datos}); },
-         .elegirFuentes = panel.acciones().elegirFuentes}));
+         .elegirFuentes = contexto.acciones.elegirFuentes}));
     if (!html->datos().isEmpty()) {
         f.espacio(8);
         filaInterruptor(f, u"html_escritura"_s, u"Puede cambiar parámetros del equipo"_s,

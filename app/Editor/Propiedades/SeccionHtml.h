@@ -10,15 +10,15 @@
 
 #include "app_export.h"
 
-class PanelPropiedades;
-
 namespace Propiedades {
+struct ContextoSeccion;
 
 // El tamaño del contenido guardado para un valor del deslizador (en %): en pasos de 5 %, las mitades lejos
 // del cero, como fracción (102 → 1, 103 → 1,05).
 APP_EXPORT double zoomHtmlDe(double porcentaje);
 
 // Las filas de la página `elemento` (`_propiedadesHtml`).
-APP_EXPORT QList<FilaPropiedades> propiedadesHtml(PanelPropiedades& panel, const PunteroElemento& elemento);
+APP_EXPORT QList<FilaPropiedades> propiedadesHtml(const ContextoSeccion& contexto,
+                                                  const PunteroElemento& elemento);
 
 } // namespace Propiedades

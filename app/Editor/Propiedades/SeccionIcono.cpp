@@ -720,6 +720,101 @@ void SeccionIcono::_cambiarRegla(int posicion, const ReglaIcono& regla, std::opt
     entregar(_e.icono->copyWith({.reglas = reglas}), std::move(agrupar));
 }
 
+void SeccionIcono::_filasReglas(ConstructorFilas& f, const IconoAsignado& icono,
+                                const PunteroIcono& definicion, const VarianteIcono* visto,
+                                std::optional<double> valor, int decide,
+                                const std::optional<ReferenciaParametro>& fuente)
+{
+    QPointer<SeccionIcono> yo(this);
+    if (_e.fuentePropia) {
+        f.espacio(10);
+        const bool conSelector = static_cast<bool>(_e.elegirFuente);
+        f.anadir<FuenteIcono>(
+            u"icono_fuente"_s, [] { return new FuenteIcono; },
+            [yo, icono, conSelector](FuenteIcono& w) {
+                std::function<void()> elegir;
+                if (conSelector)
+                    elegir = [yo] {
+                        if (yo)
+                            yo->_elegirFuente();
+                    };
+                w.fijar(icono.fuente(), elegir, [yo, icono] {
+                    if (yo)
+                        yo->entregar(icono.copyWith({.quitarFuente = true}));
+                });
+            });
+    }
+
+    f.espacio(10);
+    f.anadir<QLabel>(
+        u"icono_linea"_s, [] { return new LineaGrisSI; },
+        [sinReglas = icono.reglas().isEmpty()](QLabel& w) {
+            w.setText(sinReglas ? u"Cada valor enciende su estado:"_s
+                                : u"Si no se cumple ninguna regla, cada valor enciende su estado:"_s);
+        });
+    f.espacio(6);
+    QList<ChipsEstado::Ficha> fichas;
+    for (const VarianteIcono& v : definicion->variantes())
+        fichas.append({textoChipEstado(v), &v, decide < 0 && valor && visto == &v});
+    f.anadir<ChipsEstado>(
+        u"icono_chips"_s, [] { return new ChipsEstado; },
+        [definicion, fichas](ChipsEstado& w) { w.fijar(definicion, fichas); });
+
+    for (int i = 0; i < icono.reglas().size(); ++i) {
+        f.espacio(8);
+        f.anadir<TarjetaReglaIcono>(
+            u"regla_icono_"_s + QString::number(i), [] { return new TarjetaReglaIcono; },
+            [yo, icono, definicion, i, decide](TarjetaReglaIcono& w) {
+                w.fijar(
+                    icono.reglas()[i], definicion, decide == i,
+                    [yo, i](ReglaIcono regla) {
+                        if (yo)
+                            yo->_cambiarRegla(i, regla);
+                    },
+                    [yo, icono, i] {
+                        if (!yo)
+                            return;
+                        QList<ReglaIcono> reglas = icono.reglas();
+                        if (i < reglas.size())
+                            reglas.removeAt(i);
+                        yo->entregar(icono.copyWith({.reglas = reglas}));
+                    });
+            });
+    }
+
+    f.espacio(10);
+    f.anadir<BotonContorno>(
+        u"icono_anadir_regla"_s, [] { return new BotonContorno(glifoAnadirSI, u"Añadir regla propia"_s); },
+        [yo, icono, definicion](BotonContorno& w) {
+            w.fijar([yo, icono, definicion] {
+                if (!yo)
+                    return;
+                QList<ReglaIcono> reglas = icono.reglas();
+                reglas.append(reglaNueva(reglas, *definicion));
+                yo->entregar(icono.copyWith({.reglas = reglas}));
+            });
+        });
+
+    if (fuente) {
+        f.espacio(10);
+        const QString clave = fuente->clave();
+        std::optional<QString> pista;
+        if (valor && visto)
+            pista = u"Se ve: "_s + visto->nombre;
+        const QPointer<EditorDiagramaController> c = _e.controlador;
+        f.anadir<CampoPrueba>(
+            u"prueba_icono_"_s + clave, [valor] { return new CampoPrueba(u"Probar con valor"_s, valor, {}); },
+            [c, clave, pista](CampoPrueba& w) {
+                w.fijar(
+                    [c, clave](std::optional<double> v) {
+                        if (c)
+                            c->fijarValorPrueba(clave, v);
+                    },
+                    pista);
+            });
+    }
+}
+
 QList<FilaPropiedades> SeccionIcono::filas()
 {
     ConstructorFilas f;
@@ -817,93 +912,7 @@ QList<FilaPropiedades> SeccionIcono::filas()
     if (icono.fijo())
         return f.tomar();
 
-    if (_e.fuentePropia) {
-        f.espacio(10);
-        const bool conSelector = static_cast<bool>(_e.elegirFuente);
-        f.anadir<FuenteIcono>(
-            u"icono_fuente"_s, [] { return new FuenteIcono; },
-            [yo, icono, conSelector](FuenteIcono& w) {
-                std::function<void()> elegir;
-                if (conSelector)
-                    elegir = [yo] {
-                        if (yo)
-                            yo->_elegirFuente();
-                    };
-                w.fijar(icono.fuente(), elegir, [yo, icono] {
-                    if (yo)
-                        yo->entregar(icono.copyWith({.quitarFuente = true}));
-                });
-            });
-    }
-
-    f.espacio(10);
-    f.anadir<QLabel>(
-        u"icono_linea"_s, [] { return new LineaGrisSI; },
-        [sinReglas = icono.reglas().isEmpty()](QLabel& w) {
-            w.setText(sinReglas ? u"Cada valor enciende su estado:"_s
-                                : u"Si no se cumple ninguna regla, cada valor enciende su estado:"_s);
-        });
-    f.espacio(6);
-    QList<ChipsEstado::Ficha> fichas;
-    for (const VarianteIcono& v : definicion->variantes())
-        fichas.append({textoChipEstado(v), &v, decide < 0 && valor && visto == &v});
-    f.anadir<ChipsEstado>(
-        u"icono_chips"_s, [] { return new ChipsEstado; },
-        [definicion, fichas](ChipsEstado& w) { w.fijar(definicion, fichas); });
-
-    for (int i = 0; i < icono.reglas().size(); ++i) {
-        f.espacio(8);
-        f.anadir<TarjetaReglaIcono>(
-            u"regla_icono_"_s + QString::number(i), [] { return new TarjetaReglaIcono; },
-            [yo, icono, definicion, i, decide](TarjetaReglaIcono& w) {
-                w.fijar(
-                    icono.reglas()[i], definicion, decide == i,
-                    [yo, i](ReglaIcono regla) {
-                        if (yo)
-                            yo->_cambiarRegla(i, regla);
-                    },
-                    [yo, icono, i] {
-                        if (!yo)
-                            return;
-                        QList<ReglaIcono> reglas = icono.reglas();
-                        if (i < reglas.size())
-                            reglas.removeAt(i);
-                        yo->entregar(icono.copyWith({.reglas = reglas}));
-                    });
-            });
-    }
-
-    f.espacio(10);
-    f.anadir<BotonContorno>(
-        u"icono_anadir_regla"_s, [] { return new BotonContorno(glifoAnadirSI, u"Añadir regla propia"_s); },
-        [yo, icono, definicion](BotonContorno& w) {
-            w.fijar([yo, icono, definicion] {
-                if (!yo)
-                    return;
-                QList<ReglaIcono> reglas = icono.reglas();
-                reglas.append(reglaNueva(reglas, *definicion));
-                yo->entregar(icono.copyWith({.reglas = reglas}));
-            });
-        });
-
-    if (fuente) {
-        f.espacio(10);
-        const QString clave = fuente->clave();
-        std::optional<QString> pista;
-        if (valor && visto)
-            pista = u"Se ve: "_s + visto->nombre;
-        const QPointer<EditorDiagramaController> c = _e.controlador;
-        f.anadir<CampoPrueba>(
-            u"prueba_icono_"_s + clave, [valor] { return new CampoPrueba(u"Probar con valor"_s, valor, {}); },
-            [c, clave, pista](CampoPrueba& w) {
-                w.fijar(
-                    [c, clave](std::optional<double> v) {
-                        if (c)
-                            c->fijarValorPrueba(clave, v);
-                    },
-                    pista);
-            });
-    }
+    _filasReglas(f, icono, definicion, visto, valor, decide, fuente);
     return f.tomar();
 }
 

@@ -299,6 +299,11 @@ public:
 
 private:
     QList<FilaPropiedades> filas();
+    // Lo de un icono que cambia con el valor: su fuente, los estados que enciende cada valor, las reglas
+    // propias (`decide`: la que se cumple, o -1) y la prueba de su valor.
+    void _filasReglas(ConstructorFilas& f, const IconoAsignado& icono, const PunteroIcono& definicion,
+                      const VarianteIcono* visto, std::optional<double> valor, int decide,
+                      const std::optional<ReferenciaParametro>& fuente);
     void entregar(std::optional<IconoAsignado> icono, std::optional<QString> agrupar = std::nullopt);
 
     EntradasIcono _e;

@@ -1,13 +1,13 @@
 #include "SeccionLeyenda.h"
 
 #include "CamposPropiedades.h"
+#include "ContextoSeccion.h"
 #include "EditorEscala.h"
 #include "EscrituraElemento.h"
 #include "FilaDesplegable.h"
 #include "FilasElemento.h"
 #include "FilasTipo.h"
 #include "MuestraAlAbrir.h"
-#include "PanelPropiedades.h"
 #include "SeccionIcono.h"
 #include "SeccionesPropiedades.h"
 
@@ -639,12 +639,12 @@ QList<FilaPropiedades> filasLeyenda(const SLI::Controlador& c, const SLI::Punter
 
 } // namespace FilasSeccionLeyenda
 
-QList<FilaPropiedades> seccionLeyenda(PanelPropiedades& panel, const PunteroElemento& elemento)
+QList<FilaPropiedades> seccionLeyenda(const ContextoSeccion& contexto, const PunteroElemento& elemento)
 {
     auto l = std::dynamic_pointer_cast<const ElementoLeyenda>(elemento);
     if (!l)
         return {};
-    const SLI::Controlador c = panel.controlador();
+    const SLI::Controlador c = contexto.controlador;
     return {
         filaSecciones(u"leyenda_"_s + l->id(), [c, l] { return FilasSeccionLeyenda::filasLeyenda(c, l); })};
 }

@@ -23,7 +23,9 @@
 #include <optional>
 
 class DesplegableEditor;
-class PanelPropiedades;
+namespace Propiedades {
+struct ContextoSeccion;
+} // namespace Propiedades
 class PantallaDiagrama;
 class QLabel;
 
@@ -156,6 +158,7 @@ private:
 
 // Las filas de la sección para la leyenda `elemento`: una sola fila con sus bloques, de clave "leyenda_" y
 // el id.
-APP_EXPORT QList<FilaPropiedades> seccionLeyenda(PanelPropiedades& panel, const PunteroElemento& elemento);
+APP_EXPORT QList<FilaPropiedades> seccionLeyenda(const ContextoSeccion& contexto,
+                                                 const PunteroElemento& elemento);
 
 } // namespace Propiedades

@@ -1,10 +1,10 @@
 #include "SeccionMapa.h"
 
 #include "CamposPropiedades.h"
+#include "ContextoSeccion.h"
 #include "EscrituraElemento.h"
 #include "FilasSencillas.h"
 #include "FilasTipo.h"
-#include "PanelPropiedades.h"
 
 #include "Diagrama/Documento/ElementoMapa.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
@@ -27,12 +27,13 @@ using Controlador = QPointer<EditorDiagramaController>;
 constexpr Propiedades::EscrituraElemento<ElementoMapa> cambiar{};
 
 // Abre el diálogo y escribe su respuesta en un solo paso; nada si se cancela.
-QCoro::Task<> editar(QPointer<PanelPropiedades> panel, std::shared_ptr<const ElementoMapa> mapa)
+QCoro::Task<> editar(Propiedades::ContextoSeccion contexto, std::shared_ptr<const ElementoMapa> mapa)
 {
-    if (!panel)
+    if (!contexto.anfitrion)
         co_return;
-    const Controlador c = panel->controlador();
-    auto dialogo = editarMapa(panel, panel->acciones().cliente, panel->acciones().elegirFuente, mapa);
+    const Controlador c = contexto.controlador;
+    auto dialogo =
+        editarMapa(contexto.anfitrion, contexto.acciones.cliente, contexto.acciones.elegirFuente, mapa);
     const std::optional<ResultadoMapa> r = co_await std::move(dialogo);
     if (!r)
         co_return;
@@ -70,16 +71,15 @@ QString Propiedades::ayudaMapa(bool interactivo)
                : u"En el diagrama se ve siempre con este encuadre, sin moverse."_s;
 }
 
-QList<Propiedades::FilaPropiedades> Propiedades::seccionMapa(PanelPropiedades& panel,
+QList<Propiedades::FilaPropiedades> Propiedades::seccionMapa(const ContextoSeccion& contexto,
                                                              const PunteroElemento& e)
 {
     using namespace SeccionMapaInterno;
     const auto mapa = std::dynamic_pointer_cast<const ElementoMapa>(e);
     if (!mapa)
         return {};
-    const Controlador c = panel.controlador();
+    const Controlador c = contexto.controlador;
     const QString id = mapa->id();
-    QPointer<PanelPropiedades> vivo(&panel);
     ConstructorFilas f;
     f.titulo(u"PINES Y ENCUADRE"_s);
     f.anadir<QLabel>(
@@ -100,7 +100,7 @@ QList<Propiedades::FilaPropiedades> Propiedades::seccionMapa(PanelPropiedades& p
             b->setObjectName(u"editarMapa"_s);
             return b;
         },
-        [vivo, mapa](BotonContorno& b) { b.fijar([vivo, mapa] { editar(vivo, mapa); }); });
+        [contexto, mapa](BotonContorno& b) { b.fijar([contexto, mapa] { editar(contexto, mapa); }); });
     f.espacio(16);
     f.titulo(u"EN EL DIAGRAMA"_s);
     f.anadir<Interruptor>(

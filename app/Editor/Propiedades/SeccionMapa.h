@@ -11,9 +11,8 @@
 
 #include "app_export.h"
 
-class PanelPropiedades;
-
 namespace Propiedades {
+struct ContextoSeccion;
 
 // El resumen de los pines: sin pines, la invitación; con ellos, cuántos, cuántos son de instalaciones y
 // los nombres de los cuatro primeros ("sin nombre" el que no lo tiene) y "…" si hay más.
@@ -22,6 +21,7 @@ APP_EXPORT QString resumenMapa(const QList<PinMapa>& pines);
 APP_EXPORT QString ayudaMapa(bool interactivo);
 
 // Las filas de la sección (`_SeccionMapa`) para el mapa `elemento`.
-APP_EXPORT QList<FilaPropiedades> seccionMapa(PanelPropiedades& panel, const PunteroElemento& elemento);
+APP_EXPORT QList<FilaPropiedades> seccionMapa(const ContextoSeccion& contexto,
+                                              const PunteroElemento& elemento);
 
 } // namespace Propiedades

@@ -1,11 +1,11 @@
 #include "SeccionModelo3D.h"
 
 #include "CamposPropiedades.h"
+#include "ContextoSeccion.h"
 #include "EscrituraElemento.h"
 #include "FilasElemento.h"
 #include "FilasSencillas.h"
 #include "FilasTipo.h"
-#include "PanelPropiedades.h"
 #include "SeccionCarrusel.h"
 #include "SeccionEfectosImagen.h"
 #include "SeccionRelleno.h"
@@ -46,6 +46,7 @@ constexpr double minimoVisita = 2;
 constexpr double maximoVisita = 60;
 
 using Controlador = QPointer<EditorDiagramaController>;
+using Propiedades::ContextoSeccion;
 
 // `cambiar`: el modelo guardado con los cambios, como un paso del historial salvo que se diga otra cosa.
 constexpr Propiedades::EscrituraElemento<Elemento3D> cambiar{};
@@ -95,11 +96,11 @@ void ponerGlifo(QLabel* etiqueta, IconoMaterial icono, QRgb color)
 
 // Lo que se abre con "Recorrer por dentro": dónde se abre, la entrada, las paradas y la visita, el plano y
 // el sombreado.
-QList<Propiedades::FilaPropiedades> filasRecorrido(PanelPropiedades& panel,
+QList<Propiedades::FilaPropiedades> filasRecorrido(const ContextoSeccion& contexto,
                                                    const std::shared_ptr<const Elemento3D>& modelo)
 {
     using namespace Propiedades;
-    const Controlador c = panel.controlador();
+    const Controlador c = contexto.controlador;
     const QString id = modelo->id();
     const bool conArchivo = !modelo->url().isEmpty();
     ConstructorFilas f;
@@ -111,7 +112,7 @@ QList<Propiedades::FilaPropiedades> filasRecorrido(PanelPropiedades& panel,
                         [c, id](const QVariant& v) { cambiar(c, id, {.recorridoCompleto = v.toBool()}); });
         });
     f.espacio(8);
-    const ElegirEntradaRecorrido elegirEntradaFn = panel.acciones().elegirEntradaRecorrido;
+    const ElegirEntradaRecorrido elegirEntradaFn = contexto.acciones.elegirEntradaRecorrido;
     f.anadir<CajaModelo3D>(
         u"modelo3d_entrada"_s, [] { return new CajaModelo3D; },
         [c, modelo, conArchivo, elegirEntradaFn](CajaModelo3D& w) {
@@ -130,7 +131,7 @@ QList<Propiedades::FilaPropiedades> filasRecorrido(PanelPropiedades& panel,
             w.fijar(std::move(e));
         });
     f.espacio(8);
-    const EditarParadasRecorrido editarParadasFn = panel.acciones().editarParadasRecorrido;
+    const EditarParadasRecorrido editarParadasFn = contexto.acciones.editarParadasRecorrido;
     f.anadir<CajaModelo3D>(
         u"modelo3d_paradas"_s, [] { return new CajaModelo3D; },
         [c, modelo, conArchivo, editarParadasFn](CajaModelo3D& w) {
@@ -422,11 +423,11 @@ void CajaModelo3D::paintEvent(QPaintEvent*)
 
 // ─── Las secciones de puntos, piezas y vistas ──────────────────────────────────────────────────
 
-QList<FilaPropiedades> seccionPuntos3D(PanelPropiedades& panel,
+QList<FilaPropiedades> seccionPuntos3D(const ContextoSeccion& contexto,
                                        const std::shared_ptr<const Elemento3D>& modelo)
 {
     using namespace SM3;
-    const Controlador c = panel.controlador();
+    const Controlador c = contexto.controlador;
     const QString id = modelo->id();
     ConstructorFilas f;
     f.titulo(u"PUNTOS DE INFORMACIÓN"_s);
@@ -439,7 +440,7 @@ QList<FilaPropiedades> seccionPuntos3D(PanelPropiedades& panel,
     const QList<PuntoModelo3D>& puntos = modelo->puntos();
     resumen(f, u"puntos3d_resumen"_s, resumenPuntos3D(puntos));
     f.espacio(10);
-    const EditarPuntosModelo3D editar = panel.acciones().editarPuntosModelo3D;
+    const EditarPuntosModelo3D editar = contexto.acciones.editarPuntosModelo3D;
     std::function<void()> abrir;
     if (editar)
         abrir = [c, modelo, editar] { editarPuntos(c, *modelo, editar); };
@@ -482,13 +483,13 @@ QList<FilaPropiedades> seccionPuntos3D(PanelPropiedades& panel,
     return f.tomar();
 }
 
-QList<FilaPropiedades> seccionPiezasVistas3D(PanelPropiedades& panel,
+QList<FilaPropiedades> seccionPiezasVistas3D(const ContextoSeccion& contexto,
                                              const std::shared_ptr<const Elemento3D>& modelo)
 {
     using namespace SM3;
-    const Controlador c = panel.controlador();
+    const Controlador c = contexto.controlador;
     const QString id = modelo->id();
-    const ElegirFuente elegirFuente = panel.acciones().elegirFuente;
+    const ElegirFuente elegirFuente = contexto.acciones.elegirFuente;
     const QList<VinculoSvg>& piezas = modelo->piezas();
     ConstructorFilas f;
 
@@ -528,7 +529,7 @@ QList<FilaPropiedades> seccionPiezasVistas3D(PanelPropiedades& panel,
             [e](TarjetaVinculo& w) { w.fijar(e); });
     }
     f.espacio(10);
-    const ElegirPieza3D elegirPieza = panel.acciones().elegirPieza3D;
+    const ElegirPieza3D elegirPieza = contexto.acciones.elegirPieza3D;
     std::function<void()> anadir;
     if (elegirPieza && elegirFuente)
         anadir = [c, id, url = modelo->url(), elegirPieza, elegirFuente] {
@@ -542,7 +543,7 @@ QList<FilaPropiedades> seccionPiezasVistas3D(PanelPropiedades& panel,
     f.titulo(u"VISTAS DE CÁMARA"_s);
     resumen(f, u"vistas3d_resumen"_s, resumenVistas3D(*modelo));
     f.espacio(10);
-    const EditarVistas3D editar = panel.acciones().editarVistas3D;
+    const EditarVistas3D editar = contexto.acciones.editarVistas3D;
     std::function<void()> abrir;
     if (editar)
         abrir = [c, modelo, editar] { editarVistas(c, *modelo, editar); };
@@ -559,21 +560,21 @@ QList<FilaPropiedades> seccionPiezasVistas3D(PanelPropiedades& panel,
 
 // ─── Las filas ─────────────────────────────────────────────────────────────────────────────────
 
-QList<FilaPropiedades> propiedadesModelo3D(PanelPropiedades& panel, const PunteroElemento& elemento,
+QList<FilaPropiedades> propiedadesModelo3D(const ContextoSeccion& contexto, const PunteroElemento& elemento,
                                            FilaPropiedades alPulsar)
 {
     using namespace SM3;
     const auto modelo = std::dynamic_pointer_cast<const Elemento3D>(elemento);
     if (!modelo)
         return {};
-    const Controlador c = panel.controlador();
+    const Controlador c = contexto.controlador;
     const QString id = modelo->id();
     const bool conArchivo = !modelo->url().isEmpty();
     ConstructorFilas f;
 
     // ARCHIVO
     f.titulo(u"ARCHIVO"_s);
-    const ElegirModelo3D elegirModelo = panel.acciones().elegirModelo3D;
+    const ElegirModelo3D elegirModelo = contexto.acciones.elegirModelo3D;
     f.anadir<CajaModelo3D>(
         u"modelo3d_archivo"_s, [] { return new CajaModelo3D; },
         [c, id, elegirModelo, url = modelo->url()](CajaModelo3D& w) {
@@ -595,7 +596,7 @@ QList<FilaPropiedades> propiedadesModelo3D(PanelPropiedades& panel, const Punter
     filaInterruptor(f, u"modelo3d_interactivo"_s, u"Girar con el ratón o el dedo"_s, modelo->interactivo(),
                     [c, id](bool v) { cambiar(c, id, {.interactivo = v}); });
     f.espacio(8);
-    const ElegirVistaInicial3D elegirVistaFn = panel.acciones().elegirVistaInicial3D;
+    const ElegirVistaInicial3D elegirVistaFn = contexto.acciones.elegirVistaInicial3D;
     f.anadir<CajaModelo3D>(
         u"modelo3d_vista"_s, [] { return new CajaModelo3D; },
         [c, modelo, conArchivo, elegirVistaFn](CajaModelo3D& w) {
@@ -628,7 +629,7 @@ QList<FilaPropiedades> propiedadesModelo3D(PanelPropiedades& panel, const Punter
                     [c, id](bool v) { cambiar(c, id, {.recorrible = v}); });
     QList<FilaPropiedades> recorrido;
     if (modelo->recorrible())
-        recorrido = filasRecorrido(panel, modelo);
+        recorrido = filasRecorrido(contexto, modelo);
     f.anadir<BloqueAnimado>(
         u"modelo3d_bloque_recorrido"_s, [] { return new BloqueAnimado; },
         [recorrido](BloqueAnimado& b) { b.mostrar(recorrido); });
@@ -640,10 +641,10 @@ QList<FilaPropiedades> propiedadesModelo3D(PanelPropiedades& panel, const Punter
 
     // Los puntos siempre; las piezas y las vistas, no para un .3dm.
     f.espacio(16);
-    f.anadir(seccionPuntos3D(panel, modelo));
+    f.anadir(seccionPuntos3D(contexto, modelo));
     if (admitePuntos3D(modelo->url())) {
         f.espacio(16);
-        f.anadir(seccionPiezasVistas3D(panel, modelo));
+        f.anadir(seccionPiezasVistas3D(contexto, modelo));
     }
     return f.tomar();
 }

@@ -16,7 +16,9 @@
 
 #include <functional>
 
-class PanelPropiedades;
+namespace Propiedades {
+struct ContextoSeccion;
+} // namespace Propiedades
 class QLabel;
 
 namespace Propiedades {
@@ -91,15 +93,16 @@ private:
 
 // `_SeccionPuntos3D`: "PUNTOS DE INFORMACIÓN" (solo la ayuda del GLB para un .3dm o sin modelo), el resumen,
 // el botón del diálogo y, con puntos, su color y sus tamaños.
-APP_EXPORT QList<FilaPropiedades> seccionPuntos3D(PanelPropiedades& panel,
+APP_EXPORT QList<FilaPropiedades> seccionPuntos3D(const ContextoSeccion& contexto,
                                                   const std::shared_ptr<const Elemento3D>& modelo);
 // `_SeccionPiezasVistas3D`: "COLOREAR PIEZAS" con una tarjeta por pieza, "Elegir pieza" y un campo de prueba
 // por fuente, y "VISTAS DE CÁMARA" con su resumen, su botón y, con vistas, sus botones en el diagrama.
-APP_EXPORT QList<FilaPropiedades> seccionPiezasVistas3D(PanelPropiedades& panel,
+APP_EXPORT QList<FilaPropiedades> seccionPiezasVistas3D(const ContextoSeccion& contexto,
                                                         const std::shared_ptr<const Elemento3D>& modelo);
 
 // Las filas del modelo 3D `elemento` (`_propiedadesModelo3D`), con su "AL PULSAR" ya hecho por quien llama.
-APP_EXPORT QList<FilaPropiedades>
-propiedadesModelo3D(PanelPropiedades& panel, const PunteroElemento& elemento, FilaPropiedades alPulsar);
+APP_EXPORT QList<FilaPropiedades> propiedadesModelo3D(const ContextoSeccion& contexto,
+                                                      const PunteroElemento& elemento,
+                                                      FilaPropiedades alPulsar);
 
 } // namespace Propiedades

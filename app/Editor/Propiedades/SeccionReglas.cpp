@@ -124,9 +124,8 @@ TarjetaRegla::TarjetaRegla(QWidget* padre)
     : QWidget(padre), _miniatura(new MiniaturaMedio(this)),
       _numero(etiquetaPanel(Tokens::fuente(10.5), TM::gris, this)),
       _valor(new CampoNumero(u"Valor"_s, 0, {})), _desde(new CampoNumero(u"Desde"_s, 0, {})),
-      _hasta(new CampoNumero(u"Hasta"_s, 0, {})), _subir(new MiniBoton(SRG::glifoArribaSR, {}, false, this)),
-      _bajar(new MiniBoton(SRG::glifoAbajoSR, {}, false, this)),
-      _quitar(new MiniBoton(SRG::glifoCerrarSR, {}, true, this)),
+      _hasta(new CampoNumero(u"Hasta"_s, 0, {})),
+      _orden(this, {SRG::glifoArribaSR, SRG::glifoAbajoSR, SRG::glifoCerrarSR}, u"Quitar la regla"_s),
       _marca(new Animacion(SRG::duracionMarcaSR, this))
 {
     QList<OpcionDesplegable<int>> opciones;
@@ -139,9 +138,6 @@ TarjetaRegla::TarjetaRegla(QWidget* padre)
     _valor->setParent(this);
     _desde->setParent(this);
     _hasta->setParent(this);
-    _subir->setToolTip(u"Subir"_s);
-    _bajar->setToolTip(u"Bajar"_s);
-    _quitar->setToolTip(u"Quitar la regla"_s);
 
     auto* izquierda = new QVBoxLayout;
     izquierda->setSpacing(4);
@@ -161,9 +157,9 @@ TarjetaRegla::TarjetaRegla(QWidget* padre)
 
     auto* derecha = new QVBoxLayout;
     derecha->setSpacing(2);
-    derecha->addWidget(_subir);
-    derecha->addWidget(_bajar);
-    derecha->addWidget(_quitar);
+    derecha->addWidget(_orden.subir());
+    derecha->addWidget(_orden.bajar());
+    derecha->addWidget(_orden.quitar());
     derecha->addStretch(1);
 
     auto* capa = new QHBoxLayout(this);
@@ -189,8 +185,6 @@ void TarjetaRegla::fijar(const ReglaImagen& regla, int indice, int total, bool a
 {
     _regla = regla;
     _alCambiar = std::move(alCambiar);
-    _alMover = std::move(alMover);
-    _alQuitar = std::move(alQuitar);
     _miniatura->fijar(regla.url(), std::move(alCambiarImagen));
     _numero->setText(u"Regla "_s + QString::number(indice + 1));
     _operador->setValor(std::optional<int>(static_cast<int>(regla.operador())));
@@ -204,24 +198,7 @@ void TarjetaRegla::fijar(const ReglaImagen& regla, int indice, int total, bool a
     _desde->fijar(regla.valor().valor(), confirmarValor);
     _hasta->fijar(regla.valor2() ? regla.valor2()->valor() : regla.valor().valor(),
                   [this](double v) { cambiar(_regla.copyWith({.valor2 = SRG::numeroDeSR(v)})); });
-    const auto mover = [this](int d) {
-        if (_alMover) {
-            const auto m = _alMover;
-            m(d);
-        }
-    };
-    _subir->fijar(SRG::glifoArribaSR, indice > 0 ? std::function<void()>([mover] { mover(-1); }) : nullptr);
-    _bajar->fijar(SRG::glifoAbajoSR,
-                  indice < total - 1 ? std::function<void()>([mover] { mover(1); }) : nullptr);
-    _quitar->fijar(
-        SRG::glifoCerrarSR,
-        [this] {
-            if (_alQuitar) {
-                const auto q = _alQuitar;
-                q();
-            }
-        },
-        true);
+    _orden.fijar(indice, total, std::move(alMover), std::move(alQuitar));
     if (activa != _activa) {
         _activa = activa;
         if (activa)

@@ -6,6 +6,7 @@
 // apuntado; el valor de prueba no es del documento.
 
 #include "FilasPropiedades.h"
+#include "OrdenTarjeta.h"
 #include "VistaImagen.h"
 
 #include "Diagrama/Documento/ElementoImagen.h"
@@ -70,9 +71,9 @@ public:
     CampoNumero* valor() const { return _valor; }
     CampoNumero* desde() const { return _desde; }
     CampoNumero* hasta() const { return _hasta; }
-    MiniBoton* subir() const { return _subir; }
-    MiniBoton* bajar() const { return _bajar; }
-    MiniBoton* quitar() const { return _quitar; }
+    MiniBoton* subir() const { return _orden.subir(); }
+    MiniBoton* bajar() const { return _orden.bajar(); }
+    MiniBoton* quitar() const { return _orden.quitar(); }
 
 protected:
     void paintEvent(QPaintEvent* evento) override;
@@ -86,15 +87,11 @@ private:
     CampoNumero* _valor;
     CampoNumero* _desde;
     CampoNumero* _hasta;
-    MiniBoton* _subir;
-    MiniBoton* _bajar;
-    MiniBoton* _quitar;
+    OrdenTarjeta _orden;
     ReglaImagen _regla;
     bool _activa = false;
     Animacion* _marca;
     std::function<void(ReglaImagen)> _alCambiar;
-    std::function<void(int)> _alMover;
-    std::function<void()> _alQuitar;
 };
 
 // La caja del valor que miran las reglas: su icono, el equipo, el nombre, "Cambiar parámetro" y "Quitar las

@@ -1,11 +1,11 @@
 #include "SeccionTarjeta.h"
 
 #include "CamposPropiedades.h"
+#include "ContextoSeccion.h"
 #include "EscrituraElemento.h"
 #include "FilasElemento.h"
 #include "FilasSencillas.h"
 #include "FilasTipo.h"
-#include "PanelPropiedades.h"
 #include "SeccionCarrusel.h"
 #include "SeccionEfectosImagen.h"
 #include "SeccionIcono.h"
@@ -735,19 +735,17 @@ void FilaVistaTarjeta::paintEvent(QPaintEvent*)
 
 // ─── La sección ────────────────────────────────────────────────────────────────────────────────
 
-QList<FilaPropiedades> seccionTarjeta(PanelPropiedades& panel, const PunteroElemento& elemento,
-                                      FilaPropiedades alPulsar)
-{
-    auto t = std::dynamic_pointer_cast<const ElementoTarjeta>(elemento);
-    if (!t)
-        return {};
-    using STarI::cambiar;
-    const STarI::Controlador c = panel.controlador();
-    const QString id = t->id();
-    QPointer<FocoTextoEditor> foco = panel.acciones().focoTexto;
-    ConstructorFilas f;
+namespace FilasSeccionTarjeta {
 
-    // CONTENIDO
+using Tarjeta = std::shared_ptr<const ElementoTarjeta>;
+
+// "CONTENIDO": el título (con el foco del texto del panel) y la descripción.
+void filasContenido(ConstructorFilas& f, const ContextoSeccion& contexto, const Tarjeta& t)
+{
+    using STarI::cambiar;
+    const STarI::Controlador c = contexto.controlador;
+    const QString id = t->id();
+    QPointer<FocoTextoEditor> foco = contexto.acciones.focoTexto;
     f.titulo(u"CONTENIDO"_s);
     f.anadir<CampoTexto>(
         u"tarjeta_titulo_"_s + id, [] { return new CampoTexto(u"Título"_s, QString(), {}, false, true); },
@@ -767,8 +765,14 @@ QList<FilaPropiedades> seccionTarjeta(PanelPropiedades& panel, const PunteroElem
             });
         });
     f.espacio(16);
+}
 
-    // ESTILO
+// "ESTILO": los estilos en miniatura y la ayuda del elegido.
+void filasEstilo(ConstructorFilas& f, const ContextoSeccion& contexto, const Tarjeta& t)
+{
+    using STarI::cambiar;
+    const STarI::Controlador c = contexto.controlador;
+    const QString id = t->id();
     f.titulo(u"ESTILO"_s);
     f.anadir<SelectorEstiloTarjeta>(
         u"tarjeta_estilos"_s, [] { return new SelectorEstiloTarjeta; },
@@ -780,8 +784,14 @@ QList<FilaPropiedades> seccionTarjeta(PanelPropiedades& panel, const PunteroElem
         u"tarjeta_ayuda_estilo"_s, [] { return new Ayuda(QString()); },
         [texto = ayudaEstiloTarjeta(t->estilo())](Ayuda& w) { w.fijarTexto(texto); });
     f.espacio(16);
+}
 
-    // EN EL CENTRO
+// "EN EL CENTRO": la imagen con su ajuste, o el modelo 3D con su vista y su giro.
+void filasCentro(ConstructorFilas& f, const ContextoSeccion& contexto, const Tarjeta& t)
+{
+    using STarI::cambiar;
+    const STarI::Controlador c = contexto.controlador;
+    const QString id = t->id();
     f.titulo(u"EN EL CENTRO"_s);
     f.anadir<Fila>(
         u"tarjeta_centro"_s, [] { return new Fila(u"Mostrar"_s, new Segmentado(QVariant(), {}, {})); },
@@ -798,7 +808,7 @@ QList<FilaPropiedades> seccionTarjeta(PanelPropiedades& panel, const PunteroElem
         });
     f.espacio(10);
     if (t->centro() == CentroTarjeta::imagen) {
-        const SubirImagenPanel subir = urlDeSubida(panel.acciones().subirImagen);
+        const SubirImagenPanel subir = urlDeSubida(contexto.acciones.subirImagen);
         f.anadir<VistaImagen>(
             u"tarjeta_imagen"_s, [] { return new VistaImagen; },
             [c, id, subir, imagen = t->imagen()](VistaImagen& w) {
@@ -819,7 +829,7 @@ QList<FilaPropiedades> seccionTarjeta(PanelPropiedades& panel, const PunteroElem
                 });
             });
     } else {
-        const ElegirModelo3D elegir = panel.acciones().elegirModelo3D;
+        const ElegirModelo3D elegir = contexto.acciones.elegirModelo3D;
         f.anadir<FilaModeloTarjeta>(
             u"tarjeta_modelo"_s, [] { return new FilaModeloTarjeta; },
             [c, id, elegir, modelo = t->modelo3D()](FilaModeloTarjeta& w) {
@@ -833,7 +843,7 @@ QList<FilaPropiedades> seccionTarjeta(PanelPropiedades& panel, const PunteroElem
         f.espacio(8);
         f.anadir<FilaVistaTarjeta>(
             u"tarjeta_vista"_s, [] { return new FilaVistaTarjeta; },
-            [c, id, t, elegirVista = panel.acciones().elegirVistaInicial3D](FilaVistaTarjeta& w) {
+            [c, id, t, elegirVista = contexto.acciones.elegirVistaInicial3D](FilaVistaTarjeta& w) {
                 w.fijar(t, elegirVista, [c, id](std::optional<VistaCamara> vista) {
                     cambiar(c, id,
                             vista ? ElementoTarjeta::Cambios{.vista3D = *vista}
@@ -850,14 +860,21 @@ QList<FilaPropiedades> seccionTarjeta(PanelPropiedades& panel, const PunteroElem
                   u"No se gira a mano: el toque es de la tarjeta, que hace de botón."_s);
     }
     f.espacio(16);
+}
 
+// "ICONO", con sus colores sueltos detrás mientras lo hay.
+void filasIcono(ConstructorFilas& f, const ContextoSeccion& contexto, const Tarjeta& t)
+{
+    using STarI::cambiar;
+    const STarI::Controlador c = contexto.controlador;
+    const QString id = t->id();
     // ICONO, con sus colores sueltos detrás mientras lo hay.
     EntradasIcono icono;
     icono.titulo = u"ICONO"_s;
     icono.ayuda = u"En el círculo de arriba de la tarjeta."_s;
     icono.icono = t->icono();
     icono.controlador = c;
-    icono.elegirFuente = panel.acciones().elegirFuente;
+    icono.elegirFuente = contexto.acciones.elegirFuente;
     icono.quitable = true;
     icono.alCambiar = [c, id](std::optional<IconoAsignado> nuevo, std::optional<QString> agrupar) {
         cambiar(c, id,
@@ -898,8 +915,14 @@ QList<FilaPropiedades> seccionTarjeta(PanelPropiedades& panel, const PunteroElem
             });
     }
     f.espacio(16);
+}
 
-    // COLOR
+// "COLOR": la paleta del acento y la flecha.
+void filasColor(ConstructorFilas& f, const ContextoSeccion& contexto, const Tarjeta& t)
+{
+    using STarI::cambiar;
+    const STarI::Controlador c = contexto.controlador;
+    const QString id = t->id();
     f.titulo(u"COLOR"_s);
     f.anadir<PaletaTarjeta>(
         u"tarjeta_paleta"_s, [] { return new PaletaTarjeta; },
@@ -917,8 +940,14 @@ QList<FilaPropiedades> seccionTarjeta(PanelPropiedades& panel, const PunteroElem
                     [c, id](bool v) { cambiar(c, id, {.mostrarFlecha = v}); });
         });
     f.espacio(16);
+}
 
-    // AL PASAR EL RATÓN
+// "AL PASAR EL RATÓN": si se anima y con qué efecto.
+void filasAlPasar(ConstructorFilas& f, const ContextoSeccion& contexto, const Tarjeta& t)
+{
+    using STarI::cambiar;
+    const STarI::Controlador c = contexto.controlador;
+    const QString id = t->id();
     f.titulo(u"AL PASAR EL RATÓN"_s);
     f.anadir<Interruptor>(
         u"tarjeta_animar"_s, [] { return new Interruptor(u"Animar"_s, false, {}); },
@@ -947,6 +976,24 @@ QList<FilaPropiedades> seccionTarjeta(PanelPropiedades& panel, const PunteroElem
                              u"ellas); en el lienzo se queda quieta."_s)](Ayuda& w) { w.fijarTexto(texto); });
     }
     f.espacio(16);
+}
+
+} // namespace FilasSeccionTarjeta
+
+QList<FilaPropiedades> seccionTarjeta(const ContextoSeccion& contexto, const PunteroElemento& elemento,
+                                      FilaPropiedades alPulsar)
+{
+    using namespace FilasSeccionTarjeta;
+    auto t = std::dynamic_pointer_cast<const ElementoTarjeta>(elemento);
+    if (!t)
+        return {};
+    ConstructorFilas f;
+    filasContenido(f, contexto, t);
+    filasEstilo(f, contexto, t);
+    filasCentro(f, contexto, t);
+    filasIcono(f, contexto, t);
+    filasColor(f, contexto, t);
+    filasAlPasar(f, contexto, t);
 
     // AL PULSAR
     f.anadir(std::move(alPulsar));

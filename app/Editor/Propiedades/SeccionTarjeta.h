@@ -25,7 +25,9 @@
 
 class Animacion;
 class MuestraColor;
-class PanelPropiedades;
+namespace Propiedades {
+struct ContextoSeccion;
+} // namespace Propiedades
 class QLabel;
 class TarjetaDiagrama;
 class TickerFotogramas;
@@ -261,7 +263,7 @@ private:
 };
 
 // Las filas de la sección para la tarjeta `elemento`, con "AL PULSAR" ya hecho por quien llama.
-APP_EXPORT QList<FilaPropiedades> seccionTarjeta(PanelPropiedades& panel, const PunteroElemento& elemento,
-                                                 FilaPropiedades alPulsar);
+APP_EXPORT QList<FilaPropiedades> seccionTarjeta(const ContextoSeccion& contexto,
+                                                 const PunteroElemento& elemento, FilaPropiedades alPulsar);
 
 } // namespace Propiedades

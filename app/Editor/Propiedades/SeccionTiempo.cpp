@@ -1,12 +1,12 @@
 #include "SeccionTiempo.h"
 
 #include "CamposPropiedades.h"
+#include "ContextoSeccion.h"
 #include "ElegirFuente.h"
 #include "EscrituraElemento.h"
 #include "FilasElemento.h"
 #include "FilasSencillas.h"
 #include "FilasTipo.h"
-#include "PanelPropiedades.h"
 #include "SeccionAlarmas.h"
 #include "SeccionEfectosImagen.h"
 #include "SeccionesPropiedades.h"
@@ -448,30 +448,30 @@ QList<FilaPropiedades> filasConexion(const Controlador& c, const std::shared_ptr
 
 } // namespace FilasSeccionTiempo
 
-QList<FilaPropiedades> seccionTiempo(PanelPropiedades& panel, const PunteroElemento& elemento)
+QList<FilaPropiedades> seccionTiempo(const ContextoSeccion& contexto, const PunteroElemento& elemento)
 {
-    const STI::Controlador c = panel.controlador();
-    const ElegirFuente elegir = panel.acciones().elegirFuente;
-    const PedirUbicacionInstalacion ubicacion = panel.acciones().ubicacionInstalacion;
+    const STI::Controlador c = contexto.controlador;
+    const ElegirFuente elegir = contexto.acciones.elegirFuente;
+    const PedirUbicacionInstalacion ubicacion = contexto.acciones.ubicacionInstalacion;
     return seccionDelTipo<ElementoTiempo>(
         u"tiempo"_s, elemento, [c, elegir, ubicacion](const std::shared_ptr<const ElementoTiempo>& t) {
             return FilasSeccionTiempo::filasTiempo(c, t, elegir, ubicacion);
         });
 }
 
-QList<FilaPropiedades> seccionVencimiento(PanelPropiedades& panel, const PunteroElemento& elemento)
+QList<FilaPropiedades> seccionVencimiento(const ContextoSeccion& contexto, const PunteroElemento& elemento)
 {
-    const STI::Controlador c = panel.controlador();
+    const STI::Controlador c = contexto.controlador;
     return seccionDelTipo<ElementoVencimiento>(u"vencimiento"_s, elemento,
                                                [c](const std::shared_ptr<const ElementoVencimiento>& v) {
                                                    return FilasSeccionTiempo::filasVencimiento(c, v);
                                                });
 }
 
-QList<FilaPropiedades> seccionConexion(PanelPropiedades& panel, const PunteroElemento& elemento)
+QList<FilaPropiedades> seccionConexion(const ContextoSeccion& contexto, const PunteroElemento& elemento)
 {
-    const STI::Controlador c = panel.controlador();
-    const ElegirEquipo elegir = panel.acciones().elegirEquipo;
+    const STI::Controlador c = contexto.controlador;
+    const ElegirEquipo elegir = contexto.acciones.elegirEquipo;
     return seccionDelTipo<ElementoConexion>(u"conexion"_s, elemento,
                                             [c, elegir](const std::shared_ptr<const ElementoConexion>& k) {
                                                 return FilasSeccionTiempo::filasConexion(c, k, elegir);

@@ -19,7 +19,9 @@
 #include <QList>
 #include <QWidget>
 
-class PanelPropiedades;
+namespace Propiedades {
+struct ContextoSeccion;
+} // namespace Propiedades
 class QLabel;
 
 namespace Propiedades {
@@ -59,9 +61,11 @@ private:
 };
 
 // Las filas de cada sección para el elemento `elemento`: una sola fila con sus propios bloques.
-APP_EXPORT QList<FilaPropiedades> seccionTiempo(PanelPropiedades& panel, const PunteroElemento& elemento);
-APP_EXPORT QList<FilaPropiedades> seccionVencimiento(PanelPropiedades& panel,
+APP_EXPORT QList<FilaPropiedades> seccionTiempo(const ContextoSeccion& contexto,
+                                                const PunteroElemento& elemento);
+APP_EXPORT QList<FilaPropiedades> seccionVencimiento(const ContextoSeccion& contexto,
                                                      const PunteroElemento& elemento);
-APP_EXPORT QList<FilaPropiedades> seccionConexion(PanelPropiedades& panel, const PunteroElemento& elemento);
+APP_EXPORT QList<FilaPropiedades> seccionConexion(const ContextoSeccion& contexto,
+                                                  const PunteroElemento& elemento);
 
 } // namespace Propiedades

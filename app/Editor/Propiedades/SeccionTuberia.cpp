@@ -1,12 +1,12 @@
 #include "SeccionTuberia.h"
 
 #include "CamposPropiedades.h"
+#include "ContextoSeccion.h"
 #include "EditorEscala.h"
 #include "EscrituraElemento.h"
 #include "FilaDesplegable.h"
 #include "FilasElemento.h"
 #include "FilasTipo.h"
-#include "PanelPropiedades.h"
 #include "ReglaHoja.h"
 #include "SeccionEfectosImagen.h"
 #include "SeccionIcono.h"
@@ -221,16 +221,23 @@ void FilaExtremo::paintEvent(QPaintEvent*)
 
 namespace FilasSeccionTuberia {
 
-// Las filas de la sección, en su orden.
-QList<FilaPropiedades> filasTuberia(const STU::Controlador& c, const STU::Puntero& t,
-                                    const ElegirFuente& elegirFuente)
+// Un deslizador de la sección: cada movimiento sin apuntar, el gesto entero un paso.
+void deslizador(ConstructorFilas& f, const STU::Controlador& c, const QString& clave, const QString& etiqueta,
+                double valor, double minimo, double maximo, std::function<void(double)> alMover,
+                const QString& sufijo = {})
+{
+    f.anadir<Deslizador>(
+        clave, [etiqueta] { return new Deslizador(etiqueta, 0, 0, 1, {}, {}); },
+        [c, valor, minimo, maximo, alMover, sufijo](Deslizador& w) {
+            w.fijar(valor, minimo, maximo, alMover, STU::empezarGesto(c), sufijo);
+        });
+}
+
+// "ESTILO": tubería o flecha.
+void filasEstilo(ConstructorFilas& f, const STU::Controlador& c, const STU::Puntero& t)
 {
     using namespace STU;
     const QString id = t->id();
-    const bool flecha = t->esFlecha();
-    ConstructorFilas f;
-
-    // ESTILO
     f.titulo(u"ESTILO"_s);
     f.anadir<Fila>(
         u"tub_estilo"_s, [] { return new Fila(u"Se ve como"_s, new Segmentado(QVariant(), {}, {})); },
@@ -247,8 +254,14 @@ QList<FilaPropiedades> filasTuberia(const STU::Controlador& c, const STU::Punter
                         });
         });
     f.espacio(16);
+}
 
-    // CONEXIONES
+// "CONEXIONES": los dos extremos, cada uno con "Soltar" si está anclado.
+void filasConexiones(ConstructorFilas& f, const STU::Controlador& c, const STU::Puntero& t)
+{
+    using namespace STU;
+    const QString id = t->id();
+    const bool flecha = t->esFlecha();
     f.titulo(u"CONEXIONES"_s);
     const PantallaDiagrama* pantalla = c ? &c->pantalla() : nullptr;
     const auto extremo = [&](const QString& titulo, const std::optional<AnclajeTuberia>& anclaje,
@@ -270,8 +283,14 @@ QList<FilaPropiedades> filasTuberia(const STU::Controlador& c, const STU::Punter
         u"tub_ayuda_conexiones"_s, [] { return new Ayuda(QString()); },
         [texto = ayudaConexiones(flecha)](Ayuda& w) { w.fijarTexto(texto); });
     f.espacio(16);
+}
 
-    // ASPECTO
+// "ASPECTO": puntas y trazos de una flecha, codos, saltos, grosor y colores.
+void filasAspecto(ConstructorFilas& f, const STU::Controlador& c, const STU::Puntero& t)
+{
+    using namespace STU;
+    const QString id = t->id();
+    const bool flecha = t->esFlecha();
     f.titulo(u"ASPECTO"_s);
     if (flecha) {
         f.anadir<FilaDesplegable>(
@@ -307,18 +326,9 @@ QList<FilaPropiedades> filasTuberia(const STU::Controlador& c, const STU::Punter
                 w.fijar(u"Saltar al cruzar otra tubería"_s, valor,
                         [c, id](bool v) { cambiar(c, id, {.saltos = v}); });
             });
-    const auto deslizador = [&](const QString& clave, const QString& etiqueta, double valor, double minimo,
-                                double maximo, std::function<void(double)> alMover,
-                                const QString& sufijo = {}) {
-        f.anadir<Deslizador>(
-            clave, [etiqueta] { return new Deslizador(etiqueta, 0, 0, 1, {}, {}); },
-            [c, valor, minimo, maximo, alMover, sufijo](Deslizador& w) {
-                w.fijar(valor, minimo, maximo, alMover, empezarGesto(c), sufijo);
-            });
-    };
-    deslizador(u"tub_grosor"_s, u"Grosor"_s, t->grosor(), flecha ? 2 : 4, flecha ? 20 : 60,
+    deslizador(f, c, u"tub_grosor"_s, u"Grosor"_s, t->grosor(), flecha ? 2 : 4, flecha ? 20 : 60,
                [c, id](double v) { cambiar(c, id, {.grosor = std::round(v)}, false); });
-    deslizador(u"tub_radio"_s, u"Codos"_s, t->radio(), 0, 80,
+    deslizador(f, c, u"tub_radio"_s, u"Codos"_s, t->radio(), 0, 80,
                [c, id](double v) { cambiar(c, id, {.radio = std::round(v)}, false); });
     f.anadir(filaColor(flecha ? u"tub_color_flecha"_s : u"tub_color"_s,
                        flecha ? u"Color"_s : u"Color del tubo"_s, t->color(),
@@ -326,8 +336,67 @@ QList<FilaPropiedades> filasTuberia(const STU::Controlador& c, const STU::Punter
     if (!flecha && !t->fuenteColor())
         f.anadir(filaColor(u"tub_color_fluido"_s, u"Color del fluido"_s, t->colorFluido(),
                            [c, id](QRgb v) { cambiar(c, id, {.colorFluido = v}); }));
+}
 
-    // FLUJO
+// La velocidad del fluido, fija o según un valor (mientras corre).
+void filasVelocidad(ConstructorFilas& f, const STU::Controlador& c, const STU::Puntero& t,
+                    const ElegirFuente& elegirFuente)
+{
+    using namespace STU;
+    const QString id = t->id();
+    deslizador(f, c, u"tub_velocidad"_s, u"Velocidad"_s, t->velocidad(), 0, 300,
+               [c, id](double v) { cambiar(c, id, {.velocidad = std::round(v)}, false); });
+
+    f.espacio(16);
+    f.titulo(u"VELOCIDAD SEGÚN UN VALOR"_s);
+    f.anadir<FuenteIcono>(
+        u"tub_fuente_velocidad"_s, [] { return new FuenteIcono; },
+        [c, id, fuente = t->fuenteVelocidad(), elegirFuente](FuenteIcono& w) {
+            w.fijar(fuente,
+                    accionElegir(c, id, elegirFuente,
+                                 [](const ReferenciaParametro& r) {
+                                     return ElementoTuberia::Cambios{.fuenteVelocidad = r};
+                                 }),
+                    [c, id] { cambiar(c, id, {.quitarFuenteVelocidad = true}); });
+        });
+    f.espacio(6);
+    if (!t->fuenteVelocidad()) {
+        f.anadir<Ayuda>(
+            u"tub_ayuda_velocidad"_s,
+            [] {
+                return new Ayuda(u"El fluido corre más deprisa cuanto mayor es un valor (el caudal, las "
+                                 u"revoluciones de la bomba…)."_s);
+            },
+            [](Ayuda&) {});
+    } else {
+        f.anadir<CampoNumero>(
+            u"tub_velocidad_max"_s,
+            [] { return new CampoNumero(u"Valor con el que corre a la velocidad de arriba"_s, 0, {}); },
+            [c, id, valor = t->valorVelocidadMax()](CampoNumero& w) {
+                w.fijar(valor, [c, id](double v) {
+                    // Con 0 no correría nunca: no se guarda.
+                    if (v != 0)
+                        cambiar(c, id, {.valorVelocidadMax = v});
+                });
+            });
+        f.espacio(6);
+        f.anadir<Ayuda>(
+            u"tub_ayuda_velocidad_max"_s,
+            [] {
+                return new Ayuda(u"Con la mitad de ese valor corre a la mitad; con 0 se para y con un "
+                                 u"valor negativo corre al revés."_s);
+            },
+            [](Ayuda&) {});
+    }
+}
+
+// "FLUJO" de una tubería: cuándo corre, en qué sentido y a qué velocidad.
+void filasFlujo(ConstructorFilas& f, const STU::Controlador& c, const STU::Puntero& t,
+                const ElegirFuente& elegirFuente)
+{
+    using namespace STU;
+    const QString id = t->id();
+    const bool flecha = t->esFlecha();
     if (!flecha) {
         f.espacio(16);
         f.titulo(u"FLUJO"_s);
@@ -409,58 +478,18 @@ QList<FilaPropiedades> filasTuberia(const STU::Controlador& c, const STU::Punter
                                  .siNoCumple = siNoCumple});
                     });
             }
-            deslizador(u"tub_velocidad"_s, u"Velocidad"_s, t->velocidad(), 0, 300,
-                       [c, id](double v) { cambiar(c, id, {.velocidad = std::round(v)}, false); });
-
-            f.espacio(16);
-            f.titulo(u"VELOCIDAD SEGÚN UN VALOR"_s);
-            f.anadir<FuenteIcono>(
-                u"tub_fuente_velocidad"_s, [] { return new FuenteIcono; },
-                [c, id, fuente = t->fuenteVelocidad(), elegirFuente](FuenteIcono& w) {
-                    w.fijar(fuente,
-                            accionElegir(c, id, elegirFuente,
-                                         [](const ReferenciaParametro& r) {
-                                             return ElementoTuberia::Cambios{.fuenteVelocidad = r};
-                                         }),
-                            [c, id] { cambiar(c, id, {.quitarFuenteVelocidad = true}); });
-                });
-            f.espacio(6);
-            if (!t->fuenteVelocidad()) {
-                f.anadir<Ayuda>(
-                    u"tub_ayuda_velocidad"_s,
-                    [] {
-                        return new Ayuda(
-                            u"El fluido corre más deprisa cuanto mayor es un valor (el caudal, las "
-                            u"revoluciones de la bomba…)."_s);
-                    },
-                    [](Ayuda&) {});
-            } else {
-                f.anadir<CampoNumero>(
-                    u"tub_velocidad_max"_s,
-                    [] {
-                        return new CampoNumero(u"Valor con el que corre a la velocidad de arriba"_s, 0, {});
-                    },
-                    [c, id, valor = t->valorVelocidadMax()](CampoNumero& w) {
-                        w.fijar(valor, [c, id](double v) {
-                            // Con 0 no correría nunca: no se guarda.
-                            if (v != 0)
-                                cambiar(c, id, {.valorVelocidadMax = v});
-                        });
-                    });
-                f.espacio(6);
-                f.anadir<Ayuda>(
-                    u"tub_ayuda_velocidad_max"_s,
-                    [] {
-                        return new Ayuda(
-                            u"Con la mitad de ese valor corre a la mitad; con 0 se para y con un "
-                            u"valor negativo corre al revés."_s);
-                    },
-                    [](Ayuda&) {});
-            }
+            filasVelocidad(f, c, t, elegirFuente);
         }
     }
+}
 
-    // ETIQUETA
+// "ETIQUETA": su texto con valores en vivo, su posición y su tamaño.
+void filasEtiqueta(ConstructorFilas& f, const STU::Controlador& c, const STU::Puntero& t,
+                   const ElegirFuente& elegirFuente)
+{
+    using namespace STU;
+    const QString id = t->id();
+    const bool flecha = t->esFlecha();
     f.espacio(16);
     f.titulo(u"ETIQUETA"_s);
     const QString etiquetaCampo = flecha ? u"Texto sobre la flecha"_s : u"Texto sobre el tubo"_s;
@@ -497,13 +526,20 @@ QList<FilaPropiedades> filasTuberia(const STU::Controlador& c, const STU::Punter
     if (!t->etiqueta().trimmed().isEmpty()) {
         f.espacio(8);
         deslizador(
-            u"tub_pos_etiqueta"_s, u"Posición"_s, t->posEtiqueta() * 100, 0, 100,
+            f, c, u"tub_pos_etiqueta"_s, u"Posición"_s, t->posEtiqueta() * 100, 0, 100,
             [c, id](double v) { cambiar(c, id, {.posEtiqueta = std::round(v) / 100.0}, false); }, u"%"_s);
-        deslizador(u"tub_tam_etiqueta"_s, u"Tamaño"_s, t->tamanoEtiqueta(), 8, 60,
+        deslizador(f, c, u"tub_tam_etiqueta"_s, u"Tamaño"_s, t->tamanoEtiqueta(), 8, 60,
                    [c, id](double v) { cambiar(c, id, {.tamanoEtiqueta = std::round(v)}, false); });
     }
+}
 
-    // COLOR DEL FLUIDO SEGÚN UN VALOR
+// "COLOR DEL FLUIDO SEGÚN UN VALOR": la fuente, la escala y la prueba.
+void filasColorFluido(ConstructorFilas& f, const STU::Controlador& c, const STU::Puntero& t,
+                      const ElegirFuente& elegirFuente)
+{
+    using namespace STU;
+    const QString id = t->id();
+    const bool flecha = t->esFlecha();
     if (!flecha) {
         f.espacio(16);
         f.titulo(u"COLOR DEL FLUIDO SEGÚN UN VALOR"_s);
@@ -552,18 +588,31 @@ QList<FilaPropiedades> filasTuberia(const STU::Controlador& c, const STU::Punter
                 });
         }
     }
+}
+
+// Las filas de la sección, en su orden.
+QList<FilaPropiedades> filasTuberia(const STU::Controlador& c, const STU::Puntero& t,
+                                    const ElegirFuente& elegirFuente)
+{
+    ConstructorFilas f;
+    filasEstilo(f, c, t);
+    filasConexiones(f, c, t);
+    filasAspecto(f, c, t);
+    filasFlujo(f, c, t, elegirFuente);
+    filasEtiqueta(f, c, t, elegirFuente);
+    filasColorFluido(f, c, t, elegirFuente);
     return f.tomar();
 }
 
 } // namespace FilasSeccionTuberia
 
-QList<FilaPropiedades> seccionTuberia(PanelPropiedades& panel, const PunteroElemento& elemento)
+QList<FilaPropiedades> seccionTuberia(const ContextoSeccion& contexto, const PunteroElemento& elemento)
 {
     auto t = std::dynamic_pointer_cast<const ElementoTuberia>(elemento);
     if (!t)
         return {};
-    const STU::Controlador c = panel.controlador();
-    const ElegirFuente elegir = panel.acciones().elegirFuente;
+    const STU::Controlador c = contexto.controlador;
+    const ElegirFuente elegir = contexto.acciones.elegirFuente;
     return {filaSecciones(u"tuberia_"_s + t->id(),
                           [c, t, elegir] { return FilasSeccionTuberia::filasTuberia(c, t, elegir); })};
 }

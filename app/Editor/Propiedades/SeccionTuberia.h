@@ -16,7 +16,9 @@
 #include <memory>
 #include <optional>
 
-class PanelPropiedades;
+namespace Propiedades {
+struct ContextoSeccion;
+} // namespace Propiedades
 class PantallaDiagrama;
 class QLabel;
 
@@ -71,6 +73,7 @@ private:
 
 // Las filas de la sección para la tubería `elemento`: una sola fila con sus propios bloques, de clave
 // "tuberia_" y el id.
-APP_EXPORT QList<FilaPropiedades> seccionTuberia(PanelPropiedades& panel, const PunteroElemento& elemento);
+APP_EXPORT QList<FilaPropiedades> seccionTuberia(const ContextoSeccion& contexto,
+                                                 const PunteroElemento& elemento);
 
 } // namespace Propiedades

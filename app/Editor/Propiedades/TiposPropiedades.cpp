@@ -2,8 +2,8 @@
 
 #include "BotonAccion.h"
 #include "CamposPropiedades.h"
+#include "ContextoSeccion.h"
 #include "FilasTipo.h"
-#include "PanelPropiedades.h"
 #include "SeccionAjustes.h"
 #include "SeccionAlarmas.h"
 #include "SeccionCarrusel.h"
@@ -51,6 +51,7 @@
 
 using namespace Qt::StringLiterals;
 using Propiedades::ConstructorFilas;
+using Propiedades::ContextoSeccion;
 using Propiedades::EntradasIcono;
 using Propiedades::FilaPropiedades;
 
@@ -90,11 +91,11 @@ template <class E> EditorDiagramaController::CambioElemento cambio(typename E::C
 
 // La fila del texto principal: en vivo, con el foco del texto del panel, un paso por pausa.
 template <class E>
-FilaPropiedades filaTextoPrincipal(PanelPropiedades& panel, const E& elemento, bool multilinea)
+FilaPropiedades filaTextoPrincipal(const ContextoSeccion& contexto, const E& elemento, bool multilinea)
 {
-    const Controlador c = panel.controlador();
+    const Controlador c = contexto.controlador;
     const QString& id = elemento.id();
-    QPointer<Propiedades::FocoTextoEditor> foco = panel.acciones().focoTexto;
+    QPointer<Propiedades::FocoTextoEditor> foco = contexto.acciones.focoTexto;
     return ConstructorFilas::fila<Propiedades::CampoTexto>(
         u"texto_"_s + id,
         [multilinea] { return new Propiedades::CampoTexto(u"Texto"_s, QString(), {}, multilinea, true); },
@@ -112,10 +113,10 @@ FilaPropiedades filaTextoPrincipal(PanelPropiedades& panel, const E& elemento, b
 // reporta se escriben en el elemento, cada una como un paso; ninguna acción la quita (y su contraseña con
 // ella), ninguna contraseña quita solo la contraseña.
 template <class E>
-FilaPropiedades filaComoBoton(PanelPropiedades& panel, const E& elemento, QString ayuda,
+FilaPropiedades filaComoBoton(const ContextoSeccion& contexto, const E& elemento, QString ayuda,
                               std::function<void(std::optional<AccionBoton>)> alAccion = {})
 {
-    const Controlador c = panel.controlador();
+    const Controlador c = contexto.controlador;
     const QString& id = elemento.id();
     if (!alAccion)
         alAccion = [c, id](std::optional<AccionBoton> a) {
@@ -134,35 +135,35 @@ FilaPropiedades filaComoBoton(PanelPropiedades& panel, const E& elemento, QStrin
                                                 : cambio<E>({.quitarContrasena = true}));
             },
         .ayuda = std::move(ayuda),
-        .subir = panel.acciones().subirArchivoBoton,
-        .abrir = Propiedades::abrirArchivoBotonEditor(&panel, panel.acciones().cliente)};
+        .subir = contexto.acciones.subirArchivoBoton,
+        .abrir = Propiedades::abrirArchivoBotonEditor(contexto.anfitrion, contexto.acciones.cliente)};
     return Propiedades::seccionComoBoton(u"como_boton_"_s + id, std::move(boton));
 }
 
-Filas sinFilas(PanelPropiedades&, const PunteroElemento&)
+Filas sinFilas(const Propiedades::ContextoSeccion&, const PunteroElemento&)
 {
     return {};
 }
 
 // Lo de los tipos con sección propia y estilo de texto: su sección (cuando la hay), 16 y la tipografía.
-template <class E> Filas seccionYTipografia(PanelPropiedades& panel, const PunteroElemento& e)
+template <class E> Filas seccionYTipografia(const ContextoSeccion& contexto, const PunteroElemento& e)
 {
     const auto& propio = static_cast<const E&>(*e);
     ConstructorFilas f;
     // La sección del tipo llega con su propio trabajo y va aquí, seguida de un espacio de 16.
-    f.anadir(
-        panel.propiedadesTipografia(propio.estiloTexto(), cambioEstilo<E>(panel.controlador(), e->id())));
+    f.anadir(Propiedades::propiedadesTipografia(propio.estiloTexto(),
+                                                cambioEstilo<E>(contexto.controlador, e->id())));
     return f.tomar();
 }
 
-Filas filasTexto(PanelPropiedades& panel, const PunteroElemento& e)
+Filas filasTexto(const ContextoSeccion& contexto, const PunteroElemento& e)
 {
     const auto& texto = static_cast<const ElementoTexto&>(*e);
     ConstructorFilas f;
     f.titulo(u"CONTENIDO"_s);
-    f.anadir(filaTextoPrincipal(panel, texto, true));
+    f.anadir(filaTextoPrincipal(contexto, texto, true));
     f.espacio(16);
-    const Controlador c = panel.controlador();
+    const Controlador c = contexto.controlador;
     const QString id = texto.id();
     f.anadir(Propiedades::editorValoresTexto(
         u"valores_texto_"_s + id,
@@ -173,21 +174,21 @@ Filas filasTexto(PanelPropiedades& panel, const PunteroElemento& e)
                  if (c)
                      c->actualizarElemento(id, cambio<ElementoTexto>({.texto = nuevo, .valores = valores}));
              },
-         .elegirFuente = panel.acciones().elegirFuente,
+         .elegirFuente = contexto.acciones.elegirFuente,
          .titulo = u"VALORES EN EL TEXTO"_s,
          .ayudaVacia =
              u"Mete valores en vivo dentro del texto: \"Impulsión {V1} · Retorno {V2}\". Cada {V…} se "
              u"cambia por el valor de su parámetro."_s}));
     f.espacio(16);
-    f.anadir(panel.propiedadesTipografia(texto.estiloTexto(),
-                                         cambioEstilo<ElementoTexto>(panel.controlador(), texto.id())));
+    f.anadir(Propiedades::propiedadesTipografia(
+        texto.estiloTexto(), cambioEstilo<ElementoTexto>(contexto.controlador, texto.id())));
     return f.tomar();
 }
 
-Filas filasForma(PanelPropiedades& panel, const PunteroElemento& e)
+Filas filasForma(const ContextoSeccion& contexto, const PunteroElemento& e)
 {
     const auto& forma = static_cast<const ElementoForma&>(*e);
-    const Controlador c = panel.controlador();
+    const Controlador c = contexto.controlador;
     const QString& id = forma.id();
     ConstructorFilas f;
     f.titulo(u"FIGURA"_s);
@@ -260,20 +261,20 @@ Filas filasForma(PanelPropiedades& panel, const PunteroElemento& e)
     return f.tomar();
 }
 
-Filas filasBoton(PanelPropiedades& panel, const PunteroElemento& e)
+Filas filasBoton(const ContextoSeccion& contexto, const PunteroElemento& e)
 {
     const auto& boton = static_cast<const ElementoBoton&>(*e);
-    const Controlador c = panel.controlador();
+    const Controlador c = contexto.controlador;
     const QString& id = boton.id();
     ConstructorFilas f;
     f.titulo(u"CONTENIDO"_s);
-    f.anadir(filaTextoPrincipal(panel, boton, false));
+    f.anadir(filaTextoPrincipal(contexto, boton, false));
     // Su acción siempre existe; la contraseña, si la hay.
     f.espacio(12);
     f.anadir<Propiedades::SelectorAccion>(
         u"accion"_s, [] { return new Propiedades::SelectorAccion; },
-        [c, id, accion = boton.accion(), subir = panel.acciones().subirArchivoBoton,
-         abrir = Propiedades::abrirArchivoBotonEditor(&panel, panel.acciones().cliente)](
+        [c, id, accion = boton.accion(), subir = contexto.acciones.subirArchivoBoton,
+         abrir = Propiedades::abrirArchivoBotonEditor(contexto.anfitrion, contexto.acciones.cliente)](
             Propiedades::SelectorAccion& w) {
             w.fijar(
                 accion, Propiedades::destinosAccion(c), c ? c->pantallaId() : QString(),
@@ -297,7 +298,7 @@ Filas filasBoton(PanelPropiedades& panel, const PunteroElemento& e)
     icono.ayuda = u"A la izquierda del texto, o solo si el botón no tiene texto."_s;
     icono.icono = boton.icono();
     icono.controlador = c;
-    icono.elegirFuente = panel.acciones().elegirFuente;
+    icono.elegirFuente = contexto.acciones.elegirFuente;
     icono.quitable = true;
     icono.alCambiar = [c, id](std::optional<IconoAsignado> nuevo, std::optional<QString> agrupar) {
         if (!c)
@@ -346,29 +347,29 @@ Filas filasBoton(PanelPropiedades& panel, const PunteroElemento& e)
         tamanos.append(ConstructorFilas::fila<Propiedades::FilaTamano>(
             u"tam_icono"_s, [] { return new Propiedades::FilaTamano(u"Icono"_s); },
             [icono](Propiedades::FilaTamano& w) { w.fijar(icono); }));
-        f.anadir(PanelPropiedades::seccionTamanos(tamanos));
+        f.anadir(Propiedades::seccionTamanos(tamanos));
     }
     f.espacio(16);
-    f.anadir(panel.propiedadesTipografia(boton.estiloTexto(), cambioEstilo<ElementoBoton>(c, id)));
+    f.anadir(Propiedades::propiedadesTipografia(boton.estiloTexto(), cambioEstilo<ElementoBoton>(c, id)));
     return f.tomar();
 }
 
-Filas filasParametro(PanelPropiedades& panel, const PunteroElemento& e)
+Filas filasParametro(const ContextoSeccion& contexto, const PunteroElemento& e)
 {
-    return Propiedades::propiedadesParametro(panel, static_cast<const ElementoParametro&>(*e));
+    return Propiedades::propiedadesParametro(contexto, static_cast<const ElementoParametro&>(*e));
 }
 
 // El elemento icono siempre tiene un icono: quitarlo no se ofrece y, si llega, no hace nada.
-Filas filasIcono(PanelPropiedades& panel, const PunteroElemento& e)
+Filas filasIcono(const ContextoSeccion& contexto, const PunteroElemento& e)
 {
     const auto& elemento = static_cast<const ElementoIcono&>(*e);
-    const Controlador c = panel.controlador();
+    const Controlador c = contexto.controlador;
     const QString id = elemento.id();
     EntradasIcono icono;
     icono.titulo = u"ICONO Y ESTADO"_s;
     icono.icono = elemento.icono();
     icono.controlador = c;
-    icono.elegirFuente = panel.acciones().elegirFuente;
+    icono.elegirFuente = contexto.acciones.elegirFuente;
     icono.alCambiar = [c, id](std::optional<IconoAsignado> nuevo, std::optional<QString> agrupar) {
         if (c && nuevo)
             c->actualizarElemento(id, cambio<ElementoIcono>({.icono = *nuevo}), agrupar);
@@ -431,72 +432,72 @@ QCoro::Task<void> subirImagenElemento(Controlador c, QString id, Propiedades::Su
 
 // Las filas de la tabla son funciones sin plantilla: la dirección de una instancia de plantilla no es una
 // constante para la comprobación de abajo en el build con sanitizadores.
-Filas filasAlarmas(PanelPropiedades& panel, const PunteroElemento& e)
+Filas filasAlarmas(const ContextoSeccion& contexto, const PunteroElemento& e)
 {
     ConstructorFilas f;
-    f.anadir(Propiedades::seccionAlarmas(panel, e));
+    f.anadir(Propiedades::seccionAlarmas(contexto, e));
     f.espacio(16);
-    f.anadir(seccionYTipografia<ElementoAlarmas>(panel, e));
+    f.anadir(seccionYTipografia<ElementoAlarmas>(contexto, e));
     return f.tomar();
 }
 
-Filas filasGrafica(PanelPropiedades& panel, const PunteroElemento& e)
+Filas filasGrafica(const ContextoSeccion& contexto, const PunteroElemento& e)
 {
     ConstructorFilas f;
-    f.anadir(Propiedades::seccionGrafica(panel, e));
+    f.anadir(Propiedades::seccionGrafica(contexto, e));
     f.espacio(16);
-    f.anadir(seccionYTipografia<ElementoGrafica>(panel, e));
+    f.anadir(seccionYTipografia<ElementoGrafica>(contexto, e));
     return f.tomar();
 }
 
 // La sección de la leyenda sola, sin tipografía detrás.
-Filas filasLeyenda(PanelPropiedades& panel, const PunteroElemento& e)
+Filas filasLeyenda(const ContextoSeccion& contexto, const PunteroElemento& e)
 {
-    return Propiedades::seccionLeyenda(panel, e);
+    return Propiedades::seccionLeyenda(contexto, e);
 }
 
 // Tampoco la de una función exportada de otro archivo (con sanitizadores podría sustituirse al cargar).
-Filas filasMapa(PanelPropiedades& panel, const PunteroElemento& e)
+Filas filasMapa(const ContextoSeccion& contexto, const PunteroElemento& e)
 {
-    return Propiedades::seccionMapa(panel, e);
+    return Propiedades::seccionMapa(contexto, e);
 }
 
 // La sección del contenedor sola, sin tipografía detrás.
-Filas filasContenedor(PanelPropiedades& panel, const PunteroElemento& e)
+Filas filasContenedor(const ContextoSeccion& contexto, const PunteroElemento& e)
 {
-    return Propiedades::seccionContenedor(panel, e);
+    return Propiedades::seccionContenedor(contexto, e);
 }
 
 // La sección de la tubería sola, sin nada detrás.
-Filas filasTuberia(PanelPropiedades& panel, const PunteroElemento& e)
+Filas filasTuberia(const ContextoSeccion& contexto, const PunteroElemento& e)
 {
-    return Propiedades::seccionTuberia(panel, e);
+    return Propiedades::seccionTuberia(contexto, e);
 }
 
 // La sección de la tarjeta con su "AL PULSAR" (la tarjeta entera hace de botón, sin ayuda) y, tras 16, su
 // tipografía.
-Filas filasTarjeta(PanelPropiedades& panel, const PunteroElemento& e)
+Filas filasTarjeta(const ContextoSeccion& contexto, const PunteroElemento& e)
 {
     const auto& tarjeta = static_cast<const ElementoTarjeta&>(*e);
     ConstructorFilas f;
-    f.anadir(Propiedades::seccionTarjeta(panel, e, filaComoBoton(panel, tarjeta, QString())));
+    f.anadir(Propiedades::seccionTarjeta(contexto, e, filaComoBoton(contexto, tarjeta, QString())));
     f.espacio(16);
-    f.anadir(seccionYTipografia<ElementoTarjeta>(panel, e));
+    f.anadir(seccionYTipografia<ElementoTarjeta>(contexto, e));
     return f.tomar();
 }
 
 // La sección del carrusel sola, sin tipografía detrás.
-Filas filasCarrusel(PanelPropiedades& panel, const PunteroElemento& e)
+Filas filasCarrusel(const ContextoSeccion& contexto, const PunteroElemento& e)
 {
-    return Propiedades::seccionCarrusel(panel, e);
+    return Propiedades::seccionCarrusel(contexto, e);
 }
 
 // Las filas del modelo 3D con su "AL PULSAR": su primera acción lo pone a girar solo en el mismo paso;
 // cambiar o quitar una que ya tenía deja el giro como estaba.
-Filas filasModelo3D(PanelPropiedades& panel, const PunteroElemento& e)
+Filas filasModelo3D(const ContextoSeccion& contexto, const PunteroElemento& e)
 {
     const auto& modelo = static_cast<const Elemento3D&>(*e);
-    const Controlador c = panel.controlador();
+    const Controlador c = contexto.controlador;
     const QString id = modelo.id();
     auto alAccion = [c, id](std::optional<AccionBoton> a) {
         if (!c)
@@ -515,9 +516,9 @@ Filas filasModelo3D(PanelPropiedades& panel, const PunteroElemento& e)
         });
     };
     return Propiedades::propiedadesModelo3D(
-        panel, e,
+        contexto, e,
         filaComoBoton(
-            panel, modelo,
+            contexto, modelo,
             modelo.interactivo()
                 ? u"Un toque hace esto; arrastrar lo sigue girando. Los puntos se ven, pero no se pulsan."_s
                 : u"Un toque hace esto. Los puntos se ven, pero no se pulsan."_s,
@@ -525,63 +526,63 @@ Filas filasModelo3D(PanelPropiedades& panel, const PunteroElemento& e)
 }
 
 // La página HTML sola, sin tipografía detrás.
-Filas filasHtml(PanelPropiedades& panel, const PunteroElemento& e)
+Filas filasHtml(const ContextoSeccion& contexto, const PunteroElemento& e)
 {
-    return Propiedades::propiedadesHtml(panel, e);
+    return Propiedades::propiedadesHtml(contexto, e);
 }
 
-Filas filasDiagnostico(PanelPropiedades& panel, const PunteroElemento& e)
+Filas filasDiagnostico(const ContextoSeccion& contexto, const PunteroElemento& e)
 {
     ConstructorFilas f;
-    f.anadir(Propiedades::seccionDiagnostico(panel, e));
+    f.anadir(Propiedades::seccionDiagnostico(contexto, e));
     f.espacio(16);
-    f.anadir(seccionYTipografia<ElementoDiagnostico>(panel, e));
+    f.anadir(seccionYTipografia<ElementoDiagnostico>(contexto, e));
     return f.tomar();
 }
 
-Filas filasAjustes(PanelPropiedades& panel, const PunteroElemento& e)
+Filas filasAjustes(const ContextoSeccion& contexto, const PunteroElemento& e)
 {
     ConstructorFilas f;
-    f.anadir(Propiedades::seccionAjustes(panel, e));
+    f.anadir(Propiedades::seccionAjustes(contexto, e));
     f.espacio(16);
-    f.anadir(seccionYTipografia<ElementoAjustes>(panel, e));
+    f.anadir(seccionYTipografia<ElementoAjustes>(contexto, e));
     return f.tomar();
 }
 
-Filas filasConexion(PanelPropiedades& panel, const PunteroElemento& e)
+Filas filasConexion(const ContextoSeccion& contexto, const PunteroElemento& e)
 {
     ConstructorFilas f;
-    f.anadir(Propiedades::seccionConexion(panel, e));
+    f.anadir(Propiedades::seccionConexion(contexto, e));
     f.espacio(16);
-    f.anadir(seccionYTipografia<ElementoConexion>(panel, e));
+    f.anadir(seccionYTipografia<ElementoConexion>(contexto, e));
     return f.tomar();
 }
 
-Filas filasTiempo(PanelPropiedades& panel, const PunteroElemento& e)
+Filas filasTiempo(const ContextoSeccion& contexto, const PunteroElemento& e)
 {
     ConstructorFilas f;
-    f.anadir(Propiedades::seccionTiempo(panel, e));
+    f.anadir(Propiedades::seccionTiempo(contexto, e));
     f.espacio(16);
-    f.anadir(seccionYTipografia<ElementoTiempo>(panel, e));
+    f.anadir(seccionYTipografia<ElementoTiempo>(contexto, e));
     return f.tomar();
 }
 
-Filas filasVencimiento(PanelPropiedades& panel, const PunteroElemento& e)
+Filas filasVencimiento(const ContextoSeccion& contexto, const PunteroElemento& e)
 {
     ConstructorFilas f;
-    f.anadir(Propiedades::seccionVencimiento(panel, e));
+    f.anadir(Propiedades::seccionVencimiento(contexto, e));
     f.espacio(16);
-    f.anadir(seccionYTipografia<ElementoVencimiento>(panel, e));
+    f.anadir(seccionYTipografia<ElementoVencimiento>(contexto, e));
     return f.tomar();
 }
 
 // "ARCHIVO" (la vista previa, sin quitar, y el ajuste), los retoques si hay medio y las reglas por valor.
-Filas filasImagen(PanelPropiedades& panel, const PunteroElemento& e)
+Filas filasImagen(const ContextoSeccion& contexto, const PunteroElemento& e)
 {
     auto imagen = std::static_pointer_cast<const ElementoImagen>(e);
-    const Controlador c = panel.controlador();
+    const Controlador c = contexto.controlador;
     const QString id = imagen->id();
-    const Propiedades::SubirImagenPanel subir = Propiedades::urlDeSubida(panel.acciones().subirImagen);
+    const Propiedades::SubirImagenPanel subir = Propiedades::urlDeSubida(contexto.acciones.subirImagen);
     ConstructorFilas f;
     f.titulo(u"ARCHIVO"_s);
     f.anadir<Propiedades::VistaImagen>(
@@ -609,18 +610,18 @@ Filas filasImagen(PanelPropiedades& panel, const PunteroElemento& e)
     }
     // Al pulsar, antes de las reglas: la ayuda solo si la imagen se abre a pantalla completa al pulsarla.
     f.espacio(16);
-    f.anadir(filaComoBoton(panel, *imagen,
+    f.anadir(filaComoBoton(contexto, *imagen,
                            imagen->efectos().ampliarAlPulsar()
                                ? u"Al pulsarla hace esto en lugar de abrirse a pantalla completa."_s
                                : QString()));
     f.espacio(16);
     f.anadir(
-        Propiedades::seccionReglas(u"reglas_"_s + id, {imagen, c, subir, panel.acciones().elegirFuente}));
+        Propiedades::seccionReglas(u"reglas_"_s + id, {imagen, c, subir, contexto.acciones.elegirFuente}));
     // Las partes del dibujo unidas a valores, solo para un SVG: otra URL, otra sección.
     if (!imagen->url().isEmpty() && tipoMedioDe(imagen->url()) == TipoMedio::svg) {
         f.espacio(20);
         f.anadir(Propiedades::seccionVinculosSvg(u"svg_"_s + imagen->url(),
-                                                 {imagen, c, panel.acciones().elegirFuente}));
+                                                 {imagen, c, contexto.acciones.elegirFuente}));
     }
     return f.tomar();
 }

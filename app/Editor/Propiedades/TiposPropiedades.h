@@ -14,14 +14,16 @@
 #include <optional>
 #include <span>
 
-class PanelPropiedades;
+namespace Propiedades {
+struct ContextoSeccion;
+} // namespace Propiedades
 
 struct APP_EXPORT TipoPropiedades
 {
     TipoElemento tipo = TipoElemento::desconocido;
     // Las filas del tipo entre el marco y los estados (`_propiedadesDeTipo`): las que se construyen aquí,
     // los espacios y las secciones de cada tipo (una sección que aún no existe no pone nada).
-    QList<Propiedades::FilaPropiedades> (*filas)(PanelPropiedades& panel,
+    QList<Propiedades::FilaPropiedades> (*filas)(const Propiedades::ContextoSeccion& contexto,
                                                  const PunteroElemento& elemento) = nullptr;
     // La clave de identidad de la sección del tipo, que la hace empezar de nuevo (soltando su estado) al
     // mostrar otro elemento u otro fichero en el mismo sitio; nada si no la lleva.

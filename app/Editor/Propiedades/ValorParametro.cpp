@@ -2,8 +2,8 @@
 
 #include "BotonAccion.h"
 #include "CamposPropiedades.h"
+#include "ContextoSeccion.h"
 #include "FilasTipo.h"
-#include "PanelPropiedades.h"
 #include "SeccionIcono.h"
 
 #include "Diagrama/Documento/Diagrama.h"
@@ -317,18 +317,25 @@ QCoro::Task<void> cambiarOrigen(QPointer<EditorDiagramaController> c, QString id
 
 // ─── Las filas ─────────────────────────────────────────────────────────────────────────────────
 
-QList<FilaPropiedades> propiedadesParametro(PanelPropiedades& panel, const ElementoParametro& e)
+namespace FilasValorParametro {
+
+// Una escritura del valor: sus cambios en un paso (o juntos por `agrupar`).
+struct EscrituraParametro
 {
-    const ControladorVP c = panel.controlador();
-    const QString& id = e.id();
-    const bool comando = e.esComandoSegunEditor();
-    const bool conIcono = e.icono().has_value();
-    const auto cambiar = [c, id](ElementoParametro::Cambios cambios, std::optional<QString> agrupar = {}) {
+    ControladorVP c;
+    QString id;
+    void operator()(ElementoParametro::Cambios cambios, std::optional<QString> agrupar = {}) const
+    {
         if (c)
             c->actualizarElemento(id, cambioParametro(cambios), agrupar);
-    };
-    ConstructorFilas f;
+    }
+};
 
+// "ORIGEN": de dónde sale el valor y el botón que lo cambia.
+void filasOrigenParametro(ConstructorFilas& f, const ContextoSeccion& contexto, const ElementoParametro& e)
+{
+    const ControladorVP c = contexto.controlador;
+    const QString& id = e.id();
     // El origen.
     f.titulo(u"ORIGEN"_s);
     DatosOrigen origen;
@@ -347,18 +354,25 @@ QList<FilaPropiedades> propiedadesParametro(PanelPropiedades& panel, const Eleme
         origen.nombre =
             e.nombre().isEmpty() ? u"Parámetro "_s + QString::number(e.parametroId()) : e.nombre();
     }
-    if (const ElegirParametro elegir = panel.acciones().elegirParametro) {
-        QPointer<PanelPropiedades> contexto(&panel);
-        origen.cambiar = [c, id, elegir, contexto] {
-            cambiarOrigen(c, id, elegir, QPointer<QWidget>(contexto.data()));
+    if (const ElegirParametro elegir = contexto.acciones.elegirParametro) {
+        origen.cambiar = [c, id, elegir, anfitrion = contexto.anfitrion] {
+            cambiarOrigen(c, id, elegir, anfitrion);
         };
     }
     f.anadir<CajaOrigen>(
         u"origen"_s, [] { return new CajaOrigen; }, [origen](CajaOrigen& w) { w.fijar(origen); });
+}
 
+// La etiqueta (o el texto del botón de un comando) y, de un valor, su vista, qué muestra y sus
+// decimales.
+void filasEtiquetaParametro(ConstructorFilas& f, const ContextoSeccion& contexto, const ElementoParametro& e,
+                            const EscrituraParametro& cambiar)
+{
+    const QString& id = e.id();
+    const bool comando = e.esComandoSegunEditor();
     // La etiqueta: tal cual se escribe; en blanco, ninguna.
     f.espacio(12);
-    QPointer<FocoTextoEditor> foco = panel.acciones().focoTexto;
+    QPointer<FocoTextoEditor> foco = contexto.acciones.focoTexto;
     const QString rotulo = comando ? u"Texto del botón"_s : u"Etiqueta (vacío = nombre)"_s;
     f.anadir<CampoTexto>((comando ? u"texto_boton_"_s : u"etiqueta_"_s) + id,
                          [rotulo] { return new CampoTexto(rotulo, QString(), {}, false, true); },
@@ -403,7 +417,15 @@ QList<FilaPropiedades> propiedadesParametro(PanelPropiedades& panel, const Eleme
                 });
             });
     }
+}
 
+// El icono vivo, con el valor del propio elemento, y de un comando si se ve su texto.
+void filasIconoParametro(ConstructorFilas& f, const ControladorVP& c, const ElementoParametro& e,
+                         const EscrituraParametro& cambiar)
+{
+    const QString& id = e.id();
+    const bool comando = e.esComandoSegunEditor();
+    const bool conIcono = e.icono().has_value();
     // El icono vivo, con el valor del propio elemento.
     f.espacio(16);
     EntradasIcono icono;
@@ -432,7 +454,16 @@ QList<FilaPropiedades> propiedadesParametro(PanelPropiedades& panel, const Eleme
                 w.fijar(u"Mostrar el texto"_s, valor, [cambiar](bool v) { cambiar({.mostrarEtiqueta = v}); });
             });
     }
+}
 
+// "TAMAÑOS": los del nombre, el valor, la unidad y el icono de un valor; el texto y el icono de un
+// comando con icono.
+void filasTamanosParametro(ConstructorFilas& f, const ControladorVP& c, const ElementoParametro& e,
+                           const EscrituraParametro& cambiar)
+{
+    const QString& id = e.id();
+    const bool comando = e.esComandoSegunEditor();
+    const bool conIcono = e.icono().has_value();
     // Los tamaños.
     const double tamano = e.estiloTexto().tamano();
     const bool apilada = e.vista() == VistaParametro::apilada;
@@ -489,8 +520,16 @@ QList<FilaPropiedades> propiedadesParametro(PanelPropiedades& panel, const Eleme
         const double automatico = e.mostrarEtiqueta() ? iconoAutomatico : std::min(m.ancho(), m.alto());
         fila(u"tam_icono"_s, u"Icono"_s, {e.tamanoIcono(), automatico, 8, 400, cambiarTamanoIcono});
     }
-    f.anadir(PanelPropiedades::seccionTamanos(tamanos));
+    f.anadir(seccionTamanos(tamanos));
+}
 
+// Escribirlo (o por qué no se escribe) y "AL PULSAR".
+void filasEscrituraParametro(ConstructorFilas& f, const ContextoSeccion& contexto, const ElementoParametro& e,
+                             const EscrituraParametro& cambiar)
+{
+    const ControladorVP c = contexto.controlador;
+    const QString& id = e.id();
+    const bool comando = e.esComandoSegunEditor();
     // Escribirlo.
     f.espacio(16);
     if (!e.calculadoId() && categoriaEscribible(e.categoria())) {
@@ -530,14 +569,30 @@ QList<FilaPropiedades> propiedadesParametro(PanelPropiedades& panel, const Eleme
                     cambiar({.quitarContrasena = true});
             },
         .ayuda = e.permitirEscritura() ? u"Al pulsarlo hace esto en lugar de cambiar su valor."_s : QString(),
-        .subir = panel.acciones().subirArchivoBoton,
-        .abrir = abrirArchivoBotonEditor(&panel, panel.acciones().cliente)};
+        .subir = contexto.acciones.subirArchivoBoton,
+        .abrir = abrirArchivoBotonEditor(contexto.anfitrion, contexto.acciones.cliente)};
     f.anadir(seccionComoBoton(u"como_boton_"_s + id, std::move(boton)));
+}
+
+} // namespace FilasValorParametro
+
+QList<FilaPropiedades> propiedadesParametro(const ContextoSeccion& contexto, const ElementoParametro& e)
+{
+    using namespace FilasValorParametro;
+    const ControladorVP c = contexto.controlador;
+    const QString& id = e.id();
+    const EscrituraParametro cambiar{c, id};
+    ConstructorFilas f;
+    filasOrigenParametro(f, contexto, e);
+    filasEtiquetaParametro(f, contexto, e, cambiar);
+    filasIconoParametro(f, c, e, cambiar);
+    filasTamanosParametro(f, c, e, cambiar);
+    filasEscrituraParametro(f, contexto, e, cambiar);
 
     // La tipografía: cada cambio es un paso.
     f.espacio(16);
-    f.anadir(panel.propiedadesTipografia(
-        e.estiloTexto(), [c, id](std::function<EstiloTexto(const EstiloTexto&)> g) {
+    f.anadir(
+        propiedadesTipografia(e.estiloTexto(), [c, id](std::function<EstiloTexto(const EstiloTexto&)> g) {
             if (!c)
                 return;
             c->actualizarElemento(id, [g](const PunteroElemento& el) -> PunteroElemento {

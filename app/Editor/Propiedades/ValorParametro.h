@@ -21,7 +21,9 @@
 class Animacion;
 class DesplegableEditor;
 class EditorDiagramaController;
-class PanelPropiedades;
+namespace Propiedades {
+struct ContextoSeccion;
+} // namespace Propiedades
 class QLabel;
 
 namespace Propiedades {
@@ -120,7 +122,7 @@ APP_EXPORT QCoro::Task<void> cambiarOrigen(QPointer<EditorDiagramaController> co
                                            ElegirParametro elegirParametro, QPointer<QWidget> contexto);
 
 // Las filas del elemento de valor, en su orden.
-APP_EXPORT QList<FilaPropiedades> propiedadesParametro(PanelPropiedades& panel,
+APP_EXPORT QList<FilaPropiedades> propiedadesParametro(const ContextoSeccion& contexto,
                                                        const ElementoParametro& elemento);
 
 } // namespace Propiedades

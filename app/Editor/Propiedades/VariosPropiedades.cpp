@@ -3,9 +3,9 @@
 #include "Diagrama/Edicion/ComandosSeleccion.h"
 
 #include "AnimacionesPropiedades.h"
+#include "ContextoSeccion.h"
 #include "FilasElemento.h"
 #include "FilasTipo.h"
-#include "PanelPropiedades.h"
 #include "ValorParametro.h"
 
 #include "Diagrama/Documento/ElementoBoton.h"
@@ -22,7 +22,6 @@ namespace Propiedades {
 
 namespace VariosPropiedadesInterno {
 
-constexpr IconoMaterial plantilla{0xe598};          // bookmark_add
 constexpr IconoMaterial agrupar{0xe886};            // group_work
 constexpr IconoMaterial desagrupar{0xe53c};         // layers_clear
 constexpr IconoMaterial alinearIzquierda{0xe00d};   // align_horizontal_left
@@ -126,46 +125,6 @@ bool categoriaEscribible(const QString& categoria)
 
 // ─── Los widgets ─────────────────────────────────────────────────────────────────────────────────
 
-AccionesVarios::AccionesVarios(QWidget* padre)
-    : QWidget(padre),
-      _plantilla(new Accion(VPI::plantilla, u"Guardar como plantilla"_s, {}, false, false, this)),
-      _bloqueo(new Accion(IconosPanel::candadoAbierto, u"Bloquear todos"_s, {}, false, false, this)),
-      _duplicar(new Accion(IconosPanel::duplicar, u"Duplicar (Ctrl+D)"_s, {}, false, false, this)),
-      _todas(new Accion(IconosPanel::ponerEnTodas, u"Poner en todas las pantallas, en el mismo sitio"_s, {},
-                        false, false, this)),
-      _elegidas(new Accion(IconosPanel::ponerEnElegidas, u"Poner en las pantallas que elijas (Ctrl+Alt+V)"_s,
-                           {}, false, false, this)),
-      _eliminar(new Accion(IconosPanel::eliminar, u"Eliminar (Supr)"_s, {}, false, true, this))
-{
-    auto* capa = new QHBoxLayout(this);
-    capa->setContentsMargins(0, 0, 0, 0);
-    capa->setSpacing(0);
-    for (Accion* a : {_plantilla, _bloqueo, _duplicar, _todas, _elegidas, _eliminar})
-        capa->addWidget(a);
-}
-
-void AccionesVarios::fijar(const Datos& d)
-{
-    _plantilla->fijar(VPI::plantilla,
-                      d.grupoEntero ? u"Guardar el grupo como plantilla"_s : u"Guardar como plantilla"_s,
-                      d.guardarPlantilla);
-    _plantilla->setEnabled(static_cast<bool>(d.guardarPlantilla));
-    if (d.todosBloqueados)
-        _bloqueo->fijar(IconosPanel::candado, u"Desbloquear todos"_s, d.alternarBloqueo, true);
-    else
-        _bloqueo->fijar(IconosPanel::candadoAbierto, u"Bloquear todos"_s, d.alternarBloqueo, false);
-    _duplicar->fijar(IconosPanel::duplicar, u"Duplicar (Ctrl+D)"_s, d.duplicar);
-    _todas->fijar(IconosPanel::ponerEnTodas, u"Poner en todas las pantallas, en el mismo sitio"_s,
-                  d.ponerEnTodas);
-    _elegidas->fijar(IconosPanel::ponerEnElegidas, u"Poner en las pantallas que elijas (Ctrl+Alt+V)"_s,
-                     d.ponerEnElegidas);
-    _eliminar->fijar(IconosPanel::eliminar, u"Eliminar (Supr)"_s, d.eliminar, false, true);
-    if (_todas->isVisibleTo(this) != (d.pantallas > 1))
-        _todas->setVisible(d.pantallas > 1);
-    if (_elegidas->isVisibleTo(this) != (d.pantallas > 2))
-        _elegidas->setVisible(d.pantallas > 2);
-}
-
 FilaAlinear::FilaAlinear(QWidget* padre) : QWidget(padre)
 {
     struct Modo
@@ -243,9 +202,9 @@ using namespace Propiedades;
 
 // ─── El bloque de varios ─────────────────────────────────────────────────────────────────────────
 
-QList<FilaPropiedades> PanelPropiedades::propiedadesVarios()
+QList<FilaPropiedades> Propiedades::propiedadesVarios(const ContextoSeccion& contexto)
 {
-    const QPointer<EditorDiagramaController> c = _controlador;
+    const QPointer<EditorDiagramaController> c = contexto.controlador;
     if (!c)
         return {};
     const QList<PunteroElemento> sel = c->seleccionados();
@@ -256,12 +215,13 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesVarios()
     const GrupoElementos* grupo = grupoEntero ? c->pantalla().grupo(*sel.first()->grupo()) : nullptr;
 
     // Cabecera.
-    AccionesVarios::Datos d;
+    AccionesElemento::Datos d;
+    d.varios = true;
     d.grupoEntero = grupoEntero;
-    d.todosBloqueados =
+    d.bloqueado =
         std::all_of(sel.begin(), sel.end(), [](const PunteroElemento& e) { return e->bloqueado(); });
     d.pantallas = static_cast<int>(c->diagrama()->pantallas().size());
-    d.guardarPlantilla = _acciones.guardarSeleccionComoPlantilla;
+    d.guardarComoPlantilla = contexto.acciones.guardarSeleccionComoPlantilla;
     d.alternarBloqueo = [c] {
         if (c)
             c->aplicar(Edicion::alternarBloqueo(c->estado()));
@@ -270,15 +230,15 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesVarios()
         if (c)
             c->aplicar(Edicion::duplicarSeleccion(c->estado()));
     };
-    d.ponerEnTodas = _acciones.ponerEnTodas;
-    d.ponerEnElegidas = _acciones.ponerEnElegidas;
+    d.ponerEnTodas = contexto.acciones.ponerEnTodas;
+    d.ponerEnElegidas = contexto.acciones.ponerEnElegidas;
     d.eliminar = [c] {
         if (c)
             c->aplicar(Edicion::borrarSeleccion(c->estado()));
     };
-    f.titulo<AccionesVarios>(
-        Varios::titulo(static_cast<int>(sel.size()), grupoEntero), [] { return new AccionesVarios; },
-        [d](AccionesVarios& w) { w.fijar(d); });
+    f.titulo<AccionesElemento>(
+        Varios::titulo(static_cast<int>(sel.size()), grupoEntero), [] { return new AccionesElemento; },
+        [d](AccionesElemento& w) { w.fijar(d); });
 
     // El nombre del grupo, en vivo.
     if (grupo) {
@@ -375,7 +335,7 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesVarios()
     }
 
     f.espacio(20);
-    f.anadir(propiedadesVariosEstilo(sel));
+    f.anadir(propiedadesVariosEstilo(contexto, sel));
 
     f.espacio(16);
     f.anadir<Ayuda>(
@@ -383,9 +343,10 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesVarios()
     return f.tomar();
 }
 
-QList<FilaPropiedades> PanelPropiedades::propiedadesVariosEstilo(const QList<PunteroElemento>& sel)
+QList<FilaPropiedades> Propiedades::propiedadesVariosEstilo(const ContextoSeccion& contexto,
+                                                            const QList<PunteroElemento>& sel)
 {
-    const QPointer<EditorDiagramaController> c = _controlador;
+    const QPointer<EditorDiagramaController> c = contexto.controlador;
     if (!c || sel.isEmpty())
         return {};
     ConstructorFilas f;
@@ -499,7 +460,7 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesVariosEstilo(const QList<Pun
         }
     }
 
-    f.anadir(tamanosVarios(sel));
+    f.anadir(tamanosVarios(contexto, sel));
 
     // La tipografía de los que tienen estilo de texto: cada uno conserva lo suyo salvo lo cambiado.
     QList<PunteroElemento> conEstilo;
@@ -523,7 +484,7 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesVariosEstilo(const QList<Pun
     // La caja de todos, con el gesto de los deslizadores como un paso.
     f.espacio(16);
     f.anadir(propiedadesCaja(
-        primero->caja(),
+        contexto, primero->caja(),
         [c, ids = VPI::idsDe(sel)](std::function<EstiloCaja(const EstiloCaja&)> cambio, bool registrar) {
             if (c)
                 c->actualizarVarios(
@@ -533,9 +494,10 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesVariosEstilo(const QList<Pun
     return f.tomar();
 }
 
-QList<FilaPropiedades> PanelPropiedades::tamanosVarios(const QList<PunteroElemento>& sel)
+QList<FilaPropiedades> Propiedades::tamanosVarios(const ContextoSeccion& contexto,
+                                                  const QList<PunteroElemento>& sel)
 {
-    const QPointer<EditorDiagramaController> c = _controlador;
+    const QPointer<EditorDiagramaController> c = contexto.controlador;
     if (!c)
         return {};
     QList<PunteroElemento> nombres, textos, unidades, iconos;

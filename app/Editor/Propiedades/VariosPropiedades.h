@@ -1,9 +1,11 @@
 #pragma once
 
-// Las filas del panel con varios elementos seleccionados: las acciones de la cabecera, la alineación y el
-// reparto, y las reglas de la selección (si es un grupo entero, qué miembros tiene cada fila de tamaño).
+// Las filas del panel con varios elementos seleccionados: la alineación y el reparto, y las reglas de la
+// selección (si es un grupo entero, qué miembros tiene cada fila de tamaño). Su cabecera es la de un
+// elemento.
 
 #include "CamposPropiedades.h"
+#include "FilasElemento.h"
 
 #include "Diagrama/Documento/ElementoDiagrama.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
@@ -31,41 +33,8 @@ APP_EXPORT double tamanoIconoPorDefecto(const ElementoDiagrama& elemento);
 APP_EXPORT bool categoriaEscribible(const QString& categoria);
 } // namespace Varios
 
-// Los botones de la cabecera de varios: plantilla, bloquear o desbloquear todos, duplicar, ponerlos en
-// otras pantallas (según cuántas haya) y eliminar.
-class APP_EXPORT AccionesVarios : public QWidget
-{
-    Q_OBJECT
-public:
-    struct Datos
-    {
-        bool grupoEntero = false;
-        bool todosBloqueados = false;
-        int pantallas = 1;
-        std::function<void()> guardarPlantilla;
-        std::function<void()> alternarBloqueo;
-        std::function<void()> duplicar;
-        std::function<void()> ponerEnTodas;
-        std::function<void()> ponerEnElegidas;
-        std::function<void()> eliminar;
-    };
-    explicit AccionesVarios(QWidget* padre = nullptr);
-    void fijar(const Datos& datos);
-    Accion* plantilla() const { return _plantilla; }
-    Accion* bloqueo() const { return _bloqueo; }
-    Accion* duplicar() const { return _duplicar; }
-    Accion* ponerEnTodas() const { return _todas; }
-    Accion* ponerEnElegidas() const { return _elegidas; }
-    Accion* eliminar() const { return _eliminar; }
-
-private:
-    Accion* _plantilla;
-    Accion* _bloqueo;
-    Accion* _duplicar;
-    Accion* _todas;
-    Accion* _elegidas;
-    Accion* _eliminar;
-};
+// La cabecera de varios es la de un elemento (FilasElemento.h) con `Datos::varios`.
+using AccionesVarios = AccionesElemento;
 
 // Las seis alineaciones, en su orden, con sus ayudas.
 class APP_EXPORT FilaAlinear : public QWidget

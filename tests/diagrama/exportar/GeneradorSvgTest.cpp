@@ -24,7 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -201,6 +203,46 @@ TEST(GeneradorSvg, IdsDeCapaUnicosDesdeElNombre)
     EXPECT_EQ(encontrar(s.svg, u"<g id=\"[^\"]*\""_s),
               (QStringList{u"<g id=\"Fondo\""_s, u"<g id=\"Bomba_1\""_s, u"<g id=\"Bomba_1_2\""_s,
                            u"<g id=\"Hola\""_s, u"<g id=\"Rombo\""_s}));
+}
+
+TEST(GeneradorSvg, NombreVisibleDeCadaTipoSinNombreDeCapa)
+{
+    const PantallaDiagrama p = ApoyoEscena::pantalla(
+        R"({"id":"t","tipo":"texto","marco":{"x":0,"y":0,"ancho":80,"alto":40},"texto":"  Caldera\nnorte"},)"
+        R"({"id":"tv","tipo":"texto","marco":{"x":0,"y":0,"ancho":80,"alto":40},"texto":"  "},)"
+        R"({"id":"b","tipo":"boton","marco":{"x":0,"y":0,"ancho":80,"alto":40},"texto":"Abrir"},)"
+        R"({"id":"bv","tipo":"boton","marco":{"x":0,"y":0,"ancho":80,"alto":40},"texto":""},)"
+        R"({"id":"f","tipo":"forma","figura":"rombo","marco":{"x":0,"y":0,"ancho":80,"alto":40}},)"
+        R"({"id":"iv","tipo":"imagen","url":"https://x/a.mp4","marco":{"x":0,"y":0,"ancho":80,"alto":40}},)"
+        R"({"id":"is","tipo":"imagen","url":"https://x/a.svg","marco":{"x":0,"y":0,"ancho":80,"alto":40}},)"
+        R"({"id":"ip","tipo":"imagen","url":"https://x/a.png","marco":{"x":0,"y":0,"ancho":80,"alto":40}},)"
+        R"({"id":"ic","tipo":"icono","icono":{"icono":"bomba"},"marco":{"x":0,"y":0,"ancho":80,"alto":40}},)"
+        R"({"id":"k","tipo":"contenedor","huecos":3,"marco":{"x":0,"y":0,"ancho":80,"alto":40}},)"
+        R"({"id":"ti","tipo":"tiempo","marco":{"x":0,"y":0,"ancho":80,"alto":40}},)"
+        R"({"id":"ve","tipo":"vencimiento","marco":{"x":0,"y":0,"ancho":80,"alto":40}},)"
+        R"({"id":"g","tipo":"grafica","marco":{"x":0,"y":0,"ancho":80,"alto":40}},)"
+        R"({"id":"u","tipo":"raro","marco":{"x":0,"y":0,"ancho":80,"alto":40}},)"
+        R"({"id":"n","tipo":"grafica","nombreCapa":" Curva ","marco":{"x":0,"y":0,"ancho":80,"alto":40}})");
+    const struct
+    {
+        const char16_t* id;
+        const char16_t* nombre;
+    } casos[] = {{u"t", u"Caldera"},        {u"tv", u"Texto vacío"},
+                 {u"b", u"Botón · Abrir"},  {u"bv", u"Botón"},
+                 {u"f", u"Rombo"},          {u"iv", u"Vídeo"},
+                 {u"is", u"SVG"},           {u"ip", u"Imagen"},
+                 {u"ic", u"Icono · bomba"}, {u"k", u"Contenedor (3 huecos)"},
+                 {u"ti", u"Exterior"},      {u"ve", u"Vencimiento"},
+                 {u"g", u"Gráfica"},        {u"u", u"Elemento"},
+                 {u"n", u"Curva"}};
+    ASSERT_EQ(p.elementos().size(), std::size(casos));
+    for (const auto& c : casos) {
+        const QString id = QString::fromUtf16(c.id);
+        const auto e = std::find_if(p.elementos().begin(), p.elementos().end(),
+                                    [&id](const PunteroElemento& x) { return x->id() == id; });
+        ASSERT_NE(e, p.elementos().end()) << id.toStdString();
+        EXPECT_EQ(GeneradorSvg::nombreElemento(**e), QString::fromUtf16(c.nombre)) << id.toStdString();
+    }
 }
 
 TEST(GeneradorSvg, DocumentoCajaBordeFormaYDegradados)

@@ -1,6 +1,7 @@
 // El panel de propiedades sobre un controlador de verdad: qué lista muestra y cuándo la cambia con un
 // fundido, los títulos por tipo, las filas comunes de un elemento con lo que llaman del controlador y
-// cuántos pasos de deshacer deja cada fila, y un campo con el foco a través del aviso de su propia edición.
+// cuántos pasos de deshacer deja cada fila, un campo con el foco a través del aviso de su propia edición, y
+// las filas de un elemento construidas solo con el contexto de las secciones, sin panel.
 
 #include "ApoyoEdicion.h"
 #include "ApoyoPanel.h"
@@ -11,6 +12,7 @@
 #include "Editor/Propiedades/CamposPropiedades.h"
 #include "Editor/Propiedades/FilasElemento.h"
 #include "Editor/Propiedades/PanelPropiedades.h"
+#include "Editor/Propiedades/SeccionesPropiedades.h"
 
 #include "NombreCaso.h"
 #include "UtilWidgets.h"
@@ -530,5 +532,48 @@ TEST_F(Panel, ALaVistaLoQueSeVeEsUnPintadoNuevo)
     EXPECT_FALSE(panel->lista()->seccion(u"CAJA"_s)->desplegada());
     EXPECT_EQ(panel->lista()->seccion(u"CAJA"_s)->altoCuerpo(), 0);
 }
+
+// ─── Sin panel ─────────────────────────────────────────────────────────────────────────────────
+
+struct CasoSinPanel
+{
+    const char* id;
+    // Una fila que solo pone la sección de su tipo (o la caja, en uno desconocido).
+    const char16_t* fila;
+};
+
+class SinPanel : public Panel, public testing::WithParamInterface<CasoSinPanel>
+{
+};
+
+TEST_P(SinPanel, LasFilasDeUnElementoSeMuestranYEditanSoloConElContexto)
+{
+    const QString id = QString::fromUtf8(GetParam().id);
+    c.seleccionar(id);
+    const ContextoSeccion contexto{&c, {}, nullptr};
+    ListaFilas lista;
+    lista.mostrarFilas(propiedadesElemento(contexto, elemento(id)));
+    UtilWidgets::mostrar(&lista, QSize(340, 3000));
+    EXPECT_NE(ApoyoPanel::fila(&lista, QString::fromUtf16(GetParam().fila)), nullptr);
+    // Lo que está en un hueco no tiene capa: sale del contenedor.
+    if (auto* hueco = ApoyoPanel::fila<CajaHueco>(&lista, u"hueco"_s)) {
+        QTest::mouseClick(hueco->sacar(), Qt::LeftButton);
+        EXPECT_FALSE(elemento(id)->enContenedor());
+        return;
+    }
+    auto* capa = ApoyoPanel::fila<FilaCapa>(&lista, u"capa"_s);
+    ASSERT_NE(capa, nullptr);
+    QTest::mouseClick(capa->alFondo(), Qt::LeftButton);
+    EXPECT_EQ(ids(c.pantalla()).first(), id);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, SinPanel,
+                         testing::Values(CasoSinPanel{"A", u"texto_A"}, CasoSinPanel{"F", u"caja_relleno"},
+                                         CasoSinPanel{"K", u"relleno_contenedor"},
+                                         CasoSinPanel{"H", u"texto_H"}, CasoSinPanel{"D", u"caja_relleno"},
+                                         CasoSinPanel{"T", u"tub_estilo"}, CasoSinPanel{"W", u"tub_puntas"}),
+                         [](const testing::TestParamInfo<CasoSinPanel>& info) {
+                             return std::string(info.param.id);
+                         });
 
 } // namespace PanelPropiedadesTestInterno

@@ -417,7 +417,7 @@ TEST_F(SeccionTuberiaPanel, UnExtremoEnganchadoAAlgoQueYaNoEstaSeLeeSueltoYSePue
     // apunta a un elemento que ya no está en la pantalla, en una lista propia.
     const auto copia = t()->copyWith({.fin = AnclajeTuberia(u"ya_no_esta"_s, 0, 0.5)});
     Propiedades::ListaFilas lista;
-    lista.mostrarFilas(Propiedades::seccionTuberia(*panel, copia));
+    lista.mostrarFilas(Propiedades::seccionTuberia(panel->contexto(), copia));
     UtilWidgets::mostrar(&lista, QSize(380, 2400));
     auto* fin = ApoyoPanel::fila<Propiedades::FilaExtremo>(&lista, u"tub_fin"_s);
     ASSERT_TRUE(fin);
