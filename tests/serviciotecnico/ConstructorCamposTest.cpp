@@ -525,7 +525,7 @@ TEST_F(Campos, LaEstructuraGuardadaSeLeeIgual)
     const auto leido = SistemaDeEnviosFormato::_formularioFromRow(fila);
     ASSERT_TRUE(leido);
     EXPECT_EQ(leido->secciones, editado.secciones);
-    const auto publicado = formularioFromRow(fila);
+    const auto publicado = LectorFormularioPublicado::formularioFromRow(fila);
     ASSERT_TRUE(publicado);
     ASSERT_EQ(publicado->secciones.size(), 1);
     const auto& ps = publicado->secciones[0];
@@ -535,7 +535,7 @@ TEST_F(Campos, LaEstructuraGuardadaSeLeeIgual)
         const auto& a = ps.elementos[i];
         const auto& b = editado.secciones[0].elementos[i];
         EXPECT_EQ(a.id, b.id);
-        EXPECT_EQ(a.tipo, b.tipo);
+        EXPECT_EQ(a.tipo, nombreGuardadoTipo(b.tipo));
         EXPECT_EQ(a.etiqueta, b.etiqueta);
         EXPECT_EQ(a.ayuda, b.ayuda);
         EXPECT_EQ(a.obligatorio, b.obligatorio);

@@ -137,19 +137,12 @@ void ListaArrastrable::resizeEvent(QResizeEvent* evento)
 
 int ListaArrastrable::calcularDestino() const
 {
-    // Cae delante de la primera de las demás cuyo centro queda por debajo del centro de la arrastrada.
+    // Cae tras las demás cuyo centro (donde estaban al cogerla) queda por encima del centro de la arrastrada.
     const int centro = _yArrastre + _arrastrada->height() / 2;
-    int y = 0;
     int posicion = 0;
-    for (const auto& t : _tarjetas) {
-        if (!t || t == _arrastrada)
-            continue;
-        const int h = altoDe(t, width());
-        if (centro < y + h / 2)
-            return posicion;
-        y += h + _espacio;
-        ++posicion;
-    }
+    for (const int c : _centros)
+        if (c < centro)
+            ++posicion;
     return posicion;
 }
 
@@ -187,6 +180,10 @@ void ListaArrastrable::coger(QWidget* tarjeta, QPoint global)
     _arrastrada = tarjeta;
     _agarre = tarjeta->mapFromGlobal(global);
     _yArrastre = tarjeta->y();
+    _centros.clear();
+    for (const auto& t : _tarjetas)
+        if (t && t != tarjeta)
+            _centros << t->y() + t->height() / 2;
     _imagen = tarjeta->grab();
     // Lo que se ve arrastrar es su imagen: la tarjeta sale de la vista (sin ocultarla, que su asa sigue
     // recibiendo el puntero) y su contenido no atiende a nada mientras tanto.

@@ -57,6 +57,7 @@ private:
     int _destino = -1;
     QPoint _agarre;
     int _yArrastre = 0;
+    QList<int> _centros;
     QPixmap _imagen;
     Capa* _capa;
     Animacion* _levantar;
