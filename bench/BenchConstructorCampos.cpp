@@ -1,11 +1,11 @@
 // Escribir 200 caracteres en la etiqueta de un campo de un formulario de 12 secciones y 120 campos en la
-// pestaña de campos del constructor (sin pantalla, con el reloj simulado avanzado entre teclas para que llegue
-// cada repintado de la tarjeta), frente a escribir lo mismo en un QLineEdit solo en su ventana. Objetivo: como
-// mucho 1,5 veces el campo solo, porque solo se repinta la tarjeta que se edita.
+// pestaña de campos del constructor (sin pantalla, con el reloj simulado avanzado entre teclas para que
+// llegue cada repintado de la tarjeta), frente a escribir lo mismo en un QLineEdit solo en su ventana.
+// Objetivo: como mucho 1,5 veces el campo solo, porque solo se repinta la tarjeta que se edita.
 
 #include "RelojFalso.h"
 
-#include "Main/Navegacion/Pestanas/ServicioTecnico/Editor/Pestanas/TabCampos.h"
+#include "Main/Navegacion/Pestanas/ServicioTecnico/Editor/TabCampos.h"
 
 #include <QApplication>
 #include <QLineEdit>

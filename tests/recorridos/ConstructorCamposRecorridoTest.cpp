@@ -1,17 +1,17 @@
-// Las pestañas "Campos" y "Formulario" del constructor en manos del administrador: añade una sección y en ella
-// campos de varios tipos desde el menú de tipos, escribe sus etiquetas y ve la vista previa seguirlas, mueve
-// un campo por su asa (con una foto del arrastre a medias), enciende "Generar PDF al enviar", elige los
+// Las pestañas "Campos" y "Formulario" del constructor en manos del administrador: añade una sección y en
+// ella campos de varios tipos desde el menú de tipos, escribe sus etiquetas y ve la vista previa seguirlas,
+// mueve un campo por su asa (con una foto del arrastre a medias), enciende "Generar PDF al enviar", elige los
 // colores y los textos del PDF, elige un logo con el diálogo de archivos, guarda y ve cambiar la miniatura.
 
 #include "Recorrido.h"
 
 #include "BaseDatosPrueba.h"
 
-#include "Main/Navegacion/Pestanas/ServicioTecnico/Editor/Pestanas/ListaArrastrable.h"
-#include "Main/Navegacion/Pestanas/ServicioTecnico/Editor/Pestanas/PiezasConstructor.h"
-#include "Main/Navegacion/Pestanas/ServicioTecnico/Editor/Pestanas/TabCampos.h"
-#include "Main/Navegacion/Pestanas/ServicioTecnico/Editor/Pestanas/TabFormulario.h"
+#include "Main/Navegacion/Pestanas/ServicioTecnico/Editor/ListaArrastrable.h"
+#include "Main/Navegacion/Pestanas/ServicioTecnico/Editor/PiezasConstructor.h"
 #include "Main/Navegacion/Pestanas/ServicioTecnico/Editor/SistemaDeEnviosScreen.h"
+#include "Main/Navegacion/Pestanas/ServicioTecnico/Editor/TabCampos.h"
+#include "Main/Navegacion/Pestanas/ServicioTecnico/Editor/TabFormulario.h"
 #include "Main/Navegacion/Pestanas/ServicioTecnico/EnvioFormulario.h"
 #include "Main/Navegacion/Pestanas/ServicioTecnico/PiezasServicioTecnico.h"
 #include "Main/Navegacion/Pestanas/ServicioTecnico/ServicioTecnicoController.h"
@@ -86,14 +86,17 @@ protected:
             if (r.top() >= v.top() && (r.bottom() <= v.bottom() || r.height() > v.height()))
                 break;
             const int antes = area->verticalScrollBar()->value();
-            rueda(area->viewport(), v.center(), r.top() < v.top() ? 2 : -2);
+            // La rueda sobre la barra: un suceso de rueda que no es del sistema no sube a los padres.
+            QScrollBar* barra = area->verticalScrollBar();
+            rueda(barra, barra->rect().center(), r.top() < v.top() ? 2 : -2);
             avanzar(32ms);
             if (area->verticalScrollBar()->value() == antes)
                 break;
         }
         asentar();
     }
-    // Pulsa el asa, la lleva a pasos hasta `hasta` (en la ventana) y, si se pide, se para a mitad para la foto.
+    // Pulsa el asa, la lleva a pasos hasta `hasta` (en la ventana) y, si se pide, se para a mitad para la
+    // foto.
     void arrastrarAsa(QWidget* asa, QPoint hasta, const std::function<void()>& aMitad = {})
     {
         QWindow* v = ventana()->windowHandle();
@@ -133,7 +136,7 @@ TEST_F(ConstructorCamposRecorrido, CamposArrastreYEstiloDelPdf)
         QPainter(&imagen).fillRect(QRect(30, 30, 240, 60), QColor(250, 250, 250));
         ASSERT_TRUE(imagen.save(png, "PNG"));
     }
-    cambiarTamano(QSize(1280, 860));
+    cambiarTamano(QSize(1280, 800));
     iniciarSesion(Recorrido::administrador());
     irAPestana(u"Servicio Técnico"_s);
     ServicioTecnicoScreen* p = nullptr;
@@ -168,7 +171,8 @@ TEST_F(ConstructorCamposRecorrido, CamposArrastreYEstiloDelPdf)
     const QString idSeccion = c->_actual().secciones.last().id;
     TarjetaSeccion* seccion = campos->tarjeta(idSeccion);
     ASSERT_TRUE(seccion);
-    for (const ElementoTipo tipo : {ElementoTipo::texto, ElementoTipo::desplegable, ElementoTipo::switchCampo}) {
+    for (const ElementoTipo tipo :
+         {ElementoTipo::texto, ElementoTipo::desplegable, ElementoTipo::switchCampo}) {
         aLaVista(seccion->botonAnadirCampo());
         clic(seccion->botonAnadirCampo());
         ASSERT_TRUE(esperarQue([&] { return menuAbierto() != nullptr; }));
@@ -202,17 +206,25 @@ TEST_F(ConstructorCamposRecorrido, CamposArrastreYEstiloDelPdf)
     comprobarFotograma(u"campos"_s);
     captura(u"campos"_s);
 
-    // El primero, por su asa, debajo del último; a mitad, la foto del arrastre.
+    // El primero, por su asa, debajo del segundo; a mitad, la foto del arrastre.
     TarjetaElemento* interruptor = seccion->tarjeta(elementos[2].id);
     aLaVista(texto);
-    const QPoint destino = interruptor->mapTo(ventana(), QPoint(interruptor->width() / 2, interruptor->height() - 4));
+    // La lista, plegada con un toque en su cabecera, para que quepan las dos.
+    QWidget* cabeceraLista = lista->findChild<QWidget*>(u"cabeceraCampo"_s);
+    clic(cabeceraLista, QPoint(cabeceraLista->width() / 2, cabeceraLista->height() / 2));
+    asentar();
+    EXPECT_FALSE(lista->expandida());
+    const QPoint destino = lista->mapTo(ventana(), QPoint(lista->width() / 2, lista->height() - 4));
+    ASSERT_LT(destino.y(), ventana()->height());
     arrastrarAsa(texto->asa(), destino, [&] {
         EXPECT_TRUE(seccion->listaCampos()->arrastrando());
         captura(u"arrastre"_s);
     });
     asentar();
     EXPECT_FALSE(seccion->listaCampos()->arrastrando());
-    ASSERT_EQ(c->_actual().secciones.last().elementos.last().id, texto->idElemento());
+    ASSERT_EQ(c->_actual().secciones.last().elementos.at(1).id, texto->idElemento());
+    EXPECT_EQ(c->_actual().secciones.last().elementos.at(0).id, lista->idElemento());
+    EXPECT_EQ(c->_actual().secciones.last().elementos.at(2).id, interruptor->idElemento());
     EXPECT_EQ(seccion->tarjeta(texto->idElemento())->entradaEtiqueta()->text(), u"Equipo revisado"_s);
     comprobarFotograma(u"tras_arrastre"_s);
 
@@ -247,7 +259,8 @@ TEST_F(ConstructorCamposRecorrido, CamposArrastreYEstiloDelPdf)
     aLaVista(estilo->botonAnadirLogo());
     ContestadorLogo contestador(png);
     clic(estilo->botonAnadirLogo());
-    ASSERT_TRUE(esperarQue([&] { return contestador.contestado() && !estilo->subiendo() && !estilo->logo().isNull(); }));
+    ASSERT_TRUE(esperarQue(
+        [&] { return contestador.contestado() && !estilo->subiendo() && !estilo->logo().isNull(); }));
     asentar();
     EXPECT_EQ(c->_actual().pdfEstilo.logoPath, u"logos/"_s + EnvioFormulario::tramoRuta(id) + u"/logo.png"_s);
     EXPECT_TRUE(estilo->vista()->conLogo());
@@ -265,7 +278,8 @@ TEST_F(ConstructorCamposRecorrido, CamposArrastreYEstiloDelPdf)
         {id.toStdString()});
     ASSERT_EQ(fila.size(), 1u);
     EXPECT_EQ(fila[0][0], "true");
-    EXPECT_EQ(fila[0][1], (u"logos/"_s + EnvioFormulario::tramoRuta(id) + u"/logo.png"_s).toStdString());
+    EXPECT_EQ(fila[0][1],
+              QString(u"logos/"_s + EnvioFormulario::tramoRuta(id) + u"/logo.png"_s).toStdString());
     EXPECT_EQ(fila[0][2], "Frio Norte");
     aLaVista(estilo->vista());
     avanzar(300ms);

@@ -13,11 +13,11 @@
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Main/Navegacion/Pestanas/ServicioTecnico/Editor/ConstructorFormulariosRepositorio.h"
 #include "Main/Navegacion/Pestanas/ServicioTecnico/Editor/FormularioPublicado.h"
-#include "Main/Navegacion/Pestanas/ServicioTecnico/Editor/Pestanas/ListaArrastrable.h"
-#include "Main/Navegacion/Pestanas/ServicioTecnico/Editor/Pestanas/PiezasConstructor.h"
-#include "Main/Navegacion/Pestanas/ServicioTecnico/Editor/Pestanas/TabCampos.h"
-#include "Main/Navegacion/Pestanas/ServicioTecnico/Editor/Pestanas/TabFormulario.h"
+#include "Main/Navegacion/Pestanas/ServicioTecnico/Editor/ListaArrastrable.h"
+#include "Main/Navegacion/Pestanas/ServicioTecnico/Editor/PiezasConstructor.h"
 #include "Main/Navegacion/Pestanas/ServicioTecnico/Editor/SistemaDeEnviosScreen.h"
+#include "Main/Navegacion/Pestanas/ServicioTecnico/Editor/TabCampos.h"
+#include "Main/Navegacion/Pestanas/ServicioTecnico/Editor/TabFormulario.h"
 #include "Main/Navegacion/Pestanas/ServicioTecnico/EnvioFormulario.h"
 #include "Plataforma/Toolkit/Navegador.h"
 
@@ -129,7 +129,8 @@ protected:
     std::unique_ptr<Navegador> ventana;
 };
 
-// La píldora de campos: sin "s" solo con uno; la de posición cuenta desde 1; una sección vacía enseña su caja.
+// La píldora de campos: sin "s" solo con uno; la de posición cuenta desde 1; una sección vacía enseña su
+// caja.
 TEST_F(Campos, CuentasDeSeccionesYCampos)
 {
     EXPECT_EQ(textoCuentaCampos(0), u"0 campos"_s);
@@ -152,6 +153,7 @@ TEST_F(Campos, CuentasDeSeccionesYCampos)
     EXPECT_EQ(nueva->textoPosicion(), u"Sección 2"_s);
     EXPECT_EQ(nueva->textoCuenta(), u"0 campos"_s);
     EXPECT_TRUE(nueva->cajaVacia()->isVisibleTo(nueva));
+    EXPECT_TRUE(nueva->isVisible()) << "la tarjeta nueva se ve";
     // Un título de blancos se enseña tal cual; vacío, "Sin título".
     nueva->entradaTitulo()->setText(u"   "_s);
     EXPECT_EQ(nueva->textoTitulo(), u"   "_s);
@@ -207,7 +209,8 @@ TEST_F(Campos, SoloElAsaArrastra)
     ASSERT_TRUE(uno && tres);
     // Desde la cabecera (el texto de la etiqueta), nada.
     QWidget* cabecera = uno->findChild<QWidget*>(u"cabeceraCampo"_s);
-    arrastrar(cabecera, QPoint(cabecera->width() / 2, 20), tres->mapToGlobal(QPoint(40, tres->height() + 20)));
+    arrastrar(cabecera, QPoint(cabecera->width() / 2, 20),
+              tres->mapToGlobal(QPoint(40, tres->height() + 20)));
     EXPECT_EQ(idsCampos(p->_actual().secciones.first()), (QStringList{u"e1"_s, u"e2"_s, u"e3"_s}));
     // Cogido y soltado en su sitio: nada.
     const QPoint centro(uno->asa()->width() / 2, uno->asa()->height() / 2);
@@ -313,7 +316,8 @@ TEST_F(Campos, OpcionesNormalizadas)
     for (const auto& c : casos) {
         t->entradaOpciones()->setText(c.escrito);
         reloj.avanzar(300ms);
-        EXPECT_EQ(p->_actual().secciones.first().elementos.last().opciones, c.guardado) << c.escrito.toStdString();
+        EXPECT_EQ(p->_actual().secciones.first().elementos.last().opciones, c.guardado)
+            << c.escrito.toStdString();
         EXPECT_EQ(t->entradaOpciones()->text(), c.escrito);
         EXPECT_EQ(t->vistaPrevia()->textoControl(), c.vista);
     }
@@ -358,7 +362,8 @@ TEST_F(Campos, ColorGuardadoFueraDeLaPaleta)
 {
     sembrar(R"(, {"id": "s2", "color_cabecera": 4279383126, "elementos": []})");
     BaseDatosPrueba::instancia().ejecutar(
-        "UPDATE public.formularios_builder SET generar_pdf_al_enviar = true, estructura = jsonb_set(estructura, "
+        "UPDATE public.formularios_builder SET generar_pdf_al_enviar = true, estructura = "
+        "jsonb_set(estructura, "
         "'{pdf_estilo}', '{\"color_cabecera\": 4279383126, \"color_seccion\": 4290652440}') WHERE id = 'f'");
     auto* p = montar();
     ASSERT_EQ(p->_actual().secciones[1].colorCabecera, std::optional<quint32>(4279383126u));
@@ -370,8 +375,8 @@ TEST_F(Campos, ColorGuardadoFueraDeLaPaleta)
         return muestras && muestras->isVisible();
     }));
     EXPECT_EQ(muestras->marcada(), -1);
-    auto* sinColor = static_cast<PiezasConstructor::Chip*>(
-        ventana->findChild<QAbstractButton*>(u"sinColor"_s));
+    auto* sinColor =
+        static_cast<PiezasConstructor::Chip*>(ventana->findChild<QAbstractButton*>(u"sinColor"_s));
     EXPECT_FALSE(sinColor->marcado());
     // Elegir una muestra la guarda y cierra la hoja.
     QTest::mouseClick(muestras, Qt::LeftButton, Qt::NoModifier, muestras->rectMuestra(2).center());
@@ -517,10 +522,12 @@ TEST_F(Campos, LaEstructuraGuardadaSeLeeIgual)
     const FormularioBuilderData editado = p->_actual();
     esperar(p->guardar());
     ASSERT_TRUE(mensajes().contains(u"✓ Formulario guardado correctamente"_s));
-    const auto filas = BaseDatosPrueba::instancia().consultar(
-        "SELECT json_build_object('id', id, 'nombre', nombre, 'estructura', estructura, 'generar_pdf_al_enviar', "
-        "generar_pdf_al_enviar, 'flujo_colaborativo', flujo_colaborativo)::text FROM public.formularios_builder "
-        "WHERE id = 'f'");
+    const auto filas =
+        BaseDatosPrueba::instancia().consultar("SELECT json_build_object('id', id, 'nombre', nombre, "
+                                               "'estructura', estructura, 'generar_pdf_al_enviar', "
+                                               "generar_pdf_al_enviar, 'flujo_colaborativo', "
+                                               "flujo_colaborativo)::text FROM public.formularios_builder "
+                                               "WHERE id = 'f'");
     const json fila = json::parse(filas[0][0]);
     const auto leido = SistemaDeEnviosFormato::_formularioFromRow(fila);
     ASSERT_TRUE(leido);
@@ -631,7 +638,8 @@ TEST_F(Campos, ElLogoSeSubeYElAnteriorSeBorra)
     QTest::mouseClick(q->tabFormulario()->estiloPdf()->botonQuitarLogo(), Qt::LeftButton);
     EXPECT_TRUE(q->_actual().pdfEstilo.logoPath.isEmpty());
     esperar(q->guardar());
-    EXPECT_EQ(columna("SELECT estructura -> 'pdf_estilo' ->> 'logo_path' FROM public.formularios_builder"), "");
+    EXPECT_EQ(columna("SELECT estructura -> 'pdf_estilo' ->> 'logo_path' FROM public.formularios_builder"),
+              "");
     ASSERT_TRUE(esperarQue([&] { return objetos().isEmpty(); }));
 }
 

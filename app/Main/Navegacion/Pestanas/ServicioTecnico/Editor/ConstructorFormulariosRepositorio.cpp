@@ -3,8 +3,8 @@
 #include "FormularioPublicado.h"
 
 #include "Plataforma/Backend/ClienteBackend.h"
-#include "Plataforma/Backend/CuboAlmacenamiento.h"
 #include "Plataforma/Backend/ConsultaTabla.h"
+#include "Plataforma/Backend/CuboAlmacenamiento.h"
 
 #include <QRegularExpression>
 
@@ -339,8 +339,8 @@ QCoro::Task<ResultadoBackend<Nada>> ConstructorFormulariosRepositorio::borrarDes
     co_return unaFila(r);
 }
 
-QCoro::Task<ResultadoBackend<Nada>> ConstructorFormulariosRepositorio::subirLogo(QString ruta, QByteArray bytes,
-                                                                               QString tipoContenido)
+QCoro::Task<ResultadoBackend<Nada>>
+ConstructorFormulariosRepositorio::subirLogo(QString ruta, QByteArray bytes, QString tipoContenido)
 {
     QPointer<ClienteBackend> cliente = _cliente;
     if (!cliente)
@@ -371,7 +371,8 @@ QCoro::Task<ResultadoBackend<Nada>> ConstructorFormulariosRepositorio::borrarLog
     if (!cliente)
         co_return ErrorBackend::deRed(QStringLiteral("cliente destruido"));
     const CuboAlmacenamiento cubo = cliente->cubo(QStringLiteral("formulario_adjuntos"));
-    const auto r = co_await cubo.borrar(QStringList{ruta});
+    const QStringList rutas{ruta};
+    const auto r = co_await cubo.borrar(rutas);
     if (!r.ok())
         co_return r.error();
     co_return Nada{};

@@ -1,14 +1,14 @@
 #include "SistemaDeEnviosScreen.h"
 
-#include "Pestanas/TabCampos.h"
-#include "Pestanas/TabFormulario.h"
+#include "TabCampos.h"
 #include "TabDestinatarios.h"
+#include "TabFormulario.h"
 #include "TokensConstructor.h"
 
 #include "Kit/Dialogos/PreguntasEditor.h"
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Rejilla/GridReordenable.h"
-#include "Main/Navegacion/Pestanas/ServicioTecnico/EnvioFormulario.h"
+#include "Main/Navegacion/Pestanas/ServicioTecnico/Editor/RutasObjeto.h"
 #include "Main/Navegacion/Pestanas/ServicioTecnico/Iconos/IconosMaterialNombrados.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Toolkit/Dialogos.h"
@@ -725,10 +725,11 @@ QCoro::Task<> SistemaDeEnviosScreen::guardar()
         qCDebug(registroConstructor).noquote() << u"GUARDADO RECHAZADO: "_s + formulario.id;
         _snackError(mensajeConflicto(*r.conflicto));
     } else {
-        // El logo que el formulario guardado ya no nombra se borra del cubo (solo uno de su carpeta de logos).
+        // El logo que el formulario guardado ya no nombra se borra del cubo (solo uno de su carpeta de
+        // logos).
         const QString logoAnterior = _guardados.value(formulario.id).pdfEstilo.logoPath;
         if (!logoAnterior.isEmpty() && logoAnterior != formulario.pdfEstilo.logoPath &&
-            logoAnterior.startsWith(u"logos/"_s + EnvioFormulario::tramoRuta(formulario.id) + u'/'))
+            logoAnterior.startsWith(u"logos/"_s + RutasObjeto::tramo(formulario.id) + u'/'))
             _borrarLogo(logoAnterior);
         for (auto& f : _formularios)
             if (f.id == formulario.id) {
@@ -750,7 +751,8 @@ QCoro::Task<> SistemaDeEnviosScreen::_borrarLogo(QString ruta)
         co_return;
     const auto r = co_await repositorio->borrarLogo(ruta);
     if (!r.ok())
-        qCDebug(registroConstructor).noquote() << u"Aviso: no se pudo borrar el logo anterior: "_s + r.error().texto();
+        qCDebug(registroConstructor).noquote()
+            << u"Aviso: no se pudo borrar el logo anterior: "_s + r.error().texto();
 }
 
 void SistemaDeEnviosScreen::cambiarNombre(const QString& texto)
@@ -1118,7 +1120,8 @@ void SistemaDeEnviosScreen::construir(const MarcoCampo& marco)
     columna->addWidget(franja);
 
     _paginas = new QStackedWidget;
-    // La pestaña del formulario: el desplegable, el nombre y los botones son del constructor, que los mantiene.
+    // La pestaña del formulario: el desplegable, el nombre y los botones son del constructor, que los
+    // mantiene.
     _desplegable = new QComboBox;
     _desplegable->setObjectName(u"desplegableFormularios"_s);
     _desplegable->setMinimumHeight(40);
@@ -1189,8 +1192,21 @@ void SistemaDeEnviosScreen::construir(const MarcoCampo& marco)
 void SistemaDeEnviosScreen::reconstruir()
 {
     const int campos = _totalCampos();
-    _pildoraCampos->setText(QString::number(campos));
-    _pildoraCorreos->setText(QString::number(_correos.size()));
+    // Una píldora que cambia de ancho (9 → 10) vuelve a ponerse en su pestaña: la barra solo mide sus
+    // botones al ponerlos.
+    const auto ponerPildora = [this](int pestana, QLabel* pildora, const QString& texto) {
+        if (pildora->text() == texto)
+            return;
+        const QSize antes = pildora->sizeHint();
+        pildora->setText(texto);
+        if (pildora->sizeHint() != antes) {
+            pildora->resize(pildora->sizeHint());
+            _barra->setTabButton(pestana, QTabBar::RightSide, nullptr);
+            _barra->setTabButton(pestana, QTabBar::RightSide, pildora);
+        }
+    };
+    ponerPildora(1, _pildoraCampos, QString::number(campos));
+    ponerPildora(2, _pildoraCorreos, QString::number(_correos.size()));
     _pildoraCorreos->setVisible(!_correos.isEmpty());
     {
         const QSignalBlocker bloqueo(_desplegable);

@@ -76,7 +76,8 @@ void BotonGlifo::paintEvent(QPaintEvent*)
         c.addRoundedRect(r, 8, 8);
         p.fillPath(c, Tokens::conAlfa(_color, 0.08));
     }
-    _icono.pintar(p, QRectF(rect()), _px, isEnabled() ? QColor::fromRgba(_color) : Tokens::conAlfa(_color, 0.4));
+    _icono.pintar(p, QRectF(rect()), _px,
+                  isEnabled() ? QColor::fromRgba(_color) : Tokens::conAlfa(_color, 0.4));
 }
 
 Chip::Chip(const QString& texto, std::optional<IconoMaterial> icono, QRgb color, QWidget* padre)
@@ -191,8 +192,8 @@ void MuestrasColor::paintEvent(QPaintEvent*)
         const bool esta = i == marcada_;
         const QColor color = QColor::fromRgba(_colores[i]);
         if (esta) {
-            const QColor halo = _marca == Marca::anillo ? Tokens::conAlfa(_colores[i], 0.35)
-                                                        : Tokens::conAlfa(_acento, 0.3);
+            const QColor halo =
+                _marca == Marca::anillo ? Tokens::conAlfa(_colores[i], 0.35) : Tokens::conAlfa(_acento, 0.3);
             for (int k = 3; k >= 1; --k) {
                 QColor h = halo;
                 h.setAlphaF(h.alphaF() / k);

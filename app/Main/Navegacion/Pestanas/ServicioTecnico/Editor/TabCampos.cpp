@@ -5,6 +5,7 @@
 #include "PiezasConstructor.h"
 #include "TokensCampos.h"
 
+#include "Kit/Rejilla/AreaTransparente.h"
 #include "Main/Navegacion/Pestanas/ServicioTecnico/Editor/FormularioPublicado.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Dialogos.h"
@@ -124,19 +125,20 @@ public:
         fila->addWidget(icono);
         fila->addWidget(etiqueta(u"Color de la cabecera"_s, 17, 700, T::titulo), 1);
         columna->addLayout(fila);
-        auto* linea = etiqueta(u"Elige un color de fondo para la cabecera de esta sección."_s, 13, 400, T::texto);
+        auto* linea =
+            etiqueta(u"Elige un color de fondo para la cabecera de esta sección."_s, 13, 400, T::texto);
         linea->setWordWrap(true);
         columna->addWidget(linea);
         _sinColor = new Chip(u"Sin color (predeterminado)"_s, bloqueo, T::acento);
         _sinColor->setObjectName(u"sinColor"_s);
         _sinColor->setMinimumHeight(44);
         _sinColor->poner(u"Sin color (predeterminado)"_s, T::acento, !actual.has_value());
-        connect(_sinColor, &QAbstractButton::clicked, this, [this] { Dialogos::cerrar(this, QVariant(qint64(-1))); });
+        connect(_sinColor, &QAbstractButton::clicked, this,
+                [this] { Dialogos::cerrar(this, QVariant(qint64(-1))); });
         columna->addWidget(_sinColor);
         QList<quint32> colores(PaletasConstructor::cabeceras.begin(), PaletasConstructor::cabeceras.end());
-        _muestras = new MuestrasColor(colores, 40, MuestrasColor::Marca::acento, T::acento, [this](quint32 c) {
-            Dialogos::cerrar(this, QVariant(qint64(c)));
-        });
+        _muestras = new MuestrasColor(colores, 40, MuestrasColor::Marca::acento, T::acento,
+                                      [this](quint32 c) { Dialogos::cerrar(this, QVariant(qint64(c))); });
         _muestras->setObjectName(u"muestrasCabecera"_s);
         _muestras->setValor(actual);
         columna->addWidget(_muestras);
@@ -164,7 +166,8 @@ private:
 class Flecha : public QWidget
 {
 public:
-    explicit Flecha(QRgb color, QWidget* padre = nullptr) : QWidget(padre), _color(color), _giro(new Animacion(200ms, this))
+    explicit Flecha(QRgb color, QWidget* padre = nullptr)
+        : QWidget(padre), _color(color), _giro(new Animacion(200ms, this))
     {
         setFixedSize(24, 28);
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -386,11 +389,12 @@ void VistaPreviaCampo::paintEvent(QPaintEvent*)
         p.fillPath(c, QColor::fromRgba(T::blanco));
         p.setPen(QPen(QColor::fromRgba(T::bordeControl), 1));
         p.drawPath(c);
-        const QRectF ri(caja.left() + 8, arriba ? caja.top() + 8 : caja.top(), 22, arriba ? 22 : caja.height());
+        const QRectF ri(caja.left() + 8, arriba ? caja.top() + 8 : caja.top(), 22,
+                        arriba ? 22 : caja.height());
         icono.pintar(p, ri, 18, apagado);
         p.setPen(apagado);
-        p.drawText(caja.adjusted(36, arriba ? 8 : 0, -8, 0), (arriba ? Qt::AlignTop : Qt::AlignVCenter) | Qt::AlignLeft,
-                   textoControl());
+        p.drawText(caja.adjusted(36, arriba ? 8 : 0, -8, 0),
+                   (arriba ? Qt::AlignTop : Qt::AlignVCenter) | Qt::AlignLeft, textoControl());
     };
     switch (_el.tipo) {
     case ElementoTipo::texto:
@@ -488,12 +492,9 @@ public:
     {
         const int x = icono->geometry().right() + 8;
         QWidget* junto = insignia->isVisible()    ? static_cast<QWidget*>(insignia)
-                        : requerido->isVisible() ? static_cast<QWidget*>(requerido)
-                                                 : static_cast<QWidget*>(eliminar);
-        int derecha = junto
-                          ->geometry()
-                          .left() -
-                      8;
+                         : requerido->isVisible() ? static_cast<QWidget*>(requerido)
+                                                  : static_cast<QWidget*>(eliminar);
+        int derecha = junto->geometry().left() - 8;
         return {x, 0, std::max(0, derecha - x), height()};
     }
     QString nombre;
@@ -524,8 +525,8 @@ protected:
         p.setFont(Tokens::fuente(14, 600));
         p.setPen(QColor::fromRgba(T::titulo));
         const QFontMetrics fm2(p.font());
-        p.drawText(QRect(z.left(), 8 + fm1.height(), z.width(), fm2.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                   fm2.elidedText(texto, Qt::ElideRight, z.width()));
+        p.drawText(QRect(z.left(), 8 + fm1.height(), z.width(), fm2.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter, fm2.elidedText(texto, Qt::ElideRight, z.width()));
     }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
@@ -649,7 +650,8 @@ void TarjetaElemento::_construirEditor(QVBoxLayout* cuerpo)
     const ElementoFormulario& e = el ? *el : vacio;
     if (_tipo == ElementoTipo::bloqueInformativo) {
         // El editor del bloque: título, contenido y los seis fondos.
-        auto t = PiezasConstructor::entrada(u"Título del bloque"_s, tituloIcono, T::acento, u"bt-"_s + _idElemento);
+        auto t = PiezasConstructor::entrada(u"Título del bloque"_s, tituloIcono, T::acento,
+                                            u"bt-"_s + _idElemento);
         _tituloBloque = t.linea;
         _tituloBloque->setText(e.etiqueta);
         cuerpo->addWidget(t.marco);
@@ -666,12 +668,13 @@ void TarjetaElemento::_construirEditor(QVBoxLayout* cuerpo)
         cuerpo->addWidget(_contenidoBloque);
         QList<quint32> fondos(PaletasConstructor::cabeceras.begin(),
                               PaletasConstructor::cabeceras.begin() + PaletasConstructor::fondosBloque);
-        auto* muestras = new MuestrasColor(fondos, 30, MuestrasColor::Marca::acento, T::acento, [this](quint32 c) {
-            if (auto* el_ = elemento()) {
-                el_->fondoBloque = c;
-                redibujar();
-            }
-        });
+        auto* muestras =
+            new MuestrasColor(fondos, 30, MuestrasColor::Marca::acento, T::acento, [this](quint32 c) {
+                if (auto* el_ = elemento()) {
+                    el_->fondoBloque = c;
+                    redibujar();
+                }
+            });
         muestras->setObjectName(u"fondosBloque"_s);
         _muestras = muestras;
         cuerpo->addWidget(muestras);
@@ -692,7 +695,8 @@ void TarjetaElemento::_construirEditor(QVBoxLayout* cuerpo)
     _filaEditor = new QBoxLayout(QBoxLayout::LeftToRight, filaEditor);
     _filaEditor->setContentsMargins(0, 0, 0, 0);
     _filaEditor->setSpacing(10);
-    auto et = PiezasConstructor::entrada(u"Etiqueta del campo"_s, etiquetaIcono, T::acento, u"et-"_s + _idElemento);
+    auto et =
+        PiezasConstructor::entrada(u"Etiqueta del campo"_s, etiquetaIcono, T::acento, u"et-"_s + _idElemento);
     auto ay = PiezasConstructor::entrada(u"Texto de ayuda (opcional)"_s, ayudaIcono, T::acento,
                                          u"ay-"_s + _idElemento);
     _etiqueta = et.linea;
@@ -975,8 +979,10 @@ TarjetaSeccion::TarjetaSeccion(TabCampos* tab, const SeccionFormulario& sec, QWi
     auto* cuerpo = new QVBoxLayout;
     cuerpo->setContentsMargins(14, 12, 14, 14);
     cuerpo->setSpacing(10);
-    auto tit = PiezasConstructor::entrada(u"Título de la sección"_s, tituloIcono, T::acento, u"tit-"_s + _idSeccion);
-    auto desc = PiezasConstructor::entrada(u"Descripción (opcional)"_s, notas, T::acento, u"desc-"_s + _idSeccion);
+    auto tit =
+        PiezasConstructor::entrada(u"Título de la sección"_s, tituloIcono, T::acento, u"tit-"_s + _idSeccion);
+    auto desc =
+        PiezasConstructor::entrada(u"Descripción (opcional)"_s, notas, T::acento, u"desc-"_s + _idSeccion);
     _titulo = tit.linea;
     _descripcion = desc.linea;
     _titulo->setText(sec.titulo);
@@ -990,7 +996,8 @@ TarjetaSeccion::TarjetaSeccion(TabCampos* tab, const SeccionFormulario& sec, QWi
     _vacia->setObjectName(u"seccionVacia"_s);
     _vacia->setAttribute(Qt::WA_StyledBackground);
     _vacia->setStyleSheet(u"#seccionVacia { background: "_s + Tokens::css(T::fondoVacio) +
-                          u"; border: 1px dashed "_s + Tokens::css(T::bordeControl) + u"; border-radius: 10px; }"_s);
+                          u"; border: 1px dashed "_s + Tokens::css(T::bordeControl) +
+                          u"; border-radius: 10px; }"_s);
     auto* enVacia = new QVBoxLayout(_vacia);
     enVacia->setContentsMargins(12, 16, 12, 16);
     enVacia->setSpacing(4);
@@ -1187,7 +1194,8 @@ namespace TabCamposInterno {
 class EntradaTipo : public QAbstractButton
 {
 public:
-    explicit EntradaTipo(const FilaElementoTipo& fila, QWidget* padre = nullptr) : QAbstractButton(padre), _fila(fila)
+    explicit EntradaTipo(const FilaElementoTipo& fila, QWidget* padre = nullptr)
+        : QAbstractButton(padre), _fila(fila)
     {
         setObjectName(u"tipo-"_s + QString::fromLatin1(fila.nombreGuardado));
         setText(QString::fromUtf16(fila.nombre));
@@ -1266,7 +1274,8 @@ void MenuAnadirCampo::paintEvent(QPaintEvent*)
 // ---------------------------------------------------------------------------------------------------------
 // La pestaña.
 
-TabCampos::TabCampos(OperacionesCampos operaciones, QWidget* padre) : QWidget(padre), _op(std::move(operaciones))
+TabCampos::TabCampos(OperacionesCampos operaciones, QWidget* padre)
+    : QWidget(padre), _op(std::move(operaciones))
 {
     setObjectName(u"tabCampos"_s);
     setStyleSheet(hojaEstilo());
@@ -1300,7 +1309,8 @@ TabCampos::TabCampos(OperacionesCampos operaciones, QWidget* padre) : QWidget(pa
     anadir->setStyleSheet(u"QPushButton { color: "_s + Tokens::css(T::acento) +
                           u"; font-weight: 600; border: none; padding: 6px 10px; }"
                           u" QPushButton:hover { background: "_s +
-                          Tokens::css(Tokens::conAlfa(T::acento, 0.08).rgba()) + u"; border-radius: 8px; }"_s);
+                          Tokens::css(Tokens::conAlfa(T::acento, 0.08).rgba()) +
+                          u"; border-radius: 8px; }"_s);
     _anadirSeccion = anadir;
     cabeza->addWidget(anadir);
     columna->addLayout(cabeza);
@@ -1311,15 +1321,17 @@ TabCampos::TabCampos(OperacionesCampos operaciones, QWidget* padre) : QWidget(pa
     auto* iconoPista = etiqueta(PiezasConstructor::glifo(arrastrar), 18, 400, T::tenue);
     iconoPista->setFont(IconoMaterial::fuente(18));
     enPista->addWidget(iconoPista);
-    enPista->addWidget(etiqueta(u"Arrastra las tarjetas para reordenar secciones y campos."_s, 13, 400, T::texto), 1);
+    enPista->addWidget(
+        etiqueta(u"Arrastra las tarjetas para reordenar secciones y campos."_s, 13, 400, T::texto), 1);
     pista->setAttribute(Qt::WA_StyledBackground);
-    pista->setStyleSheet(u"#pistaArrastre { background: "_s + Tokens::css(T::fondoVacio) + u"; border-radius: 10px; }"_s);
+    pista->setStyleSheet(u"#pistaArrastre { background: "_s + Tokens::css(T::fondoVacio) +
+                         u"; border-radius: 10px; }"_s);
     columna->addWidget(pista);
     _lista = new ListaArrastrable(14);
     _lista->setObjectName(u"listaSecciones"_s);
     columna->addWidget(_lista);
     columna->addStretch(1);
-    area->setWidget(_pagina);
+    AreaTransparente::ponerContenido(area, _pagina);
 
     _lista->alSoltar = [this](int anterior, int nuevo) {
         if (_op.reordenarSecciones)

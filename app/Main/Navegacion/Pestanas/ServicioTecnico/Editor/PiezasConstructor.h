@@ -69,8 +69,8 @@ class APP_EXPORT MuestrasColor : public QWidget
 public:
     enum class Marca : std::uint8_t
     {
-        acento,  // borde del acento y marca oscura
-        anillo,  // anillo oscuro, halo de su color y marca blanca
+        acento, // borde del acento y marca oscura
+        anillo, // anillo oscuro, halo de su color y marca blanca
     };
     MuestrasColor(QList<quint32> colores, int diametro, Marca marca, QRgb acento,
                   std::function<void(quint32)> alElegir, QWidget* padre = nullptr);

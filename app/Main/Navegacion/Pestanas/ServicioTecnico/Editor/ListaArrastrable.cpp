@@ -41,8 +41,8 @@ protected:
         const QSizeF tam = QSizeF(_lista->_imagen.size()) / _lista->_imagen.devicePixelRatio();
         const double escala = 1 + aumento * t;
         const QSizeF grande = tam * escala;
-        const QRectF destino(QPointF((width() - grande.width()) / 2, _lista->_yArrastre -
-                                                                         (grande.height() - tam.height()) / 2),
+        const QRectF destino(QPointF((width() - grande.width()) / 2,
+                                     _lista->_yArrastre - (grande.height() - tam.height()) / 2),
                              grande);
         // La sombra de elevación 8: capas cada vez más anchas y más claras.
         for (int i = 6; i >= 1; --i) {
@@ -80,10 +80,11 @@ void ListaArrastrable::poner(const QList<QWidget*>& tarjetas)
         return;
     _tarjetas.clear();
     for (QWidget* t : tarjetas) {
-        if (t->parentWidget() != this) {
+        if (t->parentWidget() != this)
             t->setParent(this);
+        // Una hecha con la lista ya a la vista no se enseña sola.
+        if (t->isHidden())
             t->show();
-        }
         _tarjetas << t;
     }
     _capa->raise();

@@ -5,8 +5,9 @@
 #include "TokensFormulario.h"
 
 #include "Kit/Marco/SnackBarUtils.h"
-#include "Main/Navegacion/Pestanas/ServicioTecnico/EnvioFormulario.h"
+#include "Kit/Rejilla/AreaTransparente.h"
 #include "Main/Navegacion/Pestanas/ServicioTecnico/Editor/ConstructorFormulariosRepositorio.h"
+#include "Main/Navegacion/Pestanas/ServicioTecnico/Editor/RutasObjeto.h"
 #include "Plataforma/Toolkit/Animacion.h"
 
 #include <QBuffer>
@@ -71,8 +72,8 @@ QWidget* tarjeta(const QString& titulo, QVBoxLayout*& columna, const QString& no
     auto* t = new QWidget;
     t->setObjectName(nombre);
     t->setAttribute(Qt::WA_StyledBackground);
-    t->setStyleSheet(u"#"_s + nombre + u" { background: "_s + Tokens::css(T::blanco) + u"; border: 1px solid "_s +
-                     Tokens::css(T::borde) + u"; border-radius: 14px; }"_s);
+    t->setStyleSheet(u"#"_s + nombre + u" { background: "_s + Tokens::css(T::blanco) +
+                     u"; border: 1px solid "_s + Tokens::css(T::borde) + u"; border-radius: 14px; }"_s);
     columna = new QVBoxLayout(t);
     columna->setContentsMargins(16, 14, 16, 16);
     columna->setSpacing(10);
@@ -80,14 +81,16 @@ QWidget* tarjeta(const QString& titulo, QVBoxLayout*& columna, const QString& no
     return t;
 }
 
-QPushButton* botonTexto(const QString& t, IconoMaterial icono, QRgb color, const QString& nombre, bool contorno)
+QPushButton* botonTexto(const QString& t, IconoMaterial icono, QRgb color, const QString& nombre,
+                        bool contorno)
 {
     auto* b = new QPushButton(PiezasConstructor::iconoDe(icono, 18, color), t);
     b->setObjectName(nombre);
     b->setCursor(Qt::PointingHandCursor);
     b->setMinimumHeight(contorno ? 40 : 32);
-    b->setStyleSheet(u"QPushButton { color: "_s + Tokens::css(color) + u"; background: "_s + Tokens::css(T::blanco) +
-                     u"; border: "_s + (contorno ? u"1px solid "_s + Tokens::css(T::bordeControl) : u"none"_s) +
+    b->setStyleSheet(u"QPushButton { color: "_s + Tokens::css(color) + u"; background: "_s +
+                     Tokens::css(T::blanco) + u"; border: "_s +
+                     (contorno ? u"1px solid "_s + Tokens::css(T::bordeControl) : u"none"_s) +
                      u"; border-radius: 10px; padding: 0 12px; font-weight: 600; }"
                      u" QPushButton:disabled { color: "_s +
                      Tokens::css(T::leyenda) + u"; }"_s);
@@ -98,9 +101,10 @@ QString hojaEntradas()
 {
     return u"QLabel[deco=\"rotulo\"] { color: "_s + Tokens::css(T::texto) +
            u"; } QLineEdit[deco=\"entrada\"] { background: "_s + Tokens::css(T::fondoEntrada) +
-           u"; border: 1px solid "_s + Tokens::css(T::bordeControl) + u"; border-radius: 10px; padding: 6px 8px; color: "_s +
-           Tokens::css(T::titulo) + u"; } QLineEdit[deco=\"entrada\"]:focus { border: 1.5px solid "_s +
-           Tokens::css(T::acento) + u"; }"_s;
+           u"; border: 1px solid "_s + Tokens::css(T::bordeControl) +
+           u"; border-radius: 10px; padding: 6px 8px; color: "_s + Tokens::css(T::titulo) +
+           u"; } QLineEdit[deco=\"entrada\"]:focus { border: 1.5px solid "_s + Tokens::css(T::acento) +
+           u"; }"_s;
 }
 
 void mensaje(QWidget* contexto, const QString& t, IconoMaterial icono, QRgb color)
@@ -143,8 +147,9 @@ QList<ChipResumenFormulario> chipsResumen(const FormularioBuilderData& f)
 
 OpcionToggle::OpcionToggle(IconoMaterial icono, QString titulo, QString descripcion, bool valor, QRgb color,
                            std::function<void(bool)> alCambiar, QWidget* extra, QWidget* padre)
-    : QWidget(padre), _icono(icono), _titulo(std::move(titulo)), _descripcion(std::move(descripcion)), _valor(valor),
-      _activo(valor), _color(color), _alCambiar(std::move(alCambiar)), _extra(extra), _tinte(new Animacion(180ms, this))
+    : QWidget(padre), _icono(icono), _titulo(std::move(titulo)), _descripcion(std::move(descripcion)),
+      _valor(valor), _activo(valor), _color(color), _alCambiar(std::move(alCambiar)), _extra(extra),
+      _tinte(new Animacion(180ms, this))
 {
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(_titulo);
@@ -219,8 +224,9 @@ void OpcionToggle::paintEvent(QPaintEvent*)
                QFontMetrics(p.font()).elidedText(_titulo, Qt::ElideRight, static_cast<int>(derecha - 64)));
     p.setPen(QColor::fromRgba(T::texto));
     p.setFont(Tokens::fuente(12));
-    p.drawText(QRectF(64, 34, derecha - 64, 22), Qt::AlignLeft | Qt::AlignVCenter,
-               QFontMetrics(p.font()).elidedText(_descripcion, Qt::ElideRight, static_cast<int>(derecha - 64)));
+    p.drawText(
+        QRectF(64, 34, derecha - 64, 22), Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetrics(p.font()).elidedText(_descripcion, Qt::ElideRight, static_cast<int>(derecha - 64)));
     // El interruptor.
     const QRectF pista(width() - 56, 22, 44, 24);
     p.setPen(Qt::NoPen);
@@ -288,11 +294,12 @@ void VistaPaginaPdf::paintEvent(QPaintEvent*)
     double y = pagina.top() + 10;
     QList<std::function<void()>> lineas;
     const QFontMetricsF mt(fTitulo);
-    const QRectF rTitulo = mt.boundingRect(QRectF(0, 0, anchoTexto, mt.lineSpacing() * 2), Qt::TextWordWrap, titulo);
+    const QRectF rTitulo =
+        mt.boundingRect(QRectF(0, 0, anchoTexto, mt.lineSpacing() * 2), Qt::TextWordWrap, titulo);
     double alto = 10 + (_estilo.nombreEmpresa.isEmpty() ? 0 : QFontMetricsF(fEmpresa).height() + 2) +
                   std::min(rTitulo.height(), mt.lineSpacing() * 2) + 2 +
-                  (_estilo.subtitulo.isEmpty() ? 0 : QFontMetricsF(fSub).height() + 2) + QFontMetricsF(fFecha).height() +
-                  10;
+                  (_estilo.subtitulo.isEmpty() ? 0 : QFontMetricsF(fSub).height() + 2) +
+                  QFontMetricsF(fFecha).height() + 10;
     alto = std::max(alto, 64.0);
     const QRectF banda(pagina.left(), pagina.top(), pagina.width(), alto);
     p.fillRect(banda, QColor::fromRgba(_estilo.colorCabecera));
@@ -354,7 +361,8 @@ void VistaPaginaPdf::paintEvent(QPaintEvent*)
     const QFontMetricsF fv(fVal);
     p.drawText(QRectF(x + 8, y + 15, w - 16, 11), Qt::AlignLeft | Qt::AlignVCenter,
                fv.elidedText(u"Formulario: "_s + titulo, Qt::ElideRight, w - 16));
-    p.drawText(QRectF(x + 8, y + 26, w - 16, 11), Qt::AlignLeft | Qt::AlignVCenter, u"Fecha: 12/06/2025  10:30"_s);
+    p.drawText(QRectF(x + 8, y + 26, w - 16, 11), Qt::AlignLeft | Qt::AlignVCenter,
+               u"Fecha: 12/06/2025  10:30"_s);
     y = control.bottom() + 12;
     p.setPen(QColor::fromRgba(_estilo.colorSeccion));
     p.setFont(Tokens::fuente(9.5, 700));
@@ -390,7 +398,8 @@ void VistaPaginaPdf::paintEvent(QPaintEvent*)
     const QString derecha = u"Resp. ID: abc123  •  Página 1"_s;
     const QFontMetricsF fp(p.font());
     const double wd = fp.horizontalAdvance(derecha);
-    p.drawText(QRectF(pagina.right() - m - wd - 1, yPie + 4, wd + 1, 12), Qt::AlignRight | Qt::AlignVCenter, derecha);
+    p.drawText(QRectF(pagina.right() - m - wd - 1, yPie + 4, wd + 1, 12), Qt::AlignRight | Qt::AlignVCenter,
+               derecha);
     if (!_estilo.textoPie.isEmpty())
         p.drawText(QRectF(x, yPie + 4, w - wd - 8, 12), Qt::AlignLeft | Qt::AlignVCenter,
                    fp.elidedText(_estilo.textoPie, Qt::ElideRight, w - wd - 8));
@@ -416,25 +425,27 @@ EstiloPdfSection::EstiloPdfSection(TabFormulario* tab, QString formularioId, QWi
     columna->setSpacing(8);
     const QList<quint32> colores(PaletasConstructor::pdf.begin(), PaletasConstructor::pdf.end());
     columna->addWidget(texto(u"Color de cabecera"_s, 13, 600, T::texto));
-    _paletaCabecera = new MuestrasColor(colores, 34, MuestrasColor::Marca::anillo, T::anillo, [this](quint32 c) {
-        if (auto* s = estilo()) {
-            s->colorCabecera = c;
-            repintar();
-            if (_tab && _tab->entradas().refrescar)
-                _tab->entradas().refrescar();
-        }
-    });
+    _paletaCabecera =
+        new MuestrasColor(colores, 34, MuestrasColor::Marca::anillo, T::anillo, [this](quint32 c) {
+            if (auto* s = estilo()) {
+                s->colorCabecera = c;
+                repintar();
+                if (_tab && _tab->entradas().refrescar)
+                    _tab->entradas().refrescar();
+            }
+        });
     _paletaCabecera->setObjectName(u"paletaCabecera"_s);
     columna->addWidget(_paletaCabecera);
     columna->addWidget(texto(u"Color de títulos de sección"_s, 13, 600, T::texto));
-    _paletaSeccion = new MuestrasColor(colores, 34, MuestrasColor::Marca::anillo, T::anillo, [this](quint32 c) {
-        if (auto* s = estilo()) {
-            s->colorSeccion = c;
-            repintar();
-            if (_tab && _tab->entradas().refrescar)
-                _tab->entradas().refrescar();
-        }
-    });
+    _paletaSeccion =
+        new MuestrasColor(colores, 34, MuestrasColor::Marca::anillo, T::anillo, [this](quint32 c) {
+            if (auto* s = estilo()) {
+                s->colorSeccion = c;
+                repintar();
+                if (_tab && _tab->entradas().refrescar)
+                    _tab->entradas().refrescar();
+            }
+        });
     _paletaSeccion->setObjectName(u"paletaSeccion"_s);
     columna->addWidget(_paletaSeccion);
     columna->addWidget(texto(u"Logo en cabecera (derecha, opcional)"_s, 13, 600, T::texto));
@@ -459,7 +470,8 @@ EstiloPdfSection::EstiloPdfSection(TabFormulario* tab, QString formularioId, QWi
     enCon->addWidget(_quitarLogoBoton);
     enCon->addStretch(1);
     columna->addWidget(_conLogo);
-    auto campo = [&](const QString& etiqueta, IconoMaterial icono, const QString& nombre, const QString& valor) {
+    auto campo = [&](const QString& etiqueta, IconoMaterial icono, const QString& nombre,
+                     const QString& valor) {
         auto en = PiezasConstructor::entrada(etiqueta, icono, T::acento, nombre);
         en.linea->setText(valor);
         columna->addWidget(en.marco);
@@ -498,7 +510,7 @@ EstiloPdfSection::EstiloPdfSection(TabFormulario* tab, QString formularioId, QWi
     _disposicion->addWidget(controles, 1);
     _disposicion->addWidget(vistaCol, 0);
 
-    auto escribir = [this](QString PdfEstiloConfig::* campo_) {
+    auto escribir = [this](QString PdfEstiloConfig::*campo_) {
         return [this, campo_](const QString& t) {
             if (auto* s = estilo())
                 s->*campo_ = t;
@@ -612,10 +624,10 @@ QCoro::Task<> EstiloPdfSection::_usarArchivo(QString ruta)
         mensaje(this, u"El archivo no es una imagen"_s, alertaIcono, T::aviso);
         co_return;
     }
-    QString extension = EnvioFormulario::extensionRuta(QFileInfo(ruta).suffix());
+    QString extension = RutasObjeto::extension(QFileInfo(ruta).suffix());
     if (extension.isEmpty())
         extension = u"."_s + QString::fromLatin1(formato).toLower();
-    const QString objeto = u"logos/"_s + EnvioFormulario::tramoRuta(_formularioId) + u"/logo"_s + extension;
+    const QString objeto = u"logos/"_s + RutasObjeto::tramo(_formularioId) + u"/logo"_s + extension;
     _logo = imagen;
     _subiendo = true;
     _pintarLogo();
@@ -800,7 +812,8 @@ TabFormulario::TabFormulario(EntradasTabFormulario entradas, QWidget* padre)
         enMarco->setContentsMargins(0, 0, 0, 0);
         enMarco->setSpacing(3);
         enMarco->addWidget(texto(u"Nombre del formulario"_s, 12, 500, T::texto));
-        _e.nombreCtrl->addAction(PiezasConstructor::iconoDe(renombrar, 18, T::acento), QLineEdit::LeadingPosition);
+        _e.nombreCtrl->addAction(PiezasConstructor::iconoDe(renombrar, 18, T::acento),
+                                 QLineEdit::LeadingPosition);
         _e.nombreCtrl->setAccessibleName(u"Nombre del formulario"_s);
         enMarco->addWidget(_e.nombreCtrl);
         enCabecera->addWidget(marco);
@@ -824,8 +837,8 @@ TabFormulario::TabFormulario(EntradasTabFormulario entradas, QWidget* padre)
         _filaBotones->addWidget(_e.nuevo);
     }
     if (_e.eliminar) {
-        _e.eliminar->setIcon(PiezasConstructor::iconoDe(IconoMaterial{0xe872, IconoMaterial::Variante::contorno}, 18,
-                                                        T::acento));
+        _e.eliminar->setIcon(PiezasConstructor::iconoDe(
+            IconoMaterial{0xe872, IconoMaterial::Variante::contorno}, 18, T::acento));
         _filaBotones->addWidget(_e.eliminar);
     }
     enCabecera->addWidget(botones);
@@ -843,8 +856,8 @@ TabFormulario::TabFormulario(EntradasTabFormulario entradas, QWidget* padre)
     auto* tOpciones = tarjeta(u"Opciones de envío"_s, enOpciones, u"tarjetaOpciones"_s);
     const FormularioBuilderData& f = actual();
     _opcionPdf = new OpcionToggle(pdfIcono, u"Generar PDF al enviar"_s,
-                                  u"Se creará un PDF descargable con todas las respuestas."_s, f.generarPdfAlEnviar,
-                                  T::acento, [this](bool v) {
+                                  u"Se creará un PDF descargable con todas las respuestas."_s,
+                                  f.generarPdfAlEnviar, T::acento, [this](bool v) {
                                       actual().generarPdfAlEnviar = v;
                                       if (_e.refrescar)
                                           _e.refrescar();
@@ -863,8 +876,9 @@ TabFormulario::TabFormulario(EntradasTabFormulario entradas, QWidget* padre)
                             T::colaborativo),
                       1);
     _opcionColaborativo = new OpcionToggle(
-        personas, u"Flujo colaborativo"_s, u"Al enviar, se elige un receptor que completa su parte del formulario."_s,
-        f.flujoColaborativo, T::colaborativo,
+        personas, u"Flujo colaborativo"_s,
+        u"Al enviar, se elige un receptor que completa su parte del formulario."_s, f.flujoColaborativo,
+        T::colaborativo,
         [this](bool v) {
             actual().flujoColaborativo = v;
             if (_e.refrescar)
@@ -880,7 +894,7 @@ TabFormulario::TabFormulario(EntradasTabFormulario entradas, QWidget* padre)
     _tituloEstilo->setObjectName(u"tituloEstiloPdf"_s);
     _columna->addWidget(_tituloEstilo);
     _columna->addStretch(1);
-    area->setWidget(pagina);
+    AreaTransparente::ponerContenido(area, pagina);
     actualizar();
 }
 
