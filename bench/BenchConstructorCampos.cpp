@@ -8,8 +8,8 @@
 #include "Main/Navegacion/Pestanas/ServicioTecnico/Editor/TabCampos.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
-#include <QTest>
 
 #include <benchmark/benchmark.h>
 
@@ -46,7 +46,10 @@ const QString texto = QString(200, u'x');
 void teclear(QLineEdit* linea, RelojFalso& reloj)
 {
     for (const QChar c : texto) {
-        QTest::keyClick(linea, c.toLatin1());
+        QKeyEvent pulsada(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(linea, &pulsada);
+        QKeyEvent soltada(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(linea, &soltada);
         reloj.avanzar(300ms);
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();

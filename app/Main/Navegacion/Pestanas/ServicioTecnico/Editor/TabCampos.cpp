@@ -197,12 +197,23 @@ private:
     Animacion* _giro;
 };
 
-} // namespace TabCamposInterno
+// El fondo de una tarjeta de campo (blanco, con el borde del color de su tipo) en el rectángulo de la
+// tarjeta, sobre el blanco de su sección.
+void pintarFondoCampo(QPainter& p, const QRectF& tarjeta, QRgb color)
+{
+    const QRectF r = tarjeta.adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath c;
+    c.addRoundedRect(r, 12, 12);
+    p.fillPath(c, QColor::fromRgba(T::blanco));
+    p.setPen(QPen(Tokens::conAlfa(color, 0.45), 1));
+    p.drawPath(c);
+}
 
-using namespace TabCamposInterno;
+} // namespace TabCamposInterno
 
 QRgb colorTipo(ElementoTipo tipo)
 {
+    using namespace TabCamposInterno;
     switch (tipo) {
     case ElementoTipo::texto:
         return T::tipoTexto;
@@ -230,6 +241,7 @@ QRgb colorTipo(ElementoTipo tipo)
 
 QString textoCuentaCampos(qsizetype n)
 {
+    using namespace TabCamposInterno;
     return QString::number(n) + (n == 1 ? u" campo"_s : u" campos"_s);
 }
 
@@ -238,6 +250,7 @@ QString textoCuentaCampos(qsizetype n)
 
 VistaPreviaCampo::VistaPreviaCampo(QWidget* padre) : QWidget(padre)
 {
+    using namespace TabCamposInterno;
     setObjectName(u"vistaPrevia"_s);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -245,26 +258,55 @@ VistaPreviaCampo::VistaPreviaCampo(QWidget* padre) : QWidget(padre)
 
 void VistaPreviaCampo::mostrar(const ElementoFormulario& elemento)
 {
+    using namespace TabCamposInterno;
+    if (elemento == _el)
+        return;
     const int antes = heightForWidth(width());
+    ElementoFormulario otraEtiqueta = _el;
+    otraEtiqueta.etiqueta = elemento.etiqueta;
+    const bool soloEtiqueta = otraEtiqueta == elemento && elemento.tipo != ElementoTipo::bloqueInformativo;
+    const int altoTituloAntes = altoTitulo();
     _el = elemento;
-    if (heightForWidth(width()) != antes)
+    _anchoMedido = -1;
+    _anchoTitulo = -1;
+    const int alto = heightForWidth(width());
+    if (alto != antes) {
         updateGeometry();
-    update();
+        update();
+    } else if (soloEtiqueta && altoTitulo() == altoTituloAntes) {
+        // La etiqueta solo mueve la línea del título.
+        update(QRect(0, 0, width(), 4 + altoTituloAntes));
+    } else {
+        update();
+    }
+}
+
+int VistaPreviaCampo::altoTitulo() const
+{
+    using namespace TabCamposInterno;
+    if (_anchoTitulo != width()) {
+        _anchoTitulo = width();
+        _altoTitulo = altoTexto(titulo() + u" (opcional)"_s, Tokens::fuente(14, 600), width() - 8);
+    }
+    return _altoTitulo;
 }
 
 QString VistaPreviaCampo::titulo() const
 {
+    using namespace TabCamposInterno;
     const QString t = _el.etiqueta.trimmed();
     return t.isEmpty() ? etiquetaInicial(_el.tipo) : t;
 }
 
 QString VistaPreviaCampo::ayuda() const
 {
+    using namespace TabCamposInterno;
     return _el.ayuda.trimmed();
 }
 
 QString VistaPreviaCampo::textoControl() const
 {
+    using namespace TabCamposInterno;
     switch (_el.tipo) {
     case ElementoTipo::texto:
         return u"Texto de respuesta"_s;
@@ -292,6 +334,7 @@ QString VistaPreviaCampo::textoControl() const
 
 int VistaPreviaCampo::altoControl() const
 {
+    using namespace TabCamposInterno;
     switch (_el.tipo) {
     case ElementoTipo::descripcion:
         return 76;
@@ -306,6 +349,18 @@ int VistaPreviaCampo::altoControl() const
 
 int VistaPreviaCampo::heightForWidth(int ancho) const
 {
+    using namespace TabCamposInterno;
+    // Medir el texto partido en líneas cuesta: se guarda el alto para el último ancho medido.
+    if (ancho == _anchoMedido)
+        return _altoMedido;
+    _anchoMedido = ancho;
+    _altoMedido = medirAlto(ancho);
+    return _altoMedido;
+}
+
+int VistaPreviaCampo::medirAlto(int ancho) const
+{
+    using namespace TabCamposInterno;
     const int util = std::max(40, ancho - 24);
     if (_el.tipo == ElementoTipo::bloqueInformativo) {
         int h = 12 + altoTexto(titulo(), Tokens::fuente(14, 700), util);
@@ -321,17 +376,20 @@ int VistaPreviaCampo::heightForWidth(int ancho) const
 
 QSize VistaPreviaCampo::sizeHint() const
 {
+    using namespace TabCamposInterno;
     const int ancho = width() > 0 ? width() : 400;
     return {ancho, heightForWidth(ancho)};
 }
 
 QSize VistaPreviaCampo::minimumSizeHint() const
 {
+    using namespace TabCamposInterno;
     return {60, heightForWidth(width() > 0 ? width() : 400)};
 }
 
 void VistaPreviaCampo::paintEvent(QPaintEvent*)
 {
+    using namespace TabCamposInterno;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), QColor::fromRgba(T::blanco));
@@ -456,10 +514,12 @@ void VistaPreviaCampo::paintEvent(QPaintEvent*)
 // La tarjeta de campo.
 
 // La cabecera de la tarjeta: un toque fuera de sus botones abre o pliega la tarjeta.
-class TarjetaElemento::Cabecera : public QWidget
+namespace TabCamposInterno {
+class CabeceraCampo : public QWidget
 {
 public:
-    Cabecera(TarjetaElemento* tarjeta, QRgb color) : QWidget(tarjeta), _tarjeta(tarjeta), _color(color)
+    CabeceraCampo(TarjetaElemento* tarjeta, QRgb color, ElementoTipo tipo)
+        : QWidget(tarjeta), _tarjeta(tarjeta), _color(color)
     {
         setObjectName(u"cabeceraCampo"_s);
         setCursor(Qt::PointingHandCursor);
@@ -468,7 +528,7 @@ public:
         fila->setSpacing(6);
         asa = new AsaArrastre(tarjeta, color);
         fila->addWidget(asa);
-        icono = new BotonGlifo(iconoTipo(tarjeta->_tipo), color, u"Cambiar icono"_s, 32, 20);
+        icono = new BotonGlifo(iconoTipo(tipo), color, u"Cambiar icono"_s, 32, 20);
         icono->setObjectName(u"botonIconoCampo"_s);
         fila->addWidget(icono);
         fila->addStretch(1);
@@ -486,6 +546,9 @@ public:
         flechaW = new Flecha(color);
         fila->addWidget(flechaW);
         setFixedHeight(52);
+        // Pinta él lo que tiene debajo (el blanco de la sección y el fondo de la tarjeta): repintarlo al
+        // escribir no repinta la tarjeta ni la sección.
+        setAttribute(Qt::WA_OpaquePaintEvent);
     }
     // El rectángulo de los textos: entre el botón del icono y lo que haya a la derecha.
     QRect zonaTexto() const
@@ -512,6 +575,8 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        p.fillRect(rect(), QColor::fromRgba(T::blanco));
+        pintarFondoCampo(p, QRectF(QPointF(-pos()), QSizeF(_tarjeta->size())), _color);
         QPainterPath c;
         const QRectF r = QRectF(rect()).adjusted(1, 1, -1, 0);
         c.addRoundedRect(r, 11, 11);
@@ -538,18 +603,20 @@ private:
     TarjetaElemento* _tarjeta;
     QRgb _color;
 };
+} // namespace TabCamposInterno
 
 TarjetaElemento::TarjetaElemento(TabCampos* tab, QString idSeccion, const ElementoFormulario& campo,
                                  QWidget* padre)
     : QWidget(padre), _tab(tab), _idSeccion(std::move(idSeccion)), _idElemento(campo.id), _tipo(campo.tipo)
 {
+    using namespace TabCamposInterno;
     setObjectName(u"card-"_s + _idElemento);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     const QRgb color = colorTipo(_tipo);
     auto* columna = new QVBoxLayout(this);
     columna->setContentsMargins(1, 1, 1, 1);
     columna->setSpacing(0);
-    _cabecera = new Cabecera(this, color);
+    _cabecera = new CabeceraCampo(this, color, _tipo);
     _asa = _cabecera->asa;
     _insignia = _cabecera->insignia;
     columna->addWidget(_cabecera);
@@ -613,6 +680,7 @@ TarjetaElemento::TarjetaElemento(TabCampos* tab, QString idSeccion, const Elemen
 
 void TarjetaElemento::_buildRellenaPor(QVBoxLayout* cuerpo)
 {
+    using namespace TabCamposInterno;
     if (_tipo == ElementoTipo::bloqueInformativo)
         return;
     _filaRellenaPor = new QWidget;
@@ -645,6 +713,7 @@ void TarjetaElemento::_buildRellenaPor(QVBoxLayout* cuerpo)
 
 void TarjetaElemento::_construirEditor(QVBoxLayout* cuerpo)
 {
+    using namespace TabCamposInterno;
     const ElementoFormulario* el = elemento();
     const ElementoFormulario vacio;
     const ElementoFormulario& e = el ? *el : vacio;
@@ -733,6 +802,7 @@ void TarjetaElemento::_construirEditor(QVBoxLayout* cuerpo)
 
 ElementoFormulario* TarjetaElemento::elemento() const
 {
+    using namespace TabCamposInterno;
     if (!_tab)
         return nullptr;
     for (auto& s : _tab->actual().secciones)
@@ -745,32 +815,39 @@ ElementoFormulario* TarjetaElemento::elemento() const
 
 QAbstractButton* TarjetaElemento::chipRequerido() const
 {
+    using namespace TabCamposInterno;
     return _cabecera->requerido;
 }
 QAbstractButton* TarjetaElemento::botonEliminar() const
 {
+    using namespace TabCamposInterno;
     return _cabecera->eliminar;
 }
 QAbstractButton* TarjetaElemento::botonIcono() const
 {
+    using namespace TabCamposInterno;
     return _cabecera->icono;
 }
 QAbstractButton* TarjetaElemento::chipEmisor() const
 {
+    using namespace TabCamposInterno;
     return _filaRellenaPor ? _filaRellenaPor->findChild<QAbstractButton*>(u"chipEmisor"_s) : nullptr;
 }
 QAbstractButton* TarjetaElemento::chipReceptor() const
 {
+    using namespace TabCamposInterno;
     return _filaRellenaPor ? _filaRellenaPor->findChild<QAbstractButton*>(u"chipReceptor"_s) : nullptr;
 }
 
 QString TarjetaElemento::textoCabecera() const
 {
+    using namespace TabCamposInterno;
     return _cabecera->texto;
 }
 
 void TarjetaElemento::actualizar(int posicion, bool colaborativo)
 {
+    using namespace TabCamposInterno;
     _posicion = posicion;
     if (colaborativo != _colaborativo) {
         _colaborativo = colaborativo;
@@ -780,6 +857,7 @@ void TarjetaElemento::actualizar(int posicion, bool colaborativo)
 
 void TarjetaElemento::setExpandida(bool expandida)
 {
+    using namespace TabCamposInterno;
     if (expandida == _expandida)
         return;
     _expandida = expandida;
@@ -790,12 +868,14 @@ void TarjetaElemento::setExpandida(bool expandida)
 
 void TarjetaElemento::_debounce()
 {
+    using namespace TabCamposInterno;
     // Cada cambio pide su propio repintado; si la tarjeta ya no existe, el reloj no lo lanza.
     Reloj::actual().programar(esperaRedibujo, this, [this] { redibujar(); });
 }
 
 void TarjetaElemento::redibujar()
 {
+    using namespace TabCamposInterno;
     ++_redibujos;
     const ElementoFormulario* el = elemento();
     if (!el)
@@ -803,7 +883,12 @@ void TarjetaElemento::redibujar()
     const bool bloque = _tipo == ElementoTipo::bloqueInformativo;
     _cabecera->nombre = nombreTipo(_tipo);
     const QString et = el->etiqueta.trimmed();
+    const QString textoAntes = _cabecera->texto;
     _cabecera->texto = et.isEmpty() ? u"(sin etiqueta)"_s : et;
+    const bool mismaCabecera =
+        _vistoEnCabecera &&
+        *_vistoEnCabecera == std::tuple(el->icono, el->rellenaPor, el->obligatorio, _colaborativo);
+    _vistoEnCabecera = std::tuple(el->icono, el->rellenaPor, el->obligatorio, _colaborativo);
     _cabecera->icono->setIcono(el->icono.value_or(iconoTipo(_tipo)));
     const bool verQuien = _colaborativo && !bloque;
     if (verQuien) {
@@ -832,11 +917,16 @@ void TarjetaElemento::redibujar()
     if (auto* m = static_cast<MuestrasColor*>(_muestras))
         m->setValor(el->fondoBloque);
     _vista->mostrar(*el);
-    _cabecera->update();
+    // Si solo cambió el texto, solo se repinta su sitio.
+    if (!mismaCabecera)
+        _cabecera->update();
+    else if (textoAntes != _cabecera->texto)
+        _cabecera->update(_cabecera->zonaTexto());
 }
 
 void TarjetaElemento::resizeEvent(QResizeEvent* evento)
 {
+    using namespace TabCamposInterno;
     QWidget::resizeEvent(evento);
     if (_filaEditor) {
         // El ancho que tiene el editor: el de la tarjeta menos los márgenes del cuerpo.
@@ -849,23 +939,20 @@ void TarjetaElemento::resizeEvent(QResizeEvent* evento)
 
 void TarjetaElemento::paintEvent(QPaintEvent*)
 {
+    using namespace TabCamposInterno;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath c;
-    c.addRoundedRect(r, 12, 12);
-    p.fillPath(c, QColor::fromRgba(T::blanco));
-    p.setPen(QPen(Tokens::conAlfa(colorTipo(_tipo), 0.45), 1));
-    p.drawPath(c);
+    pintarFondoCampo(p, QRectF(rect()), colorTipo(_tipo));
 }
 
 // ---------------------------------------------------------------------------------------------------------
 // La tarjeta de sección.
 
-class TarjetaSeccion::Cabecera : public QWidget
+namespace TabCamposInterno {
+class CabeceraSeccion : public QWidget
 {
 public:
-    explicit Cabecera(TarjetaSeccion* tarjeta) : QWidget(tarjeta), _tarjeta(tarjeta)
+    explicit CabeceraSeccion(TarjetaSeccion* tarjeta) : QWidget(tarjeta), _tarjeta(tarjeta)
     {
         setObjectName(u"cabeceraSeccion"_s);
         auto* fila = new QHBoxLayout(this);
@@ -928,8 +1015,10 @@ protected:
 private:
     TarjetaSeccion* _tarjeta;
 };
+} // namespace TabCamposInterno
 
 // La barra de "Añadir campo" de una sección.
+namespace TabCamposInterno {
 class BarraAnadirCampo : public QAbstractButton
 {
 public:
@@ -964,16 +1053,18 @@ protected:
         p.drawText(QRectF(x + 26, 0, w, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
     }
 };
+} // namespace TabCamposInterno
 
 TarjetaSeccion::TarjetaSeccion(TabCampos* tab, const SeccionFormulario& sec, QWidget* padre)
     : QWidget(padre), _tab(tab), _idSeccion(sec.id)
 {
+    using namespace TabCamposInterno;
     setObjectName(u"sec-"_s + _idSeccion);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* columna = new QVBoxLayout(this);
     columna->setContentsMargins(1, 1, 1, 1);
     columna->setSpacing(0);
-    _cabecera = new Cabecera(this);
+    _cabecera = new CabeceraSeccion(this);
     _asa = _cabecera->asa;
     columna->addWidget(_cabecera);
     auto* cuerpo = new QVBoxLayout;
@@ -1049,6 +1140,7 @@ TarjetaSeccion::TarjetaSeccion(TabCampos* tab, const SeccionFormulario& sec, QWi
 
 SeccionFormulario* TarjetaSeccion::seccion() const
 {
+    using namespace TabCamposInterno;
     if (!_tab)
         return nullptr;
     for (auto& s : _tab->actual().secciones)
@@ -1059,36 +1151,44 @@ SeccionFormulario* TarjetaSeccion::seccion() const
 
 QAbstractButton* TarjetaSeccion::botonIcono() const
 {
+    using namespace TabCamposInterno;
     return _cabecera->icono;
 }
 QAbstractButton* TarjetaSeccion::botonColor() const
 {
+    using namespace TabCamposInterno;
     return _cabecera->color;
 }
 QAbstractButton* TarjetaSeccion::botonEliminar() const
 {
+    using namespace TabCamposInterno;
     return _cabecera->eliminar;
 }
 QString TarjetaSeccion::textoPosicion() const
 {
+    using namespace TabCamposInterno;
     return _cabecera->posicion;
 }
 QString TarjetaSeccion::textoTitulo() const
 {
+    using namespace TabCamposInterno;
     return _cabecera->titulo;
 }
 QString TarjetaSeccion::textoCuenta() const
 {
+    using namespace TabCamposInterno;
     return _cabecera->cuenta;
 }
 
 TarjetaElemento* TarjetaSeccion::tarjeta(const QString& idElemento) const
 {
+    using namespace TabCamposInterno;
     return _tarjetas.value(idElemento).data();
 }
 
 void TarjetaSeccion::redibujarCabecera()
 {
+    using namespace TabCamposInterno;
     const SeccionFormulario* s = seccion();
     if (!s)
         return;
@@ -1103,6 +1203,7 @@ void TarjetaSeccion::redibujarCabecera()
 
 void TarjetaSeccion::actualizar(int posicion, bool colaborativo)
 {
+    using namespace TabCamposInterno;
     _posicion = posicion;
     const SeccionFormulario* s = seccion();
     if (!s)
@@ -1132,6 +1233,7 @@ void TarjetaSeccion::actualizar(int posicion, bool colaborativo)
 
 void TarjetaSeccion::_mostrarSelectorColor()
 {
+    using namespace TabCamposInterno;
     const SeccionFormulario* s = seccion();
     if (!s)
         return;
@@ -1157,6 +1259,7 @@ void TarjetaSeccion::_mostrarSelectorColor()
 
 void TarjetaSeccion::abrirMenuAnadir()
 {
+    using namespace TabCamposInterno;
     QPointer<TarjetaSeccion> viva(this);
     auto* menu = new MenuAnadirCampo([viva](ElementoTipo tipo) {
         if (viva && viva->_tab && viva->_tab->operaciones().agregarElemento)
@@ -1177,6 +1280,7 @@ void TarjetaSeccion::abrirMenuAnadir()
 
 void TarjetaSeccion::paintEvent(QPaintEvent*)
 {
+    using namespace TabCamposInterno;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -1236,6 +1340,7 @@ private:
 MenuAnadirCampo::MenuAnadirCampo(std::function<void(ElementoTipo)> alElegir, QWidget* padre)
     : QWidget(padre, Qt::Popup | Qt::FramelessWindowHint)
 {
+    using namespace TabCamposInterno;
     setAttribute(Qt::WA_TranslucentBackground);
     auto* columna = new QVBoxLayout(this);
     columna->setContentsMargins(6, 8, 6, 8);
@@ -1256,12 +1361,14 @@ MenuAnadirCampo::MenuAnadirCampo(std::function<void(ElementoTipo)> alElegir, QWi
 
 QAbstractButton* MenuAnadirCampo::entrada(ElementoTipo tipo) const
 {
+    using namespace TabCamposInterno;
     const auto i = static_cast<int>(tipo);
     return i >= 0 && i < _entradas.size() ? _entradas[i] : nullptr;
 }
 
 void MenuAnadirCampo::paintEvent(QPaintEvent*)
 {
+    using namespace TabCamposInterno;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath c;
@@ -1277,6 +1384,7 @@ void MenuAnadirCampo::paintEvent(QPaintEvent*)
 TabCampos::TabCampos(OperacionesCampos operaciones, QWidget* padre)
     : QWidget(padre), _op(std::move(operaciones))
 {
+    using namespace TabCamposInterno;
     setObjectName(u"tabCampos"_s);
     setStyleSheet(hojaEstilo());
     auto* fuera = new QVBoxLayout(this);
@@ -1345,11 +1453,13 @@ TabCampos::TabCampos(OperacionesCampos operaciones, QWidget* padre)
 
 TarjetaSeccion* TabCampos::tarjeta(const QString& idSeccion) const
 {
+    using namespace TabCamposInterno;
     return _tarjetas.value(idSeccion).data();
 }
 
 TarjetaElemento* TabCampos::tarjetaElemento(const QString& idElemento) const
 {
+    using namespace TabCamposInterno;
     for (const auto& t : _tarjetas)
         if (t)
             if (auto* e = t->tarjeta(idElemento))
@@ -1359,6 +1469,7 @@ TarjetaElemento* TabCampos::tarjetaElemento(const QString& idElemento) const
 
 void TabCampos::actualizar()
 {
+    using namespace TabCamposInterno;
     if (!_op.actual)
         return;
     const FormularioBuilderData& f = _op.actual();

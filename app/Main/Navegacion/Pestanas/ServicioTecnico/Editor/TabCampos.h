@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <optional>
+#include <tuple>
 
 class AsaArrastre;
 class ListaArrastrable;
@@ -23,6 +24,11 @@ class QPlainTextEdit;
 class QToolButton;
 class QVBoxLayout;
 class TabCampos;
+
+namespace TabCamposInterno {
+class CabeceraCampo;
+class CabeceraSeccion;
+} // namespace TabCamposInterno
 
 // Lo que la pestaña de campos pide al constructor: el formulario actual y sus operaciones.
 struct APP_EXPORT OperacionesCampos
@@ -68,8 +74,14 @@ protected:
 
 private:
     int altoControl() const;
+    int altoTitulo() const;
+    int medirAlto(int ancho) const;
 
     ElementoFormulario _el;
+    mutable int _anchoMedido = -1;
+    mutable int _altoMedido = 0;
+    mutable int _anchoTitulo = -1;
+    mutable int _altoTitulo = 0;
 };
 
 // Una tarjeta de campo: la cabecera (asa, icono, tipo y etiqueta, quién lo rellena, "Requerido", borrar y la
@@ -118,7 +130,6 @@ protected:
     void resizeEvent(QResizeEvent* evento) override;
 
 private:
-    class Cabecera;
     void _debounce();
     void _construirEditor(QVBoxLayout* cuerpo);
     void _buildRellenaPor(QVBoxLayout* cuerpo);
@@ -131,7 +142,9 @@ private:
     bool _colaborativo = false;
     bool _expandida = true;
     int _redibujos = 0;
-    Cabecera* _cabecera;
+    // Lo último que se pintó en la cabecera aparte de su texto.
+    std::optional<std::tuple<std::optional<IconoMaterial>, RellenaPor, bool, bool>> _vistoEnCabecera;
+    TabCamposInterno::CabeceraCampo* _cabecera;
     AsaArrastre* _asa;
     QWidget* _cuerpo;
     QWidget* _filaRellenaPor = nullptr;
@@ -182,12 +195,10 @@ protected:
     void paintEvent(QPaintEvent* evento) override;
 
 private:
-    class Cabecera;
-
     QPointer<TabCampos> _tab;
     QString _idSeccion;
     int _posicion = 0;
-    Cabecera* _cabecera;
+    TabCamposInterno::CabeceraSeccion* _cabecera;
     AsaArrastre* _asa;
     QLineEdit* _titulo;
     QLineEdit* _descripcion;

@@ -123,10 +123,9 @@ QString tipoDeFormato(const QByteArray& formato)
 
 } // namespace TabFormularioInterno
 
-using namespace TabFormularioInterno;
-
 QList<ChipResumenFormulario> chipsResumen(const FormularioBuilderData& f)
 {
+    using namespace TabFormularioInterno;
     int nCampos = 0;
     int nBloques = 0;
     for (const auto& s : f.secciones)
@@ -151,6 +150,7 @@ OpcionToggle::OpcionToggle(IconoMaterial icono, QString titulo, QString descripc
       _valor(valor), _activo(valor), _color(color), _alCambiar(std::move(alCambiar)), _extra(extra),
       _tinte(new Animacion(180ms, this))
 {
+    using namespace TabFormularioInterno;
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(_titulo);
     _tinte->setValor(_activo ? 1 : 0);
@@ -164,6 +164,7 @@ OpcionToggle::OpcionToggle(IconoMaterial icono, QString titulo, QString descripc
 
 void OpcionToggle::setValor(bool valor)
 {
+    using namespace TabFormularioInterno;
     if (valor == _valor)
         return;
     _valor = valor;
@@ -174,6 +175,7 @@ void OpcionToggle::setValor(bool valor)
 
 void OpcionToggle::pulsar()
 {
+    using namespace TabFormularioInterno;
     _activo = !_activo;
     _valor = _activo;
     _tinte->animarHasta(_activo ? 1 : 0);
@@ -184,24 +186,28 @@ void OpcionToggle::pulsar()
 
 QSize OpcionToggle::sizeHint() const
 {
+    using namespace TabFormularioInterno;
     const int extra = _extra && !_extra->isHidden() ? _extra->sizeHint().height() + 8 : 0;
     return {400, 68 + extra};
 }
 
 void OpcionToggle::resizeEvent(QResizeEvent*)
 {
+    using namespace TabFormularioInterno;
     if (_extra)
         _extra->setGeometry(64, 64, width() - 64 - 12, _extra->sizeHint().height());
 }
 
 void OpcionToggle::mouseReleaseEvent(QMouseEvent* e)
 {
+    using namespace TabFormularioInterno;
     if (e->button() == Qt::LeftButton && QRect(0, 0, width(), 64).contains(e->position().toPoint()))
         pulsar();
 }
 
 void OpcionToggle::paintEvent(QPaintEvent*)
 {
+    using namespace TabFormularioInterno;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const double t = _tinte->valorCurvado();
@@ -241,6 +247,7 @@ void OpcionToggle::paintEvent(QPaintEvent*)
 
 VistaPaginaPdf::VistaPaginaPdf(QWidget* padre) : QWidget(padre), _fundido(new Animacion(200ms, this))
 {
+    using namespace TabFormularioInterno;
     setObjectName(u"paginaPdf"_s);
     setFixedSize(ancho, 368);
     connect(_fundido, &Animacion::cambiado, this, [this] { update(); });
@@ -248,6 +255,7 @@ VistaPaginaPdf::VistaPaginaPdf(QWidget* padre) : QWidget(padre), _fundido(new An
 
 void VistaPaginaPdf::poner(const PdfEstiloConfig& estilo, const QString& nombreFormulario, const QImage& logo)
 {
+    using namespace TabFormularioInterno;
     const bool otroLogo = logo.cacheKey() != _logo.cacheKey();
     _estilo = estilo;
     _nombre = nombreFormulario;
@@ -261,11 +269,13 @@ void VistaPaginaPdf::poner(const PdfEstiloConfig& estilo, const QString& nombreF
 
 QString VistaPaginaPdf::tituloMostrado() const
 {
+    using namespace TabFormularioInterno;
     return _nombre.trimmed().isEmpty() ? u"Nombre del formulario"_s : _nombre;
 }
 
 void VistaPaginaPdf::paintEvent(QPaintEvent*)
 {
+    using namespace TabFormularioInterno;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -412,6 +422,7 @@ void VistaPaginaPdf::paintEvent(QPaintEvent*)
 EstiloPdfSection::EstiloPdfSection(TabFormulario* tab, QString formularioId, QWidget* padre)
     : QWidget(padre), _tab(tab), _formularioId(std::move(formularioId))
 {
+    using namespace TabFormularioInterno;
     setObjectName(u"pdf_estilo_"_s + _formularioId);
     setStyleSheet(hojaEntradas());
     const PdfEstiloConfig e = estilo() ? *estilo() : PdfEstiloConfig{};
@@ -530,6 +541,7 @@ EstiloPdfSection::EstiloPdfSection(TabFormulario* tab, QString formularioId, QWi
 
 PdfEstiloConfig* EstiloPdfSection::estilo() const
 {
+    using namespace TabFormularioInterno;
     if (!_tab)
         return nullptr;
     FormularioBuilderData& f = _tab->actual();
@@ -538,6 +550,7 @@ PdfEstiloConfig* EstiloPdfSection::estilo() const
 
 void EstiloPdfSection::repintar()
 {
+    using namespace TabFormularioInterno;
     const PdfEstiloConfig* s = estilo();
     if (!s)
         return;
@@ -548,6 +561,7 @@ void EstiloPdfSection::repintar()
 
 void EstiloPdfSection::_pintarLogo()
 {
+    using namespace TabFormularioInterno;
     const bool con = !_logo.isNull();
     _sinLogo->setVisible(!con);
     _conLogo->setVisible(con);
@@ -577,6 +591,7 @@ void EstiloPdfSection::_pintarLogo()
 
 void EstiloPdfSection::_seleccionarLogo()
 {
+    using namespace TabFormularioInterno;
     if (_subiendo || _dialogo)
         return;
     auto* dialogo = new QFileDialog(window(), u"Seleccionar imagen"_s);
@@ -599,6 +614,7 @@ void EstiloPdfSection::_seleccionarLogo()
 
 QCoro::Task<> EstiloPdfSection::_usarArchivo(QString ruta)
 {
+    using namespace TabFormularioInterno;
     if (_subiendo)
         co_return;
     QFile archivo(ruta);
@@ -665,6 +681,7 @@ QCoro::Task<> EstiloPdfSection::_usarArchivo(QString ruta)
 
 void EstiloPdfSection::_quitarLogo()
 {
+    using namespace TabFormularioInterno;
     _logo = {};
     if (auto* s = estilo())
         s->logoPath.clear();
@@ -677,6 +694,7 @@ void EstiloPdfSection::_quitarLogo()
 
 QCoro::Task<> EstiloPdfSection::_cargarLogoExistente()
 {
+    using namespace TabFormularioInterno;
     const PdfEstiloConfig* s = estilo();
     if (!s || s->logoPath.isEmpty() || !_tab || !_tab->entradas().repositorio)
         co_return;
@@ -708,6 +726,7 @@ QCoro::Task<> EstiloPdfSection::_cargarLogoExistente()
 
 void EstiloPdfSection::resizeEvent(QResizeEvent* evento)
 {
+    using namespace TabFormularioInterno;
     QWidget::resizeEvent(evento);
     const bool dos = width() > anchoEnDosColumnas;
     const auto dir = dos ? QBoxLayout::LeftToRight : QBoxLayout::BottomToTop;
@@ -719,10 +738,11 @@ void EstiloPdfSection::resizeEvent(QResizeEvent* evento)
 // La pestaña.
 
 // Los cinco chips del resumen, en líneas que se parten.
-class TabFormulario::Resumen : public QWidget
+namespace TabFormularioInterno {
+class ResumenFormulario : public QWidget
 {
 public:
-    explicit Resumen(QWidget* padre = nullptr) : QWidget(padre)
+    explicit ResumenFormulario(QWidget* padre = nullptr) : QWidget(padre)
     {
         setObjectName(u"resumenFormulario"_s);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -777,10 +797,12 @@ protected:
         }
     }
 };
+} // namespace TabFormularioInterno
 
 TabFormulario::TabFormulario(EntradasTabFormulario entradas, QWidget* padre)
     : QWidget(padre), _e(std::move(entradas))
 {
+    using namespace TabFormularioInterno;
     setObjectName(u"tabFormulario"_s);
     auto* fuera = new QVBoxLayout(this);
     fuera->setContentsMargins(0, 0, 0, 0);
@@ -847,7 +869,7 @@ TabFormulario::TabFormulario(EntradasTabFormulario entradas, QWidget* padre)
     // "Resumen".
     QVBoxLayout* enResumen = nullptr;
     auto* tResumen = tarjeta(u"Resumen"_s, enResumen, u"tarjetaResumen"_s);
-    _resumen = new Resumen;
+    _resumen = new ResumenFormulario;
     enResumen->addWidget(_resumen);
     _columna->addWidget(tResumen);
 
@@ -900,6 +922,7 @@ TabFormulario::TabFormulario(EntradasTabFormulario entradas, QWidget* padre)
 
 QStringList TabFormulario::textosResumen() const
 {
+    using namespace TabFormularioInterno;
     QStringList r;
     for (const auto& c : _resumen->_chips)
         r << c.texto;
@@ -908,6 +931,7 @@ QStringList TabFormulario::textosResumen() const
 
 QList<bool> TabFormulario::activosResumen() const
 {
+    using namespace TabFormularioInterno;
     QList<bool> r;
     for (const auto& c : _resumen->_chips)
         r << c.activo;
@@ -916,6 +940,7 @@ QList<bool> TabFormulario::activosResumen() const
 
 void TabFormulario::_ponerEstilo()
 {
+    using namespace TabFormularioInterno;
     const FormularioBuilderData& f = actual();
     const bool ver = f.generarPdfAlEnviar && isVisible();
     if (_estilo && (!ver || _estilo->formularioId() != f.id)) {
@@ -934,6 +959,7 @@ void TabFormulario::_ponerEstilo()
 
 void TabFormulario::actualizar()
 {
+    using namespace TabFormularioInterno;
     if (!_e.actual)
         return;
     const FormularioBuilderData& f = actual();
@@ -951,12 +977,14 @@ void TabFormulario::actualizar()
 
 void TabFormulario::showEvent(QShowEvent* evento)
 {
+    using namespace TabFormularioInterno;
     QWidget::showEvent(evento);
     actualizar();
 }
 
 void TabFormulario::hideEvent(QHideEvent* evento)
 {
+    using namespace TabFormularioInterno;
     QWidget::hideEvent(evento);
     // Otra pestaña o el constructor cerrado: la sección se descarta y se hará de nuevo al volver.
     if (_estilo && !isVisible()) {
@@ -967,6 +995,7 @@ void TabFormulario::hideEvent(QHideEvent* evento)
 
 void TabFormulario::resizeEvent(QResizeEvent* evento)
 {
+    using namespace TabFormularioInterno;
     QWidget::resizeEvent(evento);
     // El ancho de la tarjeta de cabecera: el de la pestaña menos los márgenes de la página.
     const int ancho = width() - 32;

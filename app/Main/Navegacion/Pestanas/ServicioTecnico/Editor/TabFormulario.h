@@ -30,6 +30,9 @@ class TabFormulario;
 namespace PiezasConstructor {
 class MuestrasColor;
 }
+namespace TabFormularioInterno {
+class ResumenFormulario;
+}
 
 // Lo que la pestaña del formulario recibe del constructor: sus controles de cabecera (desplegable, nombre y
 // botones, que el constructor mantiene), el formulario actual, el repositorio para el logo y `refrescar`.
@@ -200,12 +203,11 @@ protected:
     void resizeEvent(QResizeEvent* evento) override;
 
 private:
-    class Resumen;
     void _ponerEstilo();
 
     EntradasTabFormulario _e;
     QVBoxLayout* _columna;
-    Resumen* _resumen;
+    TabFormularioInterno::ResumenFormulario* _resumen;
     OpcionToggle* _opcionPdf;
     OpcionToggle* _opcionColaborativo;
     QWidget* _tarjetaCabecera;
