@@ -196,7 +196,7 @@ void MuestrasColor::paintEvent(QPaintEvent*)
                 _marca == Marca::anillo ? Tokens::conAlfa(_colores[i], 0.35) : Tokens::conAlfa(_acento, 0.3);
             for (int k = 3; k >= 1; --k) {
                 QColor h = halo;
-                h.setAlphaF(h.alphaF() / k);
+                h.setAlphaF(h.alphaF() / static_cast<float>(k));
                 p.setPen(Qt::NoPen);
                 p.setBrush(h);
                 p.drawEllipse(r.adjusted(-k, -k, k, k));

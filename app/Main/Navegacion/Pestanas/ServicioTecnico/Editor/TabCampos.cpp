@@ -334,17 +334,11 @@ QString VistaPreviaCampo::textoControl() const
 
 int VistaPreviaCampo::altoControl() const
 {
-    using namespace TabCamposInterno;
-    switch (_el.tipo) {
-    case ElementoTipo::descripcion:
+    if (_el.tipo == ElementoTipo::descripcion)
         return 76;
-    case ElementoTipo::firma:
+    if (_el.tipo == ElementoTipo::firma)
         return 80;
-    case ElementoTipo::switchCampo:
-        return 40;
-    default:
-        return 40;
-    }
+    return 40;
 }
 
 int VistaPreviaCampo::heightForWidth(int ancho) const
@@ -451,8 +445,9 @@ void VistaPreviaCampo::paintEvent(QPaintEvent*)
                         arriba ? 22 : caja.height());
         icono.pintar(p, ri, 18, apagado);
         p.setPen(apagado);
-        p.drawText(caja.adjusted(36, arriba ? 8 : 0, -8, 0),
-                   (arriba ? Qt::AlignTop : Qt::AlignVCenter) | Qt::AlignLeft, textoControl());
+        const int alineacion = arriba ? static_cast<int>(Qt::AlignTop | Qt::AlignLeft)
+                                      : static_cast<int>(Qt::AlignVCenter | Qt::AlignLeft);
+        p.drawText(caja.adjusted(36, arriba ? 8 : 0, -8, 0), alineacion, textoControl());
     };
     switch (_el.tipo) {
     case ElementoTipo::texto:
