@@ -19,6 +19,7 @@
 #include "Main/Navegacion/Pestanas/ServicioTecnico/Editor/TabCampos.h"
 #include "Main/Navegacion/Pestanas/ServicioTecnico/Editor/TabFormulario.h"
 #include "Main/Navegacion/Pestanas/ServicioTecnico/EnvioFormulario.h"
+#include "Main/Navegacion/Pestanas/ServicioTecnico/Recividos-Enviados/FormulariosPendientesRepositorio.h"
 #include "Plataforma/Toolkit/Navegador.h"
 
 #include <QAbstractButton>
@@ -28,6 +29,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPdfDocument>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -641,6 +643,71 @@ TEST_F(Campos, ElLogoSeSubeYElAnteriorSeBorra)
     EXPECT_EQ(columna("SELECT estructura -> 'pdf_estilo' ->> 'logo_path' FROM public.formularios_builder"),
               "");
     ASSERT_TRUE(esperarQue([&] { return objetos().isEmpty(); }));
+}
+
+// El PDF que hace el servidor local de una respuesta del formulario guardado lleva los colores, los textos y
+// el logo elegidos en la pestaña.
+TEST_F(Campos, ElPdfUsaElEstiloGuardado)
+{
+    sembrar();
+    BaseDatosPrueba::instancia().ejecutar(
+        "UPDATE public.formularios_builder SET generar_pdf_al_enviar = true WHERE id = 'f'");
+    QTemporaryDir dir;
+    auto* p = montar(QSize(1100, 900), 0);
+    EstiloPdfSection* e = p->tabFormulario()->estiloPdf();
+    ASSERT_TRUE(e);
+    QTest::mouseClick(e->paletaCabecera(), Qt::LeftButton, Qt::NoModifier,
+                      e->paletaCabecera()->rectMuestra(1).center());
+    QTest::mouseClick(e->paletaSeccion(), Qt::LeftButton, Qt::NoModifier,
+                      e->paletaSeccion()->rectMuestra(2).center());
+    e->empresaCtrl()->setText(u"Frío Norte"_s);
+    e->pieCtrl()->setText(u"Servicio oficial 24 h"_s);
+    QImage logo(200, 80, QImage::Format_RGB32);
+    logo.fill(0xFFE65100);
+    QByteArray png;
+    QBuffer b(&png);
+    b.open(QIODevice::WriteOnly);
+    logo.save(&b, "PNG");
+    esperar(e->_usarArchivo(escribir(dir, u"logo.png"_s, png)));
+    ASSERT_EQ(p->_actual().pdfEstilo.logoPath, u"logos/f/logo.png"_s);
+    esperar(p->guardar());
+    ASSERT_FALSE(p->hayCambiosSinGuardar());
+
+    FormulariosPendientesRepositorio repositorio(admin.get());
+    const std::string id = BaseDatosPrueba::instancia().consultar(
+        "INSERT INTO public.formularios_respuestas (formulario_id, formulario_nombre, generar_pdf_al_enviar, "
+        "created_by, estado_envio, respuestas) VALUES ('f', 'Visita', true, $1, 'pendiente', "
+        "'{\"e1\": {\"campo_id\": \"e1\", \"tipo\": \"texto\", \"valor\": \"Caldera 3\"}}'::jsonb) "
+        "RETURNING id",
+        {repositorio.usuarioId().toStdString()})[0][0];
+    const auto procesado =
+        esperar(repositorio.llamarFuncion(u"procesar-formulario"_s, json{{"respuesta_id", id}}));
+    ASSERT_TRUE(procesado.ok()) << procesado.error().texto().toStdString();
+    const std::string ruta =
+        columna("SELECT pdf_path FROM public.formularios_respuestas WHERE id = $1", {id});
+    const QString destino = dir.filePath(u"r.pdf"_s);
+    ASSERT_TRUE(esperar(repositorio.descargarPdf(QString::fromStdString(ruta), destino)).ok());
+    QPdfDocument pdf;
+    ASSERT_EQ(pdf.load(destino), QPdfDocument::Error::None);
+    const QString texto = pdf.getAllText(0).text();
+    for (const QString& t : {u"FRÍO NORTE"_s, u"Servicio oficial 24 h"_s, u"Caldera 3"_s})
+        EXPECT_TRUE(texto.contains(t)) << t.toStdString();
+    // La cabecera en el azul elegido, el logo naranja en ella y los títulos de sección en verde.
+    const QImage pagina = pdf.render(0, QSize(595, 842));
+    const auto cuantos = [&](QRgb color, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < pagina.width(); ++x) {
+                const QRgb c = pagina.pixel(x, y);
+                n += std::abs(qRed(c) - qRed(color)) < 24 && std::abs(qGreen(c) - qGreen(color)) < 24 &&
+                     std::abs(qBlue(c) - qBlue(color)) < 24;
+            }
+        return n;
+    };
+    EXPECT_GT(cuantos(0xFF1565C0, 0, 100), 20000);
+    EXPECT_GT(cuantos(0xFFE65100, 0, 120), 1000);
+    EXPECT_GT(cuantos(0xFF2E7D32, 100, 842), 20);
+    ventana.reset();
 }
 
 } // namespace ConstructorCamposPrueba
