@@ -228,6 +228,24 @@ TEST_F(ConstructorCamposRecorrido, CamposArrastreYEstiloDelPdf)
     EXPECT_EQ(seccion->tarjeta(texto->idElemento())->entradaEtiqueta()->text(), u"Equipo revisado"_s);
     comprobarFotograma(u"tras_arrastre"_s);
 
+    // Los demás tipos, para ver la vista previa de cada uno.
+    for (const ElementoTipo tipo :
+         {ElementoTipo::descripcion, ElementoTipo::fecha, ElementoTipo::hora, ElementoTipo::archivo,
+          ElementoTipo::telefono, ElementoTipo::bloqueInformativo, ElementoTipo::firma}) {
+        aLaVista(seccion->botonAnadirCampo());
+        clic(seccion->botonAnadirCampo());
+        ASSERT_TRUE(esperarQue([&] { return menuAbierto() != nullptr; }));
+        avanzar(100ms);
+        clic(menuAbierto()->entrada(tipo));
+        asentar();
+    }
+    ASSERT_EQ(c->_actual().secciones.last().elementos.size(), 10);
+    EXPECT_EQ(seccion->textoCuenta(), u"10 campos"_s);
+    for (const int i : {3, 6, 8}) {
+        aLaVista(seccion->tarjeta(c->_actual().secciones.last().elementos.at(i).id));
+        captura(u"tipos_"_s + QString::number(i));
+    }
+
     // "Formulario": el PDF encendido, sus colores, sus textos y un logo.
     clic(pestanas, pestanas->tabRect(0).center());
     asentar();

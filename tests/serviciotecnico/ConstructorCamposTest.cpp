@@ -224,6 +224,18 @@ TEST_F(Campos, SoloElAsaArrastra)
     EXPECT_EQ(idsCampos(p->_actual().secciones.first()), (QStringList{u"e2"_s, u"e3"_s, u"e1"_s}));
     EXPECT_EQ(s->tarjeta(u"e1"_s), uno) << "la misma tarjeta, con su estado";
     EXPECT_GT(uno->y(), tres->y());
+    // Las secciones igual: la primera, por su asa, bajo la segunda.
+    p->agregarSeccion();
+    procesar();
+    const QString otra = p->_actual().secciones.last().id;
+    TarjetaSeccion* segunda = p->tabCampos()->tarjeta(otra);
+    const QPoint centroSeccion(s->asa()->width() / 2, s->asa()->height() / 2);
+    arrastrar(s->asa(), centroSeccion, segunda->mapToGlobal(QPoint(40, segunda->height() - 4)));
+    ASSERT_EQ(p->_actual().secciones.size(), 2);
+    EXPECT_EQ(p->_actual().secciones[0].id, otra);
+    EXPECT_EQ(p->_actual().secciones[1].id, u"s"_s);
+    EXPECT_EQ(p->tabCampos()->tarjeta(u"s"_s), s);
+    EXPECT_EQ(s->textoPosicion(), u"Sección 2"_s);
 }
 
 // Lo escrito en una tarjeta sigue a su campo tras reordenar; el modelo cambia con cada tecla.
