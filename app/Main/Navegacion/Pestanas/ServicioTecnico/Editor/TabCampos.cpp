@@ -362,7 +362,9 @@ int VistaPreviaCampo::medirAlto(int ancho) const
             h += 6 + altoTexto(ayuda(), Tokens::fuente(13), util);
         return h + 12 + 8;
     }
-    int h = 4 + altoTexto(titulo() + u" (opcional)"_s, Tokens::fuente(14, 600), ancho - 8);
+    int h =
+        4 + (ancho == width() ? altoTitulo()
+                              : altoTexto(titulo() + u" (opcional)"_s, Tokens::fuente(14, 600), ancho - 8));
     if (!ayuda().isEmpty())
         h += 4 + altoTexto(ayuda(), Tokens::fuente(12), ancho - 8);
     return h + 8 + altoControl() + 4;
@@ -381,7 +383,7 @@ QSize VistaPreviaCampo::minimumSizeHint() const
     return {60, heightForWidth(width() > 0 ? width() : 400)};
 }
 
-void VistaPreviaCampo::paintEvent(QPaintEvent*)
+void VistaPreviaCampo::paintEvent(QPaintEvent* evento)
 {
     using namespace TabCamposInterno;
     QPainter p(this);
@@ -413,7 +415,7 @@ void VistaPreviaCampo::paintEvent(QPaintEvent*)
     p.setFont(Tokens::fuente(14, 600));
     p.setPen(QColor::fromRgba(T::titulo));
     const QString t = titulo() + (_el.obligatorio ? u" *"_s : QString());
-    const int hT = altoTexto(t + (_el.obligatorio ? QString() : u" (opcional)"_s), p.font(), ancho - 8);
+    const int hT = altoTitulo();
     QRect rt(0, y, ancho - 8, hT);
     p.drawText(rt, Qt::TextWordWrap, t);
     if (!_el.obligatorio) {
@@ -424,6 +426,9 @@ void VistaPreviaCampo::paintEvent(QPaintEvent*)
             p.drawText(QRect(wt, y, ancho - wt, hT), Qt::AlignVCenter | Qt::AlignLeft, u"(opcional)"_s);
     }
     y += hT;
+    // Al escribir la etiqueta solo se repinta la línea del título: lo de debajo no se mide ni se dibuja.
+    if (evento->rect().bottom() < y)
+        return;
     if (!ayuda().isEmpty()) {
         p.setFont(Tokens::fuente(12));
         p.setPen(QColor::fromRgba(T::texto));
