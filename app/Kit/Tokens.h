@@ -399,6 +399,16 @@ inline constexpr QRgb bordeSoltar = (rojoMarca & 0x00FFFFFFu) | 0x59000000u;
 inline constexpr QRgb celdaSeleccionada = (rojoMarca & 0x00FFFFFFu) | 0x14000000u;
 inline constexpr QRgb fondoAvisoExito = 0x1E63A830; // verdeExito translúcido
 
+// Los tipos de campo del constructor de formularios y los chips apagados de su resumen.
+inline constexpr QRgb cianTipo = 0xFF06B6D4;
+inline constexpr QRgb indigoTipo = 0xFF4338CA;
+inline constexpr QRgb ambarTipo = 0xFFD97706;
+inline constexpr QRgb rosaTipo = 0xFFEC4899;
+inline constexpr QRgb marronTipo = 0xFF8B5E3C;
+inline constexpr QRgb oroTipo = 0xFFFFD700;
+inline constexpr QRgb fondoChipApagado = 0xFFF1F5F9;
+inline constexpr QRgb textoChipApagado = 0xFF94A3B8;
+
 // ─── Alfa, mezcla y hojas de estilo ────────────────────────────────────────────────────────────
 
 // `color` con el alfa dado (0..1). Para un alfa de 8 bits n, n / 255.0 da el mismo color que

@@ -30,6 +30,7 @@ add_executable(pruebas_recorridos
   ${CMAKE_CURRENT_LIST_DIR}/CaminoPrincipalTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EditorAlarmaRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EscrituraDiagramaRecorridoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ConstructorCamposRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ConstructorRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ControlesVisiblesRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExportarRecorridoTest.cpp

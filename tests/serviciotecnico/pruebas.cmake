@@ -13,6 +13,7 @@ velmora_test(pruebas_formato_formularios
 velmora_test(pruebas_servicio_tecnico
   BorradoresFormularioTest.cpp
   CampoFirmaTest.cpp
+  ConstructorCamposTest.cpp
   ConstructorFormulariosTest.cpp
   EnvioFormularioTest.cpp
   FormularioDinamicoTest.cpp

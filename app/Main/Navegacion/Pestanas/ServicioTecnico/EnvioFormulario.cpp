@@ -1,11 +1,11 @@
 #include "EnvioFormulario.h"
 
+#include "Editor/RutasObjeto.h"
 #include "FormularioDinamico.h"
 
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Backend/CuboAlmacenamiento.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 
 #include <memory>
@@ -83,25 +83,12 @@ QString contentType(const QString& extension)
 
 QString tramoRuta(const QString& id)
 {
-    const auto valido = [](QChar c) {
-        return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'-';
-    };
-    if (!id.isEmpty() && std::all_of(id.cbegin(), id.cend(), valido))
-        return id;
-    QString tramo;
-    for (const QChar c : id.toLower())
-        tramo += valido(c) ? c : u'-';
-    const QByteArray huella = QCryptographicHash::hash(id.toUtf8(), QCryptographicHash::Sha1).toHex().left(8);
-    return tramo + u'-' + QString::fromLatin1(huella);
+    return RutasObjeto::tramo(id);
 }
 
 QString extensionRuta(const QString& extension)
 {
-    QString limpia;
-    for (const QChar c : extension.toLower())
-        if ((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9'))
-            limpia += c;
-    return limpia.isEmpty() ? QString() : u'.' + limpia;
+    return RutasObjeto::extension(extension);
 }
 
 QString rutaArchivo(const QString& formularioId, const QString& respuestaId, const QString& campoId,

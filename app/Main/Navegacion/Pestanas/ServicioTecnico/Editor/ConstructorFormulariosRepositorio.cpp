@@ -4,6 +4,7 @@
 
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Backend/ConsultaTabla.h"
+#include "Plataforma/Backend/CuboAlmacenamiento.h"
 
 #include <QRegularExpression>
 
@@ -336,4 +337,43 @@ QCoro::Task<ResultadoBackend<Nada>> ConstructorFormulariosRepositorio::borrarDes
     if (!vivo)
         co_return cerrado();
     co_return unaFila(r);
+}
+
+QCoro::Task<ResultadoBackend<Nada>>
+ConstructorFormulariosRepositorio::subirLogo(QString ruta, QByteArray bytes, QString tipoContenido)
+{
+    QPointer<ClienteBackend> cliente = _cliente;
+    if (!cliente)
+        co_return ErrorBackend::deRed(QStringLiteral("cliente destruido"));
+    CuboAlmacenamiento::OpcionesSubida opciones;
+    opciones.tipoContenido = tipoContenido;
+    opciones.cacheSegundos = 3600;
+    opciones.sobrescribir = true;
+    const CuboAlmacenamiento cubo = cliente->cubo(QStringLiteral("formulario_adjuntos"));
+    const auto r = co_await cubo.subir(ruta, bytes, opciones);
+    if (!r.ok())
+        co_return r.error();
+    co_return Nada{};
+}
+
+QCoro::Task<ResultadoBackend<QByteArray>> ConstructorFormulariosRepositorio::descargarLogo(QString ruta)
+{
+    QPointer<ClienteBackend> cliente = _cliente;
+    if (!cliente)
+        co_return ErrorBackend::deRed(QStringLiteral("cliente destruido"));
+    const CuboAlmacenamiento cubo = cliente->cubo(QStringLiteral("formulario_adjuntos"));
+    co_return co_await cubo.descargar(ruta);
+}
+
+QCoro::Task<ResultadoBackend<Nada>> ConstructorFormulariosRepositorio::borrarLogo(QString ruta)
+{
+    QPointer<ClienteBackend> cliente = _cliente;
+    if (!cliente)
+        co_return ErrorBackend::deRed(QStringLiteral("cliente destruido"));
+    const CuboAlmacenamiento cubo = cliente->cubo(QStringLiteral("formulario_adjuntos"));
+    const QStringList rutas{ruta};
+    const auto r = co_await cubo.borrar(rutas);
+    if (!r.ok())
+        co_return r.error();
+    co_return Nada{};
 }

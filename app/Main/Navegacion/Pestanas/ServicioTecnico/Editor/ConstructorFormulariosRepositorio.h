@@ -80,6 +80,12 @@ public:
     QCoro::Task<ResultadoBackend<Nada>> cambiarActivo(QString formulario, QString email, bool activo);
     QCoro::Task<ResultadoBackend<Nada>> borrarDestinatario(QString formulario, QString email);
 
+    // El logo del PDF de un formulario en el cubo "formulario_adjuntos": subirlo (sobrescribiendo, caché
+    // "3600"), leerlo y borrarlo.
+    QCoro::Task<ResultadoBackend<Nada>> subirLogo(QString ruta, QByteArray bytes, QString tipoContenido);
+    QCoro::Task<ResultadoBackend<QByteArray>> descargarLogo(QString ruta);
+    QCoro::Task<ResultadoBackend<Nada>> borrarLogo(QString ruta);
+
 private:
     QCoro::Task<ConflictoGuardado> conflicto(QString formulario);
 

@@ -1,11 +1,14 @@
 #include "SistemaDeEnviosScreen.h"
 
+#include "TabCampos.h"
 #include "TabDestinatarios.h"
+#include "TabFormulario.h"
 #include "TokensConstructor.h"
 
 #include "Kit/Dialogos/PreguntasEditor.h"
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Rejilla/GridReordenable.h"
+#include "Main/Navegacion/Pestanas/ServicioTecnico/Editor/RutasObjeto.h"
 #include "Main/Navegacion/Pestanas/ServicioTecnico/Iconos/IconosMaterialNombrados.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Toolkit/Dialogos.h"
@@ -722,6 +725,12 @@ QCoro::Task<> SistemaDeEnviosScreen::guardar()
         qCDebug(registroConstructor).noquote() << u"GUARDADO RECHAZADO: "_s + formulario.id;
         _snackError(mensajeConflicto(*r.conflicto));
     } else {
+        // El logo que el formulario guardado ya no nombra se borra del cubo (solo uno de su carpeta de
+        // logos).
+        const QString logoAnterior = _guardados.value(formulario.id).pdfEstilo.logoPath;
+        if (!logoAnterior.isEmpty() && logoAnterior != formulario.pdfEstilo.logoPath &&
+            logoAnterior.startsWith(u"logos/"_s + RutasObjeto::tramo(formulario.id) + u'/'))
+            _borrarLogo(logoAnterior);
         for (auto& f : _formularios)
             if (f.id == formulario.id) {
                 f.nombre = nombre;
@@ -733,6 +742,17 @@ QCoro::Task<> SistemaDeEnviosScreen::guardar()
     }
     _guardando = false;
     reconstruir();
+}
+
+QCoro::Task<> SistemaDeEnviosScreen::_borrarLogo(QString ruta)
+{
+    QPointer<ConstructorFormulariosRepositorio> repositorio = _repositorio;
+    if (!repositorio)
+        co_return;
+    const auto r = co_await repositorio->borrarLogo(ruta);
+    if (!r.ok())
+        qCDebug(registroConstructor).noquote()
+            << u"Aviso: no se pudo borrar el logo anterior: "_s + r.error().texto();
 }
 
 void SistemaDeEnviosScreen::cambiarNombre(const QString& texto)
@@ -1100,39 +1120,45 @@ void SistemaDeEnviosScreen::construir(const MarcoCampo& marco)
     columna->addWidget(franja);
 
     _paginas = new QStackedWidget;
-    // La pestaña del formulario: hasta que llegue su página completa, lo que elige, nombra, crea, guarda y
-    // borra el formulario actual.
-    auto* paginaFormulario = new QWidget;
-    paginaFormulario->setObjectName(u"paginaFormulario"_s);
-    auto* enFormulario = new QVBoxLayout(paginaFormulario);
-    enFormulario->setContentsMargins(16, 16, 16, 16);
-    enFormulario->setSpacing(12);
-    auto* filaSuperior = new QHBoxLayout;
+    // La pestaña del formulario: el desplegable, el nombre y los botones son del constructor, que los
+    // mantiene.
     _desplegable = new QComboBox;
     _desplegable->setObjectName(u"desplegableFormularios"_s);
     _desplegable->setMinimumHeight(40);
-    filaSuperior->addWidget(_desplegable, 1);
     _botonNuevo = boton(u"Nuevo"_s, u"botonNuevoFormulario"_s, false);
     _botonGuardar = boton(u"Guardar"_s, u"botonGuardarFormulario"_s, true);
     _botonEliminar = boton(u"Eliminar"_s, u"botonEliminarFormulario"_s, false);
-    filaSuperior->addWidget(_botonNuevo);
-    filaSuperior->addWidget(_botonEliminar);
-    filaSuperior->addWidget(_botonGuardar);
-    enFormulario->addLayout(filaSuperior);
-    auto* etiquetaNombre = new QLabel(u"Nombre del formulario"_s);
-    etiquetaNombre->setStyleSheet(u"color: "_s + Tokens::css(T::texto) + u";"_s);
-    enFormulario->addWidget(etiquetaNombre);
     _nombreCtrl->setObjectName(u"nombreFormulario"_s);
     _nombreCtrl->setMinimumHeight(40);
     _nombreCtrl->setStyleSheet(u"QLineEdit { background: "_s + Tokens::css(T::blanco) +
                                u"; border: 1px solid "_s + Tokens::css(T::bordeControl) +
                                u"; border-radius: 10px; padding: 0 10px; }"_s);
-    enFormulario->addWidget(_nombreCtrl);
-    enFormulario->addStretch(1);
-    _paginas->addWidget(paginaFormulario);
-    auto* paginaCampos = new QWidget;
-    paginaCampos->setObjectName(u"paginaCampos"_s);
-    _paginas->addWidget(paginaCampos);
+    _tabFormulario = new TabFormulario(EntradasTabFormulario{
+        .desplegable = _desplegable,
+        .nombreCtrl = _nombreCtrl,
+        .guardar = _botonGuardar,
+        .nuevo = _botonNuevo,
+        .eliminar = _botonEliminar,
+        .actual = [this]() -> FormularioBuilderData& { return _actual(); },
+        .refrescar = [this] { refrescar(); },
+        .repositorio = _repositorio,
+    });
+    _paginas->addWidget(_tabFormulario);
+    _tabCampos = new TabCampos(OperacionesCampos{
+        .actual = [this]() -> FormularioBuilderData& { return _actual(); },
+        .agregarSeccion = [this] { agregarSeccion(); },
+        .eliminarSeccion = [this](const QString& s) { eliminarSeccion(s); },
+        .reordenarSecciones = [this](int a, int n) { reordenarSecciones(a, n); },
+        .agregarElemento = [this](const QString& s, ElementoTipo t) { agregarElemento(s, t); },
+        .eliminarElemento = [this](const QString& s, const QString& e) { eliminarElemento(s, e); },
+        .reordenarElementos = [this](const QString& s, int a, int n) { reordenarElementos(s, a, n); },
+        .selectorIcono =
+            [this](std::optional<IconoMaterial> inicial, std::function<void(IconoMaterial)> onSel) {
+                selectorIcono(inicial, std::move(onSel));
+            },
+        .refrescar = [this] { refrescar(); },
+    });
+    _paginas->addWidget(_tabCampos);
     constexpr IconoMaterial iconoCorreo{0xe0be};
     const QString etiquetaCorreo = u"Añadir correo destinatario"_s;
     QWidget* campoAnadir = marco ? marco(_nuevoCorreoCtrl, etiquetaCorreo, iconoCorreo) : nullptr;
@@ -1166,8 +1192,21 @@ void SistemaDeEnviosScreen::construir(const MarcoCampo& marco)
 void SistemaDeEnviosScreen::reconstruir()
 {
     const int campos = _totalCampos();
-    _pildoraCampos->setText(QString::number(campos));
-    _pildoraCorreos->setText(QString::number(_correos.size()));
+    // Una píldora que cambia de ancho (9 → 10) vuelve a ponerse en su pestaña: la barra solo mide sus
+    // botones al ponerlos.
+    const auto ponerPildora = [this](int pestana, QLabel* pildora, const QString& texto) {
+        if (pildora->text() == texto)
+            return;
+        const QSize antes = pildora->sizeHint();
+        pildora->setText(texto);
+        if (pildora->sizeHint() != antes) {
+            pildora->resize(pildora->sizeHint());
+            _barra->setTabButton(pestana, QTabBar::RightSide, nullptr);
+            _barra->setTabButton(pestana, QTabBar::RightSide, pildora);
+        }
+    };
+    ponerPildora(1, _pildoraCampos, QString::number(campos));
+    ponerPildora(2, _pildoraCorreos, QString::number(_correos.size()));
     _pildoraCorreos->setVisible(!_correos.isEmpty());
     {
         const QSignalBlocker bloqueo(_desplegable);
@@ -1190,6 +1229,8 @@ void SistemaDeEnviosScreen::reconstruir()
     _botonEliminar->setEnabled(!_guardando);
     _botonGuardar->setEnabled(!_guardando);
     _botonGuardar->setText(_guardando ? u"Guardando…"_s : u"Guardar"_s);
+    _tabFormulario->actualizar();
+    _tabCampos->actualizar();
     _tabDestinatarios->actualizar(DatosDestinatarios{.correos = _correos,
                                                      .activos = _correosActivos,
                                                      .eliminando = _correosEliminando,

@@ -25,6 +25,8 @@ class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class QTabBar;
+class TabCampos;
+class TabFormulario;
 class TabDestinatarios;
 
 // La hoja de reordenar: una tarjeta por formulario (posición, nombre, asa) que se arrastra en su propia copia
@@ -98,6 +100,8 @@ public:
     QLineEdit* edicionCorreoCtrl() const { return _edicionCorreoCtrl; }
     QTabBar* barraPestanas() const { return _barra; }
     TabDestinatarios* tabDestinatarios() const { return _tabDestinatarios; }
+    TabCampos* tabCampos() const { return _tabCampos; }
+    TabFormulario* tabFormulario() const { return _tabFormulario; }
     // Los elementos del desplegable (id y nombre visible), en el orden de la lista, guardados por sus ids.
     const QList<std::pair<QString, QString>>& _ddItems();
     // Si algún formulario de la memoria difiere de lo que se cargó o se guardó (uno nuevo, de cómo se creó).
@@ -147,6 +151,7 @@ protected:
 private:
     QCoro::Task<> _cargarFormularios();
     QCoro::Task<> _cargarCorreos();
+    QCoro::Task<> _borrarLogo(QString ruta);
     void _resetCorreos();
     void _snackOk(const QString& texto);
     void _snackError(const QString& texto);
@@ -189,4 +194,6 @@ private:
     QPushButton* _botonGuardar;
     QPushButton* _botonEliminar;
     TabDestinatarios* _tabDestinatarios;
+    TabCampos* _tabCampos;
+    TabFormulario* _tabFormulario;
 };
