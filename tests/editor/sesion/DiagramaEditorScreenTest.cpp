@@ -83,7 +83,9 @@ TEST_F(PaginaEditor, LosRepositoriosRecibidosSonDeLaPaginaYSinNavegadorNoQuedanS
     }
     pantalla()->cerrar(false);
     ASSERT_TRUE(esperarA([&r] { return r->terminada; }));
+    // El navegador borra la página quitada con deleteLater, que las vueltas de la espera no atienden solas.
     ASSERT_TRUE(esperarA([&recibidos] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return std::none_of(recibidos.begin(), recibidos.end(),
                             [](const QPointer<QObject>& o) { return !o.isNull(); });
     }));
