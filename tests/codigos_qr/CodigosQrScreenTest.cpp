@@ -7,6 +7,7 @@
 // sola escritura.
 
 #include "ApoyoBackend.h"
+#include "UtilWidgets.h"
 
 #include "Kit/Marco/AtajosBus.h"
 #include "Kit/Marco/SnackBarUtils.h"
@@ -153,6 +154,8 @@ TEST_F(PestanaQr, PrimeraVezAunqueQuedeBusqueda)
     CodigosQrScreen* p = montar(cliente.get());
     EXPECT_EQ(p->estado(), CodigosQrScreen::Estado::PrimeraVez);
     EXPECT_TRUE(ventana->findChild<QWidget*>(u"crearPrimerQr"_s));
+    // El texto entero, también su última línea (la captura comprueba que nada quede cortado).
+    UtilWidgets::capturar(ventana.get());
     p->busqueda()->setText(u"algo"_s);
     EXPECT_EQ(p->estado(), CodigosQrScreen::Estado::PrimeraVez);
     EXPECT_FALSE(p->findChild<QWidget*>(u"cabeceraCodigosQr"_s)->isVisible());

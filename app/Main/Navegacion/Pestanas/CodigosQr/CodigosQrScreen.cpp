@@ -549,7 +549,13 @@ QWidget* CodigosQrScreen::_mensaje(IconoMaterial icono, const QString& titulo, c
         col->addSpacing(6);
         col->addWidget(boton, 0, Qt::AlignHCenter);
     }
-    fuera->addWidget(bloque, 0, Qt::AlignHCenter);
+    // Centrado entre dos muelles y no con una alineación: alineado, el bloque recibe el ancho que pide y no
+    // el alto que su texto partido necesita a ese ancho, y la última línea quedaba cortada.
+    auto* fila = new QHBoxLayout;
+    fila->addStretch(1);
+    fila->addWidget(bloque, 100);
+    fila->addStretch(1);
+    fuera->addLayout(fila);
     fuera->addStretch(2);
     return caja;
 }

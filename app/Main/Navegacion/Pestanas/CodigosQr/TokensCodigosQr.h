@@ -56,5 +56,5 @@ inline constexpr IconoMaterial iconoActivar{0xe037};
 inline constexpr IconoMaterial iconoDescargar{0xf090};
 inline constexpr IconoMaterial iconoCopiar{0xe14d};
 inline constexpr IconoMaterial iconoPersonas{0xe7fb};
-inline constexpr IconoMaterial iconoArchivoZip{0xeb6b};
+inline constexpr IconoMaterial iconoArchivoZip{0xeb2c};
 } // namespace TokensCodigosQr
