@@ -1,5 +1,6 @@
 #include "DialogosGruposQr.h"
 
+#include "BotonRedondoQr.h"
 #include "TokensCodigosQr.h"
 
 #include "Kit/Dialogos/MarcoDialogoEditor.h"
@@ -35,35 +36,6 @@ void filasDe(const ArbolGruposQr& arbol, std::optional<qint64> sitio, int profun
     }
 }
 
-// Un botón redondo con un icono y su nota.
-class BotonIcono final : public QAbstractButton
-{
-public:
-    BotonIcono(IconoMaterial icono, QString nota, QWidget* padre) : QAbstractButton(padre), _icono(icono)
-    {
-        setToolTip(nota);
-        setCursor(Qt::PointingHandCursor);
-        setFixedSize(32, 32);
-        setAttribute(Qt::WA_Hover);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        if (underMouse()) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor::fromRgba(Tokens::veloEncima));
-            p.drawEllipse(rect());
-        }
-        _icono.pintar(p, rect(), 20, QColor::fromRgba(TokensCodigosQr::acento));
-    }
-
-private:
-    IconoMaterial _icono;
-};
-
 // Una fila: sangría por profundidad, icono, nombre (y "Está aquí" en el sitio actual) y el botón de crear.
 class FilaElegir final : public QWidget
 {
@@ -98,8 +70,8 @@ public:
             textos->addWidget(nota);
         }
         capa->addLayout(textos, 1);
-        auto* nuevo = new BotonIcono(TokensCodigosQr::iconoNuevaCarpeta,
-                                     fila.grupo ? u"Nuevo subgrupo aquí"_s : u"Nuevo grupo"_s, this);
+        auto* nuevo = new BotonRedondoQr(TokensCodigosQr::iconoNuevaCarpeta, TokensCodigosQr::acento,
+                                         fila.grupo ? u"Nuevo subgrupo aquí"_s : u"Nuevo grupo"_s, this);
         nuevo->setObjectName(u"nuevoEnFilaGrupoQr"_s);
         connect(nuevo, &QAbstractButton::clicked, this, std::move(alNuevo));
         capa->addWidget(nuevo);

@@ -1,5 +1,6 @@
 #include "TarjetasCodigosQr.h"
 
+#include "BotonRedondoQr.h"
 #include "RegistrosQr.h"
 #include "TokensCodigosQr.h"
 #include "VistaQr.h"
@@ -108,33 +109,6 @@ double pintarRuta(QPainter& p, const QString& texto, QPointF origen, double anch
                visible);
     return origen.y() + 22;
 }
-
-// El botón "Más" de puntos verticales.
-class BotonMas final : public QAbstractButton
-{
-public:
-    explicit BotonMas(QWidget* padre) : QAbstractButton(padre)
-    {
-        setObjectName(u"masAzulejoQr"_s);
-        setToolTip(u"Más"_s);
-        setCursor(Qt::PointingHandCursor);
-        setFixedSize(32, 32);
-        setAttribute(Qt::WA_Hover);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        if (underMouse()) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor::fromRgba(Tokens::veloEncima));
-            p.drawEllipse(rect());
-        }
-        Iconos::masVertical.pintar(p, rect(), 20, QColor::fromRgba(Tokens::iconoSecundario));
-    }
-};
 
 } // namespace TarjetasCodigosQrInterno
 
@@ -255,8 +229,10 @@ QList<EntradaMenuQr> menuGrupo(const GrupoQr& grupo, const QList<CodigoQr>& codi
 
 AzulejoQr::AzulejoQr(std::function<void()> alPulsar, Menu alMenu, QWidget* padre)
     : QWidget(padre), _hover(new Animacion(200ms, this)), _alPulsar(std::move(alPulsar)),
-      _alMenu(std::move(alMenu)), _mas(new TarjetasCodigosQrInterno::BotonMas(this))
+      _alMenu(std::move(alMenu)),
+      _mas(new BotonRedondoQr(Iconos::masVertical, Tokens::iconoSecundario, u"Más"_s, this))
 {
+    _mas->setObjectName(u"masAzulejoQr"_s);
     setAttribute(Qt::WA_Hover);
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
