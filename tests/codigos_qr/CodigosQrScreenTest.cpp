@@ -202,6 +202,32 @@ TEST_F(PestanaQr, GrupoVacioYBusquedaSinResultados)
     EXPECT_EQ(p->botonNuevoGrupo()->text(), u"Nuevo subgrupo"_s);
 }
 
+// Volver (el botón de atrás del ratón) dentro de un grupo sube al padre, luego arriba; arriba la petición
+// sigue hacia fuera.
+TEST_F(PestanaQr, VolverSubeUnNivelYArribaSigueHaciaFuera)
+{
+    const auto obras = grupo("Obras");
+    const auto norte = grupo("Norte", obras);
+    CodigosQrScreen* p = montar(cliente.get());
+    // Lo que hace el shell con la ruta de su página: la pestaña visible atiende antes la petición.
+    ventana->rutaDe(p)->retenerAtras([p] { return p->pedirAtras(); });
+    const auto id = [](const std::string& t) { return std::optional<qint64>(std::stoll(t)); };
+    elegir(p, QString::fromStdString("grupo:" + obras), u"Abrir"_s);
+    ASSERT_TRUE(esperarQue([&] { return p->controlador()->actual() == id(obras); }));
+    elegir(p, QString::fromStdString("grupo:" + norte), u"Abrir"_s);
+    ASSERT_TRUE(esperarQue([&] { return p->controlador()->actual() == id(norte); }));
+    p->busqueda()->setText(u"algo"_s);
+
+    QTest::mouseClick(p, Qt::BackButton, {}, QPoint(40, 40));
+    EXPECT_EQ(p->controlador()->actual(), id(obras));
+    EXPECT_TRUE(p->busqueda()->text().isEmpty());
+    EXPECT_EQ(p->migas().size(), 2);
+    QTest::mouseClick(p, Qt::BackButton, {}, QPoint(40, 40));
+    EXPECT_EQ(p->controlador()->actual(), std::nullopt);
+    EXPECT_FALSE(p->pedirAtras()) << "arriba del todo la pestaña no se queda la petición";
+    EXPECT_EQ(ventana->profundidad(), 1);
+}
+
 TEST_F(PestanaQr, MenusDeLosAzulejos)
 {
     const auto g = grupo("Obra");

@@ -1,8 +1,10 @@
 // El fundido cruzado con las animaciones puestas: se borra solo al acabar y el siguiente cambio del mismo
 // widget no tropieza con él, ni acabado ni en curso, ni cuando pasa a la vista que sustituye a la
-// fotografiada; y la píldora de un valor de portada que cambia de lectura una y otra vez.
+// fotografiada; lo nuevo que llega deslizándose; y la píldora de un valor de portada que cambia de lectura
+// una y otra vez.
 
 #include "Kit/Efectos/FundidoCruzado.h"
+#include "Kit/Efectos/EfectoShell.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/PildorasPortada.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 
@@ -128,6 +130,28 @@ TEST_F(FundidoCruzadoAnimado, PasaALaVistaQueSustituyeALaFotografiada)
         pasar(300ms);
         EXPECT_TRUE(siguiente.isNull());
     }
+}
+
+// Lo nuevo llega deslizándose desde una fracción de su ancho a la derecha y acaba en su sitio.
+TEST_F(FundidoCruzadoAnimado, LoNuevoLlegaDesdeLaDerechaYAcabaEnSuSitio)
+{
+    QPointer<FundidoCruzado> f = FundidoCruzado::antesDeCambiar(widget, 260ms, 1.0, 0.03);
+    ASSERT_TRUE(f);
+    auto* efecto = dynamic_cast<EfectoShell*>(widget->graphicsEffect());
+    ASSERT_TRUE(efecto);
+    EXPECT_DOUBLE_EQ(efecto->desplazamiento().x(), 0.03 * widget->width());
+    double antes = efecto->desplazamiento().x();
+    for (int i = 0; i < 4; ++i) {
+        pasar(50ms);
+        ASSERT_TRUE(f);
+        EXPECT_LT(efecto->desplazamiento().x(), antes);
+        EXPECT_GT(efecto->desplazamiento().x(), 0.0);
+        EXPECT_EQ(efecto->desplazamiento().y(), 0.0);
+        antes = efecto->desplazamiento().x();
+    }
+    pasar(100ms);
+    EXPECT_TRUE(f.isNull());
+    EXPECT_EQ(widget->graphicsEffect(), nullptr) << "al acabar, en su sitio y sin efecto";
 }
 
 TEST_F(FundidoCruzadoAnimado, UnEfectoCambiadoPorOtroNoSeToca)

@@ -479,7 +479,13 @@ TEST_F(Navegacion, VolverAtrasRespetaLaPaginaQueLoRetiene)
     QTest::mouseClick(editor, Qt::BackButton, {}, QPoint(50, 50));
     EXPECT_EQ(navegador.profundidad(), 1);
     EXPECT_EQ(salidasPropias, 3);
-    // La única página no se saca al volver.
+    // La única página no se saca al volver, pero puede quedarse la petición (una pestaña que sube un nivel).
     EXPECT_FALSE(navegador.atras());
+    EXPECT_EQ(navegador.profundidad(), 1);
+    int deLaUnica = 0;
+    navegador.rutaSuperior()->retenerAtras([&] { return ++deLaUnica == 1; });
+    EXPECT_FALSE(navegador.atras());
+    EXPECT_FALSE(navegador.atras());
+    EXPECT_EQ(deLaUnica, 2);
     EXPECT_EQ(navegador.profundidad(), 1);
 }

@@ -9,6 +9,8 @@
 #include <QBackingStore>
 #include <QPainter>
 
+#include <cmath>
+
 namespace FundidoCruzadoInterno {
 
 // La foto de un widget con una vista web dentro, sin pintarlo de nuevo: lo que la ventana enseña ahora en su
@@ -31,7 +33,7 @@ QPixmap fotoDeLaVentana(const QWidget* widget)
 } // namespace FundidoCruzadoInterno
 
 FundidoCruzado* FundidoCruzado::antesDeCambiar(QWidget* widget, std::chrono::milliseconds duracion,
-                                               double escalaDesde)
+                                               double escalaDesde, double deslizarDesde)
 {
     if (!widget || !widget->parentWidget() || !widget->isVisible() ||
         Movimiento::instancia().animacionesDesactivadas())
@@ -42,13 +44,13 @@ FundidoCruzado* FundidoCruzado::antesDeCambiar(QWidget* widget, std::chrono::mil
         VistaWeb::hayDentro(widget) ? FundidoCruzadoInterno::fotoDeLaVentana(widget) : widget->grab();
     if (foto.isNull())
         return nullptr;
-    return new FundidoCruzado(std::move(foto), widget, duracion, escalaDesde);
+    return new FundidoCruzado(std::move(foto), widget, duracion, escalaDesde, deslizarDesde);
 }
 
 FundidoCruzado::FundidoCruzado(QPixmap anterior, QWidget* widget, std::chrono::milliseconds duracion,
-                               double escalaDesde)
+                               double escalaDesde, double deslizarDesde)
     : QWidget(widget->parentWidget()), _anterior(std::move(anterior)), _widget(widget),
-      _escalaDesde(escalaDesde), _anim(new Animacion(duracion, this))
+      _escalaDesde(escalaDesde), _deslizarDesde(deslizarDesde), _anim(new Animacion(duracion, this))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setGeometry(widget->geometry());
@@ -132,6 +134,11 @@ void FundidoCruzado::_aplicar()
         _efecto->setOpacidad(e);
         if (_escalaDesde != 1.0)
             _efecto->setEscala(_escalaDesde + (1 - _escalaDesde) * e);
+        if (_deslizarDesde != 0.0) {
+            const double dx = _deslizarDesde * _widget->width() * (1 - e);
+            _efecto->setMargen(std::abs(_deslizarDesde) * _widget->width() + 1);
+            _efecto->setDesplazamiento(QPointF(dx, 0));
+        }
     }
     update();
 }

@@ -17,11 +17,13 @@
 #include "Kit/Marco/AtajosBus.h"
 #include "Kit/Tokens.h"
 #include "Main/Navegacion/Pestanas/ModbusScanner/ModbusScannerController.h"
+#include "Main/Navegacion/Pestanas/PantallaPestana.h"
 #include "Main/Notificaciones/AlarmasVelmoraServicio.h"
 #include "Main/Notificaciones/CapaVentanaAvisosVelmora.h"
 
 #include "Plataforma/Registro.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Temporizador.h"
 
 #include <QLoggingCategory>
@@ -292,6 +294,18 @@ void PrincipalScreen::resizeEvent(QResizeEvent*)
 
 void PrincipalScreen::showEvent(QShowEvent*)
 {
+    // Una petición de volver (la tecla o el botón de atrás del ratón) la atiende antes la pestaña visible.
+    if (!_atrasConectado) {
+        if (Navegador* navegador = Navegador::de(this)) {
+            if (Ruta* ruta = navegador->rutaDe(this)) {
+                _atrasConectado = true;
+                ruta->retenerAtras([yo = QPointer(this)] {
+                    auto* pestana = yo ? qobject_cast<PantallaPestana*>(yo->paginaActual()) : nullptr;
+                    return pestana && pestana->pedirAtras();
+                });
+            }
+        }
+    }
     if (rolCargado() && !_focoInicial) {
         _focoInicial = true;
         setFocus();

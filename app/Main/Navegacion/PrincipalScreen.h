@@ -176,4 +176,5 @@ private:
     AvisosPrincipal* _avisos;
     TransicionPersonificacion* _transicion;
     bool _focoInicial = false;
+    bool _atrasConectado = false;
 };

@@ -354,12 +354,13 @@ bool Navegador::sacar(std::optional<QVariant> resultado)
 
 bool Navegador::atras()
 {
-    if (!puedeSacar())
+    if (_rutas.isEmpty())
         return false;
+    // También la única página puede quedarse la petición (una pestaña que vuelve dentro de sí misma).
     Ruta* ruta = _rutas.last();
     if (ruta->_retenerAtras && ruta->_retenerAtras())
         return false;
-    return sacar();
+    return puedeSacar() && sacar();
 }
 
 bool Navegador::sacarRuta(Ruta* ruta, std::optional<QVariant> resultado)

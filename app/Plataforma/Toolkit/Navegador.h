@@ -38,7 +38,8 @@ public:
     // Saca la ruta de arriba con `resultado`. No saca la única página que queda: devuelve false.
     bool sacar(std::optional<QVariant> resultado = std::nullopt);
     // Una petición de volver (la flecha de una barra, la tecla o el botón de atrás): saca la ruta de arriba
-    // como `sacar` salvo que su página la retenga (`Ruta::retenerAtras`). Verdadero si la sacó.
+    // como `sacar` salvo que su página la retenga (`Ruta::retenerAtras`, que se consulta también con una sola
+    // página). Verdadero si la sacó.
     bool atras();
     // Saca una ruta concreta, esté donde esté (sin transición si no es la de arriba).
     bool sacarRuta(Ruta* ruta, std::optional<QVariant> resultado = std::nullopt);

@@ -32,6 +32,9 @@ public:
     BrandAppBar* barra() const { return _barra; }
     // Peticiones atendidas hasta ahora.
     int atendidas(Atajo atajo) const;
+    // Una petición de volver del navegador mientras la pestaña es la visible: verdadero si la pestaña vuelve
+    // dentro de sí misma (un nivel más arriba) y la petición no sigue.
+    bool pedirAtras() { return alAtras(); }
 
     // Alto del borde inferior que tapa algo por encima de la página (la barra inferior de la
     // disposición estrecha); el contenido se aparta de él.
@@ -49,6 +52,7 @@ protected:
     virtual void alBuscar() {}
     virtual void alRefrescar() {}
     virtual void alVolverRaiz() {}
+    virtual bool alAtras() { return false; }
     QVBoxLayout* cuerpo() const { return _cuerpo; }
     // Cambia la barra de título por otra con esas opciones; sin flecha de volver lleva la campana.
     void setBarra(BrandAppBar::Opciones opciones);

@@ -49,6 +49,8 @@ namespace CodigosQrScreenInterno {
 
 constexpr auto duracionMigas = 240ms;
 constexpr auto duracionCambio = 260ms;
+// Lo nuevo llega desde un 3 % de su ancho a la derecha.
+constexpr double deslizarCambio = 0.03;
 constexpr int anchoCompacto = 700;
 
 QString glifo(IconoMaterial icono)
@@ -584,7 +586,7 @@ void CodigosQrScreen::_redibujar()
                               : QString::number(static_cast<int>(e));
     const bool cambia = !_claveContenido.isEmpty() && clave != _claveContenido;
     if (cambia && isVisible())
-        FundidoCruzado::antesDeCambiar(_contenido, duracionCambio);
+        FundidoCruzado::antesDeCambiar(_contenido, duracionCambio, 1.0, deslizarCambio);
     _claveContenido = clave;
     _cabecera->setVisible(e == Estado::Nivel || e == Estado::Vacio || e == Estado::SinResultados);
 
@@ -758,6 +760,16 @@ QCoro::Task<> CodigosQrScreen::_cargar()
 {
     auto tarea = _controlador->cargar();
     co_await std::move(tarea);
+}
+
+bool CodigosQrScreen::alAtras()
+{
+    const std::optional<qint64> actual = _controlador->actual();
+    if (!actual)
+        return false;
+    const GrupoQr* grupo = _controlador->datos().arbol.grupo(*actual);
+    _abrir(grupo ? grupo->padreId : std::nullopt);
+    return true;
 }
 
 void CodigosQrScreen::_abrir(std::optional<qint64> grupoId)

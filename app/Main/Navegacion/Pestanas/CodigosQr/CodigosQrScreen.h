@@ -81,6 +81,8 @@ public:
 
 protected:
     void alRefrescar() override;
+    // Dentro de un grupo, volver sube al grupo padre (arriba del todo si ya no se conoce).
+    bool alAtras() override;
     void resizeEvent(QResizeEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
