@@ -9,6 +9,7 @@
 #include "ApoyoBackend.h"
 #include "UtilWidgets.h"
 
+#include "Kit/Dialogos/CampoEditor.h"
 #include "Kit/Marco/AtajosBus.h"
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Rejilla/DestinoArrastreTarjeta.h"
@@ -182,6 +183,11 @@ TEST_F(PestanaQr, GrupoVacioYBusquedaSinResultados)
     qr("pqr001", "Puerta principal");
     CodigosQrScreen* p = montar(cliente.get());
     EXPECT_EQ(p->estado(), CodigosQrScreen::Estado::Nivel);
+    // El campo de búsqueda va en blanco sobre el gris de la pestaña.
+    auto* campo = p->findChild<CampoDecoradoEditor*>();
+    ASSERT_TRUE(campo);
+    const QImage foto = campo->grab().toImage();
+    EXPECT_EQ(foto.pixelColor(foto.width() - 24, foto.height() / 2), QColor(Qt::white));
     EXPECT_EQ(p->nivel().claves(),
               (QStringList{QString::fromStdString("grupo:" + g),
                            u"qr:"_s + QString::fromStdString(columna("SELECT id FROM public.codigos_qr"))}));

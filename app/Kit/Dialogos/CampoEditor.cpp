@@ -38,6 +38,7 @@ double alturaSobreBorde()
 CampoDecoradoEditor::CampoDecoradoEditor(QWidget* campo, QString etiqueta, std::optional<QString> pista,
                                          QWidget* padre)
     : QWidget(padre), _campo(campo), _etiqueta(std::move(etiqueta)), _pista(std::move(pista)),
+      _relleno(QColor::fromRgba(TokensKitEditor::rellenoCampo)),
       _flotar(new Animacion(CampoEditorInterno::duracionFlotar, this))
 {
     using namespace CampoEditorInterno;
@@ -197,7 +198,7 @@ void CampoDecoradoEditor::paintEvent(QPaintEvent*)
     const QRectF c = caja();
     QPainterPath forma;
     forma.addRoundedRect(c, radio, radio);
-    p.fillPath(forma, QColor::fromRgba(TokensKitEditor::rellenoCampo));
+    p.fillPath(forma, _relleno);
 
     const double t = _flotar->valorCurvado();
     const QFont fuenteEtiqueta = Tokens::fuente(tamanoEtiqueta * (1.0 - (1.0 - escalaFlotante) * t));

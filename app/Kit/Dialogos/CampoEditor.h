@@ -46,6 +46,13 @@ public:
         _pista = std::move(pista);
         refrescar();
     }
+    // Otro relleno que el de los diálogos (un campo sobre el fondo gris de una página va en blanco).
+    void fijarColorRelleno(QColor color)
+    {
+        _relleno = color;
+        update();
+    }
+    QColor colorRelleno() const { return _relleno; }
     // La etiqueta está arriba (el campo tiene el foco o algo escrito).
     bool etiquetaFlotante() const;
     bool conFoco() const { return _foco; }
@@ -73,6 +80,7 @@ private:
     QString _etiqueta;
     std::optional<QString> _pista;
     bool _foco = false;
+    QColor _relleno;
     Animacion* _flotar;
 };
 

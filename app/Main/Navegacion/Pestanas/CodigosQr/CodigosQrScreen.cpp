@@ -418,7 +418,10 @@ void CodigosQrScreen::_construirCabecera()
         p.end();
         _busqueda->addAction(QIcon(lupa), QLineEdit::LeadingPosition);
     }
-    _campoBusqueda = decoracionCampoEditor(_busqueda, u"Buscar código QR"_s);
+    CampoDecoradoEditor* campoBusqueda = decoracionCampoEditor(_busqueda, u"Buscar código QR"_s);
+    // Sobre el gris de la pestaña, el campo va en blanco.
+    campoBusqueda->fijarColorRelleno(QColor::fromRgba(TokensCodigosQr::fondoBusqueda));
+    _campoBusqueda = campoBusqueda;
     _campoBusqueda->setMaximumWidth(420);
     fila->addWidget(_campoBusqueda, 1);
     _botonNuevoGrupo = new BotonTexto(BotonTexto::Tipo::contorno, TokensCodigosQr::iconoNuevaCarpeta,

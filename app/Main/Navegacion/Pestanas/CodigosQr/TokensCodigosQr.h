@@ -23,6 +23,7 @@ inline constexpr QRgb fondoJpeg = Tokens::blanco;
 // La pestaña.
 inline constexpr QRgb fondoPestana = Tokens::fondoPagina;
 inline constexpr QRgb fondoTarjeta = Tokens::blanco;
+inline constexpr QRgb fondoBusqueda = Tokens::blanco;
 inline constexpr QRgb bordeTarjeta = Tokens::bordeClaro;
 inline constexpr double alfaBordeEncima = 0.35;
 inline constexpr QRgb sombraTarjeta = Tokens::sombraCorta;
