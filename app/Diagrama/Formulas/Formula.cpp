@@ -109,7 +109,47 @@ enum class Op : std::uint8_t
     Redondear2,
     Raiz,
     Limitar,
+    // Binarios con el segundo operando en la instrucción: el número (`numero`) o la variable de la ranura
+    // `arg`. En el mismo orden que los de la pila, de Sumar a Distinto.
+    SumarNumero,
+    RestarNumero,
+    MultiplicarNumero,
+    DividirNumero,
+    RestoNumero,
+    PotenciaNumero,
+    MayorNumero,
+    MayorIgualNumero,
+    MenorNumero,
+    MenorIgualNumero,
+    IgualNumero,
+    DistintoNumero,
+    SumarVariable,
+    RestarVariable,
+    MultiplicarVariable,
+    DividirVariable,
+    RestoVariable,
+    PotenciaVariable,
+    MayorVariable,
+    MayorIgualVariable,
+    MenorVariable,
+    MenorIgualVariable,
+    IgualVariable,
+    DistintoVariable,
 };
+
+// El binario que toma su segundo operando de la instrucción, para un binario de la pila y la instrucción
+// que empujaría ese operando (un número o una variable); ninguno si no la hay.
+inline std::optional<Op> conOperando(Op op, Op operando)
+{
+    if (op < Op::Sumar || op > Op::Distinto)
+        return std::nullopt;
+    const int desplazamiento = int(op) - int(Op::Sumar);
+    if (operando == Op::Numero)
+        return Op(int(Op::SumarNumero) + desplazamiento);
+    if (operando == Op::Variable)
+        return Op(int(Op::SumarVariable) + desplazamiento);
+    return std::nullopt;
+}
 
 struct Instruccion
 {
@@ -1026,10 +1066,19 @@ std::optional<double> Analizador::compilar(int indice)
             return std::nullopt;
         }
         const auto a = compilar(hijos[0]);
+        const std::size_t inicioDerecho = codigo.size();
         const auto b = compilar(hijos[1]);
         if (a && b) {
             if (const auto v = binario(nodo.oper, *a, *b))
                 return plegar(*v);
+        }
+        // Un operando derecho de una sola instrucción (un número o una variable) va dentro del binario: una
+        // vuelta menos del bucle. Ningún salto cae entre los dos: el código del operando no salta.
+        if (codigo.size() == inicioDerecho + 1) {
+            if (const auto junto = conOperando(opBinario(nodo.oper), codigo.back().op)) {
+                codigo.back().op = *junto;
+                return std::nullopt;
+            }
         }
         emitir(opBinario(nodo.oper));
         return std::nullopt;
@@ -1087,6 +1136,31 @@ void Analizador::calcularPila()
         case Op::Redondear1:
         case Op::Raiz:
             break;
+        case Op::SumarNumero:
+        case Op::RestarNumero:
+        case Op::MultiplicarNumero:
+        case Op::DividirNumero:
+        case Op::RestoNumero:
+        case Op::PotenciaNumero:
+        case Op::MayorNumero:
+        case Op::MayorIgualNumero:
+        case Op::MenorNumero:
+        case Op::MenorIgualNumero:
+        case Op::IgualNumero:
+        case Op::DistintoNumero:
+        case Op::SumarVariable:
+        case Op::RestarVariable:
+        case Op::MultiplicarVariable:
+        case Op::DividirVariable:
+        case Op::RestoVariable:
+        case Op::PotenciaVariable:
+        case Op::MayorVariable:
+        case Op::MayorIgualVariable:
+        case Op::MenorVariable:
+        case Op::MenorIgualVariable:
+        case Op::IgualVariable:
+        case Op::DistintoVariable:
+            break; // cambian la cima por el resultado
         case Op::Min:
         case Op::Max:
         case Op::Media:
@@ -1128,6 +1202,30 @@ bool Analizador::analizar()
     compilar(raiz);
     calcularPila();
     return true;
+}
+
+// Aplica el binario `o` a la cima con `b`; falso cuando no tiene valor (división o resto por cero).
+template <Oper o> [[gnu::always_inline]] inline bool aplicar(double& cima, double b)
+{
+    const auto r = binario(o, cima, b);
+    if (!r)
+        return false;
+    cima = *r;
+    return true;
+}
+
+// El binario `o` con su segundo operando en la instrucción `i`: el número o la variable.
+template <Oper o> [[gnu::always_inline]] inline bool conNumero(double* sp, const Instruccion* i)
+{
+    return aplicar<o>(sp[-1], i->numero);
+}
+
+template <Oper o>
+[[gnu::always_inline]] inline bool conVariable(double* sp, const Instruccion* i,
+                                               const std::optional<double>* ranuras)
+{
+    const std::optional<double>& v = ranuras[i->arg];
+    return v && aplicar<o>(sp[-1], *v);
 }
 
 std::optional<double> ejecutar(const std::vector<Instruccion>& codigo, const std::optional<double>* ranuras,
@@ -1274,6 +1372,92 @@ std::optional<double> ejecutar(const std::vector<Instruccion>& codigo, const std
         case Op::Limitar:
             sp -= 2;
             sp[-1] = limitar(sp[-1], sp[0], sp[1]);
+            break;
+        case Op::SumarNumero:
+            conNumero<Oper::Mas>(sp, i);
+            break;
+        case Op::RestarNumero:
+            conNumero<Oper::Menos>(sp, i);
+            break;
+        case Op::MultiplicarNumero:
+            conNumero<Oper::Por>(sp, i);
+            break;
+        case Op::DividirNumero:
+            if (!conNumero<Oper::Entre>(sp, i))
+                return std::nullopt;
+            break;
+        case Op::RestoNumero:
+            if (!conNumero<Oper::Resto>(sp, i))
+                return std::nullopt;
+            break;
+        case Op::PotenciaNumero:
+            conNumero<Oper::Potencia>(sp, i);
+            break;
+        case Op::MayorNumero:
+            conNumero<Oper::Mayor>(sp, i);
+            break;
+        case Op::MayorIgualNumero:
+            conNumero<Oper::MayorIgual>(sp, i);
+            break;
+        case Op::MenorNumero:
+            conNumero<Oper::Menor>(sp, i);
+            break;
+        case Op::MenorIgualNumero:
+            conNumero<Oper::MenorIgual>(sp, i);
+            break;
+        case Op::IgualNumero:
+            conNumero<Oper::Igual>(sp, i);
+            break;
+        case Op::DistintoNumero:
+            conNumero<Oper::Distinto>(sp, i);
+            break;
+        case Op::SumarVariable:
+            if (!conVariable<Oper::Mas>(sp, i, ranuras))
+                return std::nullopt;
+            break;
+        case Op::RestarVariable:
+            if (!conVariable<Oper::Menos>(sp, i, ranuras))
+                return std::nullopt;
+            break;
+        case Op::MultiplicarVariable:
+            if (!conVariable<Oper::Por>(sp, i, ranuras))
+                return std::nullopt;
+            break;
+        case Op::DividirVariable:
+            if (!conVariable<Oper::Entre>(sp, i, ranuras))
+                return std::nullopt;
+            break;
+        case Op::RestoVariable:
+            if (!conVariable<Oper::Resto>(sp, i, ranuras))
+                return std::nullopt;
+            break;
+        case Op::PotenciaVariable:
+            if (!conVariable<Oper::Potencia>(sp, i, ranuras))
+                return std::nullopt;
+            break;
+        case Op::MayorVariable:
+            if (!conVariable<Oper::Mayor>(sp, i, ranuras))
+                return std::nullopt;
+            break;
+        case Op::MayorIgualVariable:
+            if (!conVariable<Oper::MayorIgual>(sp, i, ranuras))
+                return std::nullopt;
+            break;
+        case Op::MenorVariable:
+            if (!conVariable<Oper::Menor>(sp, i, ranuras))
+                return std::nullopt;
+            break;
+        case Op::MenorIgualVariable:
+            if (!conVariable<Oper::MenorIgual>(sp, i, ranuras))
+                return std::nullopt;
+            break;
+        case Op::IgualVariable:
+            if (!conVariable<Oper::Igual>(sp, i, ranuras))
+                return std::nullopt;
+            break;
+        case Op::DistintoVariable:
+            if (!conVariable<Oper::Distinto>(sp, i, ranuras))
+                return std::nullopt;
             break;
         }
     }
