@@ -1220,16 +1220,45 @@ template <Oper o> [[gnu::always_inline]] inline bool conNumero(double* sp, const
     return aplicar<o>(sp[-1], i->numero);
 }
 
-template <Oper o>
-[[gnu::always_inline]] inline bool conVariable(double* sp, const Instruccion* i,
-                                               const std::optional<double>* ranuras)
+template <Oper o, typename Ranuras>
+[[gnu::always_inline]] inline bool conVariable(double* sp, const Instruccion* i, Ranuras& ranuras)
 {
     const std::optional<double>& v = ranuras[i->arg];
     return v && aplicar<o>(sp[-1], *v);
 }
 
-std::optional<double> ejecutar(const std::vector<Instruccion>& codigo, const std::optional<double>* ranuras,
-                               double* pila)
+// Las entradas de una evaluación con nombres: cada una se busca en el mapa la primera vez que el
+// programa la lee (una rama de si() que no se toma no busca las suyas, y una entrada sin valor termina
+// sin buscar las siguientes).
+class RanurasDeMapa
+{
+public:
+    RanurasDeMapa(const VariablesFormula& mapa, const QStringList& nombres, std::optional<double>* valores,
+                  bool* buscadas)
+        : _mapa(mapa), _nombres(nombres), _valores(valores), _buscadas(buscadas)
+    {}
+
+    const std::optional<double>& operator[](std::int32_t ranura) const
+    {
+        const auto r = std::size_t(ranura);
+        if (!_buscadas[r]) {
+            _buscadas[r] = true;
+            const auto v = _mapa.constFind(_nombres[ranura]);
+            if (v != _mapa.cend())
+                _valores[r] = *v;
+        }
+        return _valores[r];
+    }
+
+private:
+    const VariablesFormula& _mapa;
+    const QStringList& _nombres;
+    std::optional<double>* _valores;
+    bool* _buscadas;
+};
+
+template <typename Ranuras>
+std::optional<double> ejecutar(const std::vector<Instruccion>& codigo, Ranuras& ranuras, double* pila)
 {
     double* sp = pila;
     const Instruccion* const fin = codigo.data() + codigo.size();
@@ -1524,23 +1553,44 @@ const QStringList& Formula::variables() const
     return _programa->variables;
 }
 
+namespace FormulaInterno {
+
+// Ejecuta el programa con sus entradas (`ranuras[i]`, la de la variable i) sobre una pila que cabe.
+template <typename Ranuras> std::optional<double> evaluar(const Formula::Programa& p, Ranuras& ranuras)
+{
+    double local[pilaLocal];
+    std::unique_ptr<double[]> grande;
+    double* pila = local;
+    if (p.pilaMaxima > pilaLocal) {
+        grande = std::make_unique<double[]>(std::size_t(p.pilaMaxima));
+        pila = grande.get();
+    }
+    const auto r = ejecutar(p.codigo, ranuras, pila);
+    if (!r || !std::isfinite(*r))
+        return std::nullopt;
+    return r;
+}
+
+} // namespace FormulaInterno
+
 std::optional<double> Formula::calcular(const VariablesFormula& variables) const
 {
     const auto& nombres = _programa->variables;
     const qsizetype n = nombres.size();
-    std::optional<double> locales[FormulaInterno::ranurasLocales];
-    std::unique_ptr<std::optional<double>[]> grandes;
-    std::optional<double>* ranuras = locales;
+    std::optional<double> valoresLocales[FormulaInterno::ranurasLocales];
+    bool buscadasLocales[FormulaInterno::ranurasLocales] = {};
+    std::unique_ptr<std::optional<double>[]> valoresGrandes;
+    std::unique_ptr<bool[]> buscadasGrandes;
+    std::optional<double>* valores = valoresLocales;
+    bool* buscadas = buscadasLocales;
     if (n > FormulaInterno::ranurasLocales) {
-        grandes = std::make_unique<std::optional<double>[]>(std::size_t(n));
-        ranuras = grandes.get();
+        valoresGrandes = std::make_unique<std::optional<double>[]>(std::size_t(n));
+        buscadasGrandes = std::make_unique<bool[]>(std::size_t(n));
+        valores = valoresGrandes.get();
+        buscadas = buscadasGrandes.get();
     }
-    for (qsizetype i = 0; i < n; ++i) {
-        const auto v = variables.constFind(nombres[i]);
-        if (v != variables.cend())
-            ranuras[i] = *v;
-    }
-    return calcular(std::span<const std::optional<double>>(ranuras, std::size_t(n)));
+    FormulaInterno::RanurasDeMapa ranuras(variables, nombres, valores, buscadas);
+    return FormulaInterno::evaluar(*_programa, ranuras);
 }
 
 std::optional<double> Formula::calcular(std::span<const std::optional<double>> valores) const
@@ -1554,15 +1604,5 @@ std::optional<double> Formula::calcular(std::span<const std::optional<double>> v
         std::copy(valores.begin(), valores.end(), completas.get());
         ranuras = completas.get();
     }
-    double local[FormulaInterno::pilaLocal];
-    std::unique_ptr<double[]> grande;
-    double* pila = local;
-    if (p.pilaMaxima > FormulaInterno::pilaLocal) {
-        grande = std::make_unique<double[]>(std::size_t(p.pilaMaxima));
-        pila = grande.get();
-    }
-    const auto r = FormulaInterno::ejecutar(p.codigo, ranuras, pila);
-    if (!r || !std::isfinite(*r))
-        return std::nullopt;
-    return r;
+    return FormulaInterno::evaluar(p, ranuras);
 }
