@@ -1135,7 +1135,7 @@ void Analizador::calcularPila()
         case Op::Abs:
         case Op::Redondear1:
         case Op::Raiz:
-            break;
+        // Los binarios con su segundo operando en la instrucción cambian la cima por el resultado.
         case Op::SumarNumero:
         case Op::RestarNumero:
         case Op::MultiplicarNumero:
@@ -1160,7 +1160,7 @@ void Analizador::calcularPila()
         case Op::MenorIgualVariable:
         case Op::IgualVariable:
         case Op::DistintoVariable:
-            break; // cambian la cima por el resultado
+            break;
         case Op::Min:
         case Op::Max:
         case Op::Media:
