@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -231,6 +233,9 @@ struct Juego
     // Índices de las variables que lee cada expresión de muparser.
     std::vector<std::vector<int>> usadasMu;
     std::vector<QString> claves;
+    // Los valores de cada fórmula en el orden de sus variables, ya tomados del mapa (como los resuelve el
+    // diagrama en vivo antes de evaluar).
+    std::vector<std::vector<std::optional<double>>> ranuras;
     double variablesMu[numeroVariables];
     VariablesFormula variables;
     VariablesFormula sinValores;
@@ -283,6 +288,12 @@ const Juego& juego()
         }
         for (const auto* n : nombres)
             nuevo->claves.push_back(QString::fromLatin1(n));
+        for (const auto& f : nuevo->formulas) {
+            std::vector<std::optional<double>> r;
+            for (const QString& v : f.variables())
+                r.push_back(nuevo->variables.value(v));
+            nuevo->ranuras.push_back(std::move(r));
+        }
         std::size_t ejemplo = 0;
         for (std::size_t i = 0; i < 40; ++i) {
             if (nuevo->textos[i].size() > nuevo->textos[ejemplo].size())
@@ -306,6 +317,19 @@ void Evaluar_Formula(benchmark::State& estado)
     estado.SetItemsProcessed(estado.iterations() * numeroFormulas);
 }
 BENCHMARK(Evaluar_Formula);
+
+// Con las entradas ya en las ranuras de cada fórmula: lo que cuesta evaluar sin buscar en el mapa.
+void Evaluar_Formula_Ranuras(benchmark::State& estado)
+{
+    const auto& j = juego();
+    for (auto _ : estado) {
+        for (std::size_t k = 0; k < j.formulas.size(); ++k)
+            benchmark::DoNotOptimize(
+                j.formulas[k].calcular(std::span<const std::optional<double>>(j.ranuras[k])));
+    }
+    estado.SetItemsProcessed(estado.iterations() * numeroFormulas);
+}
+BENCHMARK(Evaluar_Formula_Ranuras);
 
 void Evaluar_Formula_SinValor(benchmark::State& estado)
 {
@@ -429,10 +453,12 @@ int main(int argc, char** argv)
         return t.count(a) && t.count(b) ? t[a] / t[b] : NAN;
     };
     std::printf("\nCocientes (objetivo entre paréntesis):\n");
-    std::printf("  evaluar Formula / muparser ........................ %.2f (<= 3)\n",
+    std::printf("  evaluar Formula / muparser ........................ %.2f (<= 1)\n",
                 cociente("Evaluar_Formula", "Evaluar_MuParser"));
     std::printf("  evaluar Formula / muparser tomando el mapa ........ %.2f\n",
                 cociente("Evaluar_Formula", "Evaluar_MuParser_DesdeMapa"));
+    std::printf("  evaluar Formula con ranuras / muparser ............ %.2f\n",
+                cociente("Evaluar_Formula_Ranuras", "Evaluar_MuParser"));
     std::printf("  entrada sin valor / con valor ..................... %.2f (<= 2)\n",
                 cociente("Evaluar_Formula_SinValor", "Evaluar_Formula"));
     std::printf("  leer sin caché Formula / muparser ................. %.2f (<= 3)\n",

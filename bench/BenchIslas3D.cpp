@@ -1,5 +1,5 @@
 // Las islas de las piezas de un modelo 3D: 50.000 cajas al azar (semilla fija) en un cubo de 200 de lado,
-// de tamaños muy distintos, agrupadas con el barrido por X frente a comparar todos los pares.
+// de tamaños muy distintos, agrupadas por celdas de una rejilla frente a comparar todos los pares.
 
 #include "Plataforma/Conversor3D/Islas3D.h"
 

@@ -170,3 +170,56 @@ TEST(AgruparEnIslasAlAzar, CincuentaMilCajasComoTodosLosPares)
     EXPECT_GT(variasPiezas, 100);
     EXPECT_EQ(islas, IslasReferencia::referenciaTodosLosPares(cajas));
 }
+
+// Escenas que no se parecen a un reparto uniforme: un montón de piezas diminutas en una esquina de una
+// escena enorme, losas que cruzan toda la escena (más celdas de las que caben en la rejilla), una escena
+// plana (todo a la misma altura) y piezas que son puntos. Mismas islas que comparando todos los pares.
+TEST(AgruparEnIslasAlAzar, EscenasRarasComoTodosLosPares)
+{
+    struct Escena
+    {
+        const char* nombre;
+        Cajas cajas;
+    };
+    std::mt19937 azar(20261230);
+    std::uniform_real_distribution<double> u(0, 1);
+    std::vector<Escena> escenas;
+    {
+        // Diminutas apiñadas y unas pocas lejísimos: la tolerancia es grande frente a las diminutas.
+        Cajas c;
+        for (int i = 0; i < 2500; ++i) {
+            const double a = u(azar) * 2, b = u(azar) * 2, z = u(azar) * 2, l = 0.001 + u(azar) * 0.01;
+            c.append(Caja3{a, b, z, a + l, b + l, z + l});
+        }
+        for (int i = 0; i < 6; ++i)
+            c.append(cubo(1000 + 300 * i, u(azar) * 1000, u(azar) * 1000, 0.5));
+        escenas.push_back({"ApinadasYLejanas", c});
+    }
+    {
+        // Losas que atraviesan la escena entera por X o por Z entre piezas pequeñas.
+        Cajas c;
+        for (int i = 0; i < 2000; ++i) {
+            const double a = u(azar) * 100, b = u(azar) * 100, z = u(azar) * 100, l = 0.05 + u(azar) * 0.5;
+            c.append(Caja3{a, b, z, a + l, b + l, z + l});
+        }
+        for (int i = 0; i < 8; ++i) {
+            const double y = u(azar) * 100;
+            c.insert(qsizetype(u(azar) * double(c.size())),
+                     i % 2 ? Caja3{0, y, 20.0 * i, 100, y + 0.2, 20.0 * i + 5}
+                           : Caja3{30.0 * i, y, 0, 30.0 * i + 3, y + 0.2, 100});
+        }
+        escenas.push_back({"LosasQueCruzan", c});
+    }
+    {
+        // Plana: todas en Y = 0 con alto 0, y algún punto suelto.
+        Cajas c;
+        for (int i = 0; i < 2500; ++i) {
+            const double a = u(azar) * 60, z = u(azar) * 60;
+            const double l = i % 7 == 0 ? 0 : 0.05 + u(azar) * 0.6;
+            c.append(i % 50 == 0 ? std::optional<Caja3>() : Caja3{a, 0, z, a + l, 0, z + l});
+        }
+        escenas.push_back({"Plana", c});
+    }
+    for (const Escena& e : escenas)
+        EXPECT_EQ(agruparEnIslas(e.cajas), IslasReferencia::referenciaTodosLosPares(e.cajas)) << e.nombre;
+}

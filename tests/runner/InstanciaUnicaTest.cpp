@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -43,14 +45,16 @@ protected:
         qputenv("XDG_RUNTIME_DIR", _anterior);
     }
 
-    // El programa de verdad, con la carpeta de ejecución de la prueba.
-    QProcess* arrancar(const QStringList& argumentos)
+    // El programa de verdad, con la carpeta de ejecución de la prueba; `extra` cambia o añade variables.
+    QProcess* arrancar(const QStringList& argumentos, const QHash<QString, QString>& extra = {})
     {
         auto* proceso = new QProcess;
         _procesos << proceso;
         QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
         entorno.insert(u"XDG_RUNTIME_DIR"_s, _dir.path());
         entorno.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+            entorno.insert(it.key(), it.value());
         proceso->setProcessEnvironment(entorno);
         proceso->setProcessChannelMode(QProcess::SeparateChannels);
         proceso->start(QString::fromUtf8(VELMORA_PROGRAMA), argumentos);
@@ -170,6 +174,33 @@ TEST_F(Instancia, ConLaOpcionDeMedirSaleTrasElPrimerFotograma)
         << programa->readAllStandardError().toStdString();
     EXPECT_EQ(programa->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(programa->exitCode(), 0) << programa->readAllStandardError().toStdString();
+}
+
+// Como lo arranca la medida del arranque: carpetas de datos, configuración, caché y documentos recién
+// hechas (sin sesión ni preferencias guardadas), en pantalla fuera de la vista y, con una pantalla X, en
+// ella. Sale sola, con 0, tras el primer fotograma de la ventana que muestre.
+TEST_F(Instancia, ConLaOpcionDeMedirYCarpetasNuevasSaleTrasElPrimerFotograma)
+{
+    QStringList plataformas{u"offscreen"_s};
+    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+        plataformas << u"xcb"_s;
+    for (const QString& plataforma : plataformas) {
+        QTemporaryDir carpetas;
+        ASSERT_TRUE(carpetas.isValid());
+        QHash<QString, QString> extra{{u"QT_QPA_PLATFORM"_s, plataforma}};
+        for (const QString& variable :
+             {u"XDG_CONFIG_HOME"_s, u"XDG_DATA_HOME"_s, u"XDG_CACHE_HOME"_s, u"XDG_DOCUMENTS_DIR"_s}) {
+            ASSERT_TRUE(QDir(carpetas.path()).mkdir(variable));
+            extra.insert(variable, carpetas.filePath(variable));
+        }
+        QProcess* programa =
+            arrancar({QString::fromUtf16(EntradaRunner::opcionSalirTrasPrimerFotograma)}, extra);
+        ASSERT_TRUE(esperarQue([programa] { return programa->state() == QProcess::NotRunning; }, 30000))
+            << plataforma.toStdString() << ": " << programa->readAllStandardError().toStdString();
+        EXPECT_EQ(programa->exitStatus(), QProcess::NormalExit) << plataforma.toStdString();
+        EXPECT_EQ(programa->exitCode(), 0)
+            << plataforma.toStdString() << ": " << programa->readAllStandardError().toStdString();
+    }
 }
 
 TEST_F(Instancia, UnArranqueSinEnlaceAbreAunqueHayaInstancia)

@@ -109,7 +109,47 @@ enum class Op : std::uint8_t
     Redondear2,
     Raiz,
     Limitar,
+    // Binarios con el segundo operando en la instrucción: el número (`numero`) o la variable de la ranura
+    // `arg`. En el mismo orden que los de la pila, de Sumar a Distinto.
+    SumarNumero,
+    RestarNumero,
+    MultiplicarNumero,
+    DividirNumero,
+    RestoNumero,
+    PotenciaNumero,
+    MayorNumero,
+    MayorIgualNumero,
+    MenorNumero,
+    MenorIgualNumero,
+    IgualNumero,
+    DistintoNumero,
+    SumarVariable,
+    RestarVariable,
+    MultiplicarVariable,
+    DividirVariable,
+    RestoVariable,
+    PotenciaVariable,
+    MayorVariable,
+    MayorIgualVariable,
+    MenorVariable,
+    MenorIgualVariable,
+    IgualVariable,
+    DistintoVariable,
 };
+
+// El binario que toma su segundo operando de la instrucción, para un binario de la pila y la instrucción
+// que empujaría ese operando (un número o una variable); ninguno si no la hay.
+inline std::optional<Op> conOperando(Op op, Op operando)
+{
+    if (op < Op::Sumar || op > Op::Distinto)
+        return std::nullopt;
+    const int desplazamiento = int(op) - int(Op::Sumar);
+    if (operando == Op::Numero)
+        return Op(int(Op::SumarNumero) + desplazamiento);
+    if (operando == Op::Variable)
+        return Op(int(Op::SumarVariable) + desplazamiento);
+    return std::nullopt;
+}
 
 struct Instruccion
 {
@@ -1026,10 +1066,19 @@ std::optional<double> Analizador::compilar(int indice)
             return std::nullopt;
         }
         const auto a = compilar(hijos[0]);
+        const std::size_t inicioDerecho = codigo.size();
         const auto b = compilar(hijos[1]);
         if (a && b) {
             if (const auto v = binario(nodo.oper, *a, *b))
                 return plegar(*v);
+        }
+        // Un operando derecho de una sola instrucción (un número o una variable) va dentro del binario: una
+        // vuelta menos del bucle. Ningún salto cae entre los dos: el código del operando no salta.
+        if (codigo.size() == inicioDerecho + 1) {
+            if (const auto junto = conOperando(opBinario(nodo.oper), codigo.back().op)) {
+                codigo.back().op = *junto;
+                return std::nullopt;
+            }
         }
         emitir(opBinario(nodo.oper));
         return std::nullopt;
@@ -1086,6 +1135,31 @@ void Analizador::calcularPila()
         case Op::Abs:
         case Op::Redondear1:
         case Op::Raiz:
+        // Los binarios con su segundo operando en la instrucción cambian la cima por el resultado.
+        case Op::SumarNumero:
+        case Op::RestarNumero:
+        case Op::MultiplicarNumero:
+        case Op::DividirNumero:
+        case Op::RestoNumero:
+        case Op::PotenciaNumero:
+        case Op::MayorNumero:
+        case Op::MayorIgualNumero:
+        case Op::MenorNumero:
+        case Op::MenorIgualNumero:
+        case Op::IgualNumero:
+        case Op::DistintoNumero:
+        case Op::SumarVariable:
+        case Op::RestarVariable:
+        case Op::MultiplicarVariable:
+        case Op::DividirVariable:
+        case Op::RestoVariable:
+        case Op::PotenciaVariable:
+        case Op::MayorVariable:
+        case Op::MayorIgualVariable:
+        case Op::MenorVariable:
+        case Op::MenorIgualVariable:
+        case Op::IgualVariable:
+        case Op::DistintoVariable:
             break;
         case Op::Min:
         case Op::Max:
@@ -1130,8 +1204,61 @@ bool Analizador::analizar()
     return true;
 }
 
-std::optional<double> ejecutar(const std::vector<Instruccion>& codigo, const std::optional<double>* ranuras,
-                               double* pila)
+// Aplica el binario `o` a la cima con `b`; falso cuando no tiene valor (división o resto por cero).
+template <Oper o> [[gnu::always_inline]] inline bool aplicar(double& cima, double b)
+{
+    const auto r = binario(o, cima, b);
+    if (!r)
+        return false;
+    cima = *r;
+    return true;
+}
+
+// El binario `o` con su segundo operando en la instrucción `i`: el número o la variable.
+template <Oper o> [[gnu::always_inline]] inline bool conNumero(double* sp, const Instruccion* i)
+{
+    return aplicar<o>(sp[-1], i->numero);
+}
+
+template <Oper o, typename Ranuras>
+[[gnu::always_inline]] inline bool conVariable(double* sp, const Instruccion* i, Ranuras& ranuras)
+{
+    const std::optional<double>& v = ranuras[i->arg];
+    return v && aplicar<o>(sp[-1], *v);
+}
+
+// Las entradas de una evaluación con nombres: cada una se busca en el mapa la primera vez que el
+// programa la lee (una rama de si() que no se toma no busca las suyas, y una entrada sin valor termina
+// sin buscar las siguientes).
+class RanurasDeMapa
+{
+public:
+    RanurasDeMapa(const VariablesFormula& mapa, const QStringList& nombres, std::optional<double>* valores,
+                  bool* buscadas)
+        : _mapa(mapa), _nombres(nombres), _valores(valores), _buscadas(buscadas)
+    {}
+
+    const std::optional<double>& operator[](std::int32_t ranura) const
+    {
+        const auto r = std::size_t(ranura);
+        if (!_buscadas[r]) {
+            _buscadas[r] = true;
+            const auto v = _mapa.constFind(_nombres[ranura]);
+            if (v != _mapa.cend())
+                _valores[r] = *v;
+        }
+        return _valores[r];
+    }
+
+private:
+    const VariablesFormula& _mapa;
+    const QStringList& _nombres;
+    std::optional<double>* _valores;
+    bool* _buscadas;
+};
+
+template <typename Ranuras>
+std::optional<double> ejecutar(const std::vector<Instruccion>& codigo, Ranuras& ranuras, double* pila)
 {
     double* sp = pila;
     const Instruccion* const fin = codigo.data() + codigo.size();
@@ -1275,6 +1402,92 @@ std::optional<double> ejecutar(const std::vector<Instruccion>& codigo, const std
             sp -= 2;
             sp[-1] = limitar(sp[-1], sp[0], sp[1]);
             break;
+        case Op::SumarNumero:
+            conNumero<Oper::Mas>(sp, i);
+            break;
+        case Op::RestarNumero:
+            conNumero<Oper::Menos>(sp, i);
+            break;
+        case Op::MultiplicarNumero:
+            conNumero<Oper::Por>(sp, i);
+            break;
+        case Op::DividirNumero:
+            if (!conNumero<Oper::Entre>(sp, i))
+                return std::nullopt;
+            break;
+        case Op::RestoNumero:
+            if (!conNumero<Oper::Resto>(sp, i))
+                return std::nullopt;
+            break;
+        case Op::PotenciaNumero:
+            conNumero<Oper::Potencia>(sp, i);
+            break;
+        case Op::MayorNumero:
+            conNumero<Oper::Mayor>(sp, i);
+            break;
+        case Op::MayorIgualNumero:
+            conNumero<Oper::MayorIgual>(sp, i);
+            break;
+        case Op::MenorNumero:
+            conNumero<Oper::Menor>(sp, i);
+            break;
+        case Op::MenorIgualNumero:
+            conNumero<Oper::MenorIgual>(sp, i);
+            break;
+        case Op::IgualNumero:
+            conNumero<Oper::Igual>(sp, i);
+            break;
+        case Op::DistintoNumero:
+            conNumero<Oper::Distinto>(sp, i);
+            break;
+        case Op::SumarVariable:
+            if (!conVariable<Oper::Mas>(sp, i, ranuras))
+                return std::nullopt;
+            break;
+        case Op::RestarVariable:
+            if (!conVariable<Oper::Menos>(sp, i, ranuras))
+                return std::nullopt;
+            break;
+        case Op::MultiplicarVariable:
+            if (!conVariable<Oper::Por>(sp, i, ranuras))
+                return std::nullopt;
+            break;
+        case Op::DividirVariable:
+            if (!conVariable<Oper::Entre>(sp, i, ranuras))
+                return std::nullopt;
+            break;
+        case Op::RestoVariable:
+            if (!conVariable<Oper::Resto>(sp, i, ranuras))
+                return std::nullopt;
+            break;
+        case Op::PotenciaVariable:
+            if (!conVariable<Oper::Potencia>(sp, i, ranuras))
+                return std::nullopt;
+            break;
+        case Op::MayorVariable:
+            if (!conVariable<Oper::Mayor>(sp, i, ranuras))
+                return std::nullopt;
+            break;
+        case Op::MayorIgualVariable:
+            if (!conVariable<Oper::MayorIgual>(sp, i, ranuras))
+                return std::nullopt;
+            break;
+        case Op::MenorVariable:
+            if (!conVariable<Oper::Menor>(sp, i, ranuras))
+                return std::nullopt;
+            break;
+        case Op::MenorIgualVariable:
+            if (!conVariable<Oper::MenorIgual>(sp, i, ranuras))
+                return std::nullopt;
+            break;
+        case Op::IgualVariable:
+            if (!conVariable<Oper::Igual>(sp, i, ranuras))
+                return std::nullopt;
+            break;
+        case Op::DistintoVariable:
+            if (!conVariable<Oper::Distinto>(sp, i, ranuras))
+                return std::nullopt;
+            break;
         }
     }
     return pila[0];
@@ -1340,23 +1553,44 @@ const QStringList& Formula::variables() const
     return _programa->variables;
 }
 
+namespace FormulaInterno {
+
+// Ejecuta el programa con sus entradas (`ranuras[i]`, la de la variable i) sobre una pila que cabe.
+template <typename Ranuras> std::optional<double> evaluar(const Formula::Programa& p, Ranuras& ranuras)
+{
+    double local[pilaLocal];
+    std::unique_ptr<double[]> grande;
+    double* pila = local;
+    if (p.pilaMaxima > pilaLocal) {
+        grande = std::make_unique<double[]>(std::size_t(p.pilaMaxima));
+        pila = grande.get();
+    }
+    const auto r = ejecutar(p.codigo, ranuras, pila);
+    if (!r || !std::isfinite(*r))
+        return std::nullopt;
+    return r;
+}
+
+} // namespace FormulaInterno
+
 std::optional<double> Formula::calcular(const VariablesFormula& variables) const
 {
     const auto& nombres = _programa->variables;
     const qsizetype n = nombres.size();
-    std::optional<double> locales[FormulaInterno::ranurasLocales];
-    std::unique_ptr<std::optional<double>[]> grandes;
-    std::optional<double>* ranuras = locales;
+    std::optional<double> valoresLocales[FormulaInterno::ranurasLocales];
+    bool buscadasLocales[FormulaInterno::ranurasLocales] = {};
+    std::unique_ptr<std::optional<double>[]> valoresGrandes;
+    std::unique_ptr<bool[]> buscadasGrandes;
+    std::optional<double>* valores = valoresLocales;
+    bool* buscadas = buscadasLocales;
     if (n > FormulaInterno::ranurasLocales) {
-        grandes = std::make_unique<std::optional<double>[]>(std::size_t(n));
-        ranuras = grandes.get();
+        valoresGrandes = std::make_unique<std::optional<double>[]>(std::size_t(n));
+        buscadasGrandes = std::make_unique<bool[]>(std::size_t(n));
+        valores = valoresGrandes.get();
+        buscadas = buscadasGrandes.get();
     }
-    for (qsizetype i = 0; i < n; ++i) {
-        const auto v = variables.constFind(nombres[i]);
-        if (v != variables.cend())
-            ranuras[i] = *v;
-    }
-    return calcular(std::span<const std::optional<double>>(ranuras, std::size_t(n)));
+    FormulaInterno::RanurasDeMapa ranuras(variables, nombres, valores, buscadas);
+    return FormulaInterno::evaluar(*_programa, ranuras);
 }
 
 std::optional<double> Formula::calcular(std::span<const std::optional<double>> valores) const
@@ -1370,15 +1604,5 @@ std::optional<double> Formula::calcular(std::span<const std::optional<double>> v
         std::copy(valores.begin(), valores.end(), completas.get());
         ranuras = completas.get();
     }
-    double local[FormulaInterno::pilaLocal];
-    std::unique_ptr<double[]> grande;
-    double* pila = local;
-    if (p.pilaMaxima > FormulaInterno::pilaLocal) {
-        grande = std::make_unique<double[]>(std::size_t(p.pilaMaxima));
-        pila = grande.get();
-    }
-    const auto r = FormulaInterno::ejecutar(p.codigo, ranuras, pila);
-    if (!r || !std::isfinite(*r))
-        return std::nullopt;
-    return r;
+    return FormulaInterno::evaluar(p, ranuras);
 }

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
+#include <vector>
 
 namespace Conversor3D {
 
@@ -61,8 +63,8 @@ class Rejilla
 public:
     Rejilla(const QList<Caja3>& cajas, const Caja3& escena) : _cajas(cajas), _escena(escena)
     {
-        // Unas pocas cajas por celda.
-        const int lado = std::clamp(int(std::cbrt(double(cajas.size()) / 2)), 1, 48);
+        // Unas dos celdas por caja: la vecina más cercana suele caer a una capa de celdas.
+        const int lado = std::clamp(int(std::cbrt(2.0 * double(cajas.size()))), 1, 64);
         _n = {lado, lado, lado};
         const double ext[3] = {escena.maxX - escena.minX, escena.maxY - escena.minY,
                                escena.maxZ - escena.minZ};
@@ -71,14 +73,24 @@ public:
                 _n[e] = 1;
             _celda[e] = ext[e] > 0 ? ext[e] / _n[e] : 1;
         }
-        _celdas.resize(size_t(_n[0]) * size_t(_n[1]) * size_t(_n[2]));
-        for (int i = 0; i < cajas.size(); ++i) {
-            const auto [lo, hi] = rango(cajas[i]);
+        // Las cajas de cada celda seguidas: primero cuántas lleva cada una, luego cuáles.
+        const size_t celdas = size_t(_n[0]) * size_t(_n[1]) * size_t(_n[2]);
+        _inicio.assign(celdas + 1, 0);
+        const auto recorrer = [this](const Caja3& c, auto&& f) {
+            const auto [lo, hi] = rango(c);
             for (int x = lo[0]; x <= hi[0]; ++x)
                 for (int y = lo[1]; y <= hi[1]; ++y)
                     for (int z = lo[2]; z <= hi[2]; ++z)
-                        _celdas[indice(x, y, z)].push_back(i);
-        }
+                        f(indice(x, y, z));
+        };
+        for (int i = 0; i < cajas.size(); ++i)
+            recorrer(cajas[i], [this](size_t c) { ++_inicio[c + 1]; });
+        for (size_t c = 0; c < celdas; ++c)
+            _inicio[c + 1] += _inicio[c];
+        _enCelda.resize(_inicio[celdas]);
+        std::vector<std::uint32_t> siguiente(_inicio.begin(), _inicio.end() - 1);
+        for (int i = 0; i < cajas.size(); ++i)
+            recorrer(cajas[i], [&](size_t c) { _enCelda[siguiente[c]++] = i; });
         _visto.assign(size_t(cajas.size()), -1);
     }
 
@@ -101,7 +113,9 @@ public:
                         if (!capa || x < 0 || y < 0 || z < 0 || x >= _n[0] || y >= _n[1] || z >= _n[2])
                             continue;
                         dentro = true;
-                        for (int i : _celdas[indice(x, y, z)]) {
+                        const size_t celda = indice(x, y, z);
+                        for (std::uint32_t k = _inicio[celda]; k < _inicio[celda + 1]; ++k) {
+                            const int i = _enCelda[k];
                             if (_visto[size_t(i)] == _consulta)
                                 continue;
                             _visto[size_t(i)] = _consulta;
@@ -153,9 +167,178 @@ private:
     Caja3 _escena;
     Tres _n{};
     double _celda[3]{};
-    std::vector<std::vector<int>> _celdas;
+    std::vector<std::uint32_t> _inicio;
+    std::vector<int> _enCelda;
     mutable std::vector<int> _visto;
     mutable int _consulta = 0;
+};
+
+// Las parejas de piezas que se tocan (con la tolerancia t), halladas por celdas de una rejilla uniforme
+// sobre la escena. El lado de la celda es el tamaño (ensanchado) que no pasa el 90 % de las piezas, así que
+// casi todas caen en una a ocho celdas y cada celda lleva unas pocas; la rejilla no pasa de ocho celdas por
+// pieza. Una pieza que tocaría más de 64 celdas no entra en la rejilla: se compara con todas las demás.
+class ParejasEnRejilla
+{
+public:
+    ParejasEnRejilla(const QList<int>& validas, const QList<std::optional<Caja3>>& cajas, double t)
+    {
+        const size_t n = size_t(validas.size());
+        _piezas.assign(validas.begin(), validas.end());
+        _lo.resize(3 * n);
+        _hi.resize(3 * n);
+        for (size_t k = 0; k < n; ++k) {
+            const Caja3& c = *cajas[_piezas[k]];
+            const double lo[3] = {c.minX, c.minY, c.minZ};
+            const double hi[3] = {c.maxX, c.maxY, c.maxZ};
+            for (int e = 0; e < 3; ++e) {
+                _lo[3 * k + size_t(e)] = lo[e];
+                _hi[3 * k + size_t(e)] = hi[e] + t;
+            }
+        }
+        double extension[3];
+        for (int e = 0; e < 3; ++e) {
+            double bajo = _lo[size_t(e)];
+            double alto = _hi[size_t(e)];
+            for (size_t k = 0; k < n; ++k) {
+                bajo = std::min(bajo, _lo[3 * k + size_t(e)]);
+                alto = std::max(alto, _hi[3 * k + size_t(e)]);
+            }
+            extension[e] = alto - bajo;
+            _origen[e] = bajo;
+        }
+        // El lado: el tamaño mayor de cada pieza, el del puesto del 90 %.
+        std::vector<double> tamanos(n);
+        for (size_t k = 0; k < n; ++k)
+            tamanos[k] = std::max(
+                {_hi[3 * k] - _lo[3 * k], _hi[3 * k + 1] - _lo[3 * k + 1], _hi[3 * k + 2] - _lo[3 * k + 2]});
+        const auto puesto = tamanos.begin() + qsizetype(n * 9 / 10);
+        std::nth_element(tamanos.begin(), puesto, tamanos.end());
+        double lado = *puesto;
+        const double mayor = std::max({extension[0], extension[1], extension[2]});
+        if (!(lado > 0))
+            lado = mayor > 0 ? mayor / 64 : 1;
+        // Con piezas diminutas en una escena grande, el lado crece hasta que las celdas caben.
+        const double maximoCeldas = 8.0 * double(n) + 8;
+        const auto celdasCon = [&extension](double l) {
+            double total = 1;
+            for (const double x : extension)
+                total *= std::max(1.0, std::ceil(x / l));
+            return total;
+        };
+        while (celdasCon(lado) > maximoCeldas)
+            lado *= 1.25;
+        size_t celdas = 1;
+        for (int e = 0; e < 3; ++e) {
+            _n[e] = int(std::max(1.0, std::ceil(extension[e] / lado)));
+            _inverso[e] = extension[e] > 0 ? _n[e] / extension[e] : 0;
+            celdas *= size_t(_n[e]);
+        }
+        // Las celdas de cada pieza: primero cuántas lleva cada celda, luego sus piezas seguidas.
+        _inicio.assign(celdas + 1, 0);
+        _rango.resize(6 * n);
+        for (size_t k = 0; k < n; ++k) {
+            std::uint32_t* r = &_rango[6 * k];
+            size_t cuantas = 1;
+            for (int e = 0; e < 3; ++e) {
+                r[e] = celda(_lo[3 * k + size_t(e)], e);
+                r[3 + e] = celda(_hi[3 * k + size_t(e)], e);
+                cuantas *= size_t(r[3 + e] - r[e] + 1);
+            }
+            if (cuantas > celdasMaximasPorPieza) {
+                _sueltas.push_back(std::uint32_t(k));
+                continue;
+            }
+            recorrer(r, [&](size_t c) { ++_inicio[c + 1]; });
+        }
+        for (size_t c = 0; c < celdas; ++c)
+            _inicio[c + 1] += _inicio[c];
+        _enCelda.resize(_inicio[celdas]);
+        std::vector<std::uint32_t> siguiente(_inicio.begin(), _inicio.end() - 1);
+        size_t suelta = 0;
+        for (size_t k = 0; k < n; ++k) {
+            if (suelta < _sueltas.size() && _sueltas[suelta] == k) {
+                ++suelta;
+                continue;
+            }
+            recorrer(&_rango[6 * k], [&](size_t c) { _enCelda[siguiente[c]++] = std::uint32_t(k); });
+        }
+    }
+
+    // Llama a `unir(a, b)` con los números de pieza de cada pareja que se toca (alguna, más de una vez).
+    template <typename Unir> void unir(Unir&& unirPiezas) const
+    {
+        const size_t celdas = _inicio.size() - 1;
+        for (size_t c = 0; c < celdas; ++c) {
+            const std::uint32_t desde = _inicio[c];
+            const std::uint32_t hasta = _inicio[c + 1];
+            for (std::uint32_t i = desde; i + 1 < hasta; ++i) {
+                const std::uint32_t a = _enCelda[i];
+                for (std::uint32_t j = i + 1; j < hasta; ++j) {
+                    const std::uint32_t b = _enCelda[j];
+                    // Cada pareja solo en la primera celda que comparten.
+                    if (primeraComun(a, b) == c && tocan(a, b))
+                        unirPiezas(_piezas[a], _piezas[b]);
+                }
+            }
+        }
+        const std::uint32_t n = std::uint32_t(_piezas.size());
+        for (const std::uint32_t a : _sueltas) {
+            for (std::uint32_t b = 0; b < n; ++b) {
+                if (b != a && tocan(a, b))
+                    unirPiezas(_piezas[a], _piezas[b]);
+            }
+        }
+    }
+
+private:
+    static constexpr size_t celdasMaximasPorPieza = 64;
+
+    std::uint32_t celda(double v, int e) const
+    {
+        const double i = std::floor((v - _origen[e]) * _inverso[e]);
+        return std::uint32_t(std::clamp(i, 0.0, double(_n[e] - 1)));
+    }
+    size_t indice(std::uint32_t x, std::uint32_t y, std::uint32_t z) const
+    {
+        return (size_t(x) * size_t(_n[1]) + size_t(y)) * size_t(_n[2]) + size_t(z);
+    }
+    template <typename F> void recorrer(const std::uint32_t* r, F&& f) const
+    {
+        for (std::uint32_t x = r[0]; x <= r[3]; ++x)
+            for (std::uint32_t y = r[1]; y <= r[4]; ++y)
+                for (std::uint32_t z = r[2]; z <= r[5]; ++z)
+                    f(indice(x, y, z));
+    }
+    // La celda más baja del cruce de las celdas de las dos (las dos están en la celda que se recorre).
+    size_t primeraComun(std::uint32_t a, std::uint32_t b) const
+    {
+        const std::uint32_t* ra = &_rango[6 * size_t(a)];
+        const std::uint32_t* rb = &_rango[6 * size_t(b)];
+        return indice(std::max(ra[0], rb[0]), std::max(ra[1], rb[1]), std::max(ra[2], rb[2]));
+    }
+    // Un hueco de t justa une: B.min <= A.max + t y A.min <= B.max + t en cada eje.
+    bool tocan(std::uint32_t a, std::uint32_t b) const
+    {
+        const double* la = &_lo[3 * size_t(a)];
+        const double* ha = &_hi[3 * size_t(a)];
+        const double* lb = &_lo[3 * size_t(b)];
+        const double* hb = &_hi[3 * size_t(b)];
+        return (lb[0] <= ha[0]) & (la[0] <= hb[0]) & (lb[1] <= ha[1]) & (la[1] <= hb[1]) & (lb[2] <= ha[2]) &
+               (la[2] <= hb[2]);
+    }
+
+    std::vector<int> _piezas;
+    // Por pieza (en el orden de `_piezas`), sus mínimos y sus máximos más t, y sus celdas [x0 y0 z0 x1 y1
+    // z1].
+    std::vector<double> _lo;
+    std::vector<double> _hi;
+    std::vector<std::uint32_t> _rango;
+    double _origen[3]{};
+    double _inverso[3]{};
+    int _n[3]{1, 1, 1};
+    std::vector<std::uint32_t> _inicio;
+    std::vector<std::uint32_t> _enCelda;
+    std::vector<std::uint32_t> _sueltas;
 };
 
 } // namespace
@@ -187,43 +370,15 @@ QList<QList<int>> agruparEnIslas(const QList<std::optional<Caja3>>& cajas)
     };
     auto caja = [&cajas](int i) -> const Caja3& { return *cajas[i]; };
 
-    // Barrido por minX: con cada caja solo se miran las que empiezan antes de su maxX más la tolerancia. Las
-    // cajas se copian en ese orden, que es el que recorre el barrido, y por columnas: casi todas las
-    // candidatas caen fuera en Y, así que el bucle lee seguidos minX, minY y maxY (saltar por la lista de
-    // entrada costaba un fallo de caché en cada comparación).
-    std::vector<int> orden(validas.begin(), validas.end());
-    std::stable_sort(orden.begin(), orden.end(), [&](int a, int b) { return caja(a).minX < caja(b).minX; });
-    const size_t n = orden.size();
-    std::vector<double> x0(n), x1(n), y0(n), y1(n), z0(n), z1(n);
-    for (size_t k = 0; k < n; ++k) {
-        const Caja3& c = caja(orden[k]);
-        x0[k] = c.minX, x1[k] = c.maxX, y0[k] = c.minY, y1[k] = c.maxY, z0[k] = c.minZ, z1[k] = c.maxZ;
-    }
-    // Qué candidatas de la caja k tocan, una por posición: se calcula en un bucle aparte sin saltos (se
-    // vectoriza), y solo las que tocan pasan por la unión. Con la prueba y la unión en el mismo bucle, clang
-    // partía la conjunción en cinco saltos que no se dejan adivinar (el doble de tiempo).
-    std::vector<unsigned char> juntas(n);
-    for (size_t k = 0; k < n; ++k) {
-        const double hastaX = x1[k] + t;
-        // Las candidatas son las siguientes que empiezan antes de hastaX: su final se busca de una vez y el
-        // bucle queda sin salida temprana ni saltos que adivinar.
-        const size_t fin =
-            size_t(std::upper_bound(x0.begin() + qsizetype(k) + 1, x0.end(), hastaX) - x0.begin());
-        const double ay0 = y0[k], ay1 = y1[k] + t, az0 = z0[k], az1 = z1[k] + t, ax0 = x0[k];
-        for (size_t l = k + 1; l < fin; ++l) {
-            // Un hueco de t justa une: las sumas como en B.minY <= A.maxY + t, A.minY <= B.maxY + t.
-            juntas[l] = static_cast<unsigned char>((y0[l] <= ay1) & (ay0 <= y1[l] + t) & (z0[l] <= az1) &
-                                                   (az0 <= z1[l] + t) & (ax0 <= x1[l] + t));
-        }
-        for (size_t l = k + 1; l < fin; ++l) {
-            if (juntas[l] != 0) {
-                const int ra = raiz(orden[k]);
-                const int rb = raiz(orden[l]);
-                if (ra != rb)
-                    padre[size_t(ra)] = rb;
-            }
-        }
-    }
+    // Las uniones: cada caja ensanchada t por su lado alto ([min, max + t] en cada eje) cae en las celdas de
+    // una rejilla uniforme que toca. Dos piezas se tocan justo cuando sus cajas ensanchadas se solapan en los
+    // tres ejes, y entonces comparten al menos una celda: basta comparar las parejas de cada celda.
+    ParejasEnRejilla(validas, cajas, t).unir([&](int a, int b) {
+        const int ra = raiz(a);
+        const int rb = raiz(b);
+        if (ra != rb)
+            padre[size_t(ra)] = rb;
+    });
 
     // Las islas en el orden en que aparece su raíz.
     QList<QList<int>> islas;

@@ -112,6 +112,25 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoValor{u"limitar(5, (-8) ^ 0.5, 10) > 0", 0}, CasoValor{u"Si(1; 2; 3)", 2}),
     NombreCaso());
 
+// Un operando derecho que es un número o una variable va dentro de la instrucción del binario: cada
+// operador con los dos, los que no tienen valor (división o resto por cero, variable sin valor) y dentro
+// de las ramas de si(), && y || (los saltos siguen cayendo donde deben).
+INSTANTIATE_TEST_SUITE_P(
+    OperandoDerechoSimple, FormulaValor,
+    testing::Values(CasoValor{u"a - b", -1}, CasoValor{u"a * 4", 8}, CasoValor{u"a / b", 2.0 / 3.0},
+                    CasoValor{u"b % a", 1}, CasoValor{u"a ^ b", 8}, CasoValor{u"a ^ 2", 4},
+                    CasoValor{u"a > b", 0}, CasoValor{u"a >= 2", 1}, CasoValor{u"a < b", 1},
+                    CasoValor{u"a <= 1", 0}, CasoValor{u"a == 2", 1}, CasoValor{u"a != b", 1},
+                    CasoValor{u"a = b", 0}, CasoValor{u"a / 0", sinValor}, CasoValor{u"a % cero", sinValor},
+                    CasoValor{u"b % 0", sinValor}, CasoValor{u"a + nula", sinValor},
+                    CasoValor{u"a > nula", sinValor}, CasoValor{u"1 - a - b", -4}, CasoValor{u"-a * b", -6},
+                    CasoValor{u"2 - (a - b)", 3}, CasoValor{u"(a + 1) * (b - 1)", 6},
+                    CasoValor{u"si(a > b, a - 1, b + 1)", 4}, CasoValor{u"si(a < b, a - 1, b + 1)", 1},
+                    CasoValor{u"si(cero, nula * 2, a ^ 2)", 4}, CasoValor{u"a > 1 && b - 3", 0},
+                    CasoValor{u"cero || a * b", 1}, CasoValor{u"cero && a / cero", 0},
+                    CasoValor{u"a || nula + 1", 1}, CasoValor{u"media(a * 2, b / 2, cero + 1)", 6.5 / 3}),
+    NombreCaso());
+
 INSTANTIATE_TEST_SUITE_P(
     Variables, FormulaValor,
     testing::Values(CasoValor{u"A + b", 5}, CasoValor{u"a * B", 6}, CasoValor{u"max + 1", 11},
