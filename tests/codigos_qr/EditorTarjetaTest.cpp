@@ -8,6 +8,8 @@
 #include "ApoyoBackend.h"
 #include "Esperar.h"
 
+#include "Editor/Color/ControlesColor.h"
+#include "Editor/Color/SelectorColor.h"
 #include "Kit/Dialogos/BotonDialogoEditor.h"
 #include "Main/Navegacion/Pestanas/CodigosQr/CodigosQrRepositorio.h"
 #include "Main/Navegacion/Pestanas/CodigosQr/EditorTarjetaQr.h"
@@ -224,6 +226,33 @@ TEST(EditorTarjeta, ColoresLeidosYEscritos)
         EXPECT_EQ(PaginaTarjetaQr::_hex(c.valor).rgba(), c.color) << c.valor.dump();
     EXPECT_EQ(PaginaTarjetaQr::_aHex(QColor(0x1e, 0x88, 0xe5)), u"#1E88E5"_s);
     EXPECT_EQ(PaginaTarjetaQr::_aHex(QColor(0, 0, 0)), u"#000000"_s);
+}
+
+// Una fila de color abre el selector; lo aplicado se guarda como "#" y seis cifras en mayúsculas.
+TEST(EditorTarjeta, ElColorDeUnaFilaSeGuardaEnMayusculas)
+{
+    Navegador nav;
+    nav.resize(1000, 800);
+    auto* p = new PaginaTarjetaQr(TarjetaQr(), std::nullopt, nullptr);
+    nav.empujar(p, Transicion::ninguna());
+    nav.show();
+    p->elegirPestana(1);
+    auto* fila = p->findChild<QAbstractButton*>(u"cabecera_1"_s);
+    ASSERT_NE(fila, nullptr);
+    fila->click();
+    SelectorColorDialog* d = nullptr;
+    ASSERT_TRUE(esperarQue([&] {
+        d = nav.findChild<SelectorColorDialog*>();
+        return d && d->isVisible() && !nav.enTransicion();
+    }));
+    QLineEdit* linea = d->campo()->linea();
+    linea->setFocus();
+    linea->selectAll();
+    QTest::keyClicks(linea, u"1e88e5"_s);
+    d->aplicar()->click();
+    ASSERT_TRUE(esperarQue([&] { return p->tarjeta().diseno()["cabecera_1"] == "#1E88E5"; }))
+        << p->tarjeta().diseno()["cabecera_1"].dump();
+    EXPECT_EQ(p->tarjeta().diseno()["cabecera_2"], "#7A1308") << "solo la fila pulsada";
 }
 
 TEST(EditorTarjeta, UnDatoQueNoEsTextoNoRompeElEditor)
