@@ -21,10 +21,12 @@
 #include "Plataforma/Web/VistaWeb.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QMutex>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QTest>
 #include <QWebEnginePage>
@@ -277,6 +279,27 @@ TEST(PreviaTarjeta, LosDatosVanAntesDeLosScriptsConCadaMenorQueEscapado)
     EXPECT_EQ(leido["codigo"], "ab<c");
     EXPECT_EQ(leido["tarjeta"], t.aJson());
     EXPECT_EQ(con.count(u"<head>"_s), 2) << "solo el primero";
+}
+
+// Lo que la página de la tarjeta pide al esquema propio está en su lista y existe en los activos.
+TEST(PreviaTarjeta, CadaFicheroQuePideLaPaginaSeSirve)
+{
+    QFile fichero(EsquemaWeb::fichero(u"qr/tarjeta.html"_s));
+    ASSERT_TRUE(fichero.open(QIODevice::ReadOnly)) << fichero.fileName().toStdString();
+    const QString pagina = QString::fromUtf8(fichero.readAll());
+    QStringList pedidas;
+    static const QRegularExpression url(u"velmora://web/([^'\")\\s]+)"_s);
+    for (auto m = url.globalMatch(pagina); m.hasNext();)
+        pedidas << m.next().captured(1);
+    EXPECT_EQ(pedidas.size(), 24) << "doce familias, normal y negrita";
+    for (const QString& ruta : pedidas) {
+        EXPECT_TRUE(EsquemaWeb::rutasPermitidas().contains(ruta)) << ruta.toStdString();
+        EXPECT_TRUE(QFile::exists(EsquemaWeb::fichero(ruta))) << ruta.toStdString();
+    }
+    for (const QString& familia : TarjetaQr::familias())
+        EXPECT_TRUE(pagina.contains(u"font-family:'"_s + familia + u"'"_s)) << familia.toStdString();
+    EXPECT_EQ(EsquemaWeb::tipoMime(u"fuentes/lora/lora-latin-400-normal.woff2"_s), QByteArray("font/woff2"));
+    EXPECT_FALSE(EsquemaWeb::rutasPermitidas().contains(u"fuentes/lora/LICENSE"_s));
 }
 
 // Anota toda petición de la página que no sea del esquema propio (ni un data: o blob: suyos).
