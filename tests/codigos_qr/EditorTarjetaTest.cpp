@@ -155,8 +155,9 @@ TEST(EditorTarjeta, EditarTarjetaSobreUnNavegador)
         nav.show();
         std::optional<std::optional<TarjetaQr>> resultado;
         auto tarea = [&]() -> QCoro::Task<> {
-            resultado =
-                co_await editarTarjeta(&nav, u"abc12345"_s, nullptr, TarjetaQr(json{{"nombre", "Eva"}}));
+            const QString codigo = u"abc12345"_s;
+            const TarjetaQr tarjeta(json{{"nombre", "Eva"}});
+            resultado = co_await editarTarjeta(&nav, codigo, nullptr, tarjeta);
         };
         auto t = tarea();
         ASSERT_TRUE(esperarQue([&] { return !nav.enTransicion() && nav.profundidad() == 2; }));

@@ -116,7 +116,9 @@ TEST_F(TarjetaQrRecorrido, DatosTemasDisposicionesYListo)
     QWidget* contexto = conTexto(u"Herramientas"_s);
     ASSERT_TRUE(contexto);
     auto abrir = [&]() -> QCoro::Task<> {
-        resultado = co_await editarTarjeta(contexto, u"rqtj0001"_s, &repositorio, TarjetaQr());
+        const QString codigo = u"rqtj0001"_s;
+        const TarjetaQr nueva;
+        resultado = co_await editarTarjeta(contexto, codigo, &repositorio, nueva);
     };
     auto tarea = abrir();
     ASSERT_TRUE(esperarQue([&] { return pagina() != nullptr; })) << "no se abre la página";

@@ -146,8 +146,9 @@ protected:
     {
         if (_textos.isEmpty())
             return;
-        const int i = std::clamp(static_cast<int>(e->position().x() * _textos.size() / width()), 0,
-                                 static_cast<int>(_textos.size()) - 1);
+        const int i =
+            std::clamp(static_cast<int>(e->position().x() * static_cast<double>(_textos.size()) / width()), 0,
+                       static_cast<int>(_textos.size()) - 1);
         if (_alElegir)
             _alElegir(i);
     }
@@ -892,7 +893,7 @@ QColor PaginaTarjetaQr::_hex(const Json& valor)
         t.remove(0, 1);
     static const QRegularExpression seis(u"^[0-9a-fA-F]{6}$"_s);
     if (!seis.match(t).hasMatch())
-        return QColor(0x88, 0x88, 0x88);
+        return QColor::fromRgba(TokensCodigosQr::colorIlegibleTarjeta);
     return QColor::fromRgb(static_cast<QRgb>(0xFF000000u | t.toUInt(nullptr, 16)));
 }
 

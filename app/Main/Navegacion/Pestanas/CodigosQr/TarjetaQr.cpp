@@ -1,5 +1,7 @@
 #include "TarjetaQr.h"
 
+#include "Plataforma/Backend/LecturaJson.h"
+
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -94,7 +96,8 @@ QString TarjetaQr::json() const
 
 TarjetaQr TarjetaQr::copia() const
 {
-    return desdeJson(Json::parse(aJson().dump()));
+    const std::string texto = aJson().dump();
+    return desdeJson(LecturaJson::leerEntrada(texto.data(), texto.size()));
 }
 
 void TarjetaQr::aplicarTema(const Json& tema)

@@ -75,6 +75,8 @@ inline constexpr QRgb textoPrevia = Tokens::textoSecundarioOpaco;
 inline constexpr QRgb anilloMuestra = Tokens::bordeChip;
 inline constexpr QRgb iconoCampo = Tokens::textoSecundarioOpaco;
 inline constexpr QRgb fondoCampoTarjeta = Tokens::fondoCampo;
+// Un color del diseño que no se puede leer.
+inline constexpr QRgb colorIlegibleTarjeta = Tokens::textoTenue;
 
 inline constexpr IconoMaterial iconoCerrar{0xe5cd};
 inline constexpr IconoMaterial iconoListo{0xe5ca};

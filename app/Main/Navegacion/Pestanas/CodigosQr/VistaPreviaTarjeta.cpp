@@ -35,7 +35,7 @@ QColor colorDe(const Json& valor)
         if (ok && t.size() == 6)
             return QColor::fromRgb(static_cast<QRgb>(0xFF000000u | rgb));
     }
-    return QColor(0x88, 0x88, 0x88);
+    return QColor::fromRgba(TokensCodigosQr::colorIlegibleTarjeta);
 }
 
 } // namespace VistaPreviaTarjetaInterno
