@@ -20,14 +20,17 @@
 #include "Plataforma/Web/EsquemaWeb.h"
 #include "Plataforma/Web/VistaWeb.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QMutex>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -456,6 +459,65 @@ TEST_F(SubidaEditorTarjeta, ListoApagadoMientrasSubeYElLogoQuedaPropio)
     const auto bytes = esperar(cliente->cubo(u"tarjetas"_s).descargar(url.section(u"/tarjetas/"_s, 1)));
     ASSERT_TRUE(bytes.ok());
     EXPECT_EQ(QImage::fromData(*bytes).size(), QSize(500, 500));
+}
+
+// El diálogo de abrir que se abra ahora (nulo si no se abre).
+QFileDialog* dialogoImagen()
+{
+    QFileDialog* d = nullptr;
+    esperarQue([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<QFileDialog*>(w);
+                f && f->isVisible() && f->objectName() == u"imagenTarjeta")
+                d = f;
+        return d != nullptr;
+    });
+    return d;
+}
+
+TEST_F(SubidaEditorTarjeta, LaFotoElegidaEnElDialogoSeSubeReducida)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ruta = dir.filePath(u"retrato.png"_s);
+    QImage foto(1200, 800, QImage::Format_RGB32);
+    foto.fill(Qt::darkCyan);
+    ASSERT_TRUE(foto.save(ruta));
+    PaginaTarjetaQr p(TarjetaQr(json{{"nombre", "Ana"}}), std::nullopt, repo.get());
+    p.resize(700, 900);
+    p.show();
+    auto t = p._elegirImagen(u"foto"_s);
+    QFileDialog* d = dialogoImagen();
+    ASSERT_NE(d, nullptr) << "no se abre el diálogo";
+    EXPECT_TRUE(d->nameFilters().join(u' ').contains(u"*.png"_s));
+    d->selectFile(ruta);
+    static_cast<QDialog*>(d)->accept();
+    ASSERT_TRUE(esperarQue([&] { return p.tarjeta().datos().contains("foto") && !p.subiendo(); }, 20000));
+    const QString url = QString::fromStdString(p.tarjeta().datos()["foto"].get<std::string>());
+    EXPECT_TRUE(url.endsWith(u".jpg"_s)) << url.toStdString();
+    const auto bytes = esperar(cliente->cubo(u"tarjetas"_s).descargar(url.section(u"/tarjetas/"_s, 1)));
+    ASSERT_TRUE(bytes.ok());
+    EXPECT_EQ(QImage::fromData(*bytes).size(), QSize(600, 400));
+    EXPECT_EQ(p.tarjeta().diseno(), TarjetaQr::disenoPorOmision()) << "la foto no toca el diseño";
+}
+
+// "Otro" sin imagen propia abre en seguida la elección del logotipo; cancelada, no se sube nada.
+TEST_F(SubidaEditorTarjeta, OtroSinLogoAbreElDialogo)
+{
+    PaginaTarjetaQr p(TarjetaQr(json{{"nombre", "Ana"}}), std::nullopt, repo.get());
+    p.resize(700, 900);
+    p.show();
+    p.elegirPestana(1);
+    QWidget* logo = p.segmentos(u"logo"_s);
+    ASSERT_NE(logo, nullptr);
+    QTest::mouseClick(logo, Qt::LeftButton, {}, QPoint(logo->width() * 5 / 6, logo->height() / 2));
+    QFileDialog* d = dialogoImagen();
+    ASSERT_NE(d, nullptr) << "no se abre el diálogo";
+    d->reject();
+    QTest::qWait(50);
+    EXPECT_EQ(p.tarjeta().diseno()["logo"], "propio");
+    EXPECT_FALSE(p.tarjeta().datos().contains("logo"));
+    EXPECT_FALSE(p.subiendo().has_value());
 }
 
 TEST_F(SubidaEditorTarjeta, UnaSubidaFallidaNoCambiaLaTarjeta)

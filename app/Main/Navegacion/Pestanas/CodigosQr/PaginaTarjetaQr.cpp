@@ -11,6 +11,8 @@
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Tokens.h"
 #include "Plataforma/Medios/CacheMedios.h"
+#include "Plataforma/Sistema/DialogoArchivos.h"
+#include "Plataforma/Toolkit/EsperaSenal.h"
 #include "Plataforma/Toolkit/IndicadorCircular.h"
 
 #include <QAbstractButton>
@@ -942,18 +944,31 @@ void PaginaTarjetaQr::_quitarImagen(const QString& clave)
 QCoro::Task<> PaginaTarjetaQr::_elegirImagen(QString clave)
 {
     QPointer<PaginaTarjetaQr> yo(this);
-    const QString ruta = QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                      u"Imágenes (*.png *.jpg *.jpeg *.webp *.gif *.bmp)"_s);
-    if (!yo || ruta.isEmpty())
+    // El diálogo de abrir de Qt, solo imágenes, sin bucle propio.
+    auto* dialogo = new QFileDialog(window());
+    dialogo->setObjectName(u"imagenTarjeta"_s);
+    dialogo->setAcceptMode(QFileDialog::AcceptOpen);
+    dialogo->setFileMode(QFileDialog::ExistingFile);
+    dialogo->setNameFilter(u"Imágenes (*.png *.jpg *.jpeg *.webp *.gif *.bmp)"_s);
+    dialogo->setDirectory(DialogoArchivos::carpetaInicial(DialogoArchivos::Clase::Imagen));
+    QPointer<QFileDialog> d(dialogo);
+    dialogo->open();
+    const auto respuesta = co_await esperarSenal(dialogo, &QDialog::finished);
+    if (!d)
         co_return;
-    QFile fichero(ruta);
+    const QStringList elegidos = d->selectedFiles();
+    d->deleteLater();
+    if (!yo || respuesta.value_or(QDialog::Rejected) != QDialog::Accepted || elegidos.isEmpty())
+        co_return;
+    DialogoArchivos::recordar(DialogoArchivos::Clase::Imagen, elegidos.first());
+    QFile fichero(elegidos.first());
     if (!fichero.open(QIODevice::ReadOnly)) {
-        SnackBarUtils::mostrar(this, u"No se pudo subir la imagen: "_s + fichero.errorString(), u"\ue000"_s,
+        SnackBarUtils::mostrar(yo, u"No se pudo subir la imagen: "_s + fichero.errorString(), u"\ue000"_s,
                                QColor::fromRgba(TokensCodigosQr::mensajeError));
         co_return;
     }
     const QByteArray bytes = fichero.readAll();
-    co_await _subirImagen(clave, bytes);
+    co_await yo->_subirImagen(clave, bytes);
 }
 
 QCoro::Task<> PaginaTarjetaQr::_subirImagen(QString clave, QByteArray bytes)
@@ -1078,6 +1093,11 @@ void PaginaTarjetaQr::_refrescar()
 QStringList PaginaTarjetaQr::pestanas() const
 {
     return _pestanas->textos();
+}
+
+QWidget* PaginaTarjetaQr::segmentos(const QString& clave) const
+{
+    return _segmentos.value(clave);
 }
 
 QWidget* PaginaTarjetaQr::barraPestanas() const

@@ -74,6 +74,8 @@ public:
     QWidget* panelDatos() const;
     QWidget* panelDiseno() const;
     QSlider* deslizadorRadio() const { return _radio; }
+    // La elección en segmentos de una clave del diseño ("plantilla", "forma_foto", "botones", "logo").
+    QWidget* segmentos(const QString& clave) const;
     // La imagen que se sube ahora (su clave), o ninguna.
     std::optional<QString> subiendo() const { return _subiendo; }
 
