@@ -600,6 +600,14 @@ QWidget* PaginaTarjetaQr::_construirDatos()
             campo = e;
         } else {
             auto* e = new QLineEdit(inicial);
+            // El teclado que conviene al dato (lo usan los métodos de entrada).
+            const std::string_view k(c.clave);
+            if (k == "movil" || k == "telefono" || k == "whatsapp")
+                e->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+            else if (k == "email")
+                e->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+            else if (k == "web" || k == "linkedin")
+                e->setInputMethodHints(Qt::ImhUrlCharactersOnly);
             connect(e, &QLineEdit::textEdited, this, [this, clave](const QString& texto) {
                 _t.datos()[clave.toStdString()] = texto.toStdString();
                 _cambio();
@@ -669,6 +677,7 @@ void PaginaTarjetaQr::_anadirFilaEnlace(const QString& texto, const QString& url
     h->setSpacing(8);
     auto* campoTexto = new QLineEdit(texto);
     auto* campoUrl = new QLineEdit(url);
+    campoUrl->setInputMethodHints(Qt::ImhUrlCharactersOnly);
     h->addWidget(decoracionCampoEditor(campoTexto, u"Texto"_s, u"Catálogo"_s), 4);
     h->addWidget(decoracionCampoEditor(campoUrl, u"Dirección"_s, u"www.…"_s), 6);
     auto* quitar = new BotonIcono(TokensCodigosQr::iconoQuitar, u"Quitar"_s);

@@ -127,8 +127,15 @@ void VistaPreviaTarjeta::resizeEvent(QResizeEvent* evento)
 
 void VistaPreviaTarjeta::_colocar()
 {
-    if (_web)
-        _web->setGeometry(pantalla());
+    if (!_web)
+        return;
+    const QRect pant = pantalla();
+    _web->setGeometry(pant);
+    // Las esquinas redondas de la pantalla del teléfono.
+    QPainterPath forma;
+    forma.addRoundedRect(QRectF(QPointF(), pant.size()), VistaPreviaTarjetaInterno::radioPantalla,
+                         VistaPreviaTarjetaInterno::radioPantalla);
+    _web->setMask(QRegion(forma.toFillPolygon().toPolygon()));
 }
 
 void VistaPreviaTarjeta::_iniciar()
