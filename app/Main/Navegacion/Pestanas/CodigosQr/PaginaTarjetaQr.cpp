@@ -782,8 +782,7 @@ QWidget* PaginaTarjetaQr::_construirDiseno()
         auto* fila = new FilaColor(QString::fromUtf8(etiqueta));
         fila->setObjectName(QString::fromUtf8(clave));
         const QString c = QString::fromUtf8(clave);
-        const QString e = QString::fromUtf8(etiqueta);
-        connect(fila, &QAbstractButton::clicked, this, [this, c, e] { _elegirColor(c, e); });
+        connect(fila, &QAbstractButton::clicked, this, [this, c] { _elegirColor(c); });
         _colores.insert(c, fila);
         v->addWidget(fila);
     }
@@ -931,9 +930,8 @@ void PaginaTarjetaQr::_ponerDiseno(const char* clave, Json valor)
     _cambio();
 }
 
-QCoro::Task<> PaginaTarjetaQr::_elegirColor(QString clave, QString etiqueta)
+QCoro::Task<> PaginaTarjetaQr::_elegirColor(QString clave)
 {
-    Q_UNUSED(etiqueta);
     QPointer<PaginaTarjetaQr> yo(this);
     const QColor actual = _hex(_t.diseno().value(clave.toStdString(), Json()));
     const auto elegido = co_await mostrarSelectorColor(this, nullptr, actual.rgba(), false);

@@ -106,7 +106,8 @@ private:
     void _colocar();
     void _mostrarPanel();
     void _terminar(std::optional<TarjetaQr> resultado);
-    QCoro::Task<> _elegirColor(QString clave, QString etiqueta);
+    // El selector de color de la aplicación con el color de la fila; lo aplicado, en mayúsculas.
+    QCoro::Task<> _elegirColor(QString clave);
 
     TarjetaQr _t;
     QString _codigo;
