@@ -15,6 +15,14 @@ velmora_test(pruebas_codigos_qr
   ArbolGruposQrTest.cpp
   CodigosQrScreenTest.cpp
   RegistrosQrTest.cpp
-  DialogoQrTest.cpp)
+  DialogoQrTest.cpp
+  TarjetaQrTest.cpp)
 target_link_libraries(pruebas_codigos_qr PRIVATE PkgConfig::ZBAR Qt6::Svg PkgConfig::LIBZIP ${LIBCSV_BIBLIOTECA})
 target_include_directories(pruebas_codigos_qr PRIVATE "${PROJECT_SOURCE_DIR}/tests/backend")
+
+# El editor de la tarjeta de presentación: sin pantalla y, bajo Xvfb, con Qt WebEngine de verdad (la vista
+# previa); la subida de sus imágenes contra el servidor local.
+velmora_test(pruebas_tarjeta_qr
+  EditorTarjetaTest.cpp)
+target_include_directories(pruebas_tarjeta_qr PRIVATE "${PROJECT_SOURCE_DIR}/tests/backend")
+target_link_libraries(pruebas_tarjeta_qr PRIVATE Qt6::WebEngineWidgets)

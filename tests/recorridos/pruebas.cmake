@@ -19,6 +19,7 @@ add_executable(pruebas_recorridos
   ${CMAKE_CURRENT_LIST_DIR}/ArchivosRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AvisoQrRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CodigosQrRecorridoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TarjetaQrRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CarpetaRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OperacionesCarpetaRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UsuariosRecorridoTest.cpp

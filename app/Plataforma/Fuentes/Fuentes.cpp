@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QLoggingCategory>
 
@@ -39,6 +40,10 @@ QStringList registrar()
                         QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString ruta = it.next();
+            // La Inter de la aplicación es la de Debian; la copia de npm es solo para las páginas web (la
+            // tarjeta de presentación), y dos caras de la misma familia cambiarían el texto de los diagramas.
+            if (QFileInfo(ruta).dir().dirName() == u"inter")
+                continue;
             if (QFontDatabase::addApplicationFont(ruta) < 0)
                 qCWarning(lcFuentes).noquote() << u"No se pudo cargar "_s + ruta;
         }

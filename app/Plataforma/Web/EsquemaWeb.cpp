@@ -64,7 +64,7 @@ public:
             trabajo->fail(QWebEngineUrlRequestJob::UrlNotFound);
             return;
         }
-        auto* fichero = new QFile(Activos::ruta(u"web/"_s + ruta), trabajo);
+        auto* fichero = new QFile(EsquemaWeb::fichero(ruta), trabajo);
         if (!fichero->open(QIODevice::ReadOnly)) {
             delete fichero;
             trabajo->fail(QWebEngineUrlRequestJob::UrlNotFound);
@@ -148,8 +148,30 @@ const QStringList& EsquemaWeb::rutasPermitidas()
         u"draco3dgltf/draco_decoder_gltf.wasm"_s,
         u"draco3dgltf/draco_encoder.wasm"_s,
         u"html2canvas/dist/html2canvas.min.js"_s,
+        // La página de la tarjeta de presentación y sus doce familias, normal y negrita.
+        u"qr/tarjeta.html"_s,
     };
-    return rutas;
+    static const QStringList conFuentes = [] {
+        QStringList todas = rutas;
+        for (const char* cara :
+             {"inter/inter", "poppins/poppins", "montserrat/montserrat", "playfair-display/playfair-display",
+              "lora/lora", "space-grotesk/space-grotesk", "nunito/nunito", "raleway/raleway",
+              "merriweather/merriweather", "oswald/oswald", "dm-sans/dm-sans", "roboto-slab/roboto-slab"})
+            for (const char* peso : {"400", "700"})
+                todas << u"fuentes/"_s + QLatin1String(cara) + u"-latin-"_s + QLatin1String(peso) +
+                             u"-normal.woff2"_s;
+        return todas;
+    }();
+    return conFuentes;
+}
+
+QString EsquemaWeb::fichero(const QString& ruta)
+{
+    if (ruta.startsWith(u"fuentes/"))
+        return Activos::ruta(ruta);
+    if (ruta.startsWith(u"qr/"))
+        return Activos::ruta(u"lib/assets/"_s + ruta);
+    return Activos::ruta(u"web/"_s + ruta);
 }
 
 QByteArray EsquemaWeb::tipoMime(const QString& ruta)
@@ -160,6 +182,10 @@ QByteArray EsquemaWeb::tipoMime(const QString& ruta)
         return "application/wasm";
     if (ruta.endsWith(u".json"))
         return "application/json";
+    if (ruta.endsWith(u".html"))
+        return "text/html;charset=utf-8";
+    if (ruta.endsWith(u".woff2"))
+        return "font/woff2";
     return "application/octet-stream";
 }
 

@@ -19,6 +19,9 @@ inline constexpr char host[] = "web";
 APP_EXPORT QUrl base();
 // Las rutas (relativas a la raíz) que el esquema sirve; cualquier otra responde que no existe.
 APP_EXPORT const QStringList& rutasPermitidas();
+// El fichero de una ruta permitida: las fuentes de data/assets/fuentes, las páginas de la aplicación
+// ("qr/…") de data/assets/lib/assets y las bibliotecas de data/assets/web.
+APP_EXPORT QString fichero(const QString& ruta);
 // El tipo MIME de una ruta permitida por su extensión.
 APP_EXPORT QByteArray tipoMime(const QString& ruta);
 // Las páginas guardadas (las que suben los usuarios) se sirven desde memoria, cada una con un origen propio,

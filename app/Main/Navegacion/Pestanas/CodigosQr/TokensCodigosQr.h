@@ -58,4 +58,41 @@ inline constexpr IconoMaterial iconoDescargar{0xf090};
 inline constexpr IconoMaterial iconoCopiar{0xe14d};
 inline constexpr IconoMaterial iconoPersonas{0xe7fb};
 inline constexpr IconoMaterial iconoArchivoZip{0xeb2c};
+
+// El editor de la tarjeta de presentación: la página, sus paneles, los segmentos, los interruptores, las
+// miniaturas de las imágenes y el marco de teléfono de la vista previa.
+inline constexpr QRgb fondoPaginaTarjeta = Tokens::fondoPagina;
+inline constexpr QRgb fondoPanelTarjeta = Tokens::blanco;
+inline constexpr QRgb lineaPanelTarjeta = Tokens::lineaSeparadora;
+inline constexpr QRgb fondoSegmentos = Tokens::rellenoSuave;
+inline constexpr QRgb segmentoElegido = Tokens::blanco;
+inline constexpr QRgb bordeChipTema = Tokens::bordeChip;
+inline constexpr QRgb interruptorApagado = Tokens::grisDeshabilitado;
+inline constexpr QRgb perillaInterruptor = Tokens::blanco;
+inline constexpr QRgb fondoMiniaturaTarjeta = Tokens::fondoMiniatura;
+inline constexpr QRgb iconoMiniaturaTarjeta = Tokens::iconoSinImagen;
+inline constexpr QRgb marcoTelefono = Tokens::tintaOscura;
+inline constexpr QRgb textoPrevia = Tokens::textoSecundarioOpaco;
+inline constexpr QRgb anilloMuestra = Tokens::bordeChip;
+inline constexpr QRgb iconoCampo = Tokens::textoSecundarioOpaco;
+inline constexpr QRgb fondoCampoTarjeta = Tokens::fondoCampo;
+// Un color del diseño que no se puede leer.
+inline constexpr QRgb colorIlegibleTarjeta = Tokens::textoTenue;
+
+inline constexpr IconoMaterial iconoCerrar{0xe5cd};
+inline constexpr IconoMaterial iconoListo{0xe5ca};
+inline constexpr IconoMaterial iconoMovil{0xe325};
+inline constexpr IconoMaterial iconoTelefono{0xe0b0};
+inline constexpr IconoMaterial iconoChat{0xe0b7};
+inline constexpr IconoMaterial iconoCorreo{0xe0be};
+inline constexpr IconoMaterial iconoWeb{0xe894};
+inline constexpr IconoMaterial iconoMaletin{0xe8f9};
+inline constexpr IconoMaterial iconoLugar{0xe55f};
+inline constexpr IconoMaterial iconoPersona{0xe7fd};
+inline constexpr IconoMaterial iconoImagen{0xe3f4};
+inline constexpr IconoMaterial iconoQuitar{0xe15b};
+inline constexpr IconoMaterial iconoAnadir{0xe145};
+inline constexpr IconoMaterial iconoChevron{0xe5cc};
+inline constexpr IconoMaterial iconoCuadrado{0xe835};
+inline constexpr IconoMaterial iconoCirculo{0xef4a};
 } // namespace TokensCodigosQr

@@ -1,0 +1,241 @@
+// El editor de la tarjeta de presentación en manos de una persona, sobre la ventana principal: se abre como
+// página entera, escribe los datos y la vista previa los sigue (leída en la página), aplica dos temas,
+// estrecha la ventana hasta que la vista previa pasa a ser la tercera pestaña, vuelve a ensancharla y pulsa
+// "Listo". Bajo el Xvfb de las pruebas, con las animaciones puestas, el ratón y el teclado de verdad y la
+// comprobación de que lo que enseña la ventana es lo que pinta de nuevo el mismo estado.
+
+#include "Fotogramas.h"
+#include "Recorrido.h"
+
+#include "Esperar.h"
+
+#include "Main/Navegacion/Pestanas/CodigosQr/CodigosQrRepositorio.h"
+#include "Main/Navegacion/Pestanas/CodigosQr/EditorTarjetaQr.h"
+#include "Main/Navegacion/Pestanas/CodigosQr/PaginaTarjetaQr.h"
+#include "Main/Navegacion/Pestanas/CodigosQr/VistaPreviaTarjeta.h"
+#include "Plataforma/Backend/ClienteBackend.h"
+#include "Plataforma/Web/VistaWeb.h"
+
+#include "Kit/Dialogos/BotonDialogoEditor.h"
+
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using json = nlohmann::ordered_json;
+
+namespace TarjetaQrRecorridoTest {
+
+class TarjetaQrRecorrido : public Recorrido::Prueba
+{
+protected:
+    PaginaTarjetaQr* pagina()
+    {
+        for (auto* p : ventana()->findChildren<PaginaTarjetaQr*>())
+            if (Recorrido::seVe(p))
+                return p;
+        return nullptr;
+    }
+
+    QVariant evaluar(const QString& script)
+    {
+        QVariant resultado;
+        bool hecho = false;
+        QWebEngineView* vista = pagina()->vistaPrevia()->vistaWeb()->vista();
+        vista->page()->runJavaScript(script, [&](const QVariant& v) {
+            resultado = v;
+            hecho = true;
+        });
+        EXPECT_TRUE(esperarQue([&] { return hecho; }, 10000)) << script.toStdString();
+        return resultado;
+    }
+
+    QString enLaPagina(const QString& script) { return evaluar(script).toString(); }
+
+    // El estado de la cara de `familia` y `peso` en la página ("loaded" cuando llegó por el esquema propio).
+    QString cara(const QString& familia, int peso)
+    {
+        return enLaPagina(u"(Array.from(document.fonts).find(f => f.family.replace(/[\"']/g, '') === '%1' && "
+                          "f.weight === '%2') || {status: 'ninguna'}).status"_s.arg(familia)
+                              .arg(peso));
+    }
+
+    // Deja que Chromium componga lo último que pintó la página antes de mirar la ventana (tiempo real).
+    void dejarComponer()
+    {
+        QElapsedTimer t;
+        t.start();
+        esperarQue([&] { return t.elapsed() > 1200; }, 3000);
+    }
+
+    // Pulsa la pestaña `indice` de la fila de pestañas (cada una, una parte igual del ancho).
+    void pestana(int indice)
+    {
+        QWidget* barra = pagina()->barraPestanas();
+        const int n = static_cast<int>(pagina()->pestanas().size());
+        clic(barra, QPoint(barra->width() * (2 * indice + 1) / (2 * n), barra->height() / 2));
+        avanzar(200ms);
+    }
+
+    void escribirEn(const QString& clave, const QString& texto)
+    {
+        QWidget* campo = pagina()->campo(clave);
+        ASSERT_TRUE(campo) << clave.toStdString();
+        ASSERT_TRUE(Recorrido::seVe(campo)) << clave.toStdString();
+        // Con la rueda hasta que el campo se ve entero en su panel.
+        QWidget* panel = pagina()->panelDatos();
+        for (int i = 0; i < 20; ++i) {
+            const QRect r(campo->mapTo(panel, QPoint(0, 0)), campo->size());
+            if (r.top() >= 0 && r.bottom() <= panel->height())
+                break;
+            rueda(panel, QPoint(panel->width() / 2, panel->height() / 2), r.top() < 0 ? 2 : -2);
+            avanzar(150ms);
+        }
+        clic(campo);
+        avanzar(100ms);
+        teclear(texto);
+        avanzar(100ms);
+    }
+};
+
+TEST_F(TarjetaQrRecorrido, DatosTemasDisposicionesYListo)
+{
+    cambiarTamano(QSize(1280, 800));
+    iniciarSesion(Recorrido::administrador());
+    ASSERT_TRUE(esperarQue([&] { return conTexto(u"Herramientas"_s) != nullptr; }));
+    asentar();
+
+    // El diálogo de un código abre así el editor: sobre la ventana, con una tarjeta nueva.
+    CodigosQrRepositorio repositorio(ClienteBackend::instancia());
+    std::optional<std::optional<TarjetaQr>> resultado;
+    // Lo que pasa el diálogo: un widget de la ventana, dentro de su navegador.
+    QWidget* contexto = conTexto(u"Herramientas"_s);
+    ASSERT_TRUE(contexto);
+    auto abrir = [&]() -> QCoro::Task<> {
+        const QString codigo = u"rqtj0001"_s;
+        const TarjetaQr nueva;
+        resultado = co_await editarTarjeta(contexto, codigo, &repositorio, nueva);
+    };
+    auto tarea = abrir();
+    ASSERT_TRUE(esperarQue([&] { return pagina() != nullptr; })) << "no se abre la página";
+    PaginaTarjetaQr* p = pagina();
+    ASSERT_TRUE(esperarQue([&] { return p->vistaPrevia()->estado() != VistaPreviaTarjeta::Estado::Cargando; },
+                           30000));
+    ASSERT_EQ(p->vistaPrevia()->estado(), VistaPreviaTarjeta::Estado::Lista)
+        << p->vistaPrevia()->error().toStdString();
+    asentar();
+    EXPECT_TRUE(p->dosColumnas());
+    EXPECT_EQ(p->pestanas(), (QStringList{u"Datos"_s, u"Diseño"_s}));
+    captura(u"abierta"_s);
+
+    // Los datos, tecla a tecla: la vista previa los sigue.
+    escribirEn(u"nombre"_s, u"Lucia Ferrer"_s);
+    ASSERT_TRUE(esperarQue(
+        [&] { return enLaPagina(u"document.getElementById('nombre').textContent"_s) == u"Lucia Ferrer"_s; }));
+    EXPECT_EQ(enLaPagina(u"document.getElementById('foto').textContent"_s), u"LF"_s) << "sin foto, iniciales";
+    escribirEn(u"cargo"_s, u"Jefa de obra"_s);
+    escribirEn(u"empresa"_s, u"Velmora Technology"_s);
+    escribirEn(u"movil"_s, u"+34 600 111 222"_s);
+    escribirEn(u"email"_s, u"lucia@velmora.test"_s);
+    ASSERT_TRUE(esperarQue([&] {
+        return enLaPagina(u"Array.from(document.querySelectorAll('#contacto li')).map(l => l.dataset.clave)"
+                          ".join(',')"_s) == u"movil,email"_s;
+    }));
+    EXPECT_EQ(enLaPagina(u"document.getElementById('cargo').textContent"_s), u"Jefa de obra"_s);
+    EXPECT_EQ(
+        enLaPagina(u"Array.from(document.querySelectorAll('.rapida')).map(a => a.dataset.clave).join(',')"_s),
+        u"movil,email"_s);
+    // Las familias del diseño por omisión, cargadas por el esquema propio.
+    ASSERT_TRUE(esperarQue([&] {
+        return evaluar(
+                   u"document.fonts.status === 'loaded' && document.fonts.check(\"700 25px 'Poppins'\") && "
+                   "document.fonts.check(\"400 15px 'Inter'\")"_s)
+            .toBool();
+    }));
+    EXPECT_EQ(cara(u"Poppins"_s, 700), u"loaded"_s);
+    EXPECT_EQ(cara(u"Inter"_s, 400), u"loaded"_s);
+    dejarComponer();
+    comprobarFotograma(u"datos"_s);
+    captura(u"datos"_s);
+
+    // Dos temas desde "Diseño": el diseño entero cambia, los datos se quedan.
+    pestana(1);
+    ASSERT_TRUE(Recorrido::seVe(p->chipsTemas()[1]));
+    clic(p->chipsTemas()[1]); // "Grafito"
+    ASSERT_TRUE(esperarQue([&] {
+        return enLaPagina(u"document.getElementById('tarjeta').dataset.plantilla"_s) == u"lateral"_s;
+    }));
+    EXPECT_EQ(enLaPagina(u"getComputedStyle(document.body).backgroundColor"_s), u"rgb(18, 18, 24)"_s);
+    EXPECT_EQ(enLaPagina(u"document.getElementById('nombre').textContent"_s), u"Lucia Ferrer"_s);
+    EXPECT_TRUE(esperarQue([&] {
+        return evaluar(
+                   u"document.fonts.status === 'loaded' && document.fonts.check(\"700 25px 'Montserrat'\")"_s)
+            .toBool();
+    }));
+    EXPECT_TRUE(esperarQue([&] { return cara(u"Montserrat"_s, 700) == u"loaded"_s; }));
+    dejarComponer();
+    captura(u"grafito"_s);
+    clic(p->chipsTemas()[2]); // "Elegante"
+    ASSERT_TRUE(esperarQue([&] {
+        return enLaPagina(u"document.getElementById('tarjeta').dataset.plantilla"_s) == u"minimal"_s;
+    }));
+    EXPECT_TRUE(enLaPagina(u"getComputedStyle(document.getElementById('nombre')).fontFamily"_s)
+                    .contains(u"Playfair Display"_s));
+    EXPECT_EQ(enLaPagina(u"document.querySelectorAll('.rapida').length"_s), u"0"_s)
+        << "el tema quita los botones rápidos";
+    EXPECT_TRUE(esperarQue([&] {
+        return evaluar(u"document.fonts.status === 'loaded' && document.fonts.check(\"700 25px 'Playfair "
+                       u"Display'\") "
+                       "&& document.fonts.check(\"400 15px 'Lora'\")"_s)
+            .toBool();
+    }));
+    EXPECT_TRUE(esperarQue([&] { return cara(u"Playfair Display"_s, 700) == u"loaded"_s; }));
+    EXPECT_TRUE(esperarQue([&] { return cara(u"Lora"_s, 400) == u"loaded"_s; }));
+    dejarComponer();
+    comprobarFotograma(u"elegante"_s);
+    captura(u"elegante"_s);
+
+    // Más estrecha que 900: tres pestañas y la vista previa en la tercera.
+    cambiarTamano(QSize(860, 800));
+    asentar();
+    EXPECT_FALSE(p->dosColumnas());
+    EXPECT_EQ(p->pestanas(), (QStringList{u"Datos"_s, u"Diseño"_s, u"Vista previa"_s}));
+    EXPECT_FALSE(Recorrido::seVe(p->vistaPrevia()));
+    pestana(2);
+    ASSERT_TRUE(esperarQue([&] { return Recorrido::seVe(p->vistaPrevia()); }));
+    EXPECT_EQ(enLaPagina(u"document.getElementById('tarjeta').dataset.plantilla"_s), u"minimal"_s);
+    dejarComponer();
+    comprobarFotograma(u"estrecha"_s);
+    captura(u"estrecha"_s);
+    pestana(0);
+    escribirEn(u"web"_s, u"www.velmora.test"_s);
+    pestana(2);
+    ASSERT_TRUE(esperarQue([&] {
+        return enLaPagina(u"Array.from(document.querySelectorAll('#contacto li')).map(l => l.dataset.clave)"
+                          ".join(',')"_s) == u"movil,email,web"_s;
+    })) << "lo escrito con la vista previa oculta se ve al volver a ella";
+
+    cambiarTamano(QSize(1280, 800));
+    asentar();
+    EXPECT_TRUE(p->dosColumnas());
+    EXPECT_TRUE(Recorrido::seVe(p->vistaPrevia()));
+
+    clic(p->botonListo());
+    ASSERT_TRUE(esperarQue([&] { return resultado.has_value(); }));
+    ASSERT_TRUE(resultado->has_value());
+    const TarjetaQr& t = **resultado;
+    EXPECT_EQ(t.datos()["nombre"], "Lucia Ferrer");
+    EXPECT_EQ(t.datos()["cargo"], "Jefa de obra");
+    EXPECT_EQ(t.datos()["web"], "www.velmora.test");
+    EXPECT_EQ(t.diseno(), TarjetaQr::temas()[2].diseno);
+    EXPECT_EQ(t.datos()["enlaces"], json::array());
+    asentar();
+    EXPECT_EQ(pagina(), nullptr);
+    comprobarFotograma(u"cerrada"_s);
+}
+
+} // namespace TarjetaQrRecorridoTest
