@@ -16,6 +16,7 @@
 #include "Main/Navegacion/Pestanas/CodigosQr/PaginaTarjetaQr.h"
 #include "Main/Navegacion/Pestanas/CodigosQr/VistaPreviaTarjeta.h"
 #include "Plataforma/Backend/CuboAlmacenamiento.h"
+#include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Web/EsquemaWeb.h"
 #include "Plataforma/Web/VistaWeb.h"
@@ -24,6 +25,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QMutex>
@@ -259,6 +261,20 @@ TEST(EditorTarjeta, ElColorDeUnaFilaSeGuardaEnMayusculas)
     ASSERT_TRUE(esperarQue([&] { return p->tarjeta().diseno()["cabecera_1"] == "#1E88E5"; }))
         << p->tarjeta().diseno()["cabecera_1"].dump();
     EXPECT_EQ(p->tarjeta().diseno()["cabecera_2"], "#7A1308") << "solo la fila pulsada";
+}
+
+// Las familias de la tarjeta no se cargan al arrancar; el editor las carga al abrirse, para que sus
+// desplegables enseñen cada una en su cara, también las que sus ficheros nombran con otro apellido
+// ("Space Grotesk Light").
+TEST(EditorTarjeta, AlAbrirseDibujaLasDoceFamiliasEnSuCara)
+{
+    Fuentes::registrar();
+    PaginaTarjetaQr p(TarjetaQr(), std::nullopt, nullptr);
+    for (const QString& familia : TarjetaQr::familias()) {
+        const QString usada = QFontInfo(QFont(familia)).family();
+        EXPECT_TRUE(usada.startsWith(familia))
+            << familia.toStdString() << " se dibuja con " << usada.toStdString();
+    }
 }
 
 TEST(EditorTarjeta, UnDatoQueNoEsTextoNoRompeElEditor)

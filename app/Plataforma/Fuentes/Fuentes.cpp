@@ -40,9 +40,8 @@ QStringList registrar()
                         QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString ruta = it.next();
-            // La Inter de la aplicación es la de Debian; la copia de npm es solo para las páginas web (la
-            // tarjeta de presentación), y dos caras de la misma familia cambiarían el texto de los diagramas.
-            if (QFileInfo(ruta).dir().dirName() == u"inter")
+            const QString carpeta = QFileInfo(ruta).dir().dirName();
+            if (carpeta == u"inter" || carpetasBajoDemanda().contains(carpeta))
                 continue;
             if (QFontDatabase::addApplicationFont(ruta) < 0)
                 qCWarning(lcFuentes).noquote() << u"No se pudo cargar "_s + ruta;
@@ -76,6 +75,41 @@ QStringList registrar()
         return lista;
     }();
     return faltan;
+}
+
+const QStringList& carpetasBajoDemanda()
+{
+    static const QStringList lista = {u"playfair-display"_s, u"lora"_s,       u"space-grotesk"_s,
+                                      u"nunito"_s,           u"raleway"_s,    u"merriweather"_s,
+                                      u"dm-sans"_s,          u"roboto-slab"_s};
+    return lista;
+}
+
+void registrarFamilias(const QStringList& familias)
+{
+    static QStringList cargadas;
+    for (const QString& familia : familias) {
+        QString carpeta = familia.toLower();
+        carpeta.replace(u' ', u'-');
+        if (!carpetasBajoDemanda().contains(carpeta) || cargadas.contains(carpeta))
+            continue;
+        cargadas.append(carpeta);
+        QString registrada;
+        QDirIterator it(Activos::ruta(u"fuentes/"_s + carpeta), {u"*.ttf"_s, u"*.otf"_s, u"*.woff2"_s},
+                        QDir::Files);
+        while (it.hasNext()) {
+            const QString ruta = it.next();
+            const int id = QFontDatabase::addApplicationFont(ruta);
+            if (id < 0) {
+                qCWarning(lcFuentes).noquote() << u"No se pudo cargar "_s + ruta;
+                continue;
+            }
+            if (const QStringList nombres = QFontDatabase::applicationFontFamilies(id); !nombres.isEmpty())
+                registrada = nombres.first();
+        }
+        if (!registrada.isEmpty() && !QFontDatabase::hasFamily(familia))
+            QFont::insertSubstitution(familia, registrada);
+    }
 }
 
 QFont fuente(const QString& familia, double tamanoPx, QFont::Weight peso, bool cursiva)

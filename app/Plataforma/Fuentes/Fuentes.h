@@ -36,6 +36,16 @@ APP_EXPORT const QStringList& familiasDiagrama();
 // nada más.
 APP_EXPORT QStringList registrar();
 
+// Las carpetas de data/assets/fuentes que no se cargan al arrancar: las familias de la tarjeta de
+// presentación, que dibuja su página web (las sirve el esquema propio) y que solo su editor enseña en la
+// aplicación; las carga al abrirse con `registrarFamilias`. La Inter de npm no se carga nunca: la de la
+// aplicación es la de Debian, y dos caras de la misma familia cambiarían el texto de los diagramas.
+APP_EXPORT const QStringList& carpetasBajoDemanda();
+// Carga una vez las caras de las familias dadas que están en esas carpetas (la de "Space Grotesk" es
+// "space-grotesk"). Las caras estáticas de @fontsource llevan a veces en su tabla de nombres la familia de
+// la primera instancia de la variable ("Space Grotesk Light"): el nombre pedido se sustituye por ese.
+APP_EXPORT void registrarFamilias(const QStringList& familias);
+
 // Tipo de letra de `familia` a `tamanoPx` píxeles con `peso`. Con la familia "Futura Bold
 // Condensed BT" da su sustituta, siempre en negrita (el único peso de esa cara).
 APP_EXPORT QFont fuente(const QString& familia, double tamanoPx, QFont::Weight peso = QFont::Normal,

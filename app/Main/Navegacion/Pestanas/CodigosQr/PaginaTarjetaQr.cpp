@@ -10,6 +10,7 @@
 #include "Kit/Dialogos/DesplegableEditor.h"
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Tokens.h"
+#include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Medios/CacheMedios.h"
 #include "Plataforma/Sistema/DialogoArchivos.h"
 #include "Plataforma/Toolkit/EsperaSenal.h"
@@ -525,6 +526,8 @@ PaginaTarjetaQr::PaginaTarjetaQr(const TarjetaQr& tarjeta, std::optional<QString
                                  CodigosQrRepositorio* repositorio, QWidget* padre)
     : QWidget(padre), _t(tarjeta.copia()), _codigo(codigo.value_or(QString())), _repositorio(repositorio)
 {
+    // Las familias de la tarjeta no se cargan al arrancar: los desplegables de letra las enseñan en su cara.
+    Fuentes::registrarFamilias(TarjetaQr::familias());
     setAutoFillBackground(false);
     _barra = new QWidget(this);
     auto* h = new QHBoxLayout(_barra);
