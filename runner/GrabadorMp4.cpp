@@ -1,5 +1,7 @@
 #include "GrabadorMp4.h"
 
+#include "ConversionI420.h"
+
 #include <QFile>
 #include <QThread>
 #include <QtConcurrentMap>
@@ -8,7 +10,6 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/opt.h>
-#include <libswscale/swscale.h>
 }
 
 #include <algorithm>
@@ -121,14 +122,6 @@ GrabadorMp4::Codigo GrabadorMp4::iniciar(const QString& ruta, std::uint32_t anch
         Franja franja;
         franja.fila = i * alturaFranja;
         franja.filas = i + 1 == cuantas ? static_cast<int>(alto) - franja.fila : alturaFranja;
-        franja.conversor =
-            sws_getContext(static_cast<int>(ancho), franja.filas, AV_PIX_FMT_RGBA, static_cast<int>(ancho),
-                           franja.filas, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
-        if (franja.conversor == nullptr)
-            return fallar(AVERROR(EINVAL));
-        // RGB completo (0-255) a YUV de rango limitado con la matriz BT.709 de la alta definición.
-        sws_setColorspaceDetails(franja.conversor, sws_getCoefficients(SWS_CS_ITU709), 1,
-                                 sws_getCoefficients(SWS_CS_ITU709), 0, 0, 1 << 16, 1 << 16);
         _franjas.push_back(franja);
     }
     _ancho = ancho;
@@ -153,14 +146,14 @@ GrabadorMp4::Codigo GrabadorMp4::convertir(QByteArrayView rgba, std::int64_t anc
         return codigo;
     const auto* origen = reinterpret_cast<const std::uint8_t*>(rgba.data());
     const int zancadaBytes = static_cast<int>(zancada * 4);
-    AVFrame* destino = _fotograma;
-    auto convertirFranja = [origen, zancadaBytes, destino](const Franja& franja) {
-        const std::uint8_t* desde = origen + static_cast<std::ptrdiff_t>(franja.fila) * zancadaBytes;
-        std::uint8_t* planos[3] = {
-            destino->data[0] + static_cast<std::ptrdiff_t>(franja.fila) * destino->linesize[0],
-            destino->data[1] + static_cast<std::ptrdiff_t>(franja.fila / 2) * destino->linesize[1],
-            destino->data[2] + static_cast<std::ptrdiff_t>(franja.fila / 2) * destino->linesize[2]};
-        sws_scale(franja.conversor, &desde, &zancadaBytes, 0, franja.filas, planos, destino->linesize);
+    const ConversionI420::Planos planos{_fotograma->data[0], _fotograma->linesize[0],
+                                        _fotograma->data[1], _fotograma->linesize[1],
+                                        _fotograma->data[2], _fotograma->linesize[2]};
+    const int ancho = static_cast<int>(_ancho);
+    const int alto = static_cast<int>(_alto);
+    auto convertirFranja = [origen, zancadaBytes, planos, ancho, alto](const Franja& franja) {
+        ConversionI420::convertir(origen, zancadaBytes, ancho, alto, franja.fila, franja.fila + franja.filas,
+                                  planos);
     };
     if (_franjas.size() == 1)
         convertirFranja(_franjas.front());
@@ -240,8 +233,6 @@ void GrabadorMp4::cancelar()
 
 void GrabadorMp4::soltar()
 {
-    for (Franja& franja : _franjas)
-        sws_freeContext(franja.conversor);
     _franjas.clear();
     av_packet_free(&_paquete);
     av_frame_free(&_fotograma);
