@@ -78,6 +78,30 @@ static void SvgGenerador(benchmark::State& estado)
 }
 BENCHMARK(SvgGenerador)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 
+// El mismo documento con cada nivel de zlib en sus PNG: el tiempo y los bytes con que se elige el nivel
+// por omisión del generador.
+static void SvgGeneradorNivelPng(benchmark::State& estado)
+{
+    RelojFalso reloj;
+    Pintada v;
+    qint64 bytes = 0;
+    for (auto _ : estado) {
+        GeneradorSvg g(
+            v.contexto, v.pantalla, [&v] { return v.escena.get(); }, 2);
+        g.fijarNivelPng(static_cast<int>(estado.range(0)));
+        QString svg;
+        QCoro::waitFor(generar(g, &svg));
+        bytes = svg.toUtf8().size();
+    }
+    estado.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(SvgGeneradorNivelPng)
+    ->ArgName("nivel")
+    ->DenseRange(1, 6)
+    ->Arg(9)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
 static void SvgQSvgGenerator(benchmark::State& estado)
 {
     RelojFalso reloj;
