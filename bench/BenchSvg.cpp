@@ -23,6 +23,8 @@
 #include <QPainter>
 #include <QSvgGenerator>
 
+#include <zlib.h>
+
 #include <QCoroTask>
 
 using namespace Qt::StringLiterals;
@@ -78,8 +80,8 @@ static void SvgGenerador(benchmark::State& estado)
 }
 BENCHMARK(SvgGenerador)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 
-// El mismo documento con cada nivel de zlib en sus PNG: el tiempo y los bytes con que se elige el nivel
-// por omisión del generador.
+// El mismo documento con cada nivel de zlib en sus PNG, con su estrategia de siempre o solo con
+// repeticiones (rle:1): el tiempo y los bytes con que se eligen los del generador.
 static void SvgGeneradorNivelPng(benchmark::State& estado)
 {
     RelojFalso reloj;
@@ -88,7 +90,7 @@ static void SvgGeneradorNivelPng(benchmark::State& estado)
     for (auto _ : estado) {
         GeneradorSvg g(
             v.contexto, v.pantalla, [&v] { return v.escena.get(); }, 2);
-        g.fijarNivelPng(static_cast<int>(estado.range(0)));
+        g.fijarNivelPng(static_cast<int>(estado.range(0)), estado.range(1) ? Z_RLE : Z_DEFAULT_STRATEGY);
         QString svg;
         QCoro::waitFor(generar(g, &svg));
         bytes = svg.toUtf8().size();
@@ -96,9 +98,8 @@ static void SvgGeneradorNivelPng(benchmark::State& estado)
     estado.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(SvgGeneradorNivelPng)
-    ->ArgName("nivel")
-    ->DenseRange(1, 6)
-    ->Arg(9)
+    ->ArgNames({"nivel", "rle"})
+    ->ArgsProduct({{1, 2, 3, 4, 6, 9}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

@@ -102,9 +102,9 @@ QString imagenPng(const QRectF& r, const QString& png)
            atributo(u"xlink:href"_s, u"data:image/png;base64,"_s + png) + u"/>"_s;
 }
 
-QByteArray codificar(QImage imagen, int nivel)
+QByteArray codificar(QImage imagen, int nivel, int estrategia)
 {
-    return CodificadorPng::codificar(imagen, nivel);
+    return CodificadorPng::codificar(imagen, nivel, estrategia);
 }
 
 // Los PNG de un SVG van en un grupo de hilos propio: el codificador reparte sus franjas por el global
@@ -815,10 +815,11 @@ QString GeneradorSvg::_png(QImage imagen, bool quitarLinea)
 {
     // Un carácter de control no puede estar en el texto de un XML: la marca no se confunde con nada.
     const QString marca = u'\x01' + QString::number(_pendientes.size()) + u'\x01';
-    _pendientes.push_back({marca,
-                           QtConcurrent::run(&GeneradorSvgInterno::hilosPng(),
-                                             &GeneradorSvgInterno::codificar, std::move(imagen), _nivelPng),
-                           quitarLinea});
+    _pendientes.push_back(
+        {marca,
+         QtConcurrent::run(&GeneradorSvgInterno::hilosPng(), &GeneradorSvgInterno::codificar,
+                           std::move(imagen), _nivelPng, _estrategiaPng),
+         quitarLinea});
     return marca;
 }
 

@@ -116,10 +116,16 @@ public:
         _dueno = dueno;
         _conDueno = dueno != nullptr;
     }
-    // Nivel de zlib de los PNG de las capturas y las sombras: el que dio el mejor tiempo por bytes
-    // con la pantalla de muestra (docs/MEDICIONES.md).
+    // Nivel y estrategia de zlib de los PNG de las capturas y las sombras, elegidos midiendo con la
+    // pantalla de muestra (docs/MEDICIONES.md): solo repeticiones (Z_RLE, 3), la mitad del tiempo que el
+    // nivel 6 de siempre con un 2 % más de bytes; con ella el nivel no cambia nada.
     static constexpr int nivelPngPorDefecto = 6;
-    void fijarNivelPng(int nivel) { _nivelPng = nivel; }
+    static constexpr int estrategiaPngPorDefecto = 3;
+    void fijarNivelPng(int nivel, int estrategia = estrategiaPngPorDefecto)
+    {
+        _nivelPng = nivel;
+        _estrategiaPng = estrategia;
+    }
     // Carpeta de las fuentes que se incrustan (por omisión, la de datos de la aplicación).
     void fijarCarpetaFuentes(QString carpeta) { _carpetaFuentes = std::move(carpeta); }
 
@@ -218,6 +224,7 @@ private:
     double _escala;
     qint64 _ahoraMs;
     int _nivelPng = nivelPngPorDefecto;
+    int _estrategiaPng = estrategiaPngPorDefecto;
     QString _defs;
     QString _cuerpo;
     int _contador = 0;

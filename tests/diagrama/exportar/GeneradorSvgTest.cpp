@@ -716,9 +716,8 @@ TEST(GeneradorSvg, IconosIgualesCompartenSuDibujo)
     EXPECT_LT(ApoyoEscena::distintos(visor, svg, 64), 0.02);
 }
 
-// Lo que va como captura (tarjetas, parámetros, tuberías) con el nivel de compresión por omisión y con
-// el más bajo: pintado de nuevo, igual que lo que pinta el visor, y las capturas iguales, con los mismos
-// bytes.
+// Lo que va como captura (tarjetas, parámetros, tuberías) con la compresión por omisión y con la de nivel
+// 1: pintado de nuevo, igual que lo que pinta el visor; dos tarjetas iguales, con los mismos bytes.
 TEST(GeneradorSvg, CapturasPintadasDeNuevoComoLasPintaElVisor)
 {
     using namespace GeneradorSvgTestInterno;
@@ -731,17 +730,18 @@ TEST(GeneradorSvg, CapturasPintadasDeNuevoComoLasPintaElVisor)
         R"("parametroId":1,"etiqueta":"Impulsión","estiloTexto":{"tamano":16}},)"
         R"({"id":"u","tipo":"tuberia","marco":{"x":195,"y":145,"ancho":170,"alto":150},)"
         R"("puntos":[[200,150],[360,150],[360,290]],"grosor":10})");
-    for (const int nivel : {GeneradorSvg::nivelPngPorDefecto, 1}) {
+    for (const int nivel : {-1, 1}) {
         EscenaDiagrama escena(p, {});
         const QImage visor = ApoyoEscena::pintar(escena, 1);
         GeneradorSvg g(
             {}, p, [&escena] { return &escena; }, 2);
         g.fijarCarpetaFuentes(u"/nada"_s);
-        g.fijarNivelPng(nivel);
+        if (nivel > 0)
+            g.fijarNivelPng(nivel, 0);
         const QString documento = esperar(g.generar());
         ASSERT_EQ(errorXml(documento), QString()) << nivel;
         const QStringList pngs = encontrar(documento, u"data:image/png;base64,[A-Za-z0-9+/=]+"_s);
-        ASSERT_GE(pngs.size(), 3) << nivel;
+        ASSERT_EQ(pngs.size(), 4) << nivel;
         EXPECT_EQ(pngs[0], pngs[1]) << nivel;
         const QImage svg = pintarSvg(documento, visor.size());
         if (!qEnvironmentVariableIsEmpty("VELMORA_SVG_IMAGENES")) {
