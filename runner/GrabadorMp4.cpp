@@ -14,6 +14,14 @@ extern "C" {
 
 #include <algorithm>
 
+#ifdef Q_OS_LINUX
+#include <cerrno>
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace GrabadorMp4Interno {
 
 // Perfil H.264 High, como el del escritor de vídeo de Windows.
@@ -23,6 +31,22 @@ constexpr const char* perfil = "high";
 int franjas()
 {
     return std::clamp(QThread::idealThreadCount(), 1, 4);
+}
+
+// El hilo que graba cede ante el de la interfaz: un poco menos de prioridad (en Linux, la amabilidad es
+// de cada hilo y la heredan los que crea, así que también los de libx264 y los de las franjas). El hilo
+// de la interfaz, que copia cada fotograma mientras se codifica el anterior, no espera por ellos.
+constexpr int amabilidadGrabacion = 10;
+
+void cederAInterfaz()
+{
+#ifdef Q_OS_LINUX
+    const auto hilo = static_cast<id_t>(syscall(SYS_gettid));
+    errno = 0;
+    const int actual = getpriority(PRIO_PROCESS, hilo);
+    if (errno == 0 && actual < amabilidadGrabacion)
+        (void)setpriority(PRIO_PROCESS, hilo, amabilidadGrabacion);
+#endif
 }
 
 } // namespace GrabadorMp4Interno
@@ -42,6 +66,7 @@ GrabadorMp4::Codigo GrabadorMp4::iniciar(const QString& ruta, std::uint32_t anch
                                          std::uint32_t fps, std::uint32_t bitrate)
 {
     soltar();
+    GrabadorMp4Interno::cederAInterfaz();
     // El grabador no escribe nada en la salida: los fallos van en los códigos.
     av_log_set_level(AV_LOG_QUIET);
     _huecos = 0;
