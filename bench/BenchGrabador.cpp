@@ -158,9 +158,10 @@ static void RgbaAI420Libswscale(benchmark::State& state)
             const int zancada = ancho * 4;
             QtConcurrent::blockingMap(&hilos, partes, [&](const Franja& f) {
                 const std::uint8_t* desde = origen + static_cast<std::ptrdiff_t>(f.fila) * zancada;
-                std::uint8_t* planos[3] = {destino->data[0] + f.fila * destino->linesize[0],
-                                           destino->data[1] + f.fila / 2 * destino->linesize[1],
-                                           destino->data[2] + f.fila / 2 * destino->linesize[2]};
+                const auto fila = static_cast<std::ptrdiff_t>(f.fila);
+                std::uint8_t* planos[3] = {destino->data[0] + fila * destino->linesize[0],
+                                           destino->data[1] + fila / 2 * destino->linesize[1],
+                                           destino->data[2] + fila / 2 * destino->linesize[2]};
                 sws_scale(f.conversor, &desde, &zancada, 0, f.filas, planos, destino->linesize);
             });
             ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);

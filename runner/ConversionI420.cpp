@@ -1,6 +1,7 @@
 #include "ConversionI420.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace ConversionI420Interno {
 
@@ -25,7 +26,7 @@ constexpr int redondeo = 1 << (bits - 1);
 // Luma de una fila entera.
 VELMORA_EN_LINEA void luma(const std::uint8_t* __restrict rgba, std::uint8_t* __restrict y, int ancho)
 {
-    for (int x = 0; x < ancho; ++x) {
+    for (std::ptrdiff_t x = 0; x < ancho; ++x) {
         const int r = rgba[4 * x];
         const int g = rgba[4 * x + 1];
         const int b = rgba[4 * x + 2];
@@ -38,8 +39,8 @@ VELMORA_EN_LINEA void luma(const std::uint8_t* __restrict rgba, std::uint8_t* __
 VELMORA_EN_LINEA void croma(const std::uint8_t* __restrict a, const std::uint8_t* __restrict b,
                             std::uint8_t* __restrict u, std::uint8_t* __restrict v, int anchoCroma, int ancho)
 {
-    const int pares = ancho / 2;
-    for (int x = 0; x < pares; ++x) {
+    const std::ptrdiff_t pares = ancho / 2;
+    for (std::ptrdiff_t x = 0; x < pares; ++x) {
         const int r = a[8 * x] + a[8 * x + 4] + b[8 * x] + b[8 * x + 4];
         const int g = a[8 * x + 1] + a[8 * x + 5] + b[8 * x + 1] + b[8 * x + 5];
         const int bl = a[8 * x + 2] + a[8 * x + 6] + b[8 * x + 2] + b[8 * x + 6];
@@ -50,7 +51,7 @@ VELMORA_EN_LINEA void croma(const std::uint8_t* __restrict a, const std::uint8_t
     }
     // Un ancho impar: la última columna de croma cubre un solo píxel de cada fila.
     if (pares < anchoCroma) {
-        const int i = 8 * pares;
+        const std::ptrdiff_t i = 8 * pares;
         const int r = 2 * (a[i] + b[i]);
         const int g = 2 * (a[i + 1] + b[i + 1]);
         const int bl = 2 * (a[i + 2] + b[i + 2]);

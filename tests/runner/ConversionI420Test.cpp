@@ -12,14 +12,18 @@ extern "C" {
 
 namespace ConversionI420Test {
 
+size_t tam(int n)
+{
+    return static_cast<size_t>(n);
+}
+
 struct I420
 {
     int ancho = 0;
     int alto = 0;
     std::vector<std::uint8_t> y, u, v;
     I420(int w, int h)
-        : ancho(w), alto(h), y(static_cast<size_t>(w * h)),
-          u(static_cast<size_t>(((w + 1) / 2) * ((h + 1) / 2))), v(u.size())
+        : ancho(w), alto(h), y(tam(w) * tam(h)), u(tam((w + 1) / 2) * tam((h + 1) / 2)), v(u.size())
     {}
     ConversionI420::Planos planos()
     {
@@ -30,11 +34,11 @@ struct I420
 // Bloques lisos de 8 × 8 con colores que recorren el cubo RGB (el alfa no cuenta).
 std::vector<std::uint8_t> bloques(int w, int h)
 {
-    std::vector<std::uint8_t> rgba(static_cast<size_t>(w * h * 4));
+    std::vector<std::uint8_t> rgba(tam(w) * tam(h) * 4);
     for (int f = 0; f < h; ++f)
         for (int c = 0; c < w; ++c) {
             const int k = (f / 8) * 37 + (c / 8) * 11;
-            std::uint8_t* p = &rgba[static_cast<size_t>((f * w + c) * 4)];
+            std::uint8_t* p = &rgba[(tam(f) * tam(w) + tam(c)) * 4];
             p[0] = static_cast<std::uint8_t>(k * 53);
             p[1] = static_cast<std::uint8_t>(k * 97 + 31);
             p[2] = static_cast<std::uint8_t>(k * 29 + 200);
@@ -81,9 +85,9 @@ TEST(ConversionI420, CromaDeLaMediaDeCadaBloque)
     // Rojo y negro alternos en la fila de arriba, blanco abajo; una columna y una fila más.
     const int w = 3;
     const int h = 3;
-    std::vector<std::uint8_t> rgba(static_cast<size_t>(w * h * 4), 255);
+    std::vector<std::uint8_t> rgba(tam(w) * tam(h) * 4, 255);
     for (int c : {0, 2})
-        rgba[static_cast<size_t>(c * 4 + 1)] = rgba[static_cast<size_t>(c * 4 + 2)] = 0;
+        rgba[tam(c) * 4 + 1] = rgba[tam(c) * 4 + 2] = 0;
     rgba[4] = rgba[5] = rgba[6] = 0;
     I420 salida(w, h);
     ConversionI420::convertir(rgba.data(), w * 4, w, h, 0, h, salida.planos());
@@ -128,11 +132,11 @@ TEST(ConversionI420, IgualQueLibswscalePorFranjas)
     int comparados = 0;
     for (int f = 0; f < h; ++f)
         for (int c = 0; c < w; ++c) {
-            const size_t i = static_cast<size_t>(f * w + c);
+            const size_t i = tam(f) * tam(w) + tam(c);
             EXPECT_LE(std::abs(entera.y[i] - ref.y[i]), 1) << f << "," << c;
             // El croma, lejos de los bordes de los bloques.
             if (f % 2 == 0 && c % 2 == 0 && f % 8 >= 2 && f % 8 <= 4 && c % 8 >= 2 && c % 8 <= 4) {
-                const size_t j = static_cast<size_t>((f / 2) * (w / 2) + c / 2);
+                const size_t j = tam(f / 2) * tam(w / 2) + tam(c / 2);
                 EXPECT_LE(std::abs(entera.u[j] - ref.u[j]), 1) << f << "," << c;
                 EXPECT_LE(std::abs(entera.v[j] - ref.v[j]), 1) << f << "," << c;
                 ++comparados;
