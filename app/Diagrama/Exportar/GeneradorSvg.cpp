@@ -618,7 +618,8 @@ QCoro::Task<std::optional<QString>> GeneradorSvg::_vectorialIcono(const Elemento
         const std::optional<PartesSvg> partes = _partesSvg(QString(dibujo).replace(marca, prefijo));
         if (!partes)
             co_return std::nullopt;
-        const QStringList numeros = partes->caja.split(QRegularExpression(u"[\\s,]+"_s), Qt::SkipEmptyParts);
+        static const QRegularExpression separadores(u"[\\s,]+"_s);
+        const QStringList numeros = partes->caja.split(separadores, Qt::SkipEmptyParts);
         std::array<double, 4> caja{};
         bool bien = numeros.size() == 4;
         for (qsizetype k = 0; bien && k < 4; ++k)
