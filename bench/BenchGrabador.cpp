@@ -17,10 +17,17 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThreadPool>
+#include <QtConcurrentMap>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+extern "C" {
+#include <libavutil/frame.h>
+#include <libswscale/swscale.h>
+}
 
 using namespace Qt::StringLiterals;
 
@@ -104,6 +111,68 @@ static void RgbaAI420(benchmark::State& state)
     grabador.cancelar();
 }
 BENCHMARK(RgbaAI420)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// La referencia de la conversión: libswscale con la misma matriz, por las mismas franjas en los mismos
+// hilos (lo que hacía antes el grabador).
+static void RgbaAI420Libswscale(benchmark::State& state)
+{
+    constexpr int ancho = 1920;
+    constexpr int alto = 1080;
+    constexpr int franjas = 4;
+    AVFrame* destino = av_frame_alloc();
+    destino->format = AV_PIX_FMT_YUV420P;
+    destino->width = ancho;
+    destino->height = alto;
+    if (av_frame_get_buffer(destino, 0) < 0) {
+        state.SkipWithError("sin memoria");
+        return;
+    }
+    struct Franja
+    {
+        SwsContext* conversor = nullptr;
+        int fila = 0;
+        int filas = 0;
+    };
+    std::vector<Franja> partes;
+    for (int i = 0; i < franjas; ++i) {
+        Franja f;
+        f.fila = i * (alto / franjas & ~1);
+        f.filas = i + 1 == franjas ? alto - f.fila : alto / franjas & ~1;
+        f.conversor = sws_getContext(ancho, f.filas, AV_PIX_FMT_RGBA, ancho, f.filas, AV_PIX_FMT_YUV420P,
+                                     SWS_BILINEAR, nullptr, nullptr, nullptr);
+        sws_setColorspaceDetails(f.conversor, sws_getCoefficients(SWS_CS_ITU709), 1,
+                                 sws_getCoefficients(SWS_CS_ITU709), 0, 0, 1 << 16, 1 << 16);
+        partes.push_back(f);
+    }
+    QThreadPool hilos;
+    hilos.setMaxThreadCount(franjas);
+    hilos.setExpiryTimeout(-1);
+    escenas();
+    std::vector<double> ms;
+    for (auto _ : state) {
+        ms.clear();
+        for (int i = 0; i < totalFotogramas; ++i) {
+            QElapsedTimer t;
+            t.start();
+            const auto* origen = reinterpret_cast<const std::uint8_t*>(escena(i).constData());
+            const int zancada = ancho * 4;
+            QtConcurrent::blockingMap(&hilos, partes, [&](const Franja& f) {
+                const std::uint8_t* desde = origen + static_cast<std::ptrdiff_t>(f.fila) * zancada;
+                const auto fila = static_cast<std::ptrdiff_t>(f.fila);
+                std::uint8_t* planos[3] = {destino->data[0] + fila * destino->linesize[0],
+                                           destino->data[1] + fila / 2 * destino->linesize[1],
+                                           destino->data[2] + fila / 2 * destino->linesize[2]};
+                sws_scale(f.conversor, &desde, &zancada, 0, f.filas, planos, destino->linesize);
+            });
+            ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+        }
+    }
+    ponerTiempos(state, ms);
+    for (Franja& f : partes)
+        sws_freeContext(f.conversor);
+    av_frame_free(&destino);
+}
+BENCHMARK(RgbaAI420Libswscale)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Lo que el hilo de la interfaz queda parado por fotograma capturado: copiar los píxeles de la imagen
 // a la lista de bytes del canal y entregar la llamada (meta: <= 4 ms); "entrega_*", solo la llamada.

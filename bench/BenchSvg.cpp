@@ -23,6 +23,8 @@
 #include <QPainter>
 #include <QSvgGenerator>
 
+#include <zlib.h>
+
 #include <QCoroTask>
 
 using namespace Qt::StringLiterals;
@@ -77,6 +79,29 @@ static void SvgGenerador(benchmark::State& estado)
     estado.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(SvgGenerador)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
+
+// El mismo documento con cada nivel de zlib en sus PNG, con su estrategia de siempre o solo con
+// repeticiones (rle:1): el tiempo y los bytes con que se eligen los del generador.
+static void SvgGeneradorNivelPng(benchmark::State& estado)
+{
+    RelojFalso reloj;
+    Pintada v;
+    qint64 bytes = 0;
+    for (auto _ : estado) {
+        GeneradorSvg g(
+            v.contexto, v.pantalla, [&v] { return v.escena.get(); }, 2);
+        g.fijarNivelPng(static_cast<int>(estado.range(0)), estado.range(1) ? Z_RLE : Z_DEFAULT_STRATEGY);
+        QString svg;
+        QCoro::waitFor(generar(g, &svg));
+        bytes = svg.toUtf8().size();
+    }
+    estado.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(SvgGeneradorNivelPng)
+    ->ArgNames({"nivel", "rle"})
+    ->ArgsProduct({{1, 2, 3, 4, 6, 9}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 static void SvgQSvgGenerator(benchmark::State& estado)
 {

@@ -1,5 +1,7 @@
 #include "GrabadorMp4.h"
 
+#include "ConversionI420.h"
+
 #include <QFile>
 #include <QThread>
 #include <QtConcurrentMap>
@@ -8,10 +10,17 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/opt.h>
-#include <libswscale/swscale.h>
 }
 
 #include <algorithm>
+
+#ifdef Q_OS_LINUX
+#include <cerrno>
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace GrabadorMp4Interno {
 
@@ -22,6 +31,22 @@ constexpr const char* perfil = "high";
 int franjas()
 {
     return std::clamp(QThread::idealThreadCount(), 1, 4);
+}
+
+// El hilo que graba cede ante el de la interfaz: un poco menos de prioridad (en Linux, la amabilidad es
+// de cada hilo y la heredan los que crea, así que también los de libx264 y los de las franjas). El hilo
+// de la interfaz, que copia cada fotograma mientras se codifica el anterior, no espera por ellos.
+constexpr int amabilidadGrabacion = 10;
+
+void cederAInterfaz()
+{
+#ifdef Q_OS_LINUX
+    const auto hilo = static_cast<id_t>(syscall(SYS_gettid));
+    errno = 0;
+    const int actual = getpriority(PRIO_PROCESS, hilo);
+    if (errno == 0 && actual < amabilidadGrabacion)
+        (void)setpriority(PRIO_PROCESS, hilo, amabilidadGrabacion);
+#endif
 }
 
 } // namespace GrabadorMp4Interno
@@ -41,6 +66,7 @@ GrabadorMp4::Codigo GrabadorMp4::iniciar(const QString& ruta, std::uint32_t anch
                                          std::uint32_t fps, std::uint32_t bitrate)
 {
     soltar();
+    GrabadorMp4Interno::cederAInterfaz();
     // El grabador no escribe nada en la salida: los fallos van en los códigos.
     av_log_set_level(AV_LOG_QUIET);
     _huecos = 0;
@@ -121,14 +147,6 @@ GrabadorMp4::Codigo GrabadorMp4::iniciar(const QString& ruta, std::uint32_t anch
         Franja franja;
         franja.fila = i * alturaFranja;
         franja.filas = i + 1 == cuantas ? static_cast<int>(alto) - franja.fila : alturaFranja;
-        franja.conversor =
-            sws_getContext(static_cast<int>(ancho), franja.filas, AV_PIX_FMT_RGBA, static_cast<int>(ancho),
-                           franja.filas, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
-        if (franja.conversor == nullptr)
-            return fallar(AVERROR(EINVAL));
-        // RGB completo (0-255) a YUV de rango limitado con la matriz BT.709 de la alta definición.
-        sws_setColorspaceDetails(franja.conversor, sws_getCoefficients(SWS_CS_ITU709), 1,
-                                 sws_getCoefficients(SWS_CS_ITU709), 0, 0, 1 << 16, 1 << 16);
         _franjas.push_back(franja);
     }
     _ancho = ancho;
@@ -153,14 +171,14 @@ GrabadorMp4::Codigo GrabadorMp4::convertir(QByteArrayView rgba, std::int64_t anc
         return codigo;
     const auto* origen = reinterpret_cast<const std::uint8_t*>(rgba.data());
     const int zancadaBytes = static_cast<int>(zancada * 4);
-    AVFrame* destino = _fotograma;
-    auto convertirFranja = [origen, zancadaBytes, destino](const Franja& franja) {
-        const std::uint8_t* desde = origen + static_cast<std::ptrdiff_t>(franja.fila) * zancadaBytes;
-        std::uint8_t* planos[3] = {
-            destino->data[0] + static_cast<std::ptrdiff_t>(franja.fila) * destino->linesize[0],
-            destino->data[1] + static_cast<std::ptrdiff_t>(franja.fila / 2) * destino->linesize[1],
-            destino->data[2] + static_cast<std::ptrdiff_t>(franja.fila / 2) * destino->linesize[2]};
-        sws_scale(franja.conversor, &desde, &zancadaBytes, 0, franja.filas, planos, destino->linesize);
+    const ConversionI420::Planos planos{_fotograma->data[0], _fotograma->linesize[0],
+                                        _fotograma->data[1], _fotograma->linesize[1],
+                                        _fotograma->data[2], _fotograma->linesize[2]};
+    const int ancho = static_cast<int>(_ancho);
+    const int alto = static_cast<int>(_alto);
+    auto convertirFranja = [origen, zancadaBytes, planos, ancho, alto](const Franja& franja) {
+        ConversionI420::convertir(origen, zancadaBytes, ancho, alto, franja.fila, franja.fila + franja.filas,
+                                  planos);
     };
     if (_franjas.size() == 1)
         convertirFranja(_franjas.front());
@@ -240,8 +258,6 @@ void GrabadorMp4::cancelar()
 
 void GrabadorMp4::soltar()
 {
-    for (Franja& franja : _franjas)
-        sws_freeContext(franja.conversor);
     _franjas.clear();
     av_packet_free(&_paquete);
     av_frame_free(&_fotograma);

@@ -13,10 +13,9 @@ struct AVFormatContext;
 struct AVFrame;
 struct AVPacket;
 struct AVStream;
-struct SwsContext;
 
 // Una grabación H.264 en MP4 (libx264 a través de libavcodec, libavformat para el contenedor y
-// libswscale para pasar de RGBA a I420). Vive en un solo hilo: el del canal que la maneja.
+// ConversionI420 para pasar de RGBA a I420). Vive en un solo hilo: el del canal que la maneja.
 // Los fallos son códigos: los del propio grabador (`errorInesperado`, `errorArgumento`) o los AVERROR
 // de FFmpeg tal cual.
 class GrabadorMp4
@@ -72,11 +71,9 @@ private:
     AVStream* _flujo = nullptr;
     AVFrame* _fotograma = nullptr;
     AVPacket* _paquete = nullptr;
-    // La conversión va por franjas horizontales independientes, cada una con su contexto de
-    // libswscale, en hilos propios del grabador.
+    // La conversión va por franjas horizontales independientes, en hilos propios del grabador.
     struct Franja
     {
-        SwsContext* conversor = nullptr;
         int fila = 0;
         int filas = 0;
     };

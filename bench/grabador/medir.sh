@@ -13,6 +13,7 @@ QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$build/bench/bench_grabador" \
 jq -r '
   (.benchmarks | map({(.name | split("/")[0]): .}) | add) as $b
   | "RGBA a I420: mediana \($b.RgbaAI420.mediana_ms) ms, p99 \($b.RgbaAI420.p99_ms) ms (meta <= 2)",
-    "Interfaz parada por fotograma: mediana \($b.BloqueoInterfazPorFotograma.mediana_ms) ms, p99 \($b.BloqueoInterfazPorFotograma.p99_ms) ms (meta <= 4); solo la llamada: mediana \($b.BloqueoInterfazPorFotograma.entrega_mediana_ms) ms, p99 \($b.BloqueoInterfazPorFotograma.entrega_p99_ms) ms",
+    "RGBA a I420 con libswscale por las mismas franjas: mediana \($b.RgbaAI420Libswscale.mediana_ms) ms, p99 \($b.RgbaAI420Libswscale.p99_ms) ms",
+    "Interfaz parada por fotograma: mediana \($b.BloqueoInterfazPorFotograma.mediana_ms) ms, p99 \($b.BloqueoInterfazPorFotograma.p99_ms) ms (meta <= 4 en ambas); solo la llamada: mediana \($b.BloqueoInterfazPorFotograma.entrega_mediana_ms) ms, p99 \($b.BloqueoInterfazPorFotograma.entrega_p99_ms) ms",
     "Grabación entera: \($b.GrabacionEntera.real_time) ms; ffmpeg: \($b.ReferenciaFfmpeg.real_time) ms; razón \($b.GrabacionEntera.real_time / $b.ReferenciaFfmpeg.real_time) (meta <= 1.15)"
 ' "$salida/bench.json"

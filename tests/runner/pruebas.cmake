@@ -2,6 +2,7 @@
 # el grabador MP4 (leído de vuelta con FFmpeg).
 velmora_test(pruebas_runner
   AppWindowTest.cpp
+  ConversionI420Test.cpp
   GrabadorMp4Test.cpp
   InstanciaUnicaTest.cpp)
 target_link_libraries(pruebas_runner PRIVATE runner_nucleo PkgConfig::FFMPEG)

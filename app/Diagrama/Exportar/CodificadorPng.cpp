@@ -33,19 +33,89 @@ void anadirTrozo(QByteArray& salida, const char* tipo, const QByteArray& datos)
 
 int paeth(int a, int b, int c)
 {
-    const int p = a + b - c;
-    const int pa = std::abs(p - a);
-    const int pb = std::abs(p - b);
-    const int pc = std::abs(p - c);
-    if (pa <= pb && pa <= pc)
-        return a;
-    return pb <= pc ? b : c;
+    const int pa = std::abs(b - c);
+    const int pb = std::abs(a - c);
+    const int pc = std::abs(a + b - 2 * c);
+    return pa <= pb && pa <= pc ? a : (pb <= pc ? b : c);
 }
 
-// Una fila filtrada (tipo delante) con el filtro de menor suma de |byte con signo|, como libpng.
-// `arriba` es la fila anterior sin filtrar (ceros en la primera).
-void filtrarFila(const quint8* x, const quint8* arriba, int bytes, int bpp, quint8* salida,
-                 std::vector<quint8>& prueba)
+// |byte con signo| de un byte filtrado: la medida de libpng.
+inline int magnitud(int v)
+{
+    return std::abs(static_cast<int>(static_cast<qint8>(static_cast<quint8>(v))));
+}
+
+// Las sumas de los cinco filtros de los bytes [desde, hasta) de una fila, en una sola pasada sin saltos
+// (el compilador la vectoriza). `a`, `c`: los bytes de la izquierda en la fila y en la de arriba.
+#define VELMORA_PNG_EN_LINEA inline __attribute__((always_inline))
+VELMORA_PNG_EN_LINEA void sumasFiltros(const quint8* __restrict x, const quint8* __restrict arriba, int bytes,
+                                       int bpp, long* sumas)
+{
+    // Enteros de 32 bits: una fila de 16 384 × 4 bytes suma como mucho 2^23 por filtro.
+    int s0 = 0, s1 = 0, s2 = 0, s3 = 0, s4 = 0;
+    for (int i = 0; i < std::min(bpp, bytes); ++i) {
+        const int v = x[i];
+        const int b = arriba[i];
+        s0 += magnitud(v);
+        s1 += magnitud(v);
+        s2 += magnitud(v - b);
+        s3 += magnitud(v - (b >> 1));
+        s4 += magnitud(v - b);
+    }
+    for (int i = bpp; i < bytes; ++i) {
+        const int v = x[i];
+        const int a = x[i - bpp];
+        const int b = arriba[i];
+        const int c = arriba[i - bpp];
+        s0 += magnitud(v);
+        s1 += magnitud(v - a);
+        s2 += magnitud(v - b);
+        s3 += magnitud(v - ((a + b) >> 1));
+        s4 += magnitud(v - paeth(a, b, c));
+    }
+    sumas[0] = s0;
+    sumas[1] = s1;
+    sumas[2] = s2;
+    sumas[3] = s3;
+    sumas[4] = s4;
+}
+
+VELMORA_PNG_EN_LINEA void aplicarFiltro(int tipo, const quint8* __restrict x, const quint8* __restrict arriba,
+                                        int bytes, int bpp, quint8* __restrict salida)
+{
+    const int primeros = std::min(bpp, bytes);
+    switch (tipo) {
+    case 0:
+        std::memcpy(salida, x, static_cast<std::size_t>(bytes));
+        return;
+    case 1:
+        std::memcpy(salida, x, static_cast<std::size_t>(primeros));
+        for (int i = bpp; i < bytes; ++i)
+            salida[i] = static_cast<quint8>(x[i] - x[i - bpp]);
+        return;
+    case 2:
+        for (int i = 0; i < bytes; ++i)
+            salida[i] = static_cast<quint8>(x[i] - arriba[i]);
+        return;
+    case 3:
+        for (int i = 0; i < primeros; ++i)
+            salida[i] = static_cast<quint8>(x[i] - (arriba[i] >> 1));
+        for (int i = bpp; i < bytes; ++i)
+            salida[i] = static_cast<quint8>(x[i] - ((x[i - bpp] + arriba[i]) >> 1));
+        return;
+    default:
+        for (int i = 0; i < primeros; ++i)
+            salida[i] = static_cast<quint8>(x[i] - arriba[i]);
+        for (int i = bpp; i < bytes; ++i)
+            salida[i] = static_cast<quint8>(x[i] - paeth(x[i - bpp], arriba[i], arriba[i - bpp]));
+        return;
+    }
+}
+
+// Una fila filtrada (tipo delante) con el filtro de menor suma de |byte con signo|, como libpng (en un
+// empate, el de número menor). `arriba` es la fila anterior sin filtrar (ceros en la primera).
+VELMORA_PNG_EN_LINEA void filtrarFilaEn(const quint8* x, const quint8* arriba, int bytes, int bpp,
+                                        quint8* salida)
 {
     // Igual que la de arriba (las filas de un mismo módulo de un QR, los fondos lisos): "Up" da ceros, la
     // menor suma; solo "None" empata antes, y solo si la fila es toda ceros. Lo mismo que probarlos todos.
@@ -55,39 +125,43 @@ void filtrarFila(const quint8* x, const quint8* arriba, int bytes, int bpp, quin
         std::memset(salida + 1, 0, static_cast<std::size_t>(bytes));
         return;
     }
-    prueba.resize(static_cast<std::size_t>(bytes));
-    quint8* v = prueba.data();
-    const auto suma = [&]() {
-        long s = 0;
-        for (int i = 0; i < bytes; ++i)
-            s += v[i] < 128 ? v[i] : 256 - v[i];
-        return s;
-    };
-    long mejor = -1;
-    const auto quedarse = [&](int tipo) {
-        const long s = suma();
-        if (mejor < 0 || s < mejor) {
-            mejor = s;
-            salida[0] = static_cast<quint8>(tipo);
-            std::memcpy(salida + 1, v, static_cast<std::size_t>(bytes));
-        }
-    };
-    std::memcpy(v, x, static_cast<std::size_t>(bytes));
-    quedarse(0);
-    for (int i = 0; i < bytes; ++i)
-        v[i] = static_cast<quint8>(x[i] - (i >= bpp ? x[i - bpp] : 0));
-    quedarse(1);
-    for (int i = 0; i < bytes; ++i)
-        v[i] = static_cast<quint8>(x[i] - arriba[i]);
-    quedarse(2);
-    for (int i = 0; i < bytes; ++i)
-        v[i] = static_cast<quint8>(x[i] - (((i >= bpp ? x[i - bpp] : 0) + arriba[i]) >> 1));
-    quedarse(3);
-    for (int i = 0; i < bytes; ++i)
-        v[i] = static_cast<quint8>(
-            x[i] - paeth(i >= bpp ? x[i - bpp] : 0, arriba[i], i >= bpp ? arriba[i - bpp] : 0));
-    quedarse(4);
+    long sumas[5];
+    sumasFiltros(x, arriba, bytes, bpp, sumas);
+    int mejor = 0;
+    for (int t = 1; t < 5; ++t)
+        if (sumas[t] < sumas[mejor])
+            mejor = t;
+    salida[0] = static_cast<quint8>(mejor);
+    aplicarFiltro(mejor, x, arriba, bytes, bpp, salida + 1);
 }
+
+void filtrarFilaComun(const quint8* x, const quint8* arriba, int bytes, int bpp, quint8* salida)
+{
+    filtrarFilaEn(x, arriba, bytes, bpp, salida);
+}
+
+#if defined(__x86_64__) && (defined(__clang__) || defined(__GNUC__))
+__attribute__((target("avx2"))) void filtrarFilaAvx2(const quint8* x, const quint8* arriba, int bytes,
+                                                     int bpp, quint8* salida)
+{
+    filtrarFilaEn(x, arriba, bytes, bpp, salida);
+}
+
+void filtrarFila(const quint8* x, const quint8* arriba, int bytes, int bpp, quint8* salida)
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        filtrarFilaAvx2(x, arriba, bytes, bpp, salida);
+    else
+        filtrarFilaComun(x, arriba, bytes, bpp, salida);
+}
+#else
+void filtrarFila(const quint8* x, const quint8* arriba, int bytes, int bpp, quint8* salida)
+{
+    filtrarFilaComun(x, arriba, bytes, bpp, salida);
+}
+#endif
+#undef VELMORA_PNG_EN_LINEA
 
 struct Franja
 {
@@ -111,7 +185,7 @@ int filasPorFranja(int alto, int hilos)
     return std::max(minimo, porHilo);
 }
 
-QByteArray codificar(const QImage& original, int nivel)
+QByteArray codificar(const QImage& original, int nivel, int estrategia)
 {
     using namespace CodificadorPngInterno;
     if (original.isNull())
@@ -167,20 +241,19 @@ QByteArray codificar(const QImage& original, int nivel)
         std::vector<quint8> actual(static_cast<std::size_t>(bytesFila));
         // Sin fila de arriba, ceros.
         std::vector<quint8> anterior(static_cast<std::size_t>(bytesFila), 0);
-        std::vector<quint8> prueba;
         if (f.desde > 0)
             fila(f.desde - 1, anterior.data());
         for (int y = f.desde; y < f.hasta; ++y) {
             fila(y, actual.data());
             quint8* salida = crudo.data() + static_cast<std::size_t>(y - f.desde) * (bytesFila + 1);
-            filtrarFila(actual.data(), anterior.data(), bytesFila, bpp, salida, prueba);
+            filtrarFila(actual.data(), anterior.data(), bytesFila, bpp, salida);
             std::swap(actual, anterior);
         }
         f.crudo = static_cast<qsizetype>(crudo.size());
         f.adler = adler32(1, crudo.data(), static_cast<uInt>(crudo.size()));
         z_stream z{};
         // Deflate en crudo: la cabecera y la suma de zlib van una vez, fuera.
-        if (deflateInit2(&z, nivel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        if (deflateInit2(&z, nivel, Z_DEFLATED, -15, 8, estrategia) != Z_OK)
             return;
         const uLong cota = deflateBound(&z, static_cast<uLong>(crudo.size())) + 16;
         f.comprimido.resize(static_cast<qsizetype>(cota));

@@ -10,8 +10,9 @@
 // cualquier hilo; usa los del grupo global de Qt.
 namespace CodificadorPng {
 
-// Los bytes del fichero; vacío si la imagen es nula.
-QByteArray codificar(const QImage& imagen, int nivel = 6);
+// Los bytes del fichero; vacío si la imagen es nula. `estrategia`, la de zlib (Z_DEFAULT_STRATEGY = 0,
+// Z_RLE = 3: solo repeticiones del byte anterior, mucho más rápida en dibujos con grandes zonas vacías).
+QByteArray codificar(const QImage& imagen, int nivel = 6, int estrategia = 0);
 
 // Filas por franja de compresión: las menos que valen la pena; más franjas que hilos no ganan nada.
 int filasPorFranja(int alto, int hilos);

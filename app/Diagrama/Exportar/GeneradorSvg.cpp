@@ -102,9 +102,9 @@ QString imagenPng(const QRectF& r, const QString& png)
            atributo(u"xlink:href"_s, u"data:image/png;base64,"_s + png) + u"/>"_s;
 }
 
-QByteArray codificar(QImage imagen)
+QByteArray codificar(QImage imagen, int nivel, int estrategia)
 {
-    return CodificadorPng::codificar(imagen);
+    return CodificadorPng::codificar(imagen, nivel, estrategia);
 }
 
 // Los PNG de un SVG van en un grupo de hilos propio: el codificador reparte sus franjas por el global
@@ -309,6 +309,22 @@ QString GeneradorSvg::mime(const QByteArray& b)
 
 std::optional<QString> GeneradorSvg::svgAnidado(const QString& svg, const QRectF& t, const QString& ajuste)
 {
+    const std::optional<PartesSvg> partes = _partesSvg(svg);
+    if (!partes)
+        return std::nullopt;
+    return _raizAnidada(*partes, t, ajuste) + partes->dentro + u"</svg>"_s;
+}
+
+QString GeneradorSvg::_raizAnidada(const PartesSvg& partes, const QRectF& t, const QString& ajuste)
+{
+    using namespace GeneradorSvgInterno;
+    return u"<svg"_s + partes.raiz + atributo(u"x"_s, n(t.left())) + atributo(u"y"_s, n(t.top())) +
+           atributo(u"width"_s, n(t.width())) + atributo(u"height"_s, n(t.height())) +
+           atributo(u"viewBox"_s, x(partes.caja)) + atributo(u"preserveAspectRatio"_s, ajuste) + u'>';
+}
+
+std::optional<GeneradorSvg::PartesSvg> GeneradorSvg::_partesSvg(const QString& svg)
+{
     using namespace GeneradorSvgInterno;
     QXmlStreamReader xml(svg);
     QString dentro;
@@ -393,10 +409,7 @@ std::optional<QString> GeneradorSvg::svgAnidado(const QString& svg, const QRectF
             return std::nullopt;
         caja = u"0 0 "_s + n(*w) + u' ' + n(*h);
     }
-    return u"<svg"_s + raiz + atributo(u"x"_s, n(t.left())) + atributo(u"y"_s, n(t.top())) +
-           atributo(u"width"_s, n(t.width())) + atributo(u"height"_s, n(t.height())) +
-           atributo(u"viewBox"_s, x(caja)) + atributo(u"preserveAspectRatio"_s, ajuste) + u'>' + dentro +
-           u"</svg>"_s;
+    return PartesSvg{std::move(raiz), std::move(caja), std::move(dentro)};
 }
 
 QString GeneradorSvg::_id(const QString& prefijo)
@@ -593,12 +606,40 @@ QCoro::Task<std::optional<QString>> GeneradorSvg::_vectorialIcono(const Elemento
     const VarianteIcono* variante = varianteAsignada(icono, valor);
     if (!variante)
         co_return std::nullopt;
+    // Los iconos que dibujan lo mismo (la misma variante del mismo color) comparten un dibujo en las
+    // definiciones y cada uno lo usa con la transformación que lleva su caja de vista a su interior
+    // ("xMidYMid meet"; el dibujo no se recorta a su caja, como su raíz pide). El dibujo se hace con una
+    // marca en lugar del prefijo de sus ids; el primero que lo usa le da el suyo.
+    const QString marca = QStringLiteral("\x01");
+    const QString dibujo = svgAnimado(*variante, icono.color(), marca);
     const QString prefijo = u"ic"_s + QString::number(_contador++) + u'_';
-    const auto anidado = svgAnidado(svgAnimado(*variante, icono.color(), prefijo), _interior(s.caja(), W, H),
-                                    u"xMidYMid meet"_s);
-    if (!anidado)
-        co_return std::nullopt;
-    co_return _caja(s.caja(), W, H) + *anidado;
+    auto compartido = _iconosCompartidos.constFind(dibujo);
+    if (compartido == _iconosCompartidos.cend()) {
+        const std::optional<PartesSvg> partes = _partesSvg(QString(dibujo).replace(marca, prefijo));
+        if (!partes)
+            co_return std::nullopt;
+        static const QRegularExpression separadores(u"[\\s,]+"_s);
+        const QStringList numeros = partes->caja.split(separadores, Qt::SkipEmptyParts);
+        std::array<double, 4> caja{};
+        bool bien = numeros.size() == 4;
+        for (qsizetype k = 0; bien && k < 4; ++k)
+            caja[static_cast<std::size_t>(k)] = numeros[k].toDouble(&bien);
+        if (!bien || caja[2] <= 0 || caja[3] <= 0)
+            co_return std::nullopt;
+        const QString id = prefijo + u"dibujo"_s;
+        _defs += u"<g id=\""_s + id + u'"' + partes->raiz + u'>' + partes->dentro + u"</g>\n"_s;
+        compartido = _iconosCompartidos.insert(
+            dibujo, IconoCompartido{id, QRectF(caja[0], caja[1], caja[2], caja[3])});
+    }
+    const QRectF interior = _interior(s.caja(), W, H);
+    const QRectF& vista = compartido->caja;
+    const double escala = std::min(interior.width() / vista.width(), interior.height() / vista.height());
+    const double dx =
+        interior.left() + (interior.width() - vista.width() * escala) / 2 - vista.left() * escala;
+    const double dy =
+        interior.top() + (interior.height() - vista.height() * escala) / 2 - vista.top() * escala;
+    co_return _caja(s.caja(), W, H) + u"<use xlink:href=\"#"_s + compartido->id +
+        u"\" transform=\"translate("_s + n(dx) + u' ' + n(dy) + u") scale("_s + n3(escala) + u")\"/>"_s;
 }
 
 QCoro::Task<std::optional<QString>> GeneradorSvg::_vectorialBoton(const ElementoDiagrama&,
@@ -775,10 +816,11 @@ QString GeneradorSvg::_png(QImage imagen, bool quitarLinea)
 {
     // Un carácter de control no puede estar en el texto de un XML: la marca no se confunde con nada.
     const QString marca = u'\x01' + QString::number(_pendientes.size()) + u'\x01';
-    _pendientes.push_back({marca,
-                           QtConcurrent::run(&GeneradorSvgInterno::hilosPng(),
-                                             &GeneradorSvgInterno::codificar, std::move(imagen)),
-                           quitarLinea});
+    _pendientes.push_back(
+        {marca,
+         QtConcurrent::run(&GeneradorSvgInterno::hilosPng(), &GeneradorSvgInterno::codificar,
+                           std::move(imagen), _nivelPng, _estrategiaPng),
+         quitarLinea});
     return marca;
 }
 

@@ -116,6 +116,16 @@ public:
         _dueno = dueno;
         _conDueno = dueno != nullptr;
     }
+    // Nivel y estrategia de zlib de los PNG de las capturas y las sombras, elegidos midiendo con la
+    // pantalla de muestra (docs/MEDICIONES.md): solo repeticiones (Z_RLE, 3), la mitad del tiempo que el
+    // nivel 6 de siempre con un 2 % más de bytes; con ella el nivel no cambia nada.
+    static constexpr int nivelPngPorDefecto = 6;
+    static constexpr int estrategiaPngPorDefecto = 3;
+    void fijarNivelPng(int nivel, int estrategia = estrategiaPngPorDefecto)
+    {
+        _nivelPng = nivel;
+        _estrategiaPng = estrategia;
+    }
     // Carpeta de las fuentes que se incrustan (por omisión, la de datos de la aplicación).
     void fijarCarpetaFuentes(QString carpeta) { _carpetaFuentes = std::move(carpeta); }
 
@@ -141,6 +151,17 @@ public:
     static QString mime(const QByteArray& bytes);
 
 private:
+    // Un SVG de fuera leído y limpio: los atributos que quedan de su raíz, su caja de vista y lo de dentro.
+    struct PartesSvg
+    {
+        QString raiz;
+        QString caja;
+        QString dentro;
+    };
+    static std::optional<PartesSvg> _partesSvg(const QString& svg);
+    // La raíz de un SVG anidado en `destino` con `ajuste`, sin cerrar.
+    static QString _raizAnidada(const PartesSvg& partes, const QRectF& destino, const QString& ajuste);
+
     struct Fuente
     {
         QString familia;
@@ -202,6 +223,8 @@ private:
     FuenteEscena _escena;
     double _escala;
     qint64 _ahoraMs;
+    int _nivelPng = nivelPngPorDefecto;
+    int _estrategiaPng = estrategiaPngPorDefecto;
     QString _defs;
     QString _cuerpo;
     int _contador = 0;
@@ -218,6 +241,14 @@ private:
         bool quitarLinea = false;
     };
     std::vector<PngPendiente> _pendientes;
+    // Por dibujo de un icono (con la marca en lugar del prefijo): el id de su dibujo compartido en las
+    // definiciones y su caja de vista.
+    struct IconoCompartido
+    {
+        QString id;
+        QRectF caja;
+    };
+    QHash<QString, IconoCompartido> _iconosCompartidos;
     std::optional<LimitesPintados> _limitesCopia;
     std::optional<QHash<QString, std::shared_ptr<const ElementoContenedor>>> _movimiento;
 };

@@ -91,6 +91,12 @@ TEST(CodificadorPng, SeLeeLaMismaImagen)
         }
     }
     EXPECT_TRUE(CodificadorPng::codificar(QImage()).isEmpty());
+    // Con otro nivel y solo repeticiones (lo que usan las capturas de un SVG), también.
+    for (const auto& [nivel, estrategia] : {std::pair{1, 0}, std::pair{6, 3}, std::pair{9, 3}}) {
+        const QImage original = dibujo(QSize(641, 301), true);
+        EXPECT_TRUE(mismosPixeles(leer(CodificadorPng::codificar(original, nivel, estrategia)), original))
+            << nivel << " " << estrategia;
+    }
     // Otros formatos se leen convertidos.
     QImage gris = dibujo(QSize(64, 64), false).convertToFormat(QImage::Format_Grayscale8);
     EXPECT_TRUE(mismosPixeles(leer(CodificadorPng::codificar(gris)), gris));

@@ -684,3 +684,70 @@ TEST(GeneradorSvg, PintadoDeNuevoSeParecaALoQuePintaElVisor)
     // Los bordes suavizados y las letras (otra tipografía en el SVG de prueba) se apartan algo.
     EXPECT_LT(ApoyoEscena::distintos(visor, svg, 64), 0.02);
 }
+
+// Los iconos que dibujan lo mismo comparten un dibujo en las definiciones y cada uno lo coloca en su
+// interior; otro color es otro dibujo. Pintado de nuevo, cada icono sale donde y como lo pinta el visor.
+TEST(GeneradorSvg, IconosIgualesCompartenSuDibujo)
+{
+    using namespace GeneradorSvgTestInterno;
+    const PantallaDiagrama p = ApoyoEscena::pantalla(
+        R"({"id":"a","tipo":"icono","icono":{"icono":"bomba"},"marco":{"x":10,"y":10,"ancho":120,"alto":120}},)"
+        R"({"id":"b","tipo":"icono","icono":{"icono":"bomba"},"marco":{"x":150,"y":20,"ancho":80,"alto":60},)"
+        R"("caja":{"padding":6,"bordeAncho":2}},)"
+        R"({"id":"c","tipo":"icono","icono":{"icono":"bomba","color":4294901760},)"
+        R"("marco":{"x":250,"y":150,"ancho":100,"alto":100}})");
+    EscenaDiagrama escena(p, {});
+    const QImage visor = ApoyoEscena::pintar(escena, 1);
+    const Salida s = generar(&escena, p);
+    ASSERT_EQ(errorXml(s.svg), QString());
+    const QStringList dibujos = encontrar(s.svg, u"<g id=\"ic\\d+_dibujo\""_s);
+    EXPECT_EQ(dibujos.size(), 2);
+    // Cada icono usa uno de los dos dibujos llevando su caja de vista (0 0 100 100) a su interior.
+    const QStringList usos = encontrar(s.svg, u"<use xlink:href=\"#ic\\d+_dibujo\"[^>]*/>"_s);
+    ASSERT_EQ(usos.size(), 3);
+    const auto referencia = [](const QString& uso) { return uso.section(u'"', 1, 1); };
+    EXPECT_EQ(referencia(usos[0]), referencia(usos[1]));
+    EXPECT_NE(referencia(usos[0]), referencia(usos[2]));
+    EXPECT_TRUE(usos[0].contains(u"transform=\"translate(0 0) scale(1.200)\""_s)) << usos[0].toStdString();
+    // 80 × 60 con 6 de relleno y 2 de borde: el interior de 64 × 44 desde (8, 8), centrado a lo ancho.
+    EXPECT_TRUE(usos[1].contains(u"transform=\"translate(18 8) scale(0.440)\""_s)) << usos[1].toStdString();
+    EXPECT_TRUE(grupo(s.svg, u"Icono_bomba_2"_s).contains(usos[1]));
+    const QImage svg = pintarSvg(s.svg, visor.size());
+    EXPECT_LT(ApoyoEscena::distintos(visor, svg, 64), 0.02);
+}
+
+// Lo que va como captura (tarjetas, parámetros, tuberías) con la compresión por omisión y con la de nivel
+// 1: pintado de nuevo, igual que lo que pinta el visor; dos tarjetas iguales, con los mismos bytes.
+TEST(GeneradorSvg, CapturasPintadasDeNuevoComoLasPintaElVisor)
+{
+    using namespace GeneradorSvgTestInterno;
+    const PantallaDiagrama p = ApoyoEscena::pantalla(
+        R"({"id":"t1","tipo":"tarjeta","marco":{"x":10,"y":10,"ancho":120,"alto":90},)"
+        R"("caja":{"relleno":4293980400,"radio":8}},)"
+        R"({"id":"t2","tipo":"tarjeta","marco":{"x":150,"y":10,"ancho":120,"alto":90},)"
+        R"("caja":{"relleno":4293980400,"radio":8}},)"
+        R"({"id":"p","tipo":"parametro","marco":{"x":10,"y":130,"ancho":160,"alto":40},"controlUuid":"eq",)"
+        R"("parametroId":1,"etiqueta":"Impulsión","estiloTexto":{"tamano":16}},)"
+        R"({"id":"u","tipo":"tuberia","marco":{"x":195,"y":145,"ancho":170,"alto":150},)"
+        R"("puntos":[[200,150],[360,150],[360,290]],"grosor":10})");
+    for (const int nivel : {-1, 1}) {
+        EscenaDiagrama escena(p, {});
+        const QImage visor = ApoyoEscena::pintar(escena, 1);
+        GeneradorSvg g(
+            {}, p, [&escena] { return &escena; }, 2);
+        g.fijarCarpetaFuentes(u"/nada"_s);
+        if (nivel > 0)
+            g.fijarNivelPng(nivel, 0);
+        const QString documento = esperar(g.generar());
+        ASSERT_EQ(errorXml(documento), QString()) << nivel;
+        const QStringList pngs = encontrar(documento, u"data:image/png;base64,[A-Za-z0-9+/=]+"_s);
+        ASSERT_EQ(pngs.size(), 4) << nivel;
+        EXPECT_EQ(pngs[0], pngs[1]) << nivel;
+        const QImage svg = pintarSvg(documento, visor.size());
+        if (!qEnvironmentVariableIsEmpty("VELMORA_SVG_IMAGENES")) {
+            visor.save(qEnvironmentVariable("VELMORA_SVG_IMAGENES") + u"/capturas_visor.png"_s);
+            svg.save(qEnvironmentVariable("VELMORA_SVG_IMAGENES") + u"/capturas_svg.png"_s);
+        }
+        EXPECT_LT(ApoyoEscena::distintos(visor, svg, 24), 0.01) << nivel;
+    }
+}
