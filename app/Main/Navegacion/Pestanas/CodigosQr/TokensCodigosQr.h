@@ -57,4 +57,17 @@ inline constexpr IconoMaterial iconoDescargar{0xf090};
 inline constexpr IconoMaterial iconoCopiar{0xe14d};
 inline constexpr IconoMaterial iconoPersonas{0xe7fb};
 inline constexpr IconoMaterial iconoArchivoZip{0xeb2c};
+
+// El diálogo de un código: las cinco muestras de color, el fondo de los campos y de la vista previa, y los
+// iconos de sus filas.
+inline constexpr QRgb muestraNegro = Tokens::negro;
+inline constexpr QRgb muestraRojo = Tokens::rojoMarca;
+inline constexpr QRgb muestraGrafito = 0xFF1A1A2E;
+inline constexpr QRgb muestraAzul = 0xFF1F3A5F;
+inline constexpr QRgb muestraVerde = 0xFF1F5130;
+inline constexpr QRgb fondoFilaDialogo = Tokens::fondoCampo;
+inline constexpr QRgb fondoVistaPrevia = Tokens::fondoCampo;
+inline constexpr QRgb anilloMuestra = Tokens::blanco;
+inline constexpr IconoMaterial iconoCarpetaTachada{0xeb83};
+inline constexpr IconoMaterial iconoArchivo{0xe24d};
 } // namespace TokensCodigosQr
