@@ -19,6 +19,8 @@
 #include "Esperar.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -449,6 +451,54 @@ TEST_F(DialogoQrServidor, ElArchivoQueYaNoEstaPideOtro)
     EXPECT_FALSE(d->avisoArchivoEnRojo());
     EXPECT_FALSE(d->error());
     EXPECT_EQ(d->filaArchivo()->findChild<QLabel*>(u"tituloFilaQr"_s)->text(), u"otro.pdf"_s);
+}
+
+TEST_F(DialogoQrServidor, FilaDeLaTarjetaConSuFoto)
+{
+    DialogoQr* d = abrir(repo.get());
+    ASSERT_TRUE(d);
+    d->nombre()->setText(u"Tarjeta"_s);
+    d->elegirTipo(u"tarjeta"_s);
+    auto textos = [](QWidget* fila) {
+        return QStringList{fila->findChild<QLabel*>(u"tituloFilaQr"_s)->text(),
+                           fila->findChild<QLabel*>(u"textoFilaQr"_s)->text(),
+                           fila->findChild<QLabel*>(u"accionFilaQr"_s)->text()};
+    };
+    EXPECT_EQ(textos(d->filaTarjeta()),
+              (QStringList{u"Diseña la tarjeta de presentación"_s,
+                           u"Foto, contacto, enlaces y diseño, con vista previa."_s, u"Diseñar"_s}));
+    d->botonPrincipal()->click();
+    EXPECT_EQ(d->error(), u"Diseña la tarjeta: como mínimo, el nombre."_s);
+    d->botonCancelar()->click();
+    ASSERT_TRUE(esperarQue([&] { return resultado.has_value(); }));
+
+    // Una tarjeta con foto: la foto de la red en el círculo, nombre, cargo y empresa.
+    QImage roja(64, 64, QImage::Format_RGB32);
+    roja.fill(QColor(200, 20, 20));
+    QByteArray png;
+    QBuffer b(&png);
+    ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(roja.save(&b, "PNG"));
+    const auto url = esperar(repo->subirImagenTarjeta(png, 600, true));
+    ASSERT_TRUE(url.ok()) << url.error().texto().toStdString();
+    CodigoQr qr;
+    qr.id = 1;
+    qr.codigo = u"dqr00003"_s;
+    qr.nombre = u"Ana"_s;
+    qr.tipo = u"tarjeta"_s;
+    qr.tarjeta = TarjetaQr(nlohmann::ordered_json{
+        {"nombre", "Ana Ruiz"}, {"cargo", "Técnica"}, {"empresa", "Velmora"}, {"foto", url->toStdString()}});
+    d = abrir(repo.get(), qr);
+    ASSERT_TRUE(d);
+    QWidget* fila = d->filaTarjeta();
+    EXPECT_EQ(textos(fila), (QStringList{u"Ana Ruiz"_s, u"Técnica · Velmora"_s, u"Editar"_s}));
+    EXPECT_TRUE(esperarQue([&] {
+        const QColor c = fila->grab().toImage().pixelColor(27, fila->height() / 2);
+        return c.red() > 180 && c.green() < 60;
+    })) << "no se ve la foto";
+    d->botonCancelar()->click();
+    ASSERT_TRUE(esperarQue([&] { return resultado.has_value(); }));
+    EXPECT_EQ(resultado, false);
 }
 
 TEST_F(DialogoQrServidor, SinLaPestanaDeQrNoSeGuarda)

@@ -14,6 +14,7 @@
 #include "Kit/Marco/EtiquetaAcortada.h"
 #include "Kit/Rejilla/AreaTransparente.h"
 #include "Kit/Tokens.h"
+#include "Plataforma/Medios/CacheMedios.h"
 #include "Plataforma/Toolkit/Animacion.h"
 
 #include <QAbstractButton>
@@ -170,17 +171,19 @@ protected:
         }
         const QColor color =
             QColor::fromRgba(isChecked() ? TokensCodigosQr::acento : TokensCodigosQr::textoGris);
-        const QFontMetrics m(font());
-        const double anchoTexto = std::min<double>(m.horizontalAdvance(text()), width() - 16);
+        const QFontMetricsF m = QFontMetricsF(p.font());
         const double anchoIcono = _icono.valido() ? 24 : 0;
+        const double cabe = std::max(0.0, width() - 16 - anchoIcono);
+        const QString visible =
+            m.horizontalAdvance(text()) <= cabe ? text() : m.elidedText(text(), Qt::ElideRight, cabe);
+        const double anchoTexto = std::ceil(m.horizontalAdvance(visible)) + 2;
         double x = (width() - anchoTexto - anchoIcono) / 2;
         if (_icono.valido()) {
             _icono.pintar(p, QRectF(x, 0, 20, height()), 18, color);
             x += anchoIcono;
         }
         p.setPen(color);
-        p.drawText(QRectF(x, 0, anchoTexto, height()), Qt::AlignVCenter | Qt::AlignLeft,
-                   m.elidedText(text(), Qt::ElideRight, static_cast<int>(anchoTexto)));
+        p.drawText(QRectF(x, 0, anchoTexto, height()), Qt::AlignVCenter | Qt::AlignLeft, visible);
     }
 
 private:
@@ -312,6 +315,12 @@ public:
         _accion->setText(accion);
         update();
     }
+    // La foto redonda en lugar del icono (vacía: el icono).
+    void ponerImagen(QImage imagen)
+    {
+        _imagen = std::move(imagen);
+        update();
+    }
     QLabel* titulo() const { return _titulo; }
     QLabel* texto() const { return _texto; }
     QLabel* accion() const { return _accion; }
@@ -331,6 +340,18 @@ protected:
         const QRectF circulo(12, (height() - 30) / 2.0, 30, 30);
         p.setBrush(QColor::fromRgba(TokensCodigosQr::fondoPildora));
         p.drawEllipse(circulo);
+        if (!_imagen.isNull()) {
+            QPainterPath recorte;
+            recorte.addEllipse(circulo);
+            p.save();
+            p.setClipPath(recorte);
+            const QSizeF lado = QSizeF(_imagen.size()).scaled(circulo.size(), Qt::KeepAspectRatioByExpanding);
+            QRectF destino(QPointF(), lado);
+            destino.moveCenter(circulo.center());
+            p.drawImage(destino, _imagen);
+            p.restore();
+            return;
+        }
         _icono.pintar(p, circulo, 18, QColor::fromRgba(TokensCodigosQr::acento));
     }
     void mouseReleaseEvent(QMouseEvent* e) override
@@ -342,6 +363,7 @@ protected:
 private:
     std::function<void()> _alPulsar;
     IconoMaterial _icono;
+    QImage _imagen;
     QLabel* _titulo;
     QLabel* _texto;
     QLabel* _accion;
@@ -839,6 +861,13 @@ void DialogoQr::_pintarFilas()
         }
         tarjeta->pintar(TokensCodigosQr::iconoInsignia, nombre, partes.join(u" · "_s), u"Editar"_s);
     }
+    const QString foto = textoTarjeta(_tarjeta, "foto");
+    if (foto != _fotoTarjeta) {
+        _fotoTarjeta = foto;
+        tarjeta->ponerImagen({});
+        if (!foto.isEmpty())
+            _cargarFoto(foto);
+    }
 
     auto* grupo = static_cast<FilaDestinoQr*>(_filaGrupo);
     grupo->pintar(_rutaGrupo.isEmpty() ? TokensCodigosQr::iconoCarpetaTachada : Iconos::carpeta, u"Grupo"_s,
@@ -885,6 +914,17 @@ void DialogoQr::ponerArchivo(const ArchivoParaQr& archivo)
         _nombre->setText(archivo.nombre);
     _ponerError(std::nullopt);
     _pintarFilas();
+}
+
+QCoro::Task<> DialogoQr::_cargarFoto(QString url)
+{
+    QPointer<DialogoQr> yo(this);
+    auto carga = CacheMedios::instancia().obtenerImagen(url);
+    const auto imagen = co_await std::move(carga);
+    // Solo si sigue abierto y la tarjeta lleva aún esa foto.
+    if (!yo || !imagen || url != _fotoTarjeta)
+        co_return;
+    static_cast<DialogoQrInterno::FilaDestinoQr*>(_filaTarjeta)->ponerImagen(*imagen);
 }
 
 QCoro::Task<> DialogoQr::elegirArchivo()
@@ -1007,6 +1047,7 @@ bool DialogoQr::event(QEvent* evento)
 {
     if (evento->type() == QEvent::LayoutRequest)
         _colocar();
+
     return QWidget::event(evento);
 }
 
@@ -1076,14 +1117,9 @@ QCoro::Task<bool> editarCodigoQr(QWidget* contexto, CodigosQrRepositorio* reposi
              .anchoMaximo = 720,
              .peligro = false});
         dialogo->ponerMarco(marco, cancelar, principal);
-        if (!qr)
-            QMetaObject::invokeMethod(
-                dialogo,
-                [vivo] {
-                    if (vivo)
-                        vivo->nombre()->setFocus(Qt::OtherFocusReason);
-                },
-                Qt::QueuedConnection);
+        // El navegador da el foco al diálogo cuando acaba de entrar: el de un código nuevo, a su nombre.
+        if (!qr && d.widget())
+            d.widget()->setFocusProxy(dialogo->nombre());
         return marco;
     };
     const auto r = co_await mostrarDialogoEditor<bool>(contexto, std::move(constructor));

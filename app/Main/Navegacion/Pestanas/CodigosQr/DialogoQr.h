@@ -195,6 +195,7 @@ private:
     void _ponerError(std::optional<QString> error);
     void _colocar();
     void _avisarTamano();
+    QCoro::Task<> _cargarFoto(QString url);
 
     ContextoDialogoEditor _dialogo;
     QPointer<CodigosQrRepositorio> _repositorio;
@@ -209,6 +210,7 @@ private:
     bool _registro;
     int _retraso;
     std::optional<TarjetaQr> _tarjeta;
+    QString _fotoTarjeta;
     EstiloQr _estilo;
     std::optional<qint64> _grupoId;
     QString _rutaGrupo;
