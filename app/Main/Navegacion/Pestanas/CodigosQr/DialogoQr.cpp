@@ -3,6 +3,7 @@
 #include "DialogosGruposQr.h"
 #include "EditorTarjetaQr.h"
 #include "NivelQr.h"
+#include "PaletaQr.h"
 #include "RegistrosQr.h"
 #include "TokensCodigosQr.h"
 #include "VistaQr.h"
@@ -546,12 +547,9 @@ EditorAspectoQr::EditorAspectoQr(EstiloQr estilo, QLineEdit* textoMarco,
     col->addWidget(rotulo(u"COLOR"_s, this));
     auto* colores = new QHBoxLayout;
     colores->setSpacing(10);
-    const std::pair<QRgb, QString> muestras[] = {{TokensCodigosQr::muestraNegro, u"Negro"_s},
-                                                 {TokensCodigosQr::muestraRojo, u"Rojo Velmora"_s},
-                                                 {TokensCodigosQr::muestraGrafito, u"Grafito"_s},
-                                                 {TokensCodigosQr::muestraAzul, u"Azul"_s},
-                                                 {TokensCodigosQr::muestraVerde, u"Verde"_s}};
-    for (const auto& [color, nombre] : muestras) {
+    for (const ColorPaletaQr& muestra : paletaQr) {
+        const QRgb color = muestra.color;
+        const QString nombre = QString::fromUtf16(muestra.nombre);
         auto* m = new MuestraColorQr(color, nombre, this);
         const QRgb c = color;
         connect(m, &QAbstractButton::clicked, this, [this, c] { _aplicar(_estilo.copyWith({.color = c})); });

@@ -58,13 +58,8 @@ inline constexpr IconoMaterial iconoCopiar{0xe14d};
 inline constexpr IconoMaterial iconoPersonas{0xe7fb};
 inline constexpr IconoMaterial iconoArchivoZip{0xeb2c};
 
-// El diálogo de un código: las cinco muestras de color, el fondo de los campos y de la vista previa, y los
+// El diálogo de un código: el fondo de sus filas y de la vista previa, el anillo de la muestra elegida y los
 // iconos de sus filas.
-inline constexpr QRgb muestraNegro = Tokens::negro;
-inline constexpr QRgb muestraRojo = Tokens::rojoMarca;
-inline constexpr QRgb muestraGrafito = 0xFF1A1A2E;
-inline constexpr QRgb muestraAzul = 0xFF1F3A5F;
-inline constexpr QRgb muestraVerde = 0xFF1F5130;
 inline constexpr QRgb fondoFilaDialogo = Tokens::fondoCampo;
 inline constexpr QRgb fondoVistaPrevia = Tokens::fondoCampo;
 inline constexpr QRgb anilloMuestra = Tokens::blanco;
