@@ -70,6 +70,8 @@ EXENTOS_DIAGRAMA = {
 EXENTOS_DATOS = {
     "Main/Navegacion/Pestanas/CodigosQr/TarjetaQr.cpp": "diseño por omisión de la tarjeta de un código QR, que se "
     "guarda con el registro",
+    "Main/Navegacion/Pestanas/CodigosQr/PaletaQr.h": "colores que se ofrecen para un código QR, que se guardan en "
+    "su estilo",
 }
 
 EN_CODIGO = [

@@ -1,6 +1,8 @@
 // La pestaña "Códigos QR" en manos de una persona: crea un grupo, arrastra un código encima, entra en él y
 // vuelve por la miga de pan, fija un código, busca en todos los niveles, mueve un grupo con el selector,
-// guarda un código como PNG y descarga un grupo como ZIP. Bajo el Xvfb de las pruebas, con las animaciones
+// guarda un código como PNG y descarga un grupo como ZIP; y en otro camino crea un código web con la
+// dirección sin esquema y otro aspecto, lo renombra, lo abre y copia su enlace, y abre los registros de otro,
+// busca en ellos, copia un email y los exporta a CSV. Bajo el Xvfb de las pruebas, con las animaciones
 // puestas, el ratón y el teclado de verdad y la comprobación de que lo que enseña la ventana es lo que pinta
 // de nuevo el mismo estado.
 
@@ -14,10 +16,16 @@
 #include "Kit/Rejilla/GridReordenable.h"
 #include "Main/Navegacion/Pestanas/CodigosQr/CodigosQrController.h"
 #include "Main/Navegacion/Pestanas/CodigosQr/CodigosQrScreen.h"
+#include "Main/Navegacion/Pestanas/CodigosQr/DialogoQr.h"
 #include "Main/Navegacion/Pestanas/CodigosQr/DialogosGruposQr.h"
+#include "Main/Navegacion/Pestanas/CodigosQr/RegistrosQr.h"
 #include "Main/Navegacion/Pestanas/CodigosQr/TarjetasCodigosQr.h"
+#include "Main/Navegacion/Pestanas/CodigosQr/VistaQr.h"
 
+#include <QClipboard>
+#include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -72,7 +80,7 @@ protected:
     static void limpiar()
     {
         BaseDatosPrueba::instancia().ejecutar(
-            "DELETE FROM public.codigos_qr WHERE codigo LIKE 'rqrb%';"
+            "DELETE FROM public.codigos_qr WHERE codigo LIKE 'rqrb%' OR nombre IN ('Web rq', 'Web rq nueva');"
             "UPDATE public.qr_grupos SET padre_id = NULL WHERE nombre IN ('Ferias rq', 'Obras rq');"
             "DELETE FROM public.qr_grupos WHERE nombre IN ('Ferias rq', 'Obras rq');"
             "DELETE FROM public.qr_orden");
@@ -319,6 +327,165 @@ TEST_F(CodigosQrRecorrido, GruposArrastreMigasFijadoBusquedaSelectorYDescargas)
     asentar();
     comprobarFotograma(u"zip"_s);
     captura(u"zip"_s);
+}
+
+TEST_F(CodigosQrRecorrido, CrearEditarVerYRegistros)
+{
+    auto& bd = BaseDatosPrueba::instancia();
+    // Siete visitantes de "Puerta principal" (más de cinco: la búsqueda se ve), de ayer a mediodía hacia
+    // atrás.
+    bd.ejecutar("UPDATE public.codigos_qr SET registro = true WHERE id = " + puerta);
+    bd.ejecutar("INSERT INTO public.qr_registros (qr_id, empresa, nombre, email, creado_en) "
+                "SELECT " +
+                puerta +
+                ", e, n, m, date_trunc('day', now()) - interval '12 hours' - "
+                "(i || ' hours')::interval FROM (VALUES (1, 'Frío Norte', 'Ana Gil', 'ana@frionorte.test'), "
+                "(2, 'Clima Sur', 'Luis Paz', 'luis@climasur.test'), (3, 'Ferretería Ruiz', 'Eva Ruiz', "
+                "'eva@ferreteria.test'), (4, 'Hotel Mar', 'Iker Sol', 'iker@hotelmar.test'), (5, 'Taller 3', "
+                "'Rosa Luz', 'rosa@taller.test'), (6, 'Obras Vega', 'Juan Vega', 'juan@obrasvega.test'), "
+                "(7, 'Bar Centro', 'Marta Rey', 'marta@barcentro.test')) AS t(i, e, n, m)");
+    cambiarTamano(QSize(1280, 800));
+    iniciarSesion(Recorrido::administrador());
+    ASSERT_TRUE(esperarQue([&] { return conTexto(u"Herramientas"_s) != nullptr; }));
+    clicEn(u"Herramientas"_s);
+    asentar();
+    ASSERT_NO_FATAL_FAILURE(irAPestana(u"Códigos QR"_s));
+    ASSERT_TRUE(esperarQue([&] {
+        return pestana() && pestana()->estado() == CodigosQrScreen::Estado::Nivel &&
+               azulejo(QString::fromStdString("qr:" + puerta));
+    })) << "la pestaña no carga";
+    asentar();
+    CodigosQrScreen* p = pestana();
+
+    // "Nuevo QR": el nombre tiene el foco; la dirección sin esquema, otro color y puntos redondos.
+    clic(p->botonNuevoQr());
+    DialogoQr* d = nullptr;
+    ASSERT_TRUE(esperarQue([&] { return (d = llamado<DialogoQr>(u"dialogoQr"_s)) != nullptr; }));
+    asentar();
+    EXPECT_TRUE(d->dosColumnas());
+    EXPECT_TRUE(d->nombre()->hasFocus());
+    teclear(u"Web rq"_s);
+    clic(d->url());
+    teclear(u"web.velmora.test/rq"_s);
+    clic(d->editorAspecto()->boton(u"colorQr_ff1f3a5f"_s));
+    clic(d->editorAspecto()->boton(u"segmentoQr_redondos"_s));
+    asentar();
+    EXPECT_EQ(d->vistaPrevia()->estilo().puntos, PuntosQr::redondos);
+    comprobarFotograma(u"nuevo"_s);
+    comprobarTextos(u"nuevo"_s);
+    captura(u"nuevo"_s);
+    clic(d->botonPrincipal());
+    std::string web;
+    ASSERT_TRUE(esperarQue([&] {
+        web = columna("SELECT id FROM public.codigos_qr WHERE nombre = 'Web rq'");
+        return !web.empty();
+    })) << "no se crea el código";
+    EXPECT_EQ(columna("SELECT url FROM public.codigos_qr WHERE id = $1", {web}),
+              "https://web.velmora.test/rq");
+    EXPECT_EQ(columna("SELECT estilo->>'puntos' FROM public.codigos_qr WHERE id = $1", {web}), "redondos");
+    EXPECT_EQ(columna("SELECT estilo->>'color' FROM public.codigos_qr WHERE id = $1", {web}), "ff1f3a5f");
+    const QString claveWeb = QString::fromStdString("qr:" + web);
+    ASSERT_TRUE(esperarQue([&] { return azulejo(claveWeb) && mensaje(u"Código QR creado"_s); }));
+    asentar();
+    quieto(3500ms);
+    const std::string codigo = columna("SELECT codigo FROM public.codigos_qr WHERE id = $1", {web});
+
+    // Renombrarlo con "Editar o cambiar destino".
+    menu(claveWeb, u"Editar o cambiar destino"_s);
+    ASSERT_TRUE(esperarQue([&] { return (d = llamado<DialogoQr>(u"dialogoQr"_s)) != nullptr; }));
+    asentar();
+    EXPECT_EQ(d->url()->text(), u"https://web.velmora.test/rq"_s);
+    comprobarFotograma(u"editar"_s);
+    comprobarTextos(u"editar"_s);
+    captura(u"editar"_s);
+    clic(d->nombre());
+    tecla(Qt::Key_End);
+    teclear(u" nueva"_s);
+    clic(d->botonPrincipal());
+    ASSERT_TRUE(esperarQue([&] {
+        return columna("SELECT nombre FROM public.codigos_qr WHERE id = $1", {web}) == "Web rq nueva";
+    })) << "no se renombra";
+    EXPECT_EQ(columna("SELECT codigo FROM public.codigos_qr WHERE id = $1", {web}), codigo);
+    ASSERT_TRUE(esperarQue([&] { return mensaje(u"Cambios guardados"_s); }));
+    asentar();
+    quieto(3500ms);
+
+    // Verlo y copiar su enlace; un código web sin registros no ofrece "Registros".
+    QWidget* tile = azulejo(claveWeb);
+    ASSERT_TRUE(tile);
+    clic(tile, QPoint(tile->width() / 2, 30));
+    ASSERT_TRUE(esperarQue([&] { return llamado(u"verQr"_s) != nullptr; }));
+    asentar();
+    EXPECT_FALSE(llamado(u"registrosVerQr"_s));
+    comprobarFotograma(u"ver"_s);
+    comprobarTextos(u"ver"_s);
+    captura(u"ver"_s);
+    clic(llamado(u"enlaceVerQr"_s));
+    ASSERT_TRUE(esperarQue([&] { return mensaje(u"Enlace copiado"_s); }));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), enlaceQr(QString::fromStdString(codigo)));
+    tecla(Qt::Key_Escape);
+    ASSERT_TRUE(esperarQue([&] { return llamado(u"verQr"_s) == nullptr; })) << "no se cierra";
+    asentar();
+    quieto(3500ms);
+
+    // Los registros de "Puerta principal" desde su diálogo de ver.
+    tile = azulejo(QString::fromStdString("qr:" + puerta));
+    ASSERT_TRUE(tile);
+    clic(tile, QPoint(tile->width() / 2, 30));
+    ASSERT_TRUE(esperarQue([&] { return llamado(u"registrosVerQr"_s) != nullptr; }));
+    asentar();
+    EXPECT_EQ(llamado<QAbstractButton>(u"registrosVerQr"_s)->text(), u"Registros (7)"_s);
+    clic(llamado(u"registrosVerQr"_s));
+    ListaRegistrosQr* lista = nullptr;
+    ASSERT_TRUE(esperarQue([&] {
+        lista = llamado<ListaRegistrosQr>(u"listaRegistrosQr"_s);
+        return lista && lista->registros().has_value() && lista->busqueda()->isVisible();
+    })) << "no se abren los registros";
+    asentar();
+    clic(lista->busqueda());
+    teclear(u"ferreteria"_s);
+    ASSERT_TRUE(esperarQue([&] { return lista->filas().size() == 1; }));
+    asentar();
+    comprobarFotograma(u"registros"_s);
+    comprobarTextos(u"registros"_s);
+    captura(u"registros"_s);
+    auto* mas = lista->filas().first()->findChild<QAbstractButton*>(u"masRegistroQr"_s);
+    ASSERT_TRUE(mas);
+    clic(mas);
+    QMenu* m = nullptr;
+    ASSERT_TRUE(esperarQue([&] {
+        m = llamado<QMenu>(u"menuRegistroQr"_s);
+        return m != nullptr;
+    }));
+    avanzar(200ms);
+    // El menú se borra al cerrarse: después del clic no se mira ninguna de sus acciones.
+    QAction* copiar = nullptr;
+    for (QAction* a : m->actions())
+        if (a->text() == u"Copiar el email"_s)
+            copiar = a;
+    ASSERT_TRUE(copiar);
+    const QPoint punto = m->actionGeometry(copiar).center();
+    QTest::mouseMove(m->windowHandle(), punto);
+    avanzar(48ms);
+    QTest::mouseClick(m->windowHandle(), Qt::LeftButton, Qt::NoModifier, punto);
+    ASSERT_TRUE(esperarQue([&] { return mensaje(u"Email copiado"_s); }));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"eva@ferreteria.test"_s);
+    asentar();
+
+    clic(llamado(u"exportarRegistrosQr"_s));
+    const QString csv = _dir.filePath(u"registros.csv"_s);
+    ASSERT_NO_FATAL_FAILURE(guardarEn(csv, u"Registros QR Puerta principal.csv"_s));
+    ASSERT_TRUE(esperarQue([&] { return mensaje(u"Registros guardados"_s); })) << "no se guarda el CSV";
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lineas = f.readAll().split('\n');
+    ASSERT_EQ(lineas.size(), 8);
+    EXPECT_EQ(lineas[0], QByteArray("\xEF\xBB\xBF"
+                                    "Fecha;Empresa;Nombre;Email\r"));
+    EXPECT_TRUE(lineas[1].contains("\"Frío Norte\";\"Ana Gil\";\"ana@frionorte.test\""));
+    asentar();
+    comprobarFotograma(u"exportado"_s);
+    captura(u"exportado"_s);
 }
 
 } // namespace CodigosQrRecorridoTest

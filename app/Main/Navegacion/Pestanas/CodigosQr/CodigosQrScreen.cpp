@@ -1,5 +1,6 @@
 #include "CodigosQrScreen.h"
 
+#include "DialogoQr.h"
 #include "DialogosGruposQr.h"
 #include "RegistrosQr.h"
 #include "TarjetasCodigosQr.h"
@@ -784,16 +785,40 @@ void CodigosQrScreen::_abrir(std::optional<qint64> grupoId)
     _controlador->abrir(grupoId);
 }
 
-void CodigosQrScreen::_editar(std::optional<CodigoQr> qr)
+QCoro::Task<> CodigosQrScreen::_editar(std::optional<CodigoQr> qr)
 {
-    if (alEditar)
-        alEditar(std::move(qr));
+    QPointer<CodigosQrScreen> yo(this);
+    const std::optional<qint64> grupo = qr && qr->grupoId ? qr->grupoId : _controlador->actual();
+    const QString ruta = _controlador->datos().arbol.textoRuta(grupo);
+    const bool nuevo = !qr;
+    auto dialogo = editarCodigoQr(this, _repositorio, std::move(qr), grupo, ruta);
+    const bool guardado = co_await std::move(dialogo);
+    if (!yo || !guardado)
+        co_return;
+    auto recarga = _controlador->cargar();
+    co_await std::move(recarga);
+    if (yo)
+        yo->_aviso(nuevo ? u"Código QR creado"_s : u"Cambios guardados"_s);
 }
 
-void CodigosQrScreen::_ver(const CodigoQr& qr)
+QCoro::Task<> CodigosQrScreen::_ver(CodigoQr qr)
 {
-    if (alVer)
-        alVer(qr);
+    QPointer<CodigosQrScreen> yo(this);
+    AccionesVerQr acciones;
+    acciones.descargar = [yo](CodigoQr q, bool svg) {
+        if (yo)
+            yo->_descargar(std::move(q), svg);
+    };
+    acciones.copiar = [yo](CodigoQr q) {
+        if (yo)
+            yo->_copiar(std::move(q));
+    };
+    acciones.registros = [yo](CodigoQr q) {
+        if (yo)
+            yo->_verRegistros(std::move(q));
+    };
+    auto dialogo = verCodigoQr(this, std::move(qr), std::move(acciones));
+    co_await std::move(dialogo);
 }
 
 void CodigosQrScreen::_error(const QString& texto)

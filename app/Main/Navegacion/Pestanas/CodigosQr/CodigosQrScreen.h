@@ -75,10 +75,6 @@ public:
     // Solo para pruebas: otro modo de elegir la ruta al guardar.
     void ponerElegirRutaParaPruebas(ElegirRuta elegir) { _elegirRuta = std::move(elegir); }
 
-    // Lo que hacen el diálogo de edición y el de ver, cuando los haya.
-    std::function<void(std::optional<CodigoQr>)> alEditar;
-    std::function<void(CodigoQr)> alVer;
-
 protected:
     void alRefrescar() override;
     // Dentro de un grupo, volver sube al grupo padre (arriba del todo si ya no se conoce).
@@ -97,8 +93,8 @@ private:
 
     QCoro::Task<> _cargar();
     void _abrir(std::optional<qint64> grupoId);
-    void _editar(std::optional<CodigoQr> qr);
-    void _ver(const CodigoQr& qr);
+    QCoro::Task<> _editar(std::optional<CodigoQr> qr);
+    QCoro::Task<> _ver(CodigoQr qr);
     QCoro::Task<> _copiar(CodigoQr qr);
     QCoro::Task<> _descargar(CodigoQr qr, bool svg);
     QCoro::Task<std::optional<QString>> _guardarBytes(QByteArray bytes, QString tipo, QString extension,

@@ -95,4 +95,12 @@ inline constexpr IconoMaterial iconoAnadir{0xe145};
 inline constexpr IconoMaterial iconoChevron{0xe5cc};
 inline constexpr IconoMaterial iconoCuadrado{0xe835};
 inline constexpr IconoMaterial iconoCirculo{0xef4a};
+
+// El diálogo de un código: el fondo de sus filas y de la vista previa, el anillo de la muestra elegida y los
+// iconos de sus filas.
+inline constexpr QRgb fondoFilaDialogo = Tokens::fondoCampo;
+inline constexpr QRgb fondoVistaPrevia = Tokens::fondoCampo;
+inline constexpr QRgb anilloMuestraElegida = Tokens::blanco;
+inline constexpr IconoMaterial iconoCarpetaTachada{0xeb83};
+inline constexpr IconoMaterial iconoArchivo{0xe24d};
 } // namespace TokensCodigosQr
