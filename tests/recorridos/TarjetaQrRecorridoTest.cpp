@@ -1,7 +1,8 @@
-// El editor de la tarjeta de presentación en manos de una persona, sobre la ventana principal: se abre como
-// página entera, escribe los datos y la vista previa los sigue (leída en la página), aplica dos temas,
-// estrecha la ventana hasta que la vista previa pasa a ser la tercera pestaña, vuelve a ensancharla y pulsa
-// "Listo". Bajo el Xvfb de las pruebas, con las animaciones puestas, el ratón y el teclado de verdad y la
+// El editor de la tarjeta de presentación en manos de una persona: en la pestaña "Códigos QR" crea un código
+// de tarjeta, abre el editor desde su fila, que se abre como página entera, escribe los datos y la vista
+// previa los sigue (leída en la página), aplica dos temas, estrecha la ventana hasta que la vista previa pasa
+// a ser la tercera pestaña, vuelve a ensancharla, pulsa "Listo" y crea el código con el nombre de la tarjeta.
+// Bajo el Xvfb de las pruebas, con las animaciones puestas, el ratón y el teclado de verdad y la
 // comprobación de que lo que enseña la ventana es lo que pinta de nuevo el mismo estado.
 
 #include "Fotogramas.h"
@@ -9,11 +10,11 @@
 
 #include "Esperar.h"
 
-#include "Main/Navegacion/Pestanas/CodigosQr/CodigosQrRepositorio.h"
-#include "Main/Navegacion/Pestanas/CodigosQr/EditorTarjetaQr.h"
+#include "BaseDatosPrueba.h"
+#include "Main/Navegacion/Pestanas/CodigosQr/CodigosQrScreen.h"
+#include "Main/Navegacion/Pestanas/CodigosQr/DialogoQr.h"
 #include "Main/Navegacion/Pestanas/CodigosQr/PaginaTarjetaQr.h"
 #include "Main/Navegacion/Pestanas/CodigosQr/VistaPreviaTarjeta.h"
-#include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Web/VistaWeb.h"
 
 #include "Kit/Dialogos/BotonDialogoEditor.h"
@@ -33,6 +34,32 @@ namespace TarjetaQrRecorridoTest {
 class TarjetaQrRecorrido : public Recorrido::Prueba
 {
 protected:
+    void SetUp() override
+    {
+        Recorrido::Prueba::SetUp();
+        limpiar();
+    }
+    void TearDown() override
+    {
+        limpiar();
+        Recorrido::Prueba::TearDown();
+    }
+    static void limpiar()
+    {
+        BaseDatosPrueba::instancia().ejecutar("DELETE FROM public.codigos_qr WHERE nombre = 'Lucia Ferrer'");
+    }
+    std::string columna(const std::string& sql)
+    {
+        const auto f = BaseDatosPrueba::instancia().consultar(sql);
+        return f.empty() ? std::string() : f[0][0];
+    }
+    CodigosQrScreen* pestanaQr()
+    {
+        for (auto* p : ventana()->findChildren<CodigosQrScreen*>())
+            if (Recorrido::seVe(p))
+                return p;
+        return nullptr;
+    }
     PaginaTarjetaQr* pagina()
     {
         for (auto* p : ventana()->findChildren<PaginaTarjetaQr*>())
@@ -109,18 +136,23 @@ TEST_F(TarjetaQrRecorrido, DatosTemasDisposicionesYListo)
     ASSERT_TRUE(esperarQue([&] { return conTexto(u"Herramientas"_s) != nullptr; }));
     asentar();
 
-    // El diálogo de un código abre así el editor: sobre la ventana, con una tarjeta nueva.
-    CodigosQrRepositorio repositorio(ClienteBackend::instancia());
-    std::optional<std::optional<TarjetaQr>> resultado;
-    // Lo que pasa el diálogo: un widget de la ventana, dentro de su navegador.
-    QWidget* contexto = conTexto(u"Herramientas"_s);
-    ASSERT_TRUE(contexto);
-    auto abrir = [&]() -> QCoro::Task<> {
-        const QString codigo = u"rqtj0001"_s;
-        const TarjetaQr nueva;
-        resultado = co_await editarTarjeta(contexto, codigo, &repositorio, nueva);
-    };
-    auto tarea = abrir();
+    clicEn(u"Herramientas"_s);
+    asentar();
+    ASSERT_NO_FATAL_FAILURE(irAPestana(u"Códigos QR"_s));
+    ASSERT_TRUE(esperarQue([&] { return pestanaQr() && pestanaQr()->controlador()->cargado(); }))
+        << "la pestaña no carga";
+    asentar();
+
+    // "Nuevo QR", de tipo "Tarjeta": su fila abre el editor sobre la ventana, con una tarjeta nueva.
+    clic(pestanaQr()->botonNuevoQr());
+    DialogoQr* d = nullptr;
+    ASSERT_TRUE(esperarQue([&] { return (d = llamado<DialogoQr>(u"dialogoQr"_s)) != nullptr; }));
+    asentar();
+    clic(d->findChild<QWidget*>(u"segmentoQr_tarjeta"_s));
+    asentar();
+    ASSERT_TRUE(d->filaTarjeta() && Recorrido::seVe(d->filaTarjeta()));
+    captura(u"dialogo"_s);
+    clic(d->filaTarjeta());
     ASSERT_TRUE(esperarQue([&] { return pagina() != nullptr; })) << "no se abre la página";
     PaginaTarjetaQr* p = pagina();
     ASSERT_TRUE(esperarQue([&] { return p->vistaPrevia()->estado() != VistaPreviaTarjeta::Estado::Cargando; },
@@ -225,17 +257,30 @@ TEST_F(TarjetaQrRecorrido, DatosTemasDisposicionesYListo)
     EXPECT_TRUE(Recorrido::seVe(p->vistaPrevia()));
 
     clic(p->botonListo());
-    ASSERT_TRUE(esperarQue([&] { return resultado.has_value(); }));
-    ASSERT_TRUE(resultado->has_value());
-    const TarjetaQr& t = **resultado;
+    ASSERT_TRUE(esperarQue([&] { return pagina() == nullptr && d->tarjeta().has_value(); }))
+        << "la tarjeta no vuelve al diálogo";
+    const TarjetaQr& t = *d->tarjeta();
     EXPECT_EQ(t.datos()["nombre"], "Lucia Ferrer");
     EXPECT_EQ(t.datos()["cargo"], "Jefa de obra");
     EXPECT_EQ(t.datos()["web"], "www.velmora.test");
     EXPECT_EQ(t.diseno(), TarjetaQr::temas()[2].diseno);
     EXPECT_EQ(t.datos()["enlaces"], json::array());
+    EXPECT_EQ(d->nombre()->text(), u"Lucia Ferrer"_s) << "el nombre vacío del código toma el de la tarjeta";
     asentar();
-    EXPECT_EQ(pagina(), nullptr);
     comprobarFotograma(u"cerrada"_s);
+    captura(u"cerrada"_s);
+
+    // Crear el código: se guarda como tarjeta, con sus datos y su diseño.
+    clic(d->botonPrincipal());
+    ASSERT_TRUE(esperarQue([&] {
+        return columna("SELECT tipo FROM public.codigos_qr WHERE nombre = 'Lucia Ferrer'") == "tarjeta";
+    })) << "no se crea el código";
+    EXPECT_EQ(
+        columna("SELECT tarjeta->'datos'->>'cargo' FROM public.codigos_qr WHERE nombre = 'Lucia Ferrer'"),
+        "Jefa de obra");
+    EXPECT_EQ(columna("SELECT coalesce(url, '') FROM public.codigos_qr WHERE nombre = 'Lucia Ferrer'"), "")
+        << "solo el destino del tipo elegido";
+    asentar();
 }
 
 } // namespace TarjetaQrRecorridoTest
