@@ -2,7 +2,9 @@
 // administrador envía "Garantías" al técnico; el técnico lo encuentra en "Recibidos", ve lo del emisor
 // bloqueado, aprueba la garantía, firma y lo completa; el administrador lo ve completado en "Enviados" con
 // "Mostrar hechos" y abre su PDF, que se enseña en el visor de la aplicación. Un completado cuyo procesado
-// falla queda en error y el emisor lo reintenta desde "Enviados".
+// falla queda en error y el emisor lo reintenta desde "Enviados". Con las animaciones puestas: el cuerpo
+// cambia de pestaña con su fundido y las tarjetas entran, y todo acaba quieto, sin efectos y como recién
+// pintado.
 
 #include "BaseDatosPrueba.h"
 #include "Recorrido.h"
@@ -26,6 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QTest>
 #include <QUrl>
 #include <QWheelEvent>
@@ -131,6 +134,83 @@ protected:
         ASSERT_TRUE(entero()) << w->objectName().toStdString();
     }
 
+    // La tarjeta de ese nombre que se ve (la de la página de antes puede seguir un momento, oculta, hasta que
+    // se borra).
+    QWidget* tarjetaQueSeVe(PantallaFormulariosPendientes* pantalla, const QString& nombre)
+    {
+        for (auto* w : pantalla->findChildren<QWidget*>(nombre))
+            if (Recorrido::seVe(w))
+                return w;
+        return nullptr;
+    }
+
+    // Pulsa la pestaña: el cuerpo se funde de una a otra. A medio fundido, lo que se ve en el cuerpo es una
+    // mezcla de lo de antes y lo de después (fuera de las tarjetas que entran, que se mueven): nada de lo que
+    // queda detrás de la pantalla se ve a través. Al acabar no queda fundido ni efecto en el cuerpo.
+    void cambiarDePestana(PantallaFormulariosPendientes* pantalla, const QString& nombre)
+    {
+        auto* cuerpo = pantalla->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_TRUE(cuerpo);
+        const QRect zona(cuerpo->mapTo(ventana(), QPoint()), cuerpo->size());
+        const QImage antes = pintadoNuevo().copy(zona);
+        clic(pantalla->findChild<QWidget*>(nombre));
+        const std::optional<double> fundido = pantalla->fundidoCuerpo();
+        ASSERT_TRUE(fundido) << "el cambio de pestaña no funde el cuerpo";
+        EXPECT_GT(*fundido, 0.0);
+        EXPECT_LT(*fundido, 1.0);
+        EXPECT_FALSE(cuerpo->graphicsEffect()) << "lo nuevo se pinta entero bajo la foto de lo viejo";
+        const QImage medio = pintadoNuevo().copy(zona);
+        QRegion entrando;
+        for (QWidget* w : pantalla->findChildren<QWidget*>())
+            if ((w->objectName().startsWith(u"recibido_"_s) || w->objectName().startsWith(u"enviado_"_s)) &&
+                Recorrido::seVe(w))
+                entrando +=
+                    QRect(w->mapTo(cuerpo, QPoint()), w->size()).adjusted(-4, -4, 4, w->height() / 4 + 4);
+        ASSERT_TRUE(esperarQue([&] { return !pantalla->animando(); }));
+        EXPECT_FALSE(pantalla->fundidoCuerpo());
+        EXPECT_FALSE(cuerpo->graphicsEffect());
+        const QImage despues = pintadoNuevo().copy(zona);
+        ASSERT_EQ(antes.size(), medio.size());
+        ASSERT_EQ(despues.size(), medio.size());
+        constexpr int margen = 16;
+        qint64 mirados = 0, fuera = 0;
+        for (int y = 0; y < medio.height(); ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(antes.constScanLine(y));
+            const auto* m = reinterpret_cast<const QRgb*>(medio.constScanLine(y));
+            const auto* d = reinterpret_cast<const QRgb*>(despues.constScanLine(y));
+            for (int x = 0; x < medio.width(); ++x) {
+                if (entrando.contains(QPoint(x, y)))
+                    continue;
+                ++mirados;
+                for (const int corrimiento : {16, 8, 0}) {
+                    const int v = (m[x] >> corrimiento) & 0xff, u = (a[x] >> corrimiento) & 0xff,
+                              w = (d[x] >> corrimiento) & 0xff;
+                    if (v < std::min(u, w) - margen || v > std::max(u, w) + margen) {
+                        ++fuera;
+                        break;
+                    }
+                }
+            }
+        }
+        EXPECT_LT(fuera, mirados / 200)
+            << fuera << " de " << mirados << " píxeles a medio fundido no son mezcla de antes y después";
+    }
+
+    // La tarjeta está entrando (a medias, con su efecto); cuando acaba, está en su sitio y sin efecto.
+    void verEntrar(PantallaFormulariosPendientes* pantalla, const QString& id, const QString& nombre)
+    {
+        const double entrada = pantalla->entradaTarjeta(id);
+        EXPECT_GT(entrada, 0.0);
+        EXPECT_LT(entrada, 1.0) << "la tarjeta ya estaba entera";
+        QWidget* tarjeta = tarjetaQueSeVe(pantalla, nombre);
+        ASSERT_TRUE(tarjeta);
+        EXPECT_TRUE(tarjeta->graphicsEffect());
+        QPointer<QWidget> viva(tarjeta);
+        ASSERT_TRUE(esperarQue([&] { return pantalla->entradaTarjeta(id) == 1.0 && !pantalla->animando(); }));
+        ASSERT_TRUE(viva) << "la tarjeta se rehízo mientras entraba";
+        EXPECT_FALSE(tarjeta->graphicsEffect()) << "la tarjeta entrada sigue con su efecto";
+    }
+
     // Una firma a pulso sobre el panel, guardada.
     void firmar(CampoFirma* pad)
     {
@@ -228,6 +308,16 @@ protected:
         EXPECT_TRUE(conTexto(u"Enviado por"_s, tarjeta));
         EXPECT_TRUE(conTexto(u"2 campos a rellenar  →"_s, tarjeta));
         if (capturar) {
+            // A "Enviados" y de vuelta: cada cambio funde el cuerpo, y el recibido vuelve a entrar.
+            ASSERT_NO_FATAL_FAILURE(cambiarDePestana(pantalla, u"pestanaEnviados"_s));
+            clic(pantalla->findChild<QWidget*>(u"pestanaRecibidos"_s));
+            ASSERT_TRUE(pantalla->fundidoCuerpo());
+            captura(u"recibidos_entrando"_s);
+            const QString nombre = u"recibido_"_s + QString::fromStdString(id);
+            ASSERT_NO_FATAL_FAILURE(verEntrar(pantalla, QString::fromStdString(id), nombre));
+            EXPECT_FALSE(pantalla->fundidoCuerpo());
+            tarjeta = tarjetaQueSeVe(pantalla, nombre);
+            ASSERT_TRUE(tarjeta);
             comprobarFotograma(u"recibidos"_s);
             captura(u"recibidos"_s);
         }
@@ -265,8 +355,8 @@ protected:
         asentar();
     }
 
-    // El botón "Mostrar hechos" de la página que se ve.
-    void mostrarHechos(PantallaFormulariosPendientes* pantalla)
+    // El botón "Mostrar hechos" de la página que se ve; `alPulsar` mira lo que se mueve justo después.
+    void mostrarHechos(PantallaFormulariosPendientes* pantalla, const std::function<void()>& alPulsar = {})
     {
         QWidget* boton = nullptr;
         for (auto* b : pantalla->findChildren<QAbstractButton*>(u"alternarHechos"_s))
@@ -276,7 +366,9 @@ protected:
         EXPECT_TRUE(Recorrido::textoDe(boton).endsWith(u"Mostrar hechos"_s))
             << Recorrido::textoDe(boton).toStdString();
         clic(boton);
-        ASSERT_TRUE(esperarQue([&] { return pantalla->mostrarHechos(); }));
+        ASSERT_TRUE(pantalla->mostrarHechos());
+        if (alPulsar)
+            alPulsar();
         asentar();
     }
 
@@ -305,10 +397,13 @@ TEST_F(FormulariosPendientes, DosPartesDeIdaYVueltaConSuPdf)
     ASSERT_TRUE(p);
     PantallaFormulariosPendientes* pantalla = abrirPendientes(p);
     ASSERT_TRUE(pantalla);
-    clic(pantalla->findChild<QWidget*>(u"pestanaEnviados"_s));
-    asentar();
+    ASSERT_NO_FATAL_FAILURE(cambiarDePestana(pantalla, u"pestanaEnviados"_s));
     EXPECT_TRUE(conTexto(u"¡Todo al día!"_s)) << "sin \"Mostrar hechos\" lo completado no se ve";
-    ASSERT_NO_FATAL_FAILURE(mostrarHechos(pantalla));
+    // Lo completado aparece entrando; la misma página, sin fundido.
+    ASSERT_NO_FATAL_FAILURE(mostrarHechos(pantalla, [&] {
+        EXPECT_FALSE(pantalla->fundidoCuerpo());
+        verEntrar(pantalla, QString::fromStdString(id), u"enviado_"_s + QString::fromStdString(id));
+    }));
     QWidget* tarjeta = nullptr;
     ASSERT_TRUE(esperarQue([&] {
         tarjeta = pantalla->findChild<QWidget*>(u"enviado_"_s + QString::fromStdString(id));

@@ -7,7 +7,6 @@
 #include "ApoyoBackend.h"
 #include "RelojFalso.h"
 
-#include "Kit/Efectos/FundidoCruzado.h"
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Main/Navegacion/Pestanas/ServicioTecnico/Recividos-Enviados/FormularioReceptor.h"
 #include "Main/Navegacion/Pestanas/ServicioTecnico/Recividos-Enviados/PantallaFormulariosPendientes.h"
@@ -355,7 +354,8 @@ TEST_F(PantallaPendientes, EntradaDeLasTarjetasYFundidoDelCuerpo)
     auto* cuerpo = p->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_TRUE(cuerpo);
     ASSERT_TRUE(p->fundidoCuerpo()) << "la lista llega sin fundido";
-    EXPECT_TRUE(cuerpo->graphicsEffect());
+    // Lo nuevo se pinta entero bajo la foto de lo que había: el cuerpo no lleva efecto.
+    EXPECT_FALSE(cuerpo->graphicsEffect());
     for (const QString& id : ids) {
         EXPECT_EQ(p->entradaTarjeta(id), 0.0) << id.toStdString();
         EXPECT_TRUE(hijo(p, u"recibido_"_s + id)->graphicsEffect());
@@ -390,8 +390,8 @@ TEST_F(PantallaPendientes, EntradaDeLasTarjetasYFundidoDelCuerpo)
     p->setPestana(1);
     ASSERT_TRUE(p->fundidoCuerpo());
     reloj.avanzar(150ms);
-    EXPECT_GT(p->fundidoCuerpo()->progreso(), 0.0);
-    EXPECT_LT(p->fundidoCuerpo()->progreso(), 1.0);
+    EXPECT_GT(*p->fundidoCuerpo(), 0.0);
+    EXPECT_LT(*p->fundidoCuerpo(), 1.0);
     reloj.avanzar(170ms);
     EXPECT_FALSE(p->fundidoCuerpo());
     p->setPestana(0);

@@ -8,7 +8,6 @@
 
 #include "Kit/Dialogos/PreguntasEditor.h"
 #include "Kit/Efectos/EfectoShell.h"
-#include "Kit/Efectos/FundidoCruzado.h"
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Rejilla/TironRefrescar.h"
@@ -191,6 +190,51 @@ private:
     QPointer<EfectoShell> _efecto;
 };
 
+// Lo que enseñaba el cuerpo antes de cambiar, encima del cuerpo ya cambiado, que se ve entero debajo; la foto
+// se desvanece en el tiempo del fundido (lo viejo sale mientras lo nuevo aparece) y se borra sola al acabar.
+// El cuerpo no lleva efecto: un efecto de dibujo puesto en él, dentro de la capa de la pestaña, pintaba en su
+// imagen lo que queda detrás de la capa (la pestaña, el mapa de inicio) y se veía a través mientras duraba.
+class FotoCuerpo : public QWidget
+{
+public:
+    FotoCuerpo(QPixmap foto, QWidget* cuerpo, std::chrono::milliseconds duracion)
+        : QWidget(cuerpo->parentWidget()), _foto(std::move(foto)), _anim(new Animacion(duracion, this))
+    {
+        setObjectName(u"fotoCuerpo"_s);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(cuerpo->geometry());
+        connect(_anim, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
+        connect(_anim, &Animacion::terminada, this, [this] { terminar(); });
+        show();
+        raise();
+        _anim->adelante(0.0);
+    }
+    double progreso() const { return _anim->valor(); }
+    bool terminado() const { return _terminado; }
+    void terminar()
+    {
+        if (_terminado)
+            return;
+        _terminado = true;
+        _anim->detener();
+        hide();
+        deleteLater();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setOpacity(1 - Curva::entrada()(progreso()));
+        p.drawPixmap(QPointF(0, 0), _foto);
+    }
+
+private:
+    QPixmap _foto;
+    Animacion* _anim;
+    bool _terminado = false;
+};
+
 // El círculo de la carga, quieto (las animaciones de la pantalla son las de sus tarjetas).
 class CirculoCarga : public QWidget
 {
@@ -311,9 +355,21 @@ double PantallaFormulariosPendientes::entradaTarjeta(const QString& id) const
     return 1.0;
 }
 
-FundidoCruzado* PantallaFormulariosPendientes::fundidoCuerpo() const
+std::optional<double> PantallaFormulariosPendientes::fundidoCuerpo() const
 {
-    return FundidoCruzado::de(_cuerpo);
+    using namespace PantallaPendientesInterno;
+    auto* foto = static_cast<FotoCuerpo*>(_fotoCuerpo.data());
+    if (!foto || foto->terminado())
+        return std::nullopt;
+    return foto->progreso();
+}
+
+void PantallaFormulariosPendientes::terminarFundidoCuerpo()
+{
+    using namespace PantallaPendientesInterno;
+    if (auto* foto = static_cast<FotoCuerpo*>(_fotoCuerpo.data()))
+        foto->terminar();
+    _fotoCuerpo = nullptr;
 }
 
 bool PantallaFormulariosPendientes::animando() const
@@ -719,8 +775,7 @@ void PantallaFormulariosPendientes::reconstruir()
     if (_abierto) {
         // El formulario del receptor sustituye a todo de una vez; al volver, la pestaña llega sin fundido y
         // sus tarjetas entran.
-        if (FundidoCruzado* f = FundidoCruzado::de(_cuerpo))
-            f->terminar();
+        terminarFundidoCuerpo();
         _vista = Vista::receptor;
         _entradas.clear();
         _cabecera->hide();
@@ -743,8 +798,14 @@ void PantallaFormulariosPendientes::reconstruir()
     // ellas, sus tarjetas entran de nuevo (dentro de la misma, una tarjeta ya entrada no vuelve a entrar).
     const Vista vista = vistaActual();
     if (vista != _vista) {
-        if (_vista != Vista::ninguna && _vista != Vista::receptor && isVisible())
-            FundidoCruzado::antesDeCambiar(_cuerpo, duracionFundidoCuerpo);
+        if (_vista != Vista::ninguna && _vista != Vista::receptor && isVisible() && _cuerpo->isVisible() &&
+            !Movimiento::instancia().animacionesDesactivadas()) {
+            // La foto de lo que se ve ahora (sin la de un fundido anterior, que acaba aquí).
+            terminarFundidoCuerpo();
+            QPixmap foto = _cuerpo->grab();
+            if (!foto.isNull())
+                _fotoCuerpo = new FotoCuerpo(std::move(foto), _cuerpo, duracionFundidoCuerpo);
+        }
         _vista = vista;
         _entradas.clear();
     }

@@ -17,7 +17,6 @@
 #include <functional>
 #include <optional>
 
-class FundidoCruzado;
 class QLabel;
 class QScrollArea;
 class QStackedWidget;
@@ -65,8 +64,8 @@ public:
     void setPestana(int pestana);
     // Cuánto ha entrado la tarjeta `id` de la página que se ve: de 0 a 1 mientras entra, 1 ya entrada.
     double entradaTarjeta(const QString& id) const;
-    // El fundido del cuerpo en curso, o nulo.
-    FundidoCruzado* fundidoCuerpo() const;
+    // Cuánto lleva el fundido del cuerpo en curso (de 0 a 1), o nada si no hay.
+    std::optional<double> fundidoCuerpo() const;
     // Algo de la pantalla se mueve aún: una tarjeta que entra o el fundido del cuerpo.
     bool animando() const;
 
@@ -115,6 +114,7 @@ private:
         std::chrono::milliseconds duracion;
     };
     Vista vistaActual() const;
+    void terminarFundidoCuerpo();
     // La tarjeta de `id` en la posición dada entra (o sigue entrando si ya había empezado en esta vista).
     void entrar(QWidget* tarjeta, const QString& id, int posicion);
     void reconstruir();
@@ -152,6 +152,8 @@ private:
     QToolButton* _botonEnviados;
     QStackedWidget* _cuerpo;
     QPointer<QWidget> _pagina;
+    // La foto de lo que había antes mientras el cuerpo se funde.
+    QPointer<QWidget> _fotoCuerpo;
     QPointer<QWidget> _barraSeleccion;
     QPointer<FormularioReceptor> _receptor;
 };
