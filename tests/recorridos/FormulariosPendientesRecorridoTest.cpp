@@ -147,7 +147,9 @@ protected:
     // Pulsa la pestaña: el cuerpo se funde de una a otra. A medio fundido, lo que se ve en el cuerpo es una
     // mezcla de lo de antes y lo de después (fuera de las tarjetas que entran, que se mueven): nada de lo que
     // queda detrás de la pantalla se ve a través. Al acabar no queda fundido ni efecto en el cuerpo.
-    void cambiarDePestana(PantallaFormulariosPendientes* pantalla, const QString& nombre)
+    // `aMedias` mira lo que entra a la vez (justo tras la foto de en medio, sin esperar).
+    void cambiarDePestana(PantallaFormulariosPendientes* pantalla, const QString& nombre,
+                          const std::function<void()>& aMedias = {})
     {
         auto* cuerpo = pantalla->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
         ASSERT_TRUE(cuerpo);
@@ -160,26 +162,30 @@ protected:
         EXPECT_LT(*fundido, 1.0);
         EXPECT_FALSE(cuerpo->graphicsEffect()) << "lo nuevo se pinta entero bajo la foto de lo viejo";
         const QImage medio = pintadoNuevo().copy(zona);
-        QRegion entrando;
+        QRegion moviendose;
         for (QWidget* w : pantalla->findChildren<QWidget*>())
             if ((w->objectName().startsWith(u"recibido_"_s) || w->objectName().startsWith(u"enviado_"_s)) &&
                 Recorrido::seVe(w))
-                entrando +=
+                moviendose +=
                     QRect(w->mapTo(cuerpo, QPoint()), w->size()).adjusted(-4, -4, 4, w->height() / 4 + 4);
+        if (aMedias)
+            aMedias();
         ASSERT_TRUE(esperarQue([&] { return !pantalla->animando(); }));
         EXPECT_FALSE(pantalla->fundidoCuerpo());
         EXPECT_FALSE(cuerpo->graphicsEffect());
         const QImage despues = pintadoNuevo().copy(zona);
         ASSERT_EQ(antes.size(), medio.size());
         ASSERT_EQ(despues.size(), medio.size());
-        constexpr int margen = 16;
+        // Una mezcla es exacta salvo el redondeo: lo que queda fuera por más de eso viene de otra parte.
+        constexpr int margen = 4;
         qint64 mirados = 0, fuera = 0;
         for (int y = 0; y < medio.height(); ++y) {
             const auto* a = reinterpret_cast<const QRgb*>(antes.constScanLine(y));
             const auto* m = reinterpret_cast<const QRgb*>(medio.constScanLine(y));
             const auto* d = reinterpret_cast<const QRgb*>(despues.constScanLine(y));
             for (int x = 0; x < medio.width(); ++x) {
-                if (entrando.contains(QPoint(x, y)))
+                // El borde izquierdo, con la sombra de la capa, que cada página deja ver o tapa a su manera.
+                if (x < 24 || moviendose.contains(QPoint(x, y)))
                     continue;
                 ++mirados;
                 for (const int corrimiento : {16, 8, 0}) {
@@ -192,22 +198,25 @@ protected:
                 }
             }
         }
-        EXPECT_LT(fuera, mirados / 200)
+        EXPECT_LT(fuera, mirados / 2000)
             << fuera << " de " << mirados << " píxeles a medio fundido no son mezcla de antes y después";
     }
 
-    // La tarjeta está entrando (a medias, con su efecto); cuando acaba, está en su sitio y sin efecto.
-    void verEntrar(PantallaFormulariosPendientes* pantalla, const QString& id, const QString& nombre)
+    // La tarjeta está entrando (a medias, con su efecto); devuelve la tarjeta.
+    QWidget* entrando(PantallaFormulariosPendientes* pantalla, const QString& id, const QString& nombre)
     {
         const double entrada = pantalla->entradaTarjeta(id);
         EXPECT_GT(entrada, 0.0);
         EXPECT_LT(entrada, 1.0) << "la tarjeta ya estaba entera";
         QWidget* tarjeta = tarjetaQueSeVe(pantalla, nombre);
-        ASSERT_TRUE(tarjeta);
-        EXPECT_TRUE(tarjeta->graphicsEffect());
-        QPointer<QWidget> viva(tarjeta);
+        EXPECT_TRUE(tarjeta && tarjeta->graphicsEffect());
+        return tarjeta;
+    }
+    // Cuando acaba de entrar, está en su sitio y sin efecto (la misma tarjeta: nada la rehízo a medias).
+    void entrada(PantallaFormulariosPendientes* pantalla, const QString& id, const QPointer<QWidget>& tarjeta)
+    {
         ASSERT_TRUE(esperarQue([&] { return pantalla->entradaTarjeta(id) == 1.0 && !pantalla->animando(); }));
-        ASSERT_TRUE(viva) << "la tarjeta se rehízo mientras entraba";
+        ASSERT_TRUE(tarjeta) << "la tarjeta se rehízo mientras entraba";
         EXPECT_FALSE(tarjeta->graphicsEffect()) << "la tarjeta entrada sigue con su efecto";
     }
 
@@ -310,12 +319,13 @@ protected:
         if (capturar) {
             // A "Enviados" y de vuelta: cada cambio funde el cuerpo, y el recibido vuelve a entrar.
             ASSERT_NO_FATAL_FAILURE(cambiarDePestana(pantalla, u"pestanaEnviados"_s));
-            clic(pantalla->findChild<QWidget*>(u"pestanaRecibidos"_s));
-            ASSERT_TRUE(pantalla->fundidoCuerpo());
-            captura(u"recibidos_entrando"_s);
             const QString nombre = u"recibido_"_s + QString::fromStdString(id);
-            ASSERT_NO_FATAL_FAILURE(verEntrar(pantalla, QString::fromStdString(id), nombre));
-            EXPECT_FALSE(pantalla->fundidoCuerpo());
+            QPointer<QWidget> entra;
+            ASSERT_NO_FATAL_FAILURE(cambiarDePestana(pantalla, u"pestanaRecibidos"_s, [&] {
+                entra = entrando(pantalla, QString::fromStdString(id), nombre);
+                captura(u"recibidos_entrando"_s);
+            }));
+            ASSERT_NO_FATAL_FAILURE(entrada(pantalla, QString::fromStdString(id), entra));
             tarjeta = tarjetaQueSeVe(pantalla, nombre);
             ASSERT_TRUE(tarjeta);
             comprobarFotograma(u"recibidos"_s);
@@ -402,7 +412,9 @@ TEST_F(FormulariosPendientes, DosPartesDeIdaYVueltaConSuPdf)
     // Lo completado aparece entrando; la misma página, sin fundido.
     ASSERT_NO_FATAL_FAILURE(mostrarHechos(pantalla, [&] {
         EXPECT_FALSE(pantalla->fundidoCuerpo());
-        verEntrar(pantalla, QString::fromStdString(id), u"enviado_"_s + QString::fromStdString(id));
+        const QPointer<QWidget> entra =
+            entrando(pantalla, QString::fromStdString(id), u"enviado_"_s + QString::fromStdString(id));
+        entrada(pantalla, QString::fromStdString(id), entra);
     }));
     QWidget* tarjeta = nullptr;
     ASSERT_TRUE(esperarQue([&] {

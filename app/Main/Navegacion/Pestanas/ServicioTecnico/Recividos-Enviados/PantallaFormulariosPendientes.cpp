@@ -192,8 +192,9 @@ private:
 
 // Lo que enseñaba el cuerpo antes de cambiar, encima del cuerpo ya cambiado, que se ve entero debajo; la foto
 // se desvanece en el tiempo del fundido (lo viejo sale mientras lo nuevo aparece) y se borra sola al acabar.
-// El cuerpo no lleva efecto: un efecto de dibujo puesto en él, dentro de la capa de la pestaña, pintaba en su
-// imagen lo que queda detrás de la capa (la pestaña, el mapa de inicio) y se veía a través mientras duraba.
+// El cuerpo no lleva efecto: un efecto de dibujo en él, con las tarjetas que entran con el suyo dentro,
+// dejaba ver a través lo que queda detrás de la capa de la pestaña mientras duraba. La foto es lo que enseña
+// la ventana (también la sombra del borde de la capa, donde el cuerpo no pinta).
 class FotoCuerpo : public QWidget
 {
 public:
@@ -234,6 +235,14 @@ private:
     Animacion* _anim;
     bool _terminado = false;
 };
+
+// Lo que la ventana enseña ahora en el sitio de `w`, pintado de nuevo: con lo que se ve de detrás donde `w`
+// no pinta (la sombra del borde de la capa). `w` pintado solo llevaría en su lugar el fondo de su paleta.
+QPixmap fotoDeLoQueSeVe(QWidget* w)
+{
+    QWidget* ventana = w->window();
+    return ventana->grab(QRect(w->mapTo(ventana, QPoint(0, 0)), w->size()));
+}
 
 // El círculo de la carga, quieto (las animaciones de la pantalla son las de sus tarjetas).
 class CirculoCarga : public QWidget
@@ -802,7 +811,7 @@ void PantallaFormulariosPendientes::reconstruir()
             !Movimiento::instancia().animacionesDesactivadas()) {
             // La foto de lo que se ve ahora (sin la de un fundido anterior, que acaba aquí).
             terminarFundidoCuerpo();
-            QPixmap foto = _cuerpo->grab();
+            QPixmap foto = fotoDeLoQueSeVe(_cuerpo);
             if (!foto.isNull())
                 _fotoCuerpo = new FotoCuerpo(std::move(foto), _cuerpo, duracionFundidoCuerpo);
         }
