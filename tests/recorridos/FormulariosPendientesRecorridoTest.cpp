@@ -178,6 +178,9 @@ protected:
         ASSERT_EQ(despues.size(), medio.size());
         // Una mezcla es exacta salvo el redondeo: lo que queda fuera por más de eso viene de otra parte.
         constexpr int margen = 4;
+        const auto fueraDe = [](int v, int u, int w) {
+            return v < std::min(u, w) - margen || v > std::max(u, w) + margen;
+        };
         qint64 mirados = 0, fuera = 0;
         for (int y = 0; y < medio.height(); ++y) {
             const auto* a = reinterpret_cast<const QRgb*>(antes.constScanLine(y));
@@ -188,14 +191,10 @@ protected:
                 if (x < 24 || moviendose.contains(QPoint(x, y)))
                     continue;
                 ++mirados;
-                for (const int corrimiento : {16, 8, 0}) {
-                    const int v = (m[x] >> corrimiento) & 0xff, u = (a[x] >> corrimiento) & 0xff,
-                              w = (d[x] >> corrimiento) & 0xff;
-                    if (v < std::min(u, w) - margen || v > std::max(u, w) + margen) {
-                        ++fuera;
-                        break;
-                    }
-                }
+                if (fueraDe(qRed(m[x]), qRed(a[x]), qRed(d[x])) ||
+                    fueraDe(qGreen(m[x]), qGreen(a[x]), qGreen(d[x])) ||
+                    fueraDe(qBlue(m[x]), qBlue(a[x]), qBlue(d[x])))
+                    ++fuera;
             }
         }
         EXPECT_LT(fuera, mirados / 2000)
