@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -336,6 +338,31 @@ TEST_F(PantallaPendientes, FormularioDelReceptorConSusCampos)
     EXPECT_FALSE(p->cargando());
     EXPECT_TRUE(hijo(p, u"recibido_"_s + QString::fromStdString(id)));
     EXPECT_EQ(actualizados, 0);
+}
+
+// Una lista bajada sigue donde estaba cuando la página se hace de nuevo: al elegir una tarjeta, al salir de
+// la selección o al acabar un reintento (cada cambio rehace las tarjetas).
+TEST_F(PantallaPendientes, LaListaBajadaNoVuelveArribaAlRehacerse)
+{
+    for (int i = 0; i < 12; ++i)
+        fila("pendiente_receptor");
+    auto* p = montar(receptor.get());
+    ASSERT_EQ(p->pendientes().size(), 12);
+    const auto area = [&] { return hijo<QScrollArea>(p, u"listaRecibidos"_s); };
+    ASSERT_TRUE(area());
+    QScrollBar* barra = area()->verticalScrollBar();
+    ASSERT_GT(barra->maximum(), 200) << "la lista cabe entera: no hay nada que bajar";
+    barra->setValue(barra->maximum());
+    const int bajado = barra->value();
+    pulsacionLarga(hijo(p, u"recibido_"_s + p->pendientes().last().id));
+    ASSERT_TRUE(p->modoSeleccion());
+    EXPECT_EQ(area()->verticalScrollBar()->value(), bajado);
+    p->salirSeleccion();
+    EXPECT_EQ(area()->verticalScrollBar()->value(), bajado);
+    // Otra pestaña y de vuelta: la lista llega arriba.
+    p->setPestana(1);
+    p->setPestana(0);
+    EXPECT_EQ(area()->verticalScrollBar()->value(), 0);
 }
 
 // Las tarjetas entran una tras otra (250 ms la primera y 40 ms más cada posición) mientras el cuerpo pasa de

@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QToolButton>
@@ -806,7 +807,8 @@ void PantallaFormulariosPendientes::reconstruir()
     // La carga y las dos pestañas se suceden con un fundido cruzado del cuerpo; cada vez que llega una de
     // ellas, sus tarjetas entran de nuevo (dentro de la misma, una tarjeta ya entrada no vuelve a entrar).
     const Vista vista = vistaActual();
-    if (vista != _vista) {
+    const bool otraVista = vista != _vista;
+    if (otraVista) {
         if (_vista != Vista::ninguna && _vista != Vista::receptor && isVisible() && _cuerpo->isVisible() &&
             !Movimiento::instancia().animacionesDesactivadas()) {
             // La foto de lo que se ve ahora (sin la de un fundido anterior, que acaba aquí).
@@ -843,6 +845,13 @@ void PantallaFormulariosPendientes::reconstruir()
     } else {
         nueva = _pestana == 0 ? paginaRecibidos() : paginaEnviados();
     }
+    // La misma página hecha de nuevo (otra selección, un reintento, más filas) sigue donde se había bajado.
+    const auto areaDe = [](QWidget* w) -> QScrollArea* {
+        auto* area = qobject_cast<QScrollArea*>(w);
+        return area ? area : (w ? w->findChild<QScrollArea*>() : nullptr);
+    };
+    QScrollArea* antes = otraVista ? nullptr : areaDe(_pagina);
+    const int desplazado = antes ? antes->verticalScrollBar()->value() : 0;
     if (_pagina) {
         _cuerpo->removeWidget(_pagina);
         _pagina->deleteLater();
@@ -850,6 +859,13 @@ void PantallaFormulariosPendientes::reconstruir()
     _pagina = nueva;
     _cuerpo->addWidget(nueva);
     _cuerpo->setCurrentWidget(nueva);
+    if (QScrollArea* area = desplazado > 0 ? areaDe(nueva) : nullptr) {
+        // Con su tamaño ya puesto, el desplazable sabe cuánto se puede bajar.
+        nueva->setGeometry(_cuerpo->contentsRect());
+        if (nueva->layout())
+            nueva->layout()->activate();
+        area->verticalScrollBar()->setValue(desplazado);
+    }
 
     delete _barraSeleccion;
     if (_modoSeleccion && !_cargando) {
