@@ -2,12 +2,16 @@
 // ella campos de varios tipos desde el menú de tipos, escribe sus etiquetas y ve la vista previa seguirlas,
 // mueve un campo por su asa (con una foto del arrastre a medias), enciende "Generar PDF al enviar", elige los
 // colores y los textos del PDF, elige un logo con el diálogo de archivos, guarda y ve cambiar la miniatura.
+// Con las animaciones puestas: el cuerpo de una tarjeta se cierra y se abre fundiéndose mientras cambia de
+// alto, las marcas de las muestras y las fichas de quién rellena un campo cambian en su tiempo, y todo acaba
+// quieto, sin efectos y como recién pintado.
 
 #include "Recorrido.h"
 
 #include "BaseDatosPrueba.h"
 
 #include "Main/Navegacion/Pestanas/ServicioTecnico/Editor/ListaArrastrable.h"
+#include "Main/Navegacion/Pestanas/ServicioTecnico/Editor/PaletasConstructor.h"
 #include "Main/Navegacion/Pestanas/ServicioTecnico/Editor/PiezasConstructor.h"
 #include "Main/Navegacion/Pestanas/ServicioTecnico/Editor/SistemaDeEnviosScreen.h"
 #include "Main/Navegacion/Pestanas/ServicioTecnico/Editor/TabCampos.h"
@@ -116,6 +120,59 @@ protected:
         QTest::mouseRelease(v, Qt::LeftButton, Qt::NoModifier, hasta);
         avanzar(32ms);
     }
+    // Pulsa la muestra `i`: la marca pasa a ella en su tiempo (la anterior se apaga a la vez) y acaba entera.
+    void marcarMuestra(PiezasConstructor::MuestrasColor* muestras, int i)
+    {
+        const int antes = muestras->marcada();
+        ASSERT_NE(antes, i);
+        clic(muestras, muestras->rectMuestra(i).center());
+        EXPECT_TRUE(muestras->cambiando());
+        EXPECT_GT(muestras->nivelMarca(i), 0.0);
+        EXPECT_LT(muestras->nivelMarca(i), 1.0);
+        if (antes >= 0) {
+            EXPECT_GT(muestras->nivelMarca(antes), 0.0);
+            EXPECT_LT(muestras->nivelMarca(antes), 1.0);
+        }
+        ASSERT_TRUE(esperarQue([&] { return !muestras->cambiando(); }));
+        EXPECT_EQ(muestras->marcada(), i);
+        for (int k = 0; k < muestras->colores().size(); ++k)
+            EXPECT_EQ(muestras->nivelMarca(k), k == i ? 1.0 : 0.0) << k;
+    }
+    // Pulsa la ficha: pasa a marcada en su tiempo mientras la otra se apaga.
+    void elegirFicha(PiezasConstructor::Chip* ficha, PiezasConstructor::Chip* otra)
+    {
+        ASSERT_FALSE(ficha->marcado());
+        clic(ficha);
+        EXPECT_TRUE(ficha->marcado());
+        EXPECT_FALSE(otra->marcado());
+        EXPECT_TRUE(ficha->cambiando() && otra->cambiando());
+        EXPECT_GT(ficha->nivelMarca(), 0.0);
+        EXPECT_LT(ficha->nivelMarca(), 1.0);
+        EXPECT_GT(otra->nivelMarca(), 0.0);
+        EXPECT_LT(otra->nivelMarca(), 1.0);
+        ASSERT_TRUE(esperarQue([&] { return !ficha->cambiando() && !otra->cambiando(); }));
+        EXPECT_EQ(ficha->nivelMarca(), 1.0);
+        EXPECT_EQ(otra->nivelMarca(), 0.0);
+    }
+    // Abre o cierra la tarjeta con un toque en su cabecera: su cuerpo se funde mientras su alto cambia; al
+    // acabar, abierto entero o cerrado y oculto, y sin efecto.
+    void plegar(TarjetaElemento* tarjeta, bool abrir)
+    {
+        ASSERT_NE(tarjeta->expandida(), abrir);
+        QWidget* cabecera = tarjeta->findChild<QWidget*>(u"cabeceraCampo"_s);
+        clic(cabecera, QPoint(cabecera->width() / 2, cabecera->height() / 2));
+        EXPECT_EQ(tarjeta->expandida(), abrir);
+        EXPECT_TRUE(tarjeta->plegando());
+        EXPECT_GT(tarjeta->nivelCuerpo(), 0.0);
+        EXPECT_LT(tarjeta->nivelCuerpo(), 1.0);
+        EXPECT_TRUE(tarjeta->cuerpo()->isVisible());
+        EXPECT_TRUE(tarjeta->cuerpo()->graphicsEffect()) << "el cuerpo no se funde";
+        ASSERT_TRUE(esperarQue([&] { return !tarjeta->plegando(); }));
+        asentar();
+        EXPECT_EQ(tarjeta->nivelCuerpo(), abrir ? 1.0 : 0.0);
+        EXPECT_EQ(tarjeta->cuerpo()->isVisible(), abrir);
+        EXPECT_FALSE(tarjeta->cuerpo()->graphicsEffect());
+    }
     MenuAnadirCampo* menuAbierto()
     {
         MenuAnadirCampo* menu = nullptr;
@@ -210,10 +267,9 @@ TEST_F(ConstructorCamposRecorrido, CamposArrastreYEstiloDelPdf)
     TarjetaElemento* interruptor = seccion->tarjeta(elementos[2].id);
     aLaVista(texto);
     // La lista, plegada con un toque en su cabecera, para que quepan las dos.
-    QWidget* cabeceraLista = lista->findChild<QWidget*>(u"cabeceraCampo"_s);
-    clic(cabeceraLista, QPoint(cabeceraLista->width() / 2, cabeceraLista->height() / 2));
-    asentar();
-    EXPECT_FALSE(lista->expandida());
+    const int altoAbierta = lista->height();
+    ASSERT_NO_FATAL_FAILURE(plegar(lista, false));
+    EXPECT_LT(lista->height(), altoAbierta);
     const QPoint destino = lista->mapTo(ventana(), QPoint(lista->width() / 2, lista->height() - 4));
     ASSERT_LT(destino.y(), ventana()->height());
     arrastrarAsa(texto->asa(), destino, [&] {
@@ -227,6 +283,11 @@ TEST_F(ConstructorCamposRecorrido, CamposArrastreYEstiloDelPdf)
     EXPECT_EQ(c->_actual().secciones.last().elementos.at(2).id, interruptor->idElemento());
     EXPECT_EQ(seccion->tarjeta(texto->idElemento())->entradaEtiqueta()->text(), u"Equipo revisado"_s);
     comprobarFotograma(u"tras_arrastre"_s);
+    // Abierta de nuevo, con el alto que tenía.
+    aLaVista(lista);
+    ASSERT_NO_FATAL_FAILURE(plegar(lista, true));
+    EXPECT_EQ(lista->height(), altoAbierta);
+    comprobarFotograma(u"reabierta"_s);
 
     // Los demás tipos, para ver la vista previa de cada uno.
     for (const ElementoTipo tipo :
@@ -245,10 +306,46 @@ TEST_F(ConstructorCamposRecorrido, CamposArrastreYEstiloDelPdf)
         aLaVista(seccion->tarjeta(c->_actual().secciones.last().elementos.at(i).id));
         captura(u"tipos_"_s + QString::number(i));
     }
+    // El fondo del bloque informativo, elegido entre sus muestras.
+    TarjetaElemento* bloque = seccion->tarjeta(c->_actual().secciones.last().elementos.at(8).id);
+    auto* fondos = static_cast<PiezasConstructor::MuestrasColor*>(bloque->muestrasFondo());
+    ASSERT_TRUE(fondos);
+    aLaVista(fondos);
+    ASSERT_NO_FATAL_FAILURE(marcarMuestra(fondos, 2));
+    EXPECT_EQ(c->_actual().secciones.last().elementos.at(8).fondoBloque, PaletasConstructor::cabeceras[2]);
+    asentar();
+    comprobarFotograma(u"fondo_bloque"_s);
 
-    // "Formulario": el PDF encendido, sus colores, sus textos y un logo.
+    // "Flujo colaborativo" encendido un momento: el campo de texto pasa al receptor y vuelve al emisor con
+    // sus fichas.
     clic(pestanas, pestanas->tabRect(0).center());
     asentar();
+    OpcionToggle* flujo = c->tabFormulario()->opcionColaborativo();
+    aLaVista(flujo);
+    ASSERT_FALSE(flujo->activo());
+    clic(flujo, QPoint(flujo->width() - 34, 34));
+    asentar();
+    ASSERT_TRUE(c->_actual().flujoColaborativo);
+    clic(pestanas, pestanas->tabRect(1).center());
+    asentar();
+    TarjetaElemento* deTexto = seccion->tarjeta(texto->idElemento());
+    auto* emisor = static_cast<PiezasConstructor::Chip*>(deTexto->chipEmisor());
+    auto* receptor = static_cast<PiezasConstructor::Chip*>(deTexto->chipReceptor());
+    aLaVista(receptor);
+    ASSERT_NO_FATAL_FAILURE(elegirFicha(receptor, emisor));
+    EXPECT_EQ(c->_actual().secciones.last().elementos.at(1).rellenaPor, RellenaPor::receptor);
+    asentar();
+    comprobarFotograma(u"receptor"_s);
+    ASSERT_NO_FATAL_FAILURE(elegirFicha(emisor, receptor));
+    EXPECT_EQ(c->_actual().secciones.last().elementos.at(1).rellenaPor, RellenaPor::emisor);
+    clic(pestanas, pestanas->tabRect(0).center());
+    asentar();
+    aLaVista(flujo);
+    clic(flujo, QPoint(flujo->width() - 34, 34));
+    asentar();
+    ASSERT_FALSE(c->_actual().flujoColaborativo);
+
+    // "Formulario": el PDF encendido, sus colores, sus textos y un logo.
     TabFormulario* tab = c->tabFormulario();
     OpcionToggle* pdf = tab->opcionPdf();
     aLaVista(pdf);
@@ -261,8 +358,8 @@ TEST_F(ConstructorCamposRecorrido, CamposArrastreYEstiloDelPdf)
     ASSERT_TRUE(estilo && Recorrido::seVe(estilo));
     const QImage antes = estilo->vista()->grab().toImage();
     aLaVista(estilo->paletaCabecera());
-    clic(estilo->paletaCabecera(), estilo->paletaCabecera()->rectMuestra(1).center());
-    clic(estilo->paletaSeccion(), estilo->paletaSeccion()->rectMuestra(2).center());
+    ASSERT_NO_FATAL_FAILURE(marcarMuestra(estilo->paletaCabecera(), 1));
+    ASSERT_NO_FATAL_FAILURE(marcarMuestra(estilo->paletaSeccion(), 2));
     asentar();
     EXPECT_EQ(c->_actual().pdfEstilo.colorCabecera, 0xFF1565C0u);
     EXPECT_EQ(c->_actual().pdfEstilo.colorSeccion, 0xFF2E7D32u);

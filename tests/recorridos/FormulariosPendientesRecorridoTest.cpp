@@ -2,7 +2,9 @@
 // administrador envía "Garantías" al técnico; el técnico lo encuentra en "Recibidos", ve lo del emisor
 // bloqueado, aprueba la garantía, firma y lo completa; el administrador lo ve completado en "Enviados" con
 // "Mostrar hechos" y abre su PDF, que se enseña en el visor de la aplicación. Un completado cuyo procesado
-// falla queda en error y el emisor lo reintenta desde "Enviados".
+// falla queda en error y el emisor lo reintenta desde "Enviados". Con las animaciones puestas: el cuerpo
+// cambia de pestaña con su fundido y las tarjetas entran, y todo acaba quieto, sin efectos y como recién
+// pintado.
 
 #include "BaseDatosPrueba.h"
 #include "Recorrido.h"
@@ -26,6 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QTest>
 #include <QUrl>
 #include <QWheelEvent>
@@ -131,6 +134,91 @@ protected:
         ASSERT_TRUE(entero()) << w->objectName().toStdString();
     }
 
+    // La tarjeta de ese nombre que se ve (la de la página de antes puede seguir un momento, oculta, hasta que
+    // se borra).
+    QWidget* tarjetaQueSeVe(PantallaFormulariosPendientes* pantalla, const QString& nombre)
+    {
+        for (auto* w : pantalla->findChildren<QWidget*>(nombre))
+            if (Recorrido::seVe(w))
+                return w;
+        return nullptr;
+    }
+
+    // Pulsa la pestaña: el cuerpo se funde de una a otra. A medio fundido, lo que se ve en el cuerpo es una
+    // mezcla de lo de antes y lo de después (fuera de las tarjetas que entran, que se mueven): nada de lo que
+    // queda detrás de la pantalla se ve a través. Al acabar no queda fundido ni efecto en el cuerpo.
+    // `aMedias` mira lo que entra a la vez (justo tras la foto de en medio, sin esperar).
+    void cambiarDePestana(PantallaFormulariosPendientes* pantalla, const QString& nombre,
+                          const std::function<void()>& aMedias = {})
+    {
+        auto* cuerpo = pantalla->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_TRUE(cuerpo);
+        const QRect zona(cuerpo->mapTo(ventana(), QPoint()), cuerpo->size());
+        const QImage antes = pintadoNuevo().copy(zona);
+        clic(pantalla->findChild<QWidget*>(nombre));
+        const std::optional<double> fundido = pantalla->fundidoCuerpo();
+        ASSERT_TRUE(fundido) << "el cambio de pestaña no funde el cuerpo";
+        EXPECT_GT(*fundido, 0.0);
+        EXPECT_LT(*fundido, 1.0);
+        EXPECT_FALSE(cuerpo->graphicsEffect()) << "lo nuevo se pinta entero bajo la foto de lo viejo";
+        const QImage medio = pintadoNuevo().copy(zona);
+        QRegion moviendose;
+        for (QWidget* w : pantalla->findChildren<QWidget*>())
+            if ((w->objectName().startsWith(u"recibido_"_s) || w->objectName().startsWith(u"enviado_"_s)) &&
+                Recorrido::seVe(w))
+                moviendose +=
+                    QRect(w->mapTo(cuerpo, QPoint()), w->size()).adjusted(-4, -4, 4, w->height() / 4 + 4);
+        if (aMedias)
+            aMedias();
+        ASSERT_TRUE(esperarQue([&] { return !pantalla->animando(); }));
+        EXPECT_FALSE(pantalla->fundidoCuerpo());
+        EXPECT_FALSE(cuerpo->graphicsEffect());
+        const QImage despues = pintadoNuevo().copy(zona);
+        ASSERT_EQ(antes.size(), medio.size());
+        ASSERT_EQ(despues.size(), medio.size());
+        // Una mezcla es exacta salvo el redondeo: lo que queda fuera por más de eso viene de otra parte.
+        constexpr int margen = 4;
+        const auto fueraDe = [](int v, int u, int w) {
+            return v < std::min(u, w) - margen || v > std::max(u, w) + margen;
+        };
+        qint64 mirados = 0, fuera = 0;
+        for (int y = 0; y < medio.height(); ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(antes.constScanLine(y));
+            const auto* m = reinterpret_cast<const QRgb*>(medio.constScanLine(y));
+            const auto* d = reinterpret_cast<const QRgb*>(despues.constScanLine(y));
+            for (int x = 0; x < medio.width(); ++x) {
+                // El borde izquierdo, con la sombra de la capa, que cada página deja ver o tapa a su manera.
+                if (x < 24 || moviendose.contains(QPoint(x, y)))
+                    continue;
+                ++mirados;
+                if (fueraDe(qRed(m[x]), qRed(a[x]), qRed(d[x])) ||
+                    fueraDe(qGreen(m[x]), qGreen(a[x]), qGreen(d[x])) ||
+                    fueraDe(qBlue(m[x]), qBlue(a[x]), qBlue(d[x])))
+                    ++fuera;
+            }
+        }
+        EXPECT_LT(fuera, mirados / 2000)
+            << fuera << " de " << mirados << " píxeles a medio fundido no son mezcla de antes y después";
+    }
+
+    // La tarjeta está entrando (a medias, con su efecto); devuelve la tarjeta.
+    QWidget* entrando(PantallaFormulariosPendientes* pantalla, const QString& id, const QString& nombre)
+    {
+        const double entrada = pantalla->entradaTarjeta(id);
+        EXPECT_GT(entrada, 0.0);
+        EXPECT_LT(entrada, 1.0) << "la tarjeta ya estaba entera";
+        QWidget* tarjeta = tarjetaQueSeVe(pantalla, nombre);
+        EXPECT_TRUE(tarjeta && tarjeta->graphicsEffect());
+        return tarjeta;
+    }
+    // Cuando acaba de entrar, está en su sitio y sin efecto (la misma tarjeta: nada la rehízo a medias).
+    void entrada(PantallaFormulariosPendientes* pantalla, const QString& id, const QPointer<QWidget>& tarjeta)
+    {
+        ASSERT_TRUE(esperarQue([&] { return pantalla->entradaTarjeta(id) == 1.0 && !pantalla->animando(); }));
+        ASSERT_TRUE(tarjeta) << "la tarjeta se rehízo mientras entraba";
+        EXPECT_FALSE(tarjeta->graphicsEffect()) << "la tarjeta entrada sigue con su efecto";
+    }
+
     // Una firma a pulso sobre el panel, guardada.
     void firmar(CampoFirma* pad)
     {
@@ -228,6 +316,17 @@ protected:
         EXPECT_TRUE(conTexto(u"Enviado por"_s, tarjeta));
         EXPECT_TRUE(conTexto(u"2 campos a rellenar  →"_s, tarjeta));
         if (capturar) {
+            // A "Enviados" y de vuelta: cada cambio funde el cuerpo, y el recibido vuelve a entrar.
+            ASSERT_NO_FATAL_FAILURE(cambiarDePestana(pantalla, u"pestanaEnviados"_s));
+            const QString nombre = u"recibido_"_s + QString::fromStdString(id);
+            QPointer<QWidget> entra;
+            ASSERT_NO_FATAL_FAILURE(cambiarDePestana(pantalla, u"pestanaRecibidos"_s, [&] {
+                entra = entrando(pantalla, QString::fromStdString(id), nombre);
+                captura(u"recibidos_entrando"_s);
+            }));
+            ASSERT_NO_FATAL_FAILURE(entrada(pantalla, QString::fromStdString(id), entra));
+            tarjeta = tarjetaQueSeVe(pantalla, nombre);
+            ASSERT_TRUE(tarjeta);
             comprobarFotograma(u"recibidos"_s);
             captura(u"recibidos"_s);
         }
@@ -265,8 +364,8 @@ protected:
         asentar();
     }
 
-    // El botón "Mostrar hechos" de la página que se ve.
-    void mostrarHechos(PantallaFormulariosPendientes* pantalla)
+    // El botón "Mostrar hechos" de la página que se ve; `alPulsar` mira lo que se mueve justo después.
+    void mostrarHechos(PantallaFormulariosPendientes* pantalla, const std::function<void()>& alPulsar = {})
     {
         QWidget* boton = nullptr;
         for (auto* b : pantalla->findChildren<QAbstractButton*>(u"alternarHechos"_s))
@@ -276,7 +375,9 @@ protected:
         EXPECT_TRUE(Recorrido::textoDe(boton).endsWith(u"Mostrar hechos"_s))
             << Recorrido::textoDe(boton).toStdString();
         clic(boton);
-        ASSERT_TRUE(esperarQue([&] { return pantalla->mostrarHechos(); }));
+        ASSERT_TRUE(pantalla->mostrarHechos());
+        if (alPulsar)
+            alPulsar();
         asentar();
     }
 
@@ -305,10 +406,15 @@ TEST_F(FormulariosPendientes, DosPartesDeIdaYVueltaConSuPdf)
     ASSERT_TRUE(p);
     PantallaFormulariosPendientes* pantalla = abrirPendientes(p);
     ASSERT_TRUE(pantalla);
-    clic(pantalla->findChild<QWidget*>(u"pestanaEnviados"_s));
-    asentar();
+    ASSERT_NO_FATAL_FAILURE(cambiarDePestana(pantalla, u"pestanaEnviados"_s));
     EXPECT_TRUE(conTexto(u"¡Todo al día!"_s)) << "sin \"Mostrar hechos\" lo completado no se ve";
-    ASSERT_NO_FATAL_FAILURE(mostrarHechos(pantalla));
+    // Lo completado aparece entrando; la misma página, sin fundido.
+    ASSERT_NO_FATAL_FAILURE(mostrarHechos(pantalla, [&] {
+        EXPECT_FALSE(pantalla->fundidoCuerpo());
+        const QPointer<QWidget> entra =
+            entrando(pantalla, QString::fromStdString(id), u"enviado_"_s + QString::fromStdString(id));
+        entrada(pantalla, QString::fromStdString(id), entra);
+    }));
     QWidget* tarjeta = nullptr;
     ASSERT_TRUE(esperarQue([&] {
         tarjeta = pantalla->findChild<QWidget*>(u"enviado_"_s + QString::fromStdString(id));

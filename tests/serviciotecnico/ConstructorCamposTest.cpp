@@ -2,8 +2,8 @@
 // secciones y campos, añadir cada tipo desde su menú, arrastrar solo por el asa, lo escrito que sigue a su
 // campo, un repintado pendiente de una tarjeta borrada, las opciones, quién rellena, las muestras de un color
 // guardado que no está en la paleta, los anchos, el resumen, la sección del estilo que se descarta y se
-// rehace; y la estructura guardada leída por los dos lectores, el logo (ruta, tipo, tamaño, lo que no es
-// imagen, el anterior borrado al guardar).
+// rehace, lo que se anima (y en seguida con «Reducir movimiento»); y la estructura guardada leída por los dos
+// lectores, el logo (ruta, tipo, tamaño, lo que no es imagen, el anterior borrado al guardar).
 
 #include "ApoyoBackend.h"
 #include "RelojFalso.h"
@@ -14,12 +14,14 @@
 #include "Main/Navegacion/Pestanas/ServicioTecnico/Editor/ConstructorFormulariosRepositorio.h"
 #include "Main/Navegacion/Pestanas/ServicioTecnico/Editor/FormularioPublicado.h"
 #include "Main/Navegacion/Pestanas/ServicioTecnico/Editor/ListaArrastrable.h"
+#include "Main/Navegacion/Pestanas/ServicioTecnico/Editor/PaletasConstructor.h"
 #include "Main/Navegacion/Pestanas/ServicioTecnico/Editor/PiezasConstructor.h"
 #include "Main/Navegacion/Pestanas/ServicioTecnico/Editor/SistemaDeEnviosScreen.h"
 #include "Main/Navegacion/Pestanas/ServicioTecnico/Editor/TabCampos.h"
 #include "Main/Navegacion/Pestanas/ServicioTecnico/Editor/TabFormulario.h"
 #include "Main/Navegacion/Pestanas/ServicioTecnico/EnvioFormulario.h"
 #include "Main/Navegacion/Pestanas/ServicioTecnico/Recividos-Enviados/FormulariosPendientesRepositorio.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Navegador.h"
 
 #include <QAbstractButton>
@@ -45,6 +47,15 @@ using ApoyoBackend::esperar;
 using UtilWidgets::procesar;
 
 namespace ConstructorCamposPrueba {
+
+// «Reducir movimiento» puesto mientras vive (y quitado aunque la prueba acabe antes).
+struct SinMovimiento
+{
+    SinMovimiento() { Movimiento::instancia().forzar(true); }
+    ~SinMovimiento() { Movimiento::instancia().forzar(std::nullopt); }
+    SinMovimiento(const SinMovimiento&) = delete;
+    SinMovimiento& operator=(const SinMovimiento&) = delete;
+};
 
 std::string columna(const std::string& sql, const std::vector<std::string>& parametros = {})
 {
@@ -369,6 +380,104 @@ TEST_F(Campos, QuienRellenaSoloEnDosPartes)
     // El bloque leído sin fondo tiene el primero, marcado.
     auto* fondos = static_cast<PiezasConstructor::MuestrasColor*>(b->muestrasFondo());
     EXPECT_EQ(fondos->marcada(), 0);
+}
+
+// El cuerpo de una tarjeta se cierra y se abre en 200 ms fundiéndose mientras cambia de alto; la marca de las
+// muestras pasa de una a otra en 150 ms y las fichas de quién rellena cambian en 160 ms. Quieto, nada lleva
+// efecto. Con «Reducir movimiento», todo en seguida.
+TEST_F(Campos, AnimacionesDeTarjetasMuestrasYFichas)
+{
+    sembrar(R"(, {"id": "s2", "elementos": [{"id": "b", "tipo": "bloqueInformativo"}]})");
+    BaseDatosPrueba::instancia().ejecutar(
+        "UPDATE public.formularios_builder SET flujo_colaborativo = true WHERE id = 'f'");
+    RelojFalso reloj;
+    auto* p = montar();
+    TarjetaElemento* uno = p->tabCampos()->tarjetaElemento(u"e1"_s);
+    TarjetaElemento* bloque = p->tabCampos()->tarjetaElemento(u"b"_s);
+    ASSERT_TRUE(uno && bloque);
+    procesar();
+    const int alto = uno->height();
+    EXPECT_FALSE(uno->cuerpo()->graphicsEffect());
+
+    uno->setExpandida(false);
+    EXPECT_TRUE(uno->plegando());
+    EXPECT_TRUE(uno->cuerpo()->graphicsEffect());
+    reloj.avanzar(100ms);
+    procesar();
+    EXPECT_GT(uno->nivelCuerpo(), 0.0);
+    EXPECT_LT(uno->nivelCuerpo(), 1.0);
+    EXPECT_TRUE(uno->cuerpo()->isVisible());
+    const int medio = uno->height();
+    EXPECT_LT(medio, alto);
+    reloj.avanzar(120ms);
+    procesar();
+    EXPECT_FALSE(uno->plegando());
+    EXPECT_EQ(uno->nivelCuerpo(), 0.0);
+    EXPECT_FALSE(uno->cuerpo()->isVisible());
+    EXPECT_FALSE(uno->cuerpo()->graphicsEffect());
+    const int cerrado = uno->height();
+    EXPECT_LT(cerrado, medio);
+    uno->setExpandida(true);
+    EXPECT_TRUE(uno->cuerpo()->isVisible());
+    reloj.avanzar(100ms);
+    procesar();
+    EXPECT_GT(uno->height(), cerrado);
+    EXPECT_LT(uno->height(), alto);
+    reloj.avanzar(120ms);
+    procesar();
+    EXPECT_EQ(uno->height(), alto);
+    EXPECT_EQ(uno->nivelCuerpo(), 1.0);
+    EXPECT_FALSE(uno->cuerpo()->graphicsEffect());
+
+    auto* fondos = static_cast<PiezasConstructor::MuestrasColor*>(bloque->muestrasFondo());
+    ASSERT_EQ(fondos->marcada(), 0);
+    QTest::mouseClick(fondos, Qt::LeftButton, Qt::NoModifier, fondos->rectMuestra(3).center());
+    EXPECT_EQ(fondos->marcada(), 3);
+    EXPECT_EQ(p->_actual().secciones[1].elementos[0].fondoBloque, PaletasConstructor::cabeceras[3]);
+    reloj.avanzar(75ms);
+    EXPECT_TRUE(fondos->cambiando());
+    for (const int i : {0, 3}) {
+        EXPECT_GT(fondos->nivelMarca(i), 0.0) << i;
+        EXPECT_LT(fondos->nivelMarca(i), 1.0) << i;
+    }
+    EXPECT_EQ(fondos->nivelMarca(1), 0.0);
+    // Las animaciones avanzan a fotogramas de 16 ms: acaban en el primero tras su tiempo.
+    reloj.avanzar(90ms);
+    EXPECT_FALSE(fondos->cambiando());
+    EXPECT_EQ(fondos->nivelMarca(3), 1.0);
+    EXPECT_EQ(fondos->nivelMarca(0), 0.0);
+
+    auto* emisor = static_cast<PiezasConstructor::Chip*>(uno->chipEmisor());
+    auto* receptor = static_cast<PiezasConstructor::Chip*>(uno->chipReceptor());
+    ASSERT_TRUE(emisor->marcado());
+    QTest::mouseClick(receptor, Qt::LeftButton);
+    EXPECT_TRUE(receptor->marcado());
+    reloj.avanzar(80ms);
+    for (auto* chip : {emisor, receptor}) {
+        EXPECT_GT(chip->nivelMarca(), 0.0);
+        EXPECT_LT(chip->nivelMarca(), 1.0);
+    }
+    reloj.avanzar(90ms);
+    EXPECT_EQ(receptor->nivelMarca(), 1.0);
+    EXPECT_EQ(emisor->nivelMarca(), 0.0);
+    EXPECT_FALSE(receptor->cambiando() || emisor->cambiando());
+
+    const SinMovimiento sinMovimiento;
+    uno->setExpandida(false);
+    EXPECT_FALSE(uno->plegando());
+    EXPECT_EQ(uno->nivelCuerpo(), 0.0);
+    EXPECT_FALSE(uno->cuerpo()->isVisible());
+    EXPECT_FALSE(uno->cuerpo()->graphicsEffect());
+    QTest::mouseClick(fondos, Qt::LeftButton, Qt::NoModifier, fondos->rectMuestra(1).center());
+    EXPECT_FALSE(fondos->cambiando());
+    EXPECT_EQ(fondos->nivelMarca(1), 1.0);
+    EXPECT_EQ(fondos->nivelMarca(3), 0.0);
+    uno->setExpandida(true);
+    QTest::mouseClick(emisor, Qt::LeftButton);
+    EXPECT_FALSE(emisor->cambiando());
+    EXPECT_EQ(emisor->nivelMarca(), 1.0);
+    EXPECT_EQ(receptor->nivelMarca(), 0.0);
+    ventana.reset();
 }
 
 // Un color guardado que no está en la paleta no marca ninguna muestra (ni "Sin color"), y se sigue usando.

@@ -1,14 +1,17 @@
 // La pantalla de recibidos y enviados sin pantalla real, contra el servidor local: los estados de las dos
 // pestañas (carga, vacías, listas, "Mostrar hechos"), la selección (pulsación larga, "Todos", cambio de
 // pestaña) con el borrado que el receptor no puede hacer y el emisor sí, el botón de reintento ocupado
-// mientras corre, y el formulario del receptor con lo del emisor bloqueado y solo sus campos editables.
+// mientras corre, el formulario del receptor con lo del emisor bloqueado y solo sus campos editables, y la
+// entrada de las tarjetas con el fundido del cuerpo (en seguida con «Reducir movimiento»).
 
 #include "ApoyoBackend.h"
+#include "RelojFalso.h"
 
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Main/Navegacion/Pestanas/ServicioTecnico/Recividos-Enviados/FormularioReceptor.h"
 #include "Main/Navegacion/Pestanas/ServicioTecnico/Recividos-Enviados/PantallaFormulariosPendientes.h"
 #include "Main/Navegacion/Pestanas/ServicioTecnico/StFormSection.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Ruta.h"
 
@@ -17,14 +20,27 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 using json = nlohmann::ordered_json;
 
 namespace PantallaPendientesPrueba {
+
+// «Reducir movimiento» puesto mientras vive (y quitado aunque la prueba acabe antes).
+struct SinMovimiento
+{
+    SinMovimiento() { Movimiento::instancia().forzar(true); }
+    ~SinMovimiento() { Movimiento::instancia().forzar(std::nullopt); }
+    SinMovimiento(const SinMovimiento&) = delete;
+    SinMovimiento& operator=(const SinMovimiento&) = delete;
+};
 
 class PantallaPendientes : public ::testing::Test
 {
@@ -322,4 +338,106 @@ TEST_F(PantallaPendientes, FormularioDelReceptorConSusCampos)
     EXPECT_FALSE(p->cargando());
     EXPECT_TRUE(hijo(p, u"recibido_"_s + QString::fromStdString(id)));
     EXPECT_EQ(actualizados, 0);
+}
+
+// Una lista bajada sigue donde estaba cuando la página se hace de nuevo: al elegir una tarjeta, al salir de
+// la selección o al acabar un reintento (cada cambio rehace las tarjetas).
+TEST_F(PantallaPendientes, LaListaBajadaNoVuelveArribaAlRehacerse)
+{
+    for (int i = 0; i < 12; ++i)
+        fila("pendiente_receptor");
+    auto* p = montar(receptor.get());
+    ASSERT_EQ(p->pendientes().size(), 12);
+    const auto area = [&] { return hijo<QScrollArea>(p, u"listaRecibidos"_s); };
+    ASSERT_TRUE(area());
+    QScrollBar* barra = area()->verticalScrollBar();
+    ASSERT_GT(barra->maximum(), 200) << "la lista cabe entera: no hay nada que bajar";
+    barra->setValue(barra->maximum());
+    const int bajado = barra->value();
+    pulsacionLarga(hijo(p, u"recibido_"_s + p->pendientes().last().id));
+    ASSERT_TRUE(p->modoSeleccion());
+    EXPECT_EQ(area()->verticalScrollBar()->value(), bajado);
+    p->salirSeleccion();
+    EXPECT_EQ(area()->verticalScrollBar()->value(), bajado);
+    // Otra pestaña y de vuelta: la lista llega arriba.
+    p->setPestana(1);
+    p->setPestana(0);
+    EXPECT_EQ(area()->verticalScrollBar()->value(), 0);
+}
+
+// Las tarjetas entran una tras otra (250 ms la primera y 40 ms más cada posición) mientras el cuerpo pasa de
+// la carga a la lista en 300 ms; una tarjeta hecha de nuevo a media entrada sigue donde iba; entradas, sin
+// efecto. Cambiar de pestaña funde el cuerpo; con «Reducir movimiento», nada se anima.
+TEST_F(PantallaPendientes, EntradaDeLasTarjetasYFundidoDelCuerpo)
+{
+    for (int i = 0; i < 3; ++i)
+        fila("pendiente_receptor");
+    RelojFalso reloj;
+    auto* p = montar(receptor.get());
+    ASSERT_EQ(p->pendientes().size(), 3);
+    QStringList ids;
+    for (const BorradorPendiente& b : p->pendientes())
+        ids << b.id;
+    auto* cuerpo = p->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(cuerpo);
+    ASSERT_TRUE(p->fundidoCuerpo()) << "la lista llega sin fundido";
+    // Lo nuevo se pinta entero bajo la foto de lo que había: el cuerpo no lleva efecto.
+    EXPECT_FALSE(cuerpo->graphicsEffect());
+    for (const QString& id : ids) {
+        EXPECT_EQ(p->entradaTarjeta(id), 0.0) << id.toStdString();
+        EXPECT_TRUE(hijo(p, u"recibido_"_s + id)->graphicsEffect());
+    }
+    // A fotogramas de 16 ms: cada una acaba en el primero tras su tiempo (la primera, a 256 ms).
+    reloj.avanzar(256ms);
+    EXPECT_EQ(p->entradaTarjeta(ids[0]), 1.0);
+    EXPECT_FALSE(hijo(p, u"recibido_"_s + ids[0])->graphicsEffect());
+    EXPECT_LT(p->entradaTarjeta(ids[1]), 1.0);
+    EXPECT_LT(p->entradaTarjeta(ids[2]), p->entradaTarjeta(ids[1]));
+    EXPECT_TRUE(p->fundidoCuerpo());
+    // A media entrada, la selección rehace las tarjetas: la tercera sigue donde iba.
+    reloj.avanzar(16ms);
+    const double tercera = p->entradaTarjeta(ids[2]);
+    EXPECT_GT(tercera, 0.5);
+    pulsacionLarga(hijo(p, u"recibido_"_s + ids[0]));
+    ASSERT_TRUE(p->modoSeleccion());
+    EXPECT_NEAR(p->entradaTarjeta(ids[2]), tercera, 0.01);
+    EXPECT_EQ(p->entradaTarjeta(ids[0]), 1.0);
+    EXPECT_FALSE(hijo(p, u"recibido_"_s + ids[0])->graphicsEffect());
+    reloj.avanzar(32ms);
+    EXPECT_FALSE(p->fundidoCuerpo());
+    EXPECT_FALSE(cuerpo->graphicsEffect());
+    EXPECT_EQ(p->entradaTarjeta(ids[1]), 1.0);
+    EXPECT_LT(p->entradaTarjeta(ids[2]), 1.0);
+    reloj.avanzar(32ms);
+    EXPECT_FALSE(p->animando());
+    for (const QString& id : ids)
+        EXPECT_FALSE(hijo(p, u"recibido_"_s + id)->graphicsEffect()) << id.toStdString();
+
+    // Otra pestaña: el cuerpo se funde; de vuelta, las tarjetas entran de nuevo.
+    p->setPestana(1);
+    ASSERT_TRUE(p->fundidoCuerpo());
+    reloj.avanzar(150ms);
+    EXPECT_GT(*p->fundidoCuerpo(), 0.0);
+    EXPECT_LT(*p->fundidoCuerpo(), 1.0);
+    reloj.avanzar(170ms);
+    EXPECT_FALSE(p->fundidoCuerpo());
+    p->setPestana(0);
+    EXPECT_EQ(p->entradaTarjeta(ids[0]), 0.0);
+    reloj.avanzar(600ms);
+    EXPECT_FALSE(p->animando());
+
+    // Con «Reducir movimiento», en seguida.
+    const SinMovimiento sinMovimiento;
+    p->setPestana(1);
+    EXPECT_FALSE(p->fundidoCuerpo());
+    p->setPestana(0);
+    EXPECT_FALSE(p->fundidoCuerpo());
+    EXPECT_FALSE(p->animando());
+    for (const QString& id : ids) {
+        EXPECT_EQ(p->entradaTarjeta(id), 1.0);
+        EXPECT_FALSE(hijo(p, u"recibido_"_s + id)->graphicsEffect());
+    }
+    // Las animaciones de la pantalla van con este reloj: se van antes que él.
+    ventana.reset();
+    QCoreApplication::processEvents();
 }

@@ -2,6 +2,9 @@
 
 #include "TokensCampos.h"
 
+#include "Plataforma/Toolkit/Animacion.h"
+#include "Plataforma/Toolkit/Movimiento.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +21,22 @@ namespace T = TokensCampos;
 
 namespace {
 constexpr IconoMaterial marcaCheck{0xe5ca};
+
+// Se anima lo que se ve y solo sin «Reducir movimiento».
+bool animarEn(const QWidget* w)
+{
+    return w->isVisible() && !Movimiento::instancia().animacionesDesactivadas();
+}
+
+// `a` hacia `b` en `t`, exactos en los extremos (lo quieto se pinta igual que sin animación).
+QColor entre(const QColor& a, const QColor& b, double t)
+{
+    if (t <= 0)
+        return a;
+    if (t >= 1)
+        return b;
+    return Tokens::mezclar(a.rgba(), b.rgba(), t);
+}
 } // namespace
 
 QString glifo(IconoMaterial icono)
@@ -94,13 +113,40 @@ void Chip::poner(const QString& texto, QRgb color, bool marcado)
     if (texto == text() && color == _color && marcado == _marcado)
         return;
     const bool otroAncho = texto != text();
+    const bool otraMarca = marcado != _marcado;
     setText(texto);
     setAccessibleName(texto);
     _color = color;
     _marcado = marcado;
+    if (_marca && otraMarca) {
+        if (animarEn(this))
+            _marca->animarHasta(marcado ? 1 : 0);
+        else
+            _marca->setValor(marcado ? 1 : 0);
+    }
     if (otroAncho)
         updateGeometry();
     update();
+}
+
+void Chip::setDuracionMarca(std::chrono::milliseconds duracion)
+{
+    if (!_marca) {
+        _marca = new Animacion(duracion, this);
+        _marca->setValor(_marcado ? 1 : 0);
+        connect(_marca, &Animacion::cambiado, this, [this] { update(); });
+    }
+    _marca->setDuracion(duracion);
+}
+
+double Chip::nivelMarca() const
+{
+    return _marca ? _marca->valor() : (_marcado ? 1.0 : 0.0);
+}
+
+bool Chip::cambiando() const
+{
+    return _marca && _marca->animando();
 }
 
 QSize Chip::sizeHint() const
@@ -116,9 +162,18 @@ void Chip::paintEvent(QPaintEvent*)
     const QRectF r = QRectF(rect()).adjusted(0.5, 2.5, -0.5, -2.5);
     QPainterPath c;
     c.addRoundedRect(r, r.height() / 2, r.height() / 2);
-    const QColor tinta = _marcado ? QColor::fromRgba(_color) : QColor::fromRgba(T::tenue);
-    p.fillPath(c, _marcado ? Tokens::conAlfa(_color, 0.12) : QColor::fromRgba(T::blanco));
-    p.setPen(QPen(_marcado ? Tokens::conAlfa(_color, 0.5) : QColor::fromRgba(T::bordeControl), 1));
+    // Entre sin marcar (0) y marcado (1): el blanco se va mientras llega el tinte.
+    const double m = _marca ? Curva::salida()(_marca->valor()) : (_marcado ? 1.0 : 0.0);
+    const QColor tinta = entre(QColor::fromRgba(T::tenue), QColor::fromRgba(_color), m);
+    if (m < 1) {
+        p.save();
+        p.setOpacity(1 - m);
+        p.fillPath(c, QColor::fromRgba(T::blanco));
+        p.restore();
+    }
+    if (m > 0)
+        p.fillPath(c, Tokens::conAlfa(_color, 0.12 * m));
+    p.setPen(QPen(entre(QColor::fromRgba(T::bordeControl), Tokens::conAlfa(_color, 0.5), m), 1));
     p.drawPath(c);
     double x = 10;
     if (_icono) {
@@ -126,7 +181,7 @@ void Chip::paintEvent(QPaintEvent*)
         x += 20;
     }
     QFont f = font();
-    f.setWeight(_marcado ? QFont::Bold : QFont::Medium);
+    f.setWeight(m >= 0.5 ? QFont::Bold : QFont::Medium);
     p.setFont(f);
     p.setPen(tinta);
     p.drawText(QRectF(x, 0, width() - x - 8, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
@@ -134,19 +189,45 @@ void Chip::paintEvent(QPaintEvent*)
 
 MuestrasColor::MuestrasColor(QList<quint32> colores, int diametro, Marca marca, QRgb acento,
                              std::function<void(quint32)> alElegir, QWidget* padre)
-    : QWidget(padre), _colores(std::move(colores)), _diametro(diametro), _marca(marca), _acento(acento),
-      _alElegir(std::move(alElegir))
+    : QWidget(padre), _colores(std::move(colores)), _diametro(diametro), _tipoMarca(marca), _acento(acento),
+      _alElegir(std::move(alElegir)), _marca(new Animacion(duracionMarca, this))
 {
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    _marca->setValor(1);
+    connect(_marca, &Animacion::cambiado, this, [this] { update(); });
 }
 
 void MuestrasColor::setValor(std::optional<quint32> valor)
 {
     if (valor == _valor)
         return;
+    const int antes = marcada();
     _valor = valor;
+    if (animarEn(this) && antes != marcada()) {
+        // La que se apaga parte de lo que se veía de ella (un cambio a medias de otro cambio).
+        _anterior = antes;
+        _marca->adelante(0.0);
+    } else {
+        _anterior = -1;
+        _marca->setValor(1);
+    }
     update();
+}
+
+double MuestrasColor::nivelMarca(int i) const
+{
+    const double t = Curva::salida()(_marca->valor());
+    if (i == marcada())
+        return t;
+    if (i == _anterior)
+        return 1 - t;
+    return 0;
+}
+
+bool MuestrasColor::cambiando() const
+{
+    return _marca->animando();
 }
 
 int MuestrasColor::marcada() const
@@ -186,29 +267,33 @@ void MuestrasColor::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const int marcada_ = marcada();
     for (int i = 0; i < _colores.size(); ++i) {
         const QRectF r = QRectF(rectMuestra(i));
-        const bool esta = i == marcada_;
+        // 0 sin marcar, 1 marcada; entre los dos mientras cambia la marca.
+        const double n = nivelMarca(i);
         const QColor color = QColor::fromRgba(_colores[i]);
-        if (esta) {
-            const QColor halo =
-                _marca == Marca::anillo ? Tokens::conAlfa(_colores[i], 0.35) : Tokens::conAlfa(_acento, 0.3);
+        if (n > 0) {
+            const QColor halo = _tipoMarca == Marca::anillo ? Tokens::conAlfa(_colores[i], 0.35)
+                                                            : Tokens::conAlfa(_acento, 0.3);
             for (int k = 3; k >= 1; --k) {
                 QColor h = halo;
-                h.setAlphaF(h.alphaF() / static_cast<float>(k));
+                h.setAlphaF(h.alphaF() * static_cast<float>(n) / static_cast<float>(k));
                 p.setPen(Qt::NoPen);
                 p.setBrush(h);
                 p.drawEllipse(r.adjusted(-k, -k, k, k));
             }
         }
         p.setBrush(color);
-        const QRgb bordeMarca = _marca == Marca::anillo ? T::titulo : _acento;
-        p.setPen(esta ? QPen(QColor::fromRgba(bordeMarca), 3) : QPen(QColor::fromRgba(T::bordeControl), 1));
+        const QRgb bordeMarca = _tipoMarca == Marca::anillo ? T::titulo : _acento;
+        p.setPen(QPen(entre(QColor::fromRgba(T::bordeControl), QColor::fromRgba(bordeMarca), n), 1 + 2 * n));
         p.drawEllipse(r.adjusted(1.5, 1.5, -1.5, -1.5));
-        if (esta)
+        if (n > 0) {
+            p.save();
+            p.setOpacity(n);
             marcaCheck.pintar(p, r, _diametro * 0.5,
-                              QColor::fromRgba(_marca == Marca::anillo ? T::blanco : _acento));
+                              QColor::fromRgba(_tipoMarca == Marca::anillo ? T::blanco : _acento));
+            p.restore();
+        }
     }
 }
 

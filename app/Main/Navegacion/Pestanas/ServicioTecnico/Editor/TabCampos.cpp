@@ -5,10 +5,12 @@
 #include "PiezasConstructor.h"
 #include "TokensCampos.h"
 
+#include "Kit/Efectos/EfectoShell.h"
 #include "Kit/Rejilla/AreaTransparente.h"
 #include "Main/Navegacion/Pestanas/ServicioTecnico/Editor/FormularioPublicado.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Dialogos.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
 #include <QApplication>
@@ -58,6 +60,16 @@ constexpr IconoMaterial calendario{0xe935};
 constexpr IconoMaterial reloj{0xe192};
 constexpr IconoMaterial telefono{0xe0cd};
 constexpr IconoMaterial textoCorto{0xe261};
+
+// El cuerpo de una tarjeta de campo se abre y se cierra en este tiempo; las fichas de quién la rellena
+// cambian de aspecto en el suyo.
+constexpr std::chrono::milliseconds duracionCuerpo = 200ms;
+constexpr std::chrono::milliseconds duracionChipsRellenaPor = 160ms;
+
+bool sinMovimiento()
+{
+    return Movimiento::instancia().animacionesDesactivadas();
+}
 
 QString hojaEstilo()
 {
@@ -176,7 +188,9 @@ public:
     }
     void setAbierta(bool abierta)
     {
-        if (abierta)
+        if (!isVisible() || sinMovimiento())
+            _giro->setValor(abierta ? 1 : 0);
+        else if (abierta)
             _giro->adelante();
         else
             _giro->atras();
@@ -195,6 +209,104 @@ protected:
 private:
     QRgb _color;
     Animacion* _giro;
+};
+
+// Lo que se abre y se cierra de una tarjeta: su hijo, siempre a su alto entero, dentro de un recorte cuyo
+// alto va de cero a ese alto mientras el hijo aparece (o de vuelta mientras se desvanece): un fundido cruzado
+// con nada. Cerrado del todo se oculta; quieto, el hijo no lleva efecto y se pinta como uno recién puesto.
+class Plegable : public QWidget
+{
+public:
+    explicit Plegable(QWidget* hijo, QWidget* padre = nullptr)
+        : QWidget(padre), _hijo(hijo), _anim(new Animacion(duracionCuerpo, this))
+    {
+        _hijo->setParent(this);
+        _anim->setCurva(Curva::entradaSalida());
+        _anim->setValor(1);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        connect(_anim, &Animacion::cambiado, this, [this] { aplicar(); });
+        connect(_anim, &Animacion::terminada, this, [this] { acabar(); });
+    }
+    QWidget* hijo() const { return _hijo; }
+    bool abierto() const { return _abierto; }
+    bool animando() const { return _anim->animando(); }
+    // Lo abierto que se ve ahora (0 cerrado, 1 abierto).
+    double nivel() const { return _anim->valor(); }
+    void setAbierto(bool abierto, bool animar)
+    {
+        _abierto = abierto;
+        if (!animar || sinMovimiento()) {
+            _anim->setValor(abierto ? 1 : 0);
+            acabar();
+            return;
+        }
+        show();
+        if (!_efecto) {
+            _efecto = new EfectoShell(_hijo);
+            _hijo->setGraphicsEffect(_efecto);
+        }
+        if (abierto)
+            _anim->adelante();
+        else
+            _anim->atras();
+        aplicar();
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int ancho) const override
+    {
+        return static_cast<int>(std::lround(altoHijo(ancho) * _anim->valorCurvado()));
+    }
+    QSize sizeHint() const override
+    {
+        const int ancho = width() > 0 ? width() : _hijo->sizeHint().width();
+        return {_hijo->sizeHint().width(), heightForWidth(ancho)};
+    }
+    QSize minimumSizeHint() const override { return {_hijo->minimumSizeHint().width(), sizeHint().height()}; }
+
+protected:
+    bool event(QEvent* evento) override
+    {
+        // Sin disposición propia: lo que el hijo pide de alto nuevo llega aquí y sube a la tarjeta.
+        if (evento->type() == QEvent::LayoutRequest) {
+            updateGeometry();
+            colocarHijo();
+        }
+        return QWidget::event(evento);
+    }
+    void resizeEvent(QResizeEvent*) override { colocarHijo(); }
+
+private:
+    int altoHijo(int ancho) const
+    {
+        return _hijo->hasHeightForWidth() ? _hijo->heightForWidth(ancho) : _hijo->sizeHint().height();
+    }
+    void colocarHijo()
+    {
+        const QRect r(0, 0, width(), altoHijo(width()));
+        if (_hijo->geometry() != r)
+            _hijo->setGeometry(r);
+    }
+    void aplicar()
+    {
+        if (_efecto && _hijo->graphicsEffect() == _efecto)
+            _efecto->setOpacidad(_anim->valorCurvado());
+        updateGeometry();
+    }
+    void acabar()
+    {
+        if (_efecto && _hijo->graphicsEffect() == _efecto)
+            _hijo->setGraphicsEffect(nullptr);
+        _efecto = nullptr;
+        setVisible(_abierto);
+        updateGeometry();
+    }
+
+    QWidget* _hijo;
+    Animacion* _anim;
+    // Es del hijo (setGraphicsEffect) mientras dura el cambio.
+    QPointer<EfectoShell> _efecto;
+    bool _abierto = true;
 };
 
 // El fondo de una tarjeta de campo (blanco, con el borde del color de su tipo) en el rectángulo de la
@@ -643,7 +755,8 @@ TarjetaElemento::TarjetaElemento(TabCampos* tab, QString idSeccion, const Elemen
     _vista = new VistaPreviaCampo;
     enVista->addWidget(_vista);
     cuerpo->addWidget(marcoVista);
-    columna->addWidget(_cuerpo);
+    _plegable = new Plegable(_cuerpo);
+    columna->addWidget(_plegable);
 
     connect(_cabecera->icono, &QAbstractButton::clicked, this, [this] {
         auto* el = elemento();
@@ -693,6 +806,8 @@ void TarjetaElemento::_buildRellenaPor(QVBoxLayout* cuerpo)
     emisor->setObjectName(u"chipEmisor"_s);
     auto* receptor = new Chip(u"Receptor"_s, personaMas, T::receptor);
     receptor->setObjectName(u"chipReceptor"_s);
+    for (Chip* chip : {emisor, receptor})
+        chip->setDuracionMarca(duracionChipsRellenaPor);
     fila->addWidget(emisor);
     fila->addWidget(receptor);
     fila->addStretch(1);
@@ -862,8 +977,18 @@ void TarjetaElemento::setExpandida(bool expandida)
         return;
     _expandida = expandida;
     _cabecera->flechaW->setAbierta(expandida);
-    _cuerpo->setVisible(expandida);
+    _plegable->setAbierto(expandida, isVisible());
     updateGeometry();
+}
+
+bool TarjetaElemento::plegando() const
+{
+    return _plegable->animando();
+}
+
+double TarjetaElemento::nivelCuerpo() const
+{
+    return _plegable->nivel();
 }
 
 void TarjetaElemento::_debounce()

@@ -28,6 +28,7 @@ class TabCampos;
 namespace TabCamposInterno {
 class CabeceraCampo;
 class CabeceraSeccion;
+class Plegable;
 } // namespace TabCamposInterno
 
 // Lo que la pestaña de campos pide al constructor: el formulario actual y sus operaciones.
@@ -102,7 +103,12 @@ public:
     ElementoFormulario* elemento() const;
     void actualizar(int posicion, bool colaborativo);
     bool expandida() const { return _expandida; }
+    // Abre o cierra el cuerpo: a la vista, con un fundido de 200 ms mientras su alto crece o mengua.
     void setExpandida(bool expandida);
+    // El cuerpo se está abriendo o cerrando; cuánto se ve de él (0 cerrado, 1 abierto).
+    bool plegando() const;
+    double nivelCuerpo() const;
+    QWidget* cuerpo() const { return _cuerpo; }
     // Pinta de nuevo cabecera y vista previa con lo que tiene el campo.
     void redibujar();
     int redibujos() const { return _redibujos; }
@@ -147,6 +153,7 @@ private:
     TabCamposInterno::CabeceraCampo* _cabecera;
     AsaArrastre* _asa;
     QWidget* _cuerpo;
+    TabCamposInterno::Plegable* _plegable;
     QWidget* _filaRellenaPor = nullptr;
     QLabel* _insignia;
     QBoxLayout* _filaEditor = nullptr;

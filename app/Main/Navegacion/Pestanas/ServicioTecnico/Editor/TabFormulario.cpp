@@ -9,6 +9,7 @@
 #include "Main/Navegacion/Pestanas/ServicioTecnico/Editor/ConstructorFormulariosRepositorio.h"
 #include "Main/Navegacion/Pestanas/ServicioTecnico/Editor/RutasObjeto.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -169,7 +170,16 @@ void OpcionToggle::setValor(bool valor)
         return;
     _valor = valor;
     _activo = valor;
-    _tinte->animarHasta(_activo ? 1 : 0);
+    aplicarTinte();
+}
+
+void OpcionToggle::aplicarTinte()
+{
+    // A la vista y sin «Reducir movimiento», el tinte cambia en su tiempo; si no, en seguida.
+    if (isVisible() && !Movimiento::instancia().animacionesDesactivadas())
+        _tinte->animarHasta(_activo ? 1 : 0);
+    else
+        _tinte->setValor(_activo ? 1 : 0);
     update();
 }
 
@@ -178,8 +188,7 @@ void OpcionToggle::pulsar()
     using namespace TabFormularioInterno;
     _activo = !_activo;
     _valor = _activo;
-    _tinte->animarHasta(_activo ? 1 : 0);
-    update();
+    aplicarTinte();
     if (_alCambiar)
         _alCambiar(_activo);
 }
@@ -262,7 +271,10 @@ void VistaPaginaPdf::poner(const PdfEstiloConfig& estilo, const QString& nombreF
     if (otroLogo) {
         _logo = logo;
         _fundido->setValor(0);
-        _fundido->adelante();
+        if (isVisible() && !Movimiento::instancia().animacionesDesactivadas())
+            _fundido->adelante();
+        else
+            _fundido->setValor(1);
     }
     update();
 }

@@ -78,6 +78,8 @@ protected:
     void resizeEvent(QResizeEvent* evento) override;
 
 private:
+    void aplicarTinte();
+
     IconoMaterial _icono;
     QString _titulo;
     QString _descripcion;

@@ -7,10 +7,13 @@
 #include "Main/Navegacion/Pestanas/ServicioTecnico/FabricaPendientes.h"
 
 #include "Kit/Dialogos/PreguntasEditor.h"
+#include "Kit/Efectos/EfectoShell.h"
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Rejilla/TironRefrescar.h"
+#include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/IndicadorCircular.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/OpcionesModal.h"
 #include "Plataforma/Toolkit/Reloj.h"
@@ -31,6 +34,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QToolButton>
@@ -88,15 +92,37 @@ QLabel* icono(char16_t codigo, QRgb color, int tamano)
 }
 
 // La base de una tarjeta: blanca, con borde tenue, barra de acento a la izquierda; toque y pulsación larga.
+// Entra subiendo desde un 20 % de su alto por debajo de su sitio mientras aparece (salida cúbica); entrada,
+// no lleva efecto y se pinta como una recién puesta.
 class TarjetaPendiente : public QWidget
 {
 public:
+    static constexpr double bajadaEntrada = 0.2;
+
     TarjetaPendiente(QRgb acento, std::function<void()> toque, std::function<void()> larga)
         : _acento(acento), _toque(std::move(toque)), _larga(std::move(larga))
     {
         setAttribute(Qt::WA_Hover);
         setCursor(Qt::PointingHandCursor);
     }
+
+    // Entra en `duracion` desde `inicio` (en el reloj del proyecto): si ya pasó, no se anima.
+    void entrar(std::chrono::milliseconds inicio, std::chrono::milliseconds duracion)
+    {
+        const auto pasado = Reloj::actual().monotonoMs() - inicio;
+        if (pasado >= duracion || duracion.count() <= 0)
+            return;
+        _entrada = new Animacion(duracion, this);
+        _entrada->setCurva(Curva::salidaCubica());
+        _efecto = new EfectoShell(this);
+        setGraphicsEffect(_efecto);
+        connect(_entrada, &Animacion::cambiado, this, [this] { aplicarEntrada(); });
+        connect(_entrada, &Animacion::terminada, this, [this] { acabarEntrada(); });
+        _entrada->adelante(
+            std::max(0.0, static_cast<double>(pasado.count()) / static_cast<double>(duracion.count())));
+        aplicarEntrada();
+    }
+    double entrada() const { return _entrada ? _entrada->valor() : 1.0; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -135,12 +161,89 @@ protected:
         _larga();
     }
 
+    void resizeEvent(QResizeEvent*) override { aplicarEntrada(); }
+
 private:
+    void aplicarEntrada()
+    {
+        if (!_entrada || !_efecto || graphicsEffect() != _efecto)
+            return;
+        const double v = _entrada->valorCurvado();
+        const double bajada = bajadaEntrada * height();
+        _efecto->setMargen(bajada + 2);
+        _efecto->setOpacidad(std::clamp(v, 0.0, 1.0));
+        _efecto->setDesplazamiento(QPointF(0, (1 - v) * bajada));
+    }
+    void acabarEntrada()
+    {
+        // Entrada: sin efecto (lo borra Qt al quitarlo).
+        if (_efecto && graphicsEffect() == _efecto)
+            setGraphicsEffect(nullptr);
+        _efecto = nullptr;
+    }
+
     QRgb _acento;
     std::function<void()> _toque;
     std::function<void()> _larga;
     QElapsedTimer _pulsada;
+    Animacion* _entrada = nullptr;
+    // Es de la tarjeta (setGraphicsEffect) mientras entra.
+    QPointer<EfectoShell> _efecto;
 };
+
+// Lo que enseñaba el cuerpo antes de cambiar, encima del cuerpo ya cambiado, que se ve entero debajo; la foto
+// se desvanece en el tiempo del fundido (lo viejo sale mientras lo nuevo aparece) y se borra sola al acabar.
+// El cuerpo no lleva efecto: un efecto de dibujo en él, con las tarjetas que entran con el suyo dentro,
+// dejaba ver a través lo que queda detrás de la capa de la pestaña mientras duraba. La foto es lo que enseña
+// la ventana (también la sombra del borde de la capa, donde el cuerpo no pinta).
+class FotoCuerpo : public QWidget
+{
+public:
+    FotoCuerpo(QPixmap foto, QWidget* cuerpo, std::chrono::milliseconds duracion)
+        : QWidget(cuerpo->parentWidget()), _foto(std::move(foto)), _anim(new Animacion(duracion, this))
+    {
+        setObjectName(u"fotoCuerpo"_s);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(cuerpo->geometry());
+        connect(_anim, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
+        connect(_anim, &Animacion::terminada, this, [this] { terminar(); });
+        show();
+        raise();
+        _anim->adelante(0.0);
+    }
+    double progreso() const { return _anim->valor(); }
+    bool terminado() const { return _terminado; }
+    void terminar()
+    {
+        if (_terminado)
+            return;
+        _terminado = true;
+        _anim->detener();
+        hide();
+        deleteLater();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setOpacity(1 - Curva::entrada()(progreso()));
+        p.drawPixmap(QPointF(0, 0), _foto);
+    }
+
+private:
+    QPixmap _foto;
+    Animacion* _anim;
+    bool _terminado = false;
+};
+
+// Lo que la ventana enseña ahora en el sitio de `w`, pintado de nuevo: con lo que se ve de detrás donde `w`
+// no pinta (la sombra del borde de la capa). `w` pintado solo llevaría en su lugar el fondo de su paleta.
+QPixmap fotoDeLoQueSeVe(QWidget* w)
+{
+    QWidget* ventana = w->window();
+    return ventana->grab(QRect(w->mapTo(ventana, QPoint(0, 0)), w->size()));
+}
 
 // El círculo de la carga, quieto (las animaciones de la pantalla son las de sus tarjetas).
 class CirculoCarga : public QWidget
@@ -245,6 +348,71 @@ PantallaFormulariosPendientes::PantallaFormulariosPendientes(FormulariosPendient
 }
 
 PantallaFormulariosPendientes::~PantallaFormulariosPendientes() = default;
+
+std::chrono::milliseconds PantallaFormulariosPendientes::duracionEntrada(int posicion)
+{
+    return std::chrono::milliseconds(250 + std::min(40 * std::max(0, posicion), 250));
+}
+
+double PantallaFormulariosPendientes::entradaTarjeta(const QString& id) const
+{
+    using namespace PantallaPendientesInterno;
+    if (!_pagina)
+        return 1.0;
+    for (const QString& nombre : {u"recibido_"_s + id, u"enviado_"_s + id})
+        if (auto* t = dynamic_cast<TarjetaPendiente*>(_pagina->findChild<QWidget*>(nombre)))
+            return t->entrada();
+    return 1.0;
+}
+
+std::optional<double> PantallaFormulariosPendientes::fundidoCuerpo() const
+{
+    using namespace PantallaPendientesInterno;
+    auto* foto = static_cast<FotoCuerpo*>(_fotoCuerpo.data());
+    if (!foto || foto->terminado())
+        return std::nullopt;
+    return foto->progreso();
+}
+
+void PantallaFormulariosPendientes::terminarFundidoCuerpo()
+{
+    using namespace PantallaPendientesInterno;
+    if (auto* foto = static_cast<FotoCuerpo*>(_fotoCuerpo.data()))
+        foto->terminar();
+    _fotoCuerpo = nullptr;
+}
+
+bool PantallaFormulariosPendientes::animando() const
+{
+    using namespace PantallaPendientesInterno;
+    if (fundidoCuerpo())
+        return true;
+    if (_pagina)
+        for (QWidget* w : _pagina->findChildren<QWidget*>())
+            if (auto* t = dynamic_cast<TarjetaPendiente*>(w); t && t->entrada() < 1.0)
+                return true;
+    return false;
+}
+
+PantallaFormulariosPendientes::Vista PantallaFormulariosPendientes::vistaActual() const
+{
+    if (_abierto)
+        return Vista::receptor;
+    if (_cargando)
+        return Vista::carga;
+    return _pestana == 0 ? Vista::recibidos : Vista::enviados;
+}
+
+void PantallaFormulariosPendientes::entrar(QWidget* tarjeta, const QString& id, int posicion)
+{
+    using namespace PantallaPendientesInterno;
+    if (Movimiento::instancia().animacionesDesactivadas())
+        return;
+    auto e = _entradas.constFind(id);
+    if (e == _entradas.cend())
+        e = _entradas.insert(id, Entrada{Reloj::actual().monotonoMs(), duracionEntrada(posicion)});
+    static_cast<TarjetaPendiente*>(tarjeta)->entrar(e->inicio, e->duracion);
+}
 
 void PantallaFormulariosPendientes::setAbridorPdf(std::function<bool(const QUrl&)> abridor)
 {
@@ -615,6 +783,11 @@ void PantallaFormulariosPendientes::reconstruir()
     using namespace PantallaPendientesInterno;
     // El formulario del receptor ocupa toda la pantalla mientras está abierto.
     if (_abierto) {
+        // El formulario del receptor sustituye a todo de una vez; al volver, la pestaña llega sin fundido y
+        // sus tarjetas entran.
+        terminarFundidoCuerpo();
+        _vista = Vista::receptor;
+        _entradas.clear();
         _cabecera->hide();
         if (!_receptor || _receptor->pendiente().id != _abierto->id) {
             delete _receptor;
@@ -630,6 +803,22 @@ void PantallaFormulariosPendientes::reconstruir()
         _receptor->hide();
         _receptor->deleteLater();
         _receptor = nullptr;
+    }
+    // La carga y las dos pestañas se suceden con un fundido cruzado del cuerpo; cada vez que llega una de
+    // ellas, sus tarjetas entran de nuevo (dentro de la misma, una tarjeta ya entrada no vuelve a entrar).
+    const Vista vista = vistaActual();
+    const bool otraVista = vista != _vista;
+    if (otraVista) {
+        if (_vista != Vista::ninguna && _vista != Vista::receptor && isVisible() && _cuerpo->isVisible() &&
+            !Movimiento::instancia().animacionesDesactivadas()) {
+            // La foto de lo que se ve ahora (sin la de un fundido anterior, que acaba aquí).
+            terminarFundidoCuerpo();
+            QPixmap foto = fotoDeLoQueSeVe(_cuerpo);
+            if (!foto.isNull())
+                _fotoCuerpo = new FotoCuerpo(std::move(foto), _cuerpo, duracionFundidoCuerpo);
+        }
+        _vista = vista;
+        _entradas.clear();
     }
     _cabecera->show();
     _botonRecibidos->setChecked(_pestana == 0);
@@ -656,6 +845,13 @@ void PantallaFormulariosPendientes::reconstruir()
     } else {
         nueva = _pestana == 0 ? paginaRecibidos() : paginaEnviados();
     }
+    // La misma página hecha de nuevo (otra selección, un reintento, más filas) sigue donde se había bajado.
+    const auto areaDe = [](QWidget* w) -> QScrollArea* {
+        auto* area = qobject_cast<QScrollArea*>(w);
+        return area ? area : (w ? w->findChild<QScrollArea*>() : nullptr);
+    };
+    QScrollArea* antes = otraVista ? nullptr : areaDe(_pagina);
+    const int desplazado = antes ? antes->verticalScrollBar()->value() : 0;
     if (_pagina) {
         _cuerpo->removeWidget(_pagina);
         _pagina->deleteLater();
@@ -663,6 +859,13 @@ void PantallaFormulariosPendientes::reconstruir()
     _pagina = nueva;
     _cuerpo->addWidget(nueva);
     _cuerpo->setCurrentWidget(nueva);
+    if (QScrollArea* area = desplazado > 0 ? areaDe(nueva) : nullptr) {
+        // Con su tamaño ya puesto, el desplazable sabe cuánto se puede bajar.
+        nueva->setGeometry(_cuerpo->contentsRect());
+        if (nueva->layout())
+            nueva->layout()->activate();
+        area->verticalScrollBar()->setValue(desplazado);
+    }
 
     delete _barraSeleccion;
     if (_modoSeleccion && !_cargando) {
@@ -748,8 +951,10 @@ QWidget* PantallaFormulariosPendientes::paginaRecibidos()
         return estadoVacio(0xe97f, u"Sin formularios pendientes"_s,
                            u"Cuando alguien te envíe un formulario aparecerá aquí."_s);
     QList<QWidget*> tarjetas;
-    for (const BorradorPendiente& b : _pendientes)
+    for (const BorradorPendiente& b : _pendientes) {
         tarjetas << tarjetaRecibida(b);
+        entrar(tarjetas.last(), b.id, static_cast<int>(tarjetas.size()) - 1);
+    }
     auto* desplazable = new QScrollArea;
     desplazable->setObjectName(u"listaRecibidos"_s);
     desplazable->setWidgetResizable(true);
@@ -801,8 +1006,10 @@ QWidget* PantallaFormulariosPendientes::paginaEnviados()
         return pagina;
     }
     QList<QWidget*> tarjetas;
-    for (const FormularioEnviado& f : visibles)
+    for (const FormularioEnviado& f : visibles) {
         tarjetas << tarjetaEnviada(f);
+        entrar(tarjetas.last(), f.id, static_cast<int>(tarjetas.size()) - 1);
+    }
     auto* contenido = new QWidget;
     auto* colContenido = new QVBoxLayout(contenido);
     colContenido->setContentsMargins(0, 0, 0, 0);

@@ -5,6 +5,7 @@
 #include "FormularioReceptor.h"
 #include "FormulariosPendientesRepositorio.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QUrl>
@@ -12,6 +13,7 @@
 
 #include <QCoroTask>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -32,6 +34,11 @@ public:
     static constexpr int pasoEnviados = 30;
     static constexpr int anchoMaximoCelda = 360;
     static constexpr int espacioCeldas = 14;
+    // El cuerpo (la carga, una pestaña u otra) cambia con un fundido cruzado de este tiempo.
+    static constexpr std::chrono::milliseconds duracionFundidoCuerpo{300};
+    // Lo que tarda en entrar la tarjeta de esa posición de la rejilla: 250 ms y 40 ms más por posición, con
+    // 250 ms más a lo sumo.
+    static std::chrono::milliseconds duracionEntrada(int posicion);
 
     PantallaFormulariosPendientes(FormulariosPendientesRepositorio* repositorio,
                                   std::function<void()> onActualizado, QWidget* padre = nullptr);
@@ -55,6 +62,12 @@ public:
     // 0 "Recibidos", 1 "Enviados".
     int pestana() const { return _pestana; }
     void setPestana(int pestana);
+    // Cuánto ha entrado la tarjeta `id` de la página que se ve: de 0 a 1 mientras entra, 1 ya entrada.
+    double entradaTarjeta(const QString& id) const;
+    // Cuánto lleva el fundido del cuerpo en curso (de 0 a 1), o nada si no hay.
+    std::optional<double> fundidoCuerpo() const;
+    // Algo de la pantalla se mueve aún: una tarjeta que entra o el fundido del cuerpo.
+    bool animando() const;
 
     QCoro::Task<> _cargar();
     QCoro::Task<> _cargarPendientes();
@@ -86,6 +99,24 @@ signals:
     void cambiado();
 
 private:
+    // Lo que enseña el cuerpo: la carga, una de las dos pestañas o el formulario del receptor.
+    enum class Vista
+    {
+        ninguna,
+        carga,
+        recibidos,
+        enviados,
+        receptor
+    };
+    struct Entrada
+    {
+        std::chrono::milliseconds inicio;
+        std::chrono::milliseconds duracion;
+    };
+    Vista vistaActual() const;
+    void terminarFundidoCuerpo();
+    // La tarjeta de `id` en la posición dada entra (o sigue entrando si ya había empezado en esta vista).
+    void entrar(QWidget* tarjeta, const QString& id, int posicion);
     void reconstruir();
     QWidget* paginaRecibidos();
     QWidget* paginaEnviados();
@@ -110,6 +141,10 @@ private:
     QSet<QString> _reintentando;
     std::optional<BorradorPendiente> _abierto;
     int _pestana = 0;
+    Vista _vista = Vista::ninguna;
+    // Cuándo empezó a entrar cada tarjeta de la vista (por id, en el reloj del proyecto) y en cuánto tiempo:
+    // una tarjeta hecha de nuevo a media entrada (otra selección, un reintento) la sigue donde iba.
+    QHash<QString, Entrada> _entradas;
 
     QVBoxLayout* _columna;
     QWidget* _cabecera;
@@ -117,6 +152,8 @@ private:
     QToolButton* _botonEnviados;
     QStackedWidget* _cuerpo;
     QPointer<QWidget> _pagina;
+    // La foto de lo que había antes mientras el cuerpo se funde.
+    QPointer<QWidget> _fotoCuerpo;
     QPointer<QWidget> _barraSeleccion;
     QPointer<FormularioReceptor> _receptor;
 };
