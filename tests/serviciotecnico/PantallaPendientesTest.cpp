@@ -7,6 +7,7 @@
 #include "ApoyoBackend.h"
 #include "RelojFalso.h"
 
+#include "Kit/Efectos/FundidoCruzado.h"
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Main/Navegacion/Pestanas/ServicioTecnico/Recividos-Enviados/FormularioReceptor.h"
 #include "Main/Navegacion/Pestanas/ServicioTecnico/Recividos-Enviados/PantallaFormulariosPendientes.h"
@@ -363,6 +364,41 @@ TEST_F(PantallaPendientes, LaListaBajadaNoVuelveArribaAlRehacerse)
     p->setPestana(1);
     p->setPestana(0);
     EXPECT_EQ(area()->verticalScrollBar()->value(), 0);
+}
+
+// El pie de los enviados cambia con un fundido de 200 ms: "Cargar más" pasa a la carga y, cuando llegan las
+// filas que faltaban, la carga a nada; al acabar, sin foto ni efecto.
+TEST_F(PantallaPendientes, ElPieDeLosEnviadosSeFundeAlCargarMas)
+{
+    for (int i = 0; i < 31; ++i)
+        fila("pendiente_receptor");
+    RelojFalso reloj;
+    auto* p = montar(emisor.get());
+    p->setPestana(1);
+    reloj.avanzar(1000ms);
+    ASSERT_EQ(p->enviados().size(), 30);
+    ASSERT_TRUE(p->hayMasEnviados());
+    auto* mas = hijo<QAbstractButton>(p, u"cargarMas"_s);
+    ASSERT_TRUE(mas);
+    mas->click();
+    ASSERT_TRUE(p->cargandoMas());
+    QWidget* pie = hijo(p, u"pieEnviados"_s);
+    ASSERT_TRUE(pie);
+    EXPECT_EQ(pie->property("estadoPie").toString(), u"cargando"_s);
+    FundidoCruzado* f = FundidoCruzado::de(pie);
+    ASSERT_TRUE(f) << "el pie cambia sin fundido";
+    EXPECT_TRUE(pie->graphicsEffect()) << "lo nuevo aparece mientras la foto se va";
+    ASSERT_TRUE(esperarQue([&] { return !p->cargandoMas(); }));
+    EXPECT_EQ(p->enviados().size(), 31);
+    pie = hijo(p, u"pieEnviados"_s);
+    ASSERT_TRUE(pie);
+    EXPECT_EQ(pie->property("estadoPie").toString(), u"nada"_s);
+    reloj.avanzar(220ms);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(FundidoCruzado::de(pie));
+    EXPECT_FALSE(pie->graphicsEffect());
+    ventana.reset();
+    QCoreApplication::processEvents();
 }
 
 // Las tarjetas entran una tras otra (250 ms la primera y 40 ms más cada posición) mientras el cuerpo pasa de

@@ -8,6 +8,7 @@
 
 #include "Kit/Dialogos/PreguntasEditor.h"
 #include "Kit/Efectos/EfectoShell.h"
+#include "Kit/Efectos/FundidoCruzado.h"
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Rejilla/TironRefrescar.h"
@@ -31,6 +32,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -47,6 +49,35 @@ using json = nlohmann::ordered_json;
 namespace PantallaPendientesInterno {
 
 using namespace TokensRecividosEnviados;
+
+constexpr const char* propiedadEstadoPie = "estadoPie";
+
+// Mantiene la foto del pie de antes sobre el pie nuevo mientras la página nueva lo coloca; se va con ella.
+class SeguirPie final : public QObject
+{
+public:
+    SeguirPie(FundidoCruzado* foto, QWidget* pie) : QObject(foto), _foto(foto)
+    {
+        pie->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Move || evento->type() == QEvent::Resize ||
+            evento->type() == QEvent::Show) {
+            auto* pie = static_cast<QWidget*>(objeto);
+            if (_foto && pie->parentWidget() == _foto->parentWidget()) {
+                _foto->move(pie->pos());
+                _foto->raise();
+            }
+        }
+        return false;
+    }
+
+private:
+    QPointer<FundidoCruzado> _foto;
+};
 
 constexpr qint64 pulsacionLargaMs = 500;
 
@@ -852,6 +883,19 @@ void PantallaFormulariosPendientes::reconstruir()
     };
     QScrollArea* antes = otraVista ? nullptr : areaDe(_pagina);
     const int desplazado = antes ? antes->verticalScrollBar()->value() : 0;
+    // En la misma página, el pie que cambia (la carga en lugar de "Cargar más" y al revés) se funde: la foto
+    // del de antes sigue al nuevo allí donde lo coloque la página nueva.
+    if (!otraVista && _pagina && !fundidoCuerpo()) {
+        auto* viejoPie = _pagina->findChild<QWidget*>(u"pieEnviados"_s);
+        auto* nuevoPie = nueva->findChild<QWidget*>(u"pieEnviados"_s);
+        if (viejoPie && nuevoPie && viejoPie->isVisible() &&
+            viejoPie->property(propiedadEstadoPie) != nuevoPie->property(propiedadEstadoPie)) {
+            if (FundidoCruzado* f = FundidoCruzado::antesDeCambiar(viejoPie, duracionFundidoPie)) {
+                f->seguir(nuevoPie);
+                new SeguirPie(f, nuevoPie);
+            }
+        }
+    }
     if (_pagina) {
         _cuerpo->removeWidget(_pagina);
         _pagina->deleteLater();
@@ -1014,16 +1058,26 @@ QWidget* PantallaFormulariosPendientes::paginaEnviados()
     auto* colContenido = new QVBoxLayout(contenido);
     colContenido->setContentsMargins(0, 0, 0, 0);
     colContenido->addWidget(rejilla(tarjetas, _mostrarHechos ? 0.92 : 1.15));
+    // El pie, a lo ancho: lo que cambia en él se funde en su sitio (`reconstruir`).
+    auto* pie = new QWidget;
+    pie->setObjectName(u"pieEnviados"_s);
+    auto* colPie = new QVBoxLayout(pie);
+    colPie->setContentsMargins(0, 0, 0, 0);
+    QString estadoPie = u"nada"_s;
     if (_hayMasEnviados) {
         if (_cargandoMas) {
-            colContenido->addWidget(new CirculoCarga, 0, Qt::AlignHCenter);
+            estadoPie = u"cargando"_s;
+            colPie->addWidget(new CirculoCarga, 0, Qt::AlignHCenter);
         } else {
+            estadoPie = u"boton"_s;
             auto* mas = botonTexto(u"Cargar más"_s, 0xe5cf, recibido);
             mas->setObjectName(u"cargarMas"_s);
             connect(mas, &QToolButton::clicked, this, [this] { _cargarMasEnviados(); });
-            colContenido->addWidget(mas, 0, Qt::AlignHCenter);
+            colPie->addWidget(mas, 0, Qt::AlignHCenter);
         }
     }
+    pie->setProperty(propiedadEstadoPie, estadoPie);
+    colContenido->addWidget(pie);
     colContenido->addStretch();
     auto* desplazable = new QScrollArea;
     desplazable->setObjectName(u"listaEnviados"_s);

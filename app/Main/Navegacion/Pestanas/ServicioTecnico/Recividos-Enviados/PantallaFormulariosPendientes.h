@@ -36,6 +36,8 @@ public:
     static constexpr int espacioCeldas = 14;
     // El cuerpo (la carga, una pestaña u otra) cambia con un fundido cruzado de este tiempo.
     static constexpr std::chrono::milliseconds duracionFundidoCuerpo{300};
+    // El pie de los enviados (nada, la carga o "Cargar más") cambia con un fundido cruzado.
+    static constexpr std::chrono::milliseconds duracionFundidoPie{200};
     // Lo que tarda en entrar la tarjeta de esa posición de la rejilla: 250 ms y 40 ms más por posición, con
     // 250 ms más a lo sumo.
     static std::chrono::milliseconds duracionEntrada(int posicion);
