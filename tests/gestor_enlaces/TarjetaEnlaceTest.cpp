@@ -448,6 +448,53 @@ TEST_F(Tarjeta, LaInsigniaDeAlarmasDesenfocaLoDeDebajoYLoGuardaMientrasNoCambia)
     EXPECT_NE(t.fondoAlarmas().cacheKey(), clave);
 }
 
+// Lo que se mueve en los hijos (los valores de la portada) repinta solo su rectángulo con el cuerpo
+// guardado: da lo mismo que pintar la tarjeta entera, y un cambio del cuerpo se ve también ahí.
+TEST_F(Tarjeta, ElRepintadoDeLosValoresTomaElCuerpoGuardadoYVeSusCambios)
+{
+    auto d = datos(false, 2, false);
+    TarjetaEnlace t(d);
+    UtilWidgets::mostrar(&t, QSize(320, 220));
+    QEvent salir(QEvent::Leave);
+    QCoreApplication::sendEvent(&t, &salir);
+    reloj.avanzar(1000ms);
+    QWidget* valores = nullptr;
+    for (auto* w : t.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible())
+            valores = w;
+    ASSERT_NE(valores, nullptr);
+    const QRect zona = valores->geometry();
+    // Solo el rectángulo del hijo, sin sus hijos: lo que pone la tarjeta debajo.
+    const auto parcial = [&] {
+        QImage img(t.size(), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        t.render(&img, zona.topLeft(), QRegion(zona), QWidget::RenderFlags());
+        return img.copy(zona);
+    };
+    const auto entera = [&] {
+        QImage img(t.size(), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        t.render(&img, QPoint(), QRegion(), QWidget::RenderFlags());
+        return img.copy(zona);
+    };
+    const QImage antes = entera();
+    EXPECT_EQ(parcial(), antes);
+    EXPECT_EQ(parcial(), antes);
+    // Otro aspecto de conexión cambia el color de la cabecera bajo los valores.
+    d.estadoConexion = EstadoConexion::conectada;
+    t.actualizar(d);
+    reloj.avanzar(1000ms);
+    QApplication::processEvents();
+    const QImage despues = entera();
+    EXPECT_NE(despues, antes);
+    EXPECT_EQ(parcial(), despues);
+    // Un cambio sin repintado de por medio tampoco deja el cuerpo de antes bajo los valores.
+    d.estadoConexion = EstadoConexion::comoSiempre;
+    t.actualizar(d);
+    reloj.avanzar(1000ms);
+    EXPECT_EQ(parcial(), antes);
+}
+
 TEST(CristalBarra, DesenfocaLoQuePasaPorDebajo)
 {
     // Debajo, una franja azul en la mitad izquierda; el panel encima la deja ver desenfocada: azulada

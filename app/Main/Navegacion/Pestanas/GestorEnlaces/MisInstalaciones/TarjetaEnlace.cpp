@@ -183,7 +183,7 @@ TarjetaEnlace::TarjetaEnlace(Datos datos, QWidget* padre)
     _pulso->setCurva(Curva::entradaSalida());
     _aparicionImagen->setValor(1);
     for (Animacion* a : {_hover, _entrada, _cambioConexion, _aparicionImagen, _giro})
-        connect(a, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
+        connect(a, &Animacion::cambiado, this, [this] { _cambiarCuerpo(); });
     // El pulso solo mueve el disco y la campana: se repinta su cuadrado, no la tarjeta.
     connect(_pulso, &Animacion::cambiado, this, [this] {
         if (const auto r = zonaPulso())
@@ -225,6 +225,12 @@ void TarjetaEnlace::actualizar(Datos datos)
     _cargarImagen();
     _cargarCapas();
     _colocar();
+    _cambiarCuerpo();
+}
+
+void TarjetaEnlace::_cambiarCuerpo()
+{
+    _cuerpoGuardado = QImage();
     update();
 }
 
@@ -317,7 +323,7 @@ void TarjetaEnlace::_cargarImagen()
             else
                 yo->_aparicionImagen->adelante(0.0);
         }
-        yo->update();
+        yo->_cambiarCuerpo();
     });
 }
 
@@ -340,7 +346,7 @@ void TarjetaEnlace::_cargarCapas()
                                return;
                            if (img && !img->isNull()) {
                                yo->_imagenesCapas.insert(url, std::move(*img));
-                               yo->update();
+                               yo->_cambiarCuerpo();
                            }
                        });
     }
@@ -800,6 +806,21 @@ std::optional<QRect> TarjetaEnlace::zonaPulso() const
     return QRectF(c - QPointF(15, 15), QSizeF(30, 30)).toAlignedRect();
 }
 
+bool TarjetaEnlace::zonaSoloViva(const QRegion& region) const
+{
+    QRegion viva;
+    if (const auto r = zonaPulso())
+        viva += *r;
+    for (const QObject* o : children())
+        if (o->isWidgetType()) {
+            const auto* w = static_cast<const QWidget*>(o);
+            if (w->isVisible())
+                viva += w->geometry();
+        }
+    // La tarjeta entera es un cambio suyo (un hijo que la tapara toda también la repinta entera).
+    return !viva.isEmpty() && region.boundingRect() != rect() && (region - viva).isEmpty();
+}
+
 void TarjetaEnlace::paintEvent(QPaintEvent* evento)
 {
     QPainter p(this);
@@ -811,15 +832,16 @@ void TarjetaEnlace::paintEvent(QPaintEvent* evento)
         q.scale(e, e);
         _pintarCuerpo(q, _tamanoCuerpo());
     };
-    // Un fotograma del pulso no cambia lo que hay bajo la insignia: el desenfoque guardado sirve.
-    const auto pulso = zonaPulso();
-    const bool soloPulso = pulso && pulso->contains(evento->region().boundingRect());
-    if (_fondoAlarmas.isNull() || !soloPulso)
+    // Un fotograma del pulso o de lo que se mueve en los hijos (los valores de la portada y sus iconos) no
+    // cambia el cuerpo ni lo que hay bajo la insignia: el cuerpo y el desenfoque guardados sirven.
+    // Cualquier cambio del cuerpo repinta la tarjeta entera.
+    const double ratio = devicePixelRatioF();
+    const QSize tam = (QSizeF(size()) * ratio).toSize();
+    const bool soloVivo = zonaSoloViva(evento->region());
+    if (_fondoAlarmas.isNull() || !soloVivo)
         _actualizarFondoAlarmas(cuerpo);
     if (_datos.deshabilitado) {
-        const double ratio = devicePixelRatioF();
-        const QSize tam = (QSizeF(size()) * ratio).toSize();
-        if (!soloPulso || _cuerpoGris.size() != tam) {
+        if (!soloVivo || _cuerpoGris.size() != tam) {
             QImage img(tam, QImage::Format_ARGB32_Premultiplied);
             img.setDevicePixelRatio(ratio);
             img.fill(Qt::transparent);
@@ -834,9 +856,18 @@ void TarjetaEnlace::paintEvent(QPaintEvent* evento)
         p.drawImage(QPointF(0, 0), _cuerpoGris);
         p.setOpacity(1);
     } else {
-        p.save();
-        cuerpo(p);
-        p.restore();
+        // El cuerpo va siempre por su imagen: el repintado parcial y el entero ponen los mismos píxeles.
+        if (!soloVivo || _cuerpoGuardado.isNull() || _cuerpoGuardado.size() != tam ||
+            _escalaCuerpoGuardado != e) {
+            _cuerpoGuardado = QImage(tam, QImage::Format_ARGB32_Premultiplied);
+            _cuerpoGuardado.setDevicePixelRatio(ratio);
+            _cuerpoGuardado.fill(Qt::transparent);
+            QPainter q(&_cuerpoGuardado);
+            q.setRenderHints(p.renderHints());
+            cuerpo(q);
+            _escalaCuerpoGuardado = e;
+        }
+        p.drawImage(QPointF(0, 0), _cuerpoGuardado);
     }
     _pintarInsignias(p);
 }

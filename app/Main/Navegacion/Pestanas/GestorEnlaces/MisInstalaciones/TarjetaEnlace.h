@@ -162,6 +162,8 @@ private:
     void _pintarImagen(QPainter& p, const QRectF& caja) const;
     void _pintarInsignias(QPainter& p) const;
     void _actualizarFondoAlarmas(const std::function<void(QPainter&)>& cuerpo);
+    // Lo que cambia el cuerpo: suelta el guardado y repinta la tarjeta entera.
+    void _cambiarCuerpo();
     void _colocar();
     void _rehacerValores();
     void _cargarImagen();
@@ -172,6 +174,8 @@ private:
     static QPointF centroPulso(const QRectF& insignia);
     // Lo que repinta un fotograma del pulso de la insignia de alarmas (nada sin ella).
     std::optional<QRect> zonaPulso() const;
+    // Si `region` cae entera en lo que se mueve sin cambiar el cuerpo: la zona del pulso y los hijos.
+    bool zonaSoloViva(const QRegion& region) const;
 
     Datos _datos;
     ValoresPortada* _valores = nullptr;
@@ -190,6 +194,9 @@ private:
     QImage _debajoAlarmas;
     QImage _fondoAlarmas;
     QImage _cuerpoGris; // el cuerpo de una tarjeta deshabilitada tal como se pintó la última vez
+    // El cuerpo de una tarjeta habilitada tal como se pintó la última vez, a la escala de entonces.
+    QImage _cuerpoGuardado;
+    double _escalaCuerpoGuardado = -1;
     qint64 _pulsadaMs = -1;
     bool _pulsadaEnInsignia = false;
 };
