@@ -495,6 +495,30 @@ TEST_F(Tarjeta, ElRepintadoDeLosValoresTomaElCuerpoGuardadoYVeSusCambios)
     EXPECT_EQ(parcial(), antes);
 }
 
+// Las sombras de las insignias se desenfocan una vez por forma: tras moverse la chincheta bajo la ficha
+// "Deshabilitado", la tarjeta se ve como una hecha de nuevo con esos datos.
+TEST_F(Tarjeta, LasSombrasGuardadasDeLasInsigniasSiguenASuForma)
+{
+    auto d = datos(false, 0, true);
+    TarjetaEnlace t(d);
+    UtilWidgets::mostrar(&t, QSize(320, 220));
+    QEvent salir(QEvent::Leave);
+    QCoreApplication::sendEvent(&t, &salir);
+    reloj.avanzar(1000ms);
+    const QImage antes = UtilWidgets::capturar(&t);
+    EXPECT_EQ(UtilWidgets::capturar(&t), antes);
+    d.deshabilitado = true;
+    t.actualizar(d);
+    reloj.avanzar(1000ms);
+    const QImage cambiada = UtilWidgets::capturar(&t);
+    EXPECT_NE(cambiada, antes);
+    TarjetaEnlace nueva(d);
+    UtilWidgets::mostrar(&nueva, QSize(320, 220));
+    QCoreApplication::sendEvent(&nueva, &salir);
+    reloj.avanzar(1000ms);
+    EXPECT_EQ(cambiada, UtilWidgets::capturar(&nueva));
+}
+
 TEST(CristalBarra, DesenfocaLoQuePasaPorDebajo)
 {
     // Debajo, una franja azul en la mitad izquierda; el panel encima la deja ver desenfocada: azulada

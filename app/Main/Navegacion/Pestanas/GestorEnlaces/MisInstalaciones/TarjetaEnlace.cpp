@@ -59,11 +59,17 @@ QFont fuenteTitulo(double tamano)
 }
 
 // Sombra de una forma: `alfa` de negro, desplazada `dy` y desenfocada `blur` (el radio de la forma de
-// los navegadores: sigma = blur / 2).
-void sombra(QPainter& p, const QPainterPath& forma, double alfa, double dy, double blur)
+// los navegadores: sigma = blur / 2). La de la misma forma con los mismos valores sale de `guardadas`.
+void sombra(QPainter& p, const QPainterPath& forma, double alfa, double dy, double blur,
+            QList<TarjetaEnlace::SombraGuardada>& guardadas)
 {
     const QRectF caja = forma.boundingRect().adjusted(-blur, -blur + dy, blur, blur + dy);
     const double ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    for (const auto& g : std::as_const(guardadas))
+        if (g.alfa == alfa && g.dy == dy && g.blur == blur && g.ratio == ratio && g.forma == forma) {
+            p.drawImage(caja.topLeft(), g.imagen);
+            return;
+        }
     QImage img((caja.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
     if (img.isNull())
         return;
@@ -75,7 +81,13 @@ void sombra(QPainter& p, const QPainterPath& forma, double alfa, double dy, doub
         q.translate(-caja.topLeft() + QPointF(0, dy));
         q.fillPath(forma, Tokens::conAlfa(Tokens::negro, alfa));
     }
-    p.drawImage(caja.topLeft(), Desenfoque::aplicar(img, blur / 2 * ratio));
+    const QImage borrosa = Desenfoque::aplicar(img, blur / 2 * ratio);
+    // Las de las insignias que se ven (tres a lo sumo) y las de un tamaño anterior.
+    constexpr qsizetype maximo = 6;
+    if (guardadas.size() >= maximo)
+        guardadas.removeFirst();
+    guardadas.append({forma, alfa, dy, blur, ratio, borrosa});
+    p.drawImage(caja.topLeft(), borrosa);
 }
 
 // Cada color por su luminancia (0,2126 R + 0,7152 G + 0,0722 B).
@@ -699,7 +711,7 @@ void TarjetaEnlace::_pintarInsignias(QPainter& p) const
     if (i.deshabilitado) {
         QPainterPath pildora;
         pildora.addRoundedRect(*i.deshabilitado, 20, 20);
-        TarjetaEnlaceInterno::sombra(p, pildora, 0.15, 2, 8);
+        TarjetaEnlaceInterno::sombra(p, pildora, 0.15, 2, 8, _sombras);
         p.fillPath(pildora, Tokens::conAlfa(Tokens::blanco, 1));
         const QColor rojo = QColor::fromRgba(TokensTarjeta::alarma);
         const QRectF r = *i.deshabilitado;
@@ -713,7 +725,7 @@ void TarjetaEnlace::_pintarInsignias(QPainter& p) const
     if (i.editar) {
         QPainterPath disco;
         disco.addEllipse(*i.editar);
-        TarjetaEnlaceInterno::sombra(p, disco, 0.2, 1.5, 6);
+        TarjetaEnlaceInterno::sombra(p, disco, 0.2, 1.5, 6, _sombras);
         p.fillPath(disco, QColor::fromRgba(TokensTarjeta::botonEditar));
         IconoMaterial(TarjetaEnlaceInterno::iconoEditar)
             .pintar(p, *i.editar, 15, QColor::fromRgba(TokensTarjeta::rojoAcento));
@@ -741,7 +753,7 @@ void TarjetaEnlace::_pintarInsignias(QPainter& p) const
     if (i.fijada) {
         QPainterPath disco;
         disco.addEllipse(*i.fijada);
-        TarjetaEnlaceInterno::sombra(p, disco, 0.18, 2, 8);
+        TarjetaEnlaceInterno::sombra(p, disco, 0.18, 2, 8, _sombras);
         p.fillPath(disco, Tokens::conAlfa(Tokens::blanco, 1));
         IconoMaterial(TarjetaEnlaceInterno::iconoChincheta)
             .pintar(p, *i.fijada, 16, QColor::fromRgba(TokensTarjeta::rojoAcento));

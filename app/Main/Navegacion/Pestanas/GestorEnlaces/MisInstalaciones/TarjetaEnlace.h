@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QPainterPath>
 #include <QPointer>
 #include <QRectF>
 #include <QStringList>
@@ -133,6 +134,17 @@ public:
 
     QSize sizeHint() const override;
 
+    // La sombra desenfocada de una insignia tal como se hizo, con lo que la decide.
+    struct SombraGuardada
+    {
+        QPainterPath forma;
+        double alfa = 0;
+        double dy = 0;
+        double blur = 0;
+        double ratio = 1;
+        QImage imagen;
+    };
+
 signals:
     void pulsada();
     void fijarPedido();
@@ -197,6 +209,8 @@ private:
     // El cuerpo de una tarjeta habilitada tal como se pintó la última vez, a la escala de entonces.
     QImage _cuerpoGuardado;
     double _escalaCuerpoGuardado = -1;
+    // Las sombras de las insignias: se desenfocan una vez por forma.
+    mutable QList<SombraGuardada> _sombras;
     qint64 _pulsadaMs = -1;
     bool _pulsadaEnInsignia = false;
 };
