@@ -493,6 +493,15 @@ TEST_F(Tarjeta, ElRepintadoDeLosValoresTomaElCuerpoGuardadoYVeSusCambios)
     t.actualizar(d);
     reloj.avanzar(1000ms);
     EXPECT_EQ(parcial(), antes);
+    // El cuadrado de la insignia de alarmas repintado solo (el pulso) también da lo de la tarjeta entera.
+    const QRect insignia = t.insignias().alarmas->toAlignedRect();
+    QImage sola(t.size(), QImage::Format_ARGB32_Premultiplied);
+    sola.fill(Qt::transparent);
+    t.render(&sola, insignia.topLeft(), QRegion(insignia), QWidget::RenderFlags());
+    QImage todo(t.size(), QImage::Format_ARGB32_Premultiplied);
+    todo.fill(Qt::transparent);
+    t.render(&todo, QPoint(), QRegion(), QWidget::RenderFlags());
+    EXPECT_EQ(sola.copy(insignia), todo.copy(insignia));
 }
 
 // Las sombras de las insignias se desenfocan una vez por forma: tras moverse la chincheta bajo la ficha

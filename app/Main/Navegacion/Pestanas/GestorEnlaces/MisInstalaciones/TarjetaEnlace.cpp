@@ -704,11 +704,16 @@ void TarjetaEnlace::_pintarCuerpo(QPainter& p, QSizeF tam) const
     p.restore();
 }
 
-void TarjetaEnlace::_pintarInsignias(QPainter& p) const
+void TarjetaEnlace::_pintarInsignias(QPainter& p, const QRegion& zona) const
 {
     const Insignias i = insignias();
     p.setRenderHint(QPainter::Antialiasing);
-    if (i.deshabilitado) {
+    // Fuera de la zona que se repinta no se ve nada: se salta la insignia (con su sombra, que sale hasta
+    // 10 px).
+    const auto toca = [&zona](const std::optional<QRectF>& r) {
+        return r && zona.intersects(r->adjusted(-12, -12, 12, 12).toAlignedRect());
+    };
+    if (toca(i.deshabilitado)) {
         QPainterPath pildora;
         pildora.addRoundedRect(*i.deshabilitado, 20, 20);
         TarjetaEnlaceInterno::sombra(p, pildora, 0.15, 2, 8, _sombras);
@@ -722,7 +727,7 @@ void TarjetaEnlace::_pintarInsignias(QPainter& p) const
         p.drawText(QRectF(r.left() + 26, r.top(), r.width() - 26, r.height()),
                    Qt::AlignLeft | Qt::AlignVCenter, u"Deshabilitado"_s);
     }
-    if (i.editar) {
+    if (toca(i.editar)) {
         QPainterPath disco;
         disco.addEllipse(*i.editar);
         TarjetaEnlaceInterno::sombra(p, disco, 0.2, 1.5, 6, _sombras);
@@ -730,7 +735,7 @@ void TarjetaEnlace::_pintarInsignias(QPainter& p) const
         IconoMaterial(TarjetaEnlaceInterno::iconoEditar)
             .pintar(p, *i.editar, 15, QColor::fromRgba(TokensTarjeta::rojoAcento));
     }
-    if (i.alarmas) {
+    if (toca(i.alarmas)) {
         const QRectF r = *i.alarmas;
         CristalLiquido::pintarDesenfocado(p, r, 10, _fondoAlarmas);
         const double q = _pulso->valorCurvado();
@@ -750,7 +755,7 @@ void TarjetaEnlace::_pintarInsignias(QPainter& p) const
         p.drawText(QRectF(r.left() + 42, r.top(), r.width() - 52, r.height()),
                    Qt::AlignLeft | Qt::AlignVCenter, QString::number(_datos.alarmas));
     }
-    if (i.fijada) {
+    if (toca(i.fijada)) {
         QPainterPath disco;
         disco.addEllipse(*i.fijada);
         TarjetaEnlaceInterno::sombra(p, disco, 0.18, 2, 8, _sombras);
@@ -881,5 +886,5 @@ void TarjetaEnlace::paintEvent(QPaintEvent* evento)
         }
         p.drawImage(QPointF(0, 0), _cuerpoGuardado);
     }
-    _pintarInsignias(p);
+    _pintarInsignias(p, evento->region());
 }

@@ -172,7 +172,7 @@ private:
     void _pintarCuerpo(QPainter& p, QSizeF tam) const;
     void _pintarCabecera(QPainter& p, const QRectF& caja, const Cabecera& c) const;
     void _pintarImagen(QPainter& p, const QRectF& caja) const;
-    void _pintarInsignias(QPainter& p) const;
+    void _pintarInsignias(QPainter& p, const QRegion& zona) const;
     void _actualizarFondoAlarmas(const std::function<void(QPainter&)>& cuerpo);
     // Lo que cambia el cuerpo: suelta el guardado y repinta la tarjeta entera.
     void _cambiarCuerpo();
