@@ -448,6 +448,86 @@ TEST_F(Tarjeta, LaInsigniaDeAlarmasDesenfocaLoDeDebajoYLoGuardaMientrasNoCambia)
     EXPECT_NE(t.fondoAlarmas().cacheKey(), clave);
 }
 
+// Lo que se mueve en los hijos (los valores de la portada) repinta solo su rectángulo con el cuerpo
+// guardado: da lo mismo que pintar la tarjeta entera, y un cambio del cuerpo se ve también ahí.
+TEST_F(Tarjeta, ElRepintadoDeLosValoresTomaElCuerpoGuardadoYVeSusCambios)
+{
+    auto d = datos(false, 2, false);
+    TarjetaEnlace t(d);
+    UtilWidgets::mostrar(&t, QSize(320, 220));
+    QEvent salir(QEvent::Leave);
+    QCoreApplication::sendEvent(&t, &salir);
+    reloj.avanzar(1000ms);
+    QWidget* valores = nullptr;
+    for (auto* w : t.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible())
+            valores = w;
+    ASSERT_NE(valores, nullptr);
+    const QRect zona = valores->geometry();
+    // Solo el rectángulo del hijo, sin sus hijos: lo que pone la tarjeta debajo.
+    const auto parcial = [&] {
+        QImage img(t.size(), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        t.render(&img, zona.topLeft(), QRegion(zona), QWidget::RenderFlags());
+        return img.copy(zona);
+    };
+    const auto entera = [&] {
+        QImage img(t.size(), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        t.render(&img, QPoint(), QRegion(), QWidget::RenderFlags());
+        return img.copy(zona);
+    };
+    const QImage antes = entera();
+    EXPECT_EQ(parcial(), antes);
+    EXPECT_EQ(parcial(), antes);
+    // Otro aspecto de conexión cambia el color de la cabecera bajo los valores.
+    d.estadoConexion = EstadoConexion::conectada;
+    t.actualizar(d);
+    reloj.avanzar(1000ms);
+    QApplication::processEvents();
+    const QImage despues = entera();
+    EXPECT_NE(despues, antes);
+    EXPECT_EQ(parcial(), despues);
+    // Un cambio sin repintado de por medio tampoco deja el cuerpo de antes bajo los valores.
+    d.estadoConexion = EstadoConexion::comoSiempre;
+    t.actualizar(d);
+    reloj.avanzar(1000ms);
+    EXPECT_EQ(parcial(), antes);
+    // El cuadrado de la insignia de alarmas repintado solo (el pulso) también da lo de la tarjeta entera.
+    const QRect insignia = t.insignias().alarmas->toAlignedRect();
+    QImage sola(t.size(), QImage::Format_ARGB32_Premultiplied);
+    sola.fill(Qt::transparent);
+    t.render(&sola, insignia.topLeft(), QRegion(insignia), QWidget::RenderFlags());
+    QImage todo(t.size(), QImage::Format_ARGB32_Premultiplied);
+    todo.fill(Qt::transparent);
+    t.render(&todo, QPoint(), QRegion(), QWidget::RenderFlags());
+    EXPECT_EQ(sola.copy(insignia), todo.copy(insignia));
+}
+
+// Las sombras de las insignias se desenfocan una vez por forma: tras moverse la chincheta bajo la ficha
+// "Deshabilitado", la tarjeta se ve como una hecha de nuevo con esos datos.
+TEST_F(Tarjeta, LasSombrasGuardadasDeLasInsigniasSiguenASuForma)
+{
+    auto d = datos(false, 0, true);
+    TarjetaEnlace t(d);
+    UtilWidgets::mostrar(&t, QSize(320, 220));
+    QEvent salir(QEvent::Leave);
+    QCoreApplication::sendEvent(&t, &salir);
+    reloj.avanzar(1000ms);
+    const QImage antes = UtilWidgets::capturar(&t);
+    EXPECT_EQ(UtilWidgets::capturar(&t), antes);
+    d.deshabilitado = true;
+    t.actualizar(d);
+    reloj.avanzar(1000ms);
+    const QImage cambiada = UtilWidgets::capturar(&t);
+    EXPECT_NE(cambiada, antes);
+    TarjetaEnlace nueva(d);
+    UtilWidgets::mostrar(&nueva, QSize(320, 220));
+    QCoreApplication::sendEvent(&nueva, &salir);
+    reloj.avanzar(1000ms);
+    EXPECT_EQ(cambiada, UtilWidgets::capturar(&nueva));
+}
+
 TEST(CristalBarra, DesenfocaLoQuePasaPorDebajo)
 {
     // Debajo, una franja azul en la mitad izquierda; el panel encima la deja ver desenfocada: azulada

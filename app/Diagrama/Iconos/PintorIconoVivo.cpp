@@ -200,7 +200,15 @@ public:
                         avance += e.avance;
                     });
         }
-        enOpacidad(std::clamp(o, 0.0, 1.0), [&] {
+        // Una figura sola ocupa su caja con el trazo: la capa de opacidad se queda en ella.
+        std::optional<QRectF> limites;
+        if (a == b && b->tipo() == CapaIcono::Tipo::forma) {
+            const auto& f = static_cast<const FormaIcono&>(*b);
+            // Las esquinas en inglete llegan a dos grosores del trazado.
+            const double m = (conTrazo(f) ? 2 * f.grosor : 0) + 1;
+            limites = f.forma.path().controlPointRect().adjusted(-m, -m, m, m);
+        }
+        enOpacidad(std::clamp(o, 0.0, 1.0), limites, [&] {
             switch (b->tipo()) {
             case CapaIcono::Tipo::forma:
                 forma(static_cast<const FormaIcono&>(*a), static_cast<const FormaIcono&>(*b), t, avance);
@@ -223,7 +231,10 @@ public:
 
 private:
     // Dibuja en una capa de opacidad `o`: nada por debajo de 0.001, directo desde 0.999.
-    template <typename F> void enOpacidad(double o, F&& dibujar)
+    template <typename F> void enOpacidad(double o, F&& dibujar) { enOpacidad(o, std::nullopt, dibujar); }
+
+    // `limites`: hasta dónde llega lo que se dibuja, en coordenadas del pintor; la capa no pasa de ahí.
+    template <typename F> void enOpacidad(double o, const std::optional<QRectF>& limites, F&& dibujar)
     {
         if (o <= opacidadMinima)
             return;
@@ -242,18 +253,29 @@ private:
             _p->restore();
             return;
         }
-        QImage capa(_area.size(), QImage::Format_ARGB32_Premultiplied);
+        // Los píxeles de la capa, alineados con los del dispositivo (fuera de ellos no pinta nada).
+        QRect zona = _area;
+        if (limites) {
+            zona = _p->deviceTransform()
+                       .mapRect(*limites)
+                       .toAlignedRect()
+                       .adjusted(-2, -2, 2, 2)
+                       .intersected(_area);
+            if (zona.isEmpty())
+                return;
+        }
+        QImage capa(zona.size(), QImage::Format_ARGB32_Premultiplied);
         capa.fill(Qt::transparent);
         QPainter* fuera = _p;
         {
             QPainter dentro(&capa);
             dentro.setRenderHints(fuera->renderHints());
-            dentro.setTransform(fuera->deviceTransform() * QTransform::fromTranslate(-_area.x(), -_area.y()));
+            dentro.setTransform(fuera->deviceTransform() * QTransform::fromTranslate(-zona.x(), -zona.y()));
             if (fuera->hasClipping())
                 dentro.setClipPath(fuera->clipPath());
             // Dentro, los píxeles de la capa empiezan en su esquina.
             const QRect area = _area;
-            _area = QRect(QPoint(), area.size());
+            _area = QRect(QPoint(), zona.size());
             _p = &dentro;
             dibujar();
             _p = fuera;
@@ -262,7 +284,7 @@ private:
         _p->save();
         enDispositivo(*_p);
         _p->setOpacity(_p->opacity() * o);
-        _p->drawImage(_area.topLeft(), capa);
+        _p->drawImage(zona.topLeft(), capa);
         _p->restore();
     }
 

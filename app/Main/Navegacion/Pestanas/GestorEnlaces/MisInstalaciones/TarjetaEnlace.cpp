@@ -59,11 +59,17 @@ QFont fuenteTitulo(double tamano)
 }
 
 // Sombra de una forma: `alfa` de negro, desplazada `dy` y desenfocada `blur` (el radio de la forma de
-// los navegadores: sigma = blur / 2).
-void sombra(QPainter& p, const QPainterPath& forma, double alfa, double dy, double blur)
+// los navegadores: sigma = blur / 2). La de la misma forma con los mismos valores sale de `guardadas`.
+void sombra(QPainter& p, const QPainterPath& forma, double alfa, double dy, double blur,
+            QList<TarjetaEnlace::SombraGuardada>& guardadas)
 {
     const QRectF caja = forma.boundingRect().adjusted(-blur, -blur + dy, blur, blur + dy);
     const double ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    for (const auto& g : std::as_const(guardadas))
+        if (g.alfa == alfa && g.dy == dy && g.blur == blur && g.ratio == ratio && g.forma == forma) {
+            p.drawImage(caja.topLeft(), g.imagen);
+            return;
+        }
     QImage img((caja.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
     if (img.isNull())
         return;
@@ -75,7 +81,13 @@ void sombra(QPainter& p, const QPainterPath& forma, double alfa, double dy, doub
         q.translate(-caja.topLeft() + QPointF(0, dy));
         q.fillPath(forma, Tokens::conAlfa(Tokens::negro, alfa));
     }
-    p.drawImage(caja.topLeft(), Desenfoque::aplicar(img, blur / 2 * ratio));
+    const QImage borrosa = Desenfoque::aplicar(img, blur / 2 * ratio);
+    // Las de las insignias que se ven (tres a lo sumo) y las de un tamaño anterior.
+    constexpr qsizetype maximo = 6;
+    if (guardadas.size() >= maximo)
+        guardadas.removeFirst();
+    guardadas.append({forma, alfa, dy, blur, ratio, borrosa});
+    p.drawImage(caja.topLeft(), borrosa);
 }
 
 // Cada color por su luminancia (0,2126 R + 0,7152 G + 0,0722 B).
@@ -183,7 +195,7 @@ TarjetaEnlace::TarjetaEnlace(Datos datos, QWidget* padre)
     _pulso->setCurva(Curva::entradaSalida());
     _aparicionImagen->setValor(1);
     for (Animacion* a : {_hover, _entrada, _cambioConexion, _aparicionImagen, _giro})
-        connect(a, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
+        connect(a, &Animacion::cambiado, this, [this] { _cambiarCuerpo(); });
     // El pulso solo mueve el disco y la campana: se repinta su cuadrado, no la tarjeta.
     connect(_pulso, &Animacion::cambiado, this, [this] {
         if (const auto r = zonaPulso())
@@ -225,6 +237,12 @@ void TarjetaEnlace::actualizar(Datos datos)
     _cargarImagen();
     _cargarCapas();
     _colocar();
+    _cambiarCuerpo();
+}
+
+void TarjetaEnlace::_cambiarCuerpo()
+{
+    _cuerpoGuardado = QImage();
     update();
 }
 
@@ -317,7 +335,7 @@ void TarjetaEnlace::_cargarImagen()
             else
                 yo->_aparicionImagen->adelante(0.0);
         }
-        yo->update();
+        yo->_cambiarCuerpo();
     });
 }
 
@@ -340,7 +358,7 @@ void TarjetaEnlace::_cargarCapas()
                                return;
                            if (img && !img->isNull()) {
                                yo->_imagenesCapas.insert(url, std::move(*img));
-                               yo->update();
+                               yo->_cambiarCuerpo();
                            }
                        });
     }
@@ -686,14 +704,19 @@ void TarjetaEnlace::_pintarCuerpo(QPainter& p, QSizeF tam) const
     p.restore();
 }
 
-void TarjetaEnlace::_pintarInsignias(QPainter& p) const
+void TarjetaEnlace::_pintarInsignias(QPainter& p, const QRegion& zona) const
 {
     const Insignias i = insignias();
     p.setRenderHint(QPainter::Antialiasing);
-    if (i.deshabilitado) {
+    // Fuera de la zona que se repinta no se ve nada: se salta la insignia (con su sombra, que sale hasta
+    // 10 px).
+    const auto toca = [&zona](const std::optional<QRectF>& r) {
+        return r && zona.intersects(r->adjusted(-12, -12, 12, 12).toAlignedRect());
+    };
+    if (toca(i.deshabilitado)) {
         QPainterPath pildora;
         pildora.addRoundedRect(*i.deshabilitado, 20, 20);
-        TarjetaEnlaceInterno::sombra(p, pildora, 0.15, 2, 8);
+        TarjetaEnlaceInterno::sombra(p, pildora, 0.15, 2, 8, _sombras);
         p.fillPath(pildora, Tokens::conAlfa(Tokens::blanco, 1));
         const QColor rojo = QColor::fromRgba(TokensTarjeta::alarma);
         const QRectF r = *i.deshabilitado;
@@ -704,15 +727,15 @@ void TarjetaEnlace::_pintarInsignias(QPainter& p) const
         p.drawText(QRectF(r.left() + 26, r.top(), r.width() - 26, r.height()),
                    Qt::AlignLeft | Qt::AlignVCenter, u"Deshabilitado"_s);
     }
-    if (i.editar) {
+    if (toca(i.editar)) {
         QPainterPath disco;
         disco.addEllipse(*i.editar);
-        TarjetaEnlaceInterno::sombra(p, disco, 0.2, 1.5, 6);
+        TarjetaEnlaceInterno::sombra(p, disco, 0.2, 1.5, 6, _sombras);
         p.fillPath(disco, QColor::fromRgba(TokensTarjeta::botonEditar));
         IconoMaterial(TarjetaEnlaceInterno::iconoEditar)
             .pintar(p, *i.editar, 15, QColor::fromRgba(TokensTarjeta::rojoAcento));
     }
-    if (i.alarmas) {
+    if (toca(i.alarmas)) {
         const QRectF r = *i.alarmas;
         CristalLiquido::pintarDesenfocado(p, r, 10, _fondoAlarmas);
         const double q = _pulso->valorCurvado();
@@ -732,10 +755,10 @@ void TarjetaEnlace::_pintarInsignias(QPainter& p) const
         p.drawText(QRectF(r.left() + 42, r.top(), r.width() - 52, r.height()),
                    Qt::AlignLeft | Qt::AlignVCenter, QString::number(_datos.alarmas));
     }
-    if (i.fijada) {
+    if (toca(i.fijada)) {
         QPainterPath disco;
         disco.addEllipse(*i.fijada);
-        TarjetaEnlaceInterno::sombra(p, disco, 0.18, 2, 8);
+        TarjetaEnlaceInterno::sombra(p, disco, 0.18, 2, 8, _sombras);
         p.fillPath(disco, Tokens::conAlfa(Tokens::blanco, 1));
         IconoMaterial(TarjetaEnlaceInterno::iconoChincheta)
             .pintar(p, *i.fijada, 16, QColor::fromRgba(TokensTarjeta::rojoAcento));
@@ -800,6 +823,21 @@ std::optional<QRect> TarjetaEnlace::zonaPulso() const
     return QRectF(c - QPointF(15, 15), QSizeF(30, 30)).toAlignedRect();
 }
 
+bool TarjetaEnlace::zonaSoloViva(const QRegion& region) const
+{
+    QRegion viva;
+    if (const auto r = zonaPulso())
+        viva += *r;
+    for (const QObject* o : children())
+        if (o->isWidgetType()) {
+            const auto* w = static_cast<const QWidget*>(o);
+            if (w->isVisible())
+                viva += w->geometry();
+        }
+    // La tarjeta entera es un cambio suyo (un hijo que la tapara toda también la repinta entera).
+    return !viva.isEmpty() && region.boundingRect() != rect() && (region - viva).isEmpty();
+}
+
 void TarjetaEnlace::paintEvent(QPaintEvent* evento)
 {
     QPainter p(this);
@@ -811,15 +849,16 @@ void TarjetaEnlace::paintEvent(QPaintEvent* evento)
         q.scale(e, e);
         _pintarCuerpo(q, _tamanoCuerpo());
     };
-    // Un fotograma del pulso no cambia lo que hay bajo la insignia: el desenfoque guardado sirve.
-    const auto pulso = zonaPulso();
-    const bool soloPulso = pulso && pulso->contains(evento->region().boundingRect());
-    if (_fondoAlarmas.isNull() || !soloPulso)
+    // Un fotograma del pulso o de lo que se mueve en los hijos (los valores de la portada y sus iconos) no
+    // cambia el cuerpo ni lo que hay bajo la insignia: el cuerpo y el desenfoque guardados sirven.
+    // Cualquier cambio del cuerpo repinta la tarjeta entera.
+    const double ratio = devicePixelRatioF();
+    const QSize tam = (QSizeF(size()) * ratio).toSize();
+    const bool soloVivo = zonaSoloViva(evento->region());
+    if (_fondoAlarmas.isNull() || !soloVivo)
         _actualizarFondoAlarmas(cuerpo);
     if (_datos.deshabilitado) {
-        const double ratio = devicePixelRatioF();
-        const QSize tam = (QSizeF(size()) * ratio).toSize();
-        if (!soloPulso || _cuerpoGris.size() != tam) {
+        if (!soloVivo || _cuerpoGris.size() != tam) {
             QImage img(tam, QImage::Format_ARGB32_Premultiplied);
             img.setDevicePixelRatio(ratio);
             img.fill(Qt::transparent);
@@ -834,9 +873,18 @@ void TarjetaEnlace::paintEvent(QPaintEvent* evento)
         p.drawImage(QPointF(0, 0), _cuerpoGris);
         p.setOpacity(1);
     } else {
-        p.save();
-        cuerpo(p);
-        p.restore();
+        // El cuerpo va siempre por su imagen: el repintado parcial y el entero ponen los mismos píxeles.
+        if (!soloVivo || _cuerpoGuardado.isNull() || _cuerpoGuardado.size() != tam ||
+            _escalaCuerpoGuardado != e) {
+            _cuerpoGuardado = QImage(tam, QImage::Format_ARGB32_Premultiplied);
+            _cuerpoGuardado.setDevicePixelRatio(ratio);
+            _cuerpoGuardado.fill(Qt::transparent);
+            QPainter q(&_cuerpoGuardado);
+            q.setRenderHints(p.renderHints());
+            cuerpo(q);
+            _escalaCuerpoGuardado = e;
+        }
+        p.drawImage(QPointF(0, 0), _cuerpoGuardado);
     }
-    _pintarInsignias(p);
+    _pintarInsignias(p, evento->region());
 }

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QPainterPath>
 #include <QPointer>
 #include <QRectF>
 #include <QStringList>
@@ -133,6 +134,17 @@ public:
 
     QSize sizeHint() const override;
 
+    // La sombra desenfocada de una insignia tal como se hizo, con lo que la decide.
+    struct SombraGuardada
+    {
+        QPainterPath forma;
+        double alfa = 0;
+        double dy = 0;
+        double blur = 0;
+        double ratio = 1;
+        QImage imagen;
+    };
+
 signals:
     void pulsada();
     void fijarPedido();
@@ -160,8 +172,10 @@ private:
     void _pintarCuerpo(QPainter& p, QSizeF tam) const;
     void _pintarCabecera(QPainter& p, const QRectF& caja, const Cabecera& c) const;
     void _pintarImagen(QPainter& p, const QRectF& caja) const;
-    void _pintarInsignias(QPainter& p) const;
+    void _pintarInsignias(QPainter& p, const QRegion& zona) const;
     void _actualizarFondoAlarmas(const std::function<void(QPainter&)>& cuerpo);
+    // Lo que cambia el cuerpo: suelta el guardado y repinta la tarjeta entera.
+    void _cambiarCuerpo();
     void _colocar();
     void _rehacerValores();
     void _cargarImagen();
@@ -172,6 +186,8 @@ private:
     static QPointF centroPulso(const QRectF& insignia);
     // Lo que repinta un fotograma del pulso de la insignia de alarmas (nada sin ella).
     std::optional<QRect> zonaPulso() const;
+    // Si `region` cae entera en lo que se mueve sin cambiar el cuerpo: la zona del pulso y los hijos.
+    bool zonaSoloViva(const QRegion& region) const;
 
     Datos _datos;
     ValoresPortada* _valores = nullptr;
@@ -190,6 +206,11 @@ private:
     QImage _debajoAlarmas;
     QImage _fondoAlarmas;
     QImage _cuerpoGris; // el cuerpo de una tarjeta deshabilitada tal como se pintó la última vez
+    // El cuerpo de una tarjeta habilitada tal como se pintó la última vez, a la escala de entonces.
+    QImage _cuerpoGuardado;
+    double _escalaCuerpoGuardado = -1;
+    // Las sombras de las insignias: se desenfocan una vez por forma.
+    mutable QList<SombraGuardada> _sombras;
     qint64 _pulsadaMs = -1;
     bool _pulsadaEnInsignia = false;
 };
