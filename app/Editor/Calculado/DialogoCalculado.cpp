@@ -951,6 +951,6 @@ PruebaDeFuente pruebasDelEditor(const EditorDiagramaController* controlador)
     return [vivo](const ReferenciaParametro& fuente) -> std::optional<double> {
         if (!vivo)
             return std::nullopt;
-        return vivo->valoresPrueba().valor(fuente);
+        return vivo->pruebas().valoresPrueba().valor(fuente);
     };
 }

@@ -8,6 +8,7 @@
 #include "SeccionRelleno.h"
 #include "SeccionesPropiedades.h"
 
+#include "Diagrama/Edicion/ActualizarElementos.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Formulas/FormatoNumero.h"
 #include "Kit/Dialogos/DesplegableEditor.h"
@@ -786,8 +787,8 @@ void SeccionAnimaciones::_ponerEntrada(bool entrada, std::optional<AnimacionElem
 {
     if (!_controlador)
         return;
-    _controlador->actualizarVarios(
-        QSet<QString>(_ids.begin(), _ids.end()),
+    Edicion::actualizarVarios(
+        *_controlador, QSet<QString>(_ids.begin(), _ids.end()),
         [entrada, animacion](const PunteroElemento& e) {
             return entrada ? e->conAnimaciones(true, false, animacion)
                            : e->conAnimaciones(false, true, std::nullopt, animacion);
@@ -800,8 +801,8 @@ void SeccionAnimaciones::_ponerBucle(std::optional<AnimacionContinua> animacion,
 {
     if (!_controlador)
         return;
-    _controlador->actualizarVarios(
-        QSet<QString>(_ids.begin(), _ids.end()),
+    Edicion::actualizarVarios(
+        *_controlador, QSet<QString>(_ids.begin(), _ids.end()),
         [animacion](const PunteroElemento& e) { return e->conAnimContinua(animacion); }, clave, true);
 }
 

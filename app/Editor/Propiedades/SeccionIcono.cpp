@@ -808,7 +808,7 @@ void SeccionIcono::_filasReglas(ConstructorFilas& f, const IconoAsignado& icono,
                 w.fijar(
                     [c, clave](std::optional<double> v) {
                         if (c)
-                            c->fijarValorPrueba(clave, v);
+                            c->pruebas().fijarValorPrueba(clave, v);
                     },
                     pista);
             });
@@ -844,7 +844,7 @@ QList<FilaPropiedades> SeccionIcono::filas()
     const std::optional<ReferenciaParametro> fuente = _e.fuentePropia ? icono.fuente() : _e.fuenteFija;
     std::optional<double> valor;
     if (fuente && _e.controlador)
-        valor = _e.controlador->valoresPrueba().valor(*fuente);
+        valor = _e.controlador->pruebas().valoresPrueba().valor(*fuente);
     const VarianteIcono* visto = definicion ? varianteAsignada(icono, valor) : nullptr;
     int decide = -1;
     if (!icono.fijo() && valor)

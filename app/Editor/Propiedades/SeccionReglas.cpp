@@ -5,6 +5,7 @@
 #include "SeccionEfectosImagen.h"
 #include "SeccionesPropiedades.h"
 
+#include "Diagrama/Edicion/ActualizarElementos.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Formulas/ResolutorValores.h"
 #include "Editor/Medios/TokensMediosPanel.h"
@@ -358,11 +359,11 @@ void SeccionReglas::aplicar(
 {
     if (!_e.controlador || !_e.elemento)
         return;
-    _e.controlador->actualizarElemento(_e.elemento->id(),
-                                       [cambio](const PunteroElemento& e) -> PunteroElemento {
-                                           auto imagen = std::dynamic_pointer_cast<const ElementoImagen>(e);
-                                           return imagen ? PunteroElemento(cambio(*imagen)) : e;
-                                       });
+    Edicion::actualizarElemento(*_e.controlador, _e.elemento->id(),
+                                [cambio](const PunteroElemento& e) -> PunteroElemento {
+                                    auto imagen = std::dynamic_pointer_cast<const ElementoImagen>(e);
+                                    return imagen ? PunteroElemento(cambio(*imagen)) : e;
+                                });
 }
 
 QCoro::Task<void> SeccionReglas::_elegirParametro()
@@ -481,7 +482,7 @@ QList<FilaPropiedades> SeccionReglas::filas()
     const ReferenciaParametro fuente = *elemento->reglaParametro();
     std::optional<double> v;
     if (_e.controlador)
-        v = _e.controlador->valoresPrueba().valor(fuente);
+        v = _e.controlador->pruebas().valoresPrueba().valor(fuente);
     const std::optional<int> activa = reglaActiva(*elemento, v);
 
     f.anadir<CajaFuenteReglas>(
@@ -556,7 +557,7 @@ QList<FilaPropiedades> SeccionReglas::filas()
             w.fijar(
                 [c, clave](std::optional<double> valor) {
                     if (c)
-                        c->fijarValorPrueba(clave, valor);
+                        c->pruebas().fijarValorPrueba(clave, valor);
                 },
                 resultado);
         });
