@@ -112,13 +112,10 @@ QHBoxLayout* cabecera(QLabel* icono, QLabel* titulo, DesplegableEditor* tipo)
 
 void pintarTarjeta(QWidget* w, double t)
 {
-    QPainter p(w);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF caja = QRectF(w->rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setBrush(Tokens::mezclar(fondoTarjeta, Tokens::mezclar(fondoTarjeta, acento, alfaTinte).rgba(), t));
     const QRgb bordeActivo = Tokens::mezclar(fondoTarjeta, acento, alfaBorde).rgba();
-    p.setPen(QPen(Tokens::mezclar(bordeTarjeta, bordeActivo, t), 1));
-    p.drawRoundedRect(caja, 12, 12);
+    Propiedades::pintarTarjetaRegla(
+        w, {Tokens::mezclar(fondoTarjeta, Tokens::mezclar(fondoTarjeta, acento, alfaTinte).rgba(), t)},
+        Tokens::mezclar(bordeTarjeta, bordeActivo, t));
 }
 
 } // namespace AnimacionesPropiedadesInterno

@@ -799,15 +799,11 @@ QWidget* TarjetaEstado::detalle(const QString& clave) const
 
 void TarjetaEstado::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     const double t = _resalte->valorCurvado();
-    const double grosor = 1.0 + 0.4 * t;
-    const QRectF caja = QRectF(rect()).adjusted(grosor / 2, grosor / 2, -grosor / 2, -grosor / 2);
-    p.setBrush(Tokens::mezclar(SEI::TE::fondoTarjeta,
-                               Tokens::conAlfa(SEI::TE::acento, SEI::TE::alfaCumple).rgba(), t));
-    p.setPen(QPen(Tokens::mezclar(SEI::TE::bordeTarjeta, SEI::TE::acento, t), grosor));
-    p.drawRoundedRect(caja, 12, 12);
+    const QColor cumple = Tokens::conAlfa(SEI::TE::acento, SEI::TE::alfaCumple);
+    Propiedades::pintarTarjetaRegla(this, {Tokens::mezclar(SEI::TE::fondoTarjeta, cumple.rgba(), t)},
+                                    Tokens::mezclar(SEI::TE::bordeTarjeta, SEI::TE::acento, t),
+                                    1.0 + 0.4 * t);
 }
 
 // ─── La sección ──────────────────────────────────────────────────────────────────────────────────

@@ -212,18 +212,9 @@ void TarjetaRegla::fijar(const ReglaImagen& regla, int indice, int total, bool a
 void TarjetaRegla::paintEvent(QPaintEvent*)
 {
     const double m = _marca->valorCurvado();
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double grosor = 1 + 0.4 * m;
-    const QRectF r = QRectF(rect()).adjusted(grosor / 2, grosor / 2, -grosor / 2, -grosor / 2);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromRgba(TM::blanco));
-    p.drawRoundedRect(r, 12, 12);
-    p.setBrush(Tokens::conAlfa(TM::acento, TM::alfaTarjetaActiva * m));
-    p.drawRoundedRect(r, 12, 12);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(Tokens::mezclar(TM::bordeTarjeta, TM::acento, m), grosor));
-    p.drawRoundedRect(r, 12, 12);
+    Propiedades::pintarTarjetaRegla(
+        this, {QColor::fromRgba(TM::blanco), Tokens::conAlfa(TM::acento, TM::alfaTarjetaActiva * m)},
+        Tokens::mezclar(TM::bordeTarjeta, TM::acento, m), 1 + 0.4 * m);
 }
 
 // ─── CajaFuenteReglas ──────────────────────────────────────────────────────────────────────────
@@ -330,13 +321,8 @@ void FilaImagenPrincipal::fijar(const QString& url, bool seVe)
 void FilaImagenPrincipal::paintEvent(QPaintEvent*)
 {
     const double m = _marca->valorCurvado();
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double grosor = 1 + 0.4 * m;
-    const QRectF r = QRectF(rect()).adjusted(grosor / 2, grosor / 2, -grosor / 2, -grosor / 2);
-    p.setBrush(QColor::fromRgba(TM::blanco));
-    p.setPen(QPen(Tokens::mezclar(TM::bordeTarjeta, TM::acento, m), grosor));
-    p.drawRoundedRect(r, 12, 12);
+    Propiedades::pintarTarjetaRegla(this, {QColor::fromRgba(TM::blanco)},
+                                    Tokens::mezclar(TM::bordeTarjeta, TM::acento, m), 1 + 0.4 * m);
 }
 
 // ─── SeccionReglas ─────────────────────────────────────────────────────────────────────────────
