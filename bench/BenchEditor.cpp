@@ -46,6 +46,7 @@
 
 #include "Diagrama/Almacen/TrasplanteDiagrama.h"
 #include "Diagrama/Documento/Diagrama.h"
+#include "Diagrama/Edicion/ActualizarElementos.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Tuberias/AjustarTuberias.h"
 #include "Diagrama/Tuberias/CambioTuberias.h"
@@ -343,7 +344,7 @@ static void EdicionQueNoMueve(benchmark::State& estado)
     const QString id = idEditado(*c.diagrama());
     int i = 0;
     for (auto _ : estado)
-        c.actualizarElemento(id, renombrar(++i));
+        Edicion::actualizarElemento(c, id, renombrar(++i));
 }
 BENCHMARK(EdicionQueNoMueve)->Unit(benchmark::kMicrosecond);
 
@@ -377,7 +378,7 @@ static void EdicionQueMueve(benchmark::State& estado)
     int i = 0;
     for (auto _ : estado) {
         ++i;
-        c.actualizarElemento(id, [i](const PunteroElemento& e) {
+        Edicion::actualizarElemento(c, id, [i](const PunteroElemento& e) {
             return e->conMarco(e->marco().copyWith({.x = e->marco().x() + (i % 2 ? 1.0 : -1.0)}));
         });
     }
@@ -388,7 +389,7 @@ static void DeshacerYRehacer(benchmark::State& estado)
 {
     EditorDiagramaController c(documento());
     c.irAPantalla(c.diagrama()->pantallas()[pantallaEditada].id());
-    c.actualizarElemento(idEditado(*c.diagrama()), renombrar(1));
+    Edicion::actualizarElemento(c, idEditado(*c.diagrama()), renombrar(1));
     for (auto _ : estado) {
         c.deshacer();
         c.rehacer();
@@ -407,7 +408,7 @@ static void MemoriaDeCienEdiciones(benchmark::State& estado)
             c.irAPantalla(c.diagrama()->pantallas()[pantallaEditada].id());
             const QString id = idEditado(*c.diagrama());
             for (int i = 0; i < EditorDiagramaController::limiteHistorial; ++i)
-                c.actualizarElemento(id, renombrar(i));
+                Edicion::actualizarElemento(c, id, renombrar(i));
             benchmark::DoNotOptimize(c.pasosDeshacer());
             historial = bytesEnUso() - antes;
         }
@@ -683,7 +684,7 @@ static void DestinosDeUnExtremo(benchmark::State& estado)
             const QPointF p(300 + d.x() * 2, 540 + d.y());
             const auto t0 = Cronometro::now();
             const auto destino = conRejilla
-                                     ? c.destinoEn(p, false, u"tb0"_s)
+                                     ? c.tuberias().destinoEn(p, false, u"tb0"_s)
                                      : PantallaEdicion::destinoEnLineal(c, c.pantalla(), p, false, u"tb0"_s);
             tiempos.push_back(us(Cronometro::now() - t0));
             conDestino += destino.has_value();
@@ -976,7 +977,7 @@ static void Aciertos(benchmark::State& estado)
         qt.addRect(e->marco().rect());
     // El índice de Qt se hace en la primera consulta.
     benchmark::DoNotOptimize(qt.items(QPointF(1, 1)).size());
-    c.destinoEn(punto({}), false, u"tb0"_s);
+    c.tuberias().destinoEn(punto({}), false, u"tb0"_s);
     const auto enOtraHoja = [&c](const ElementoDiagrama& e) { return c.estaEnOtraHoja(e); };
     for (auto _ : estado) {
         std::vector<double> tiempos;
@@ -985,7 +986,7 @@ static void Aciertos(benchmark::State& estado)
             const auto t0 = Cronometro::now();
             switch (consulta) {
             case destinoExtremo:
-                encontrados += c.destinoEn(punto(d), false, u"tb0"_s).has_value();
+                encontrados += c.tuberias().destinoEn(punto(d), false, u"tb0"_s).has_value();
                 break;
             case nodoBajoPuntero:
                 encontrados += escena.nodoEn(punto(d)) != nullptr;

@@ -19,6 +19,7 @@ velmora_test(pruebas_editor
   insercion/DialogosHuecosTest.cpp
   insertar/BusquedaInsertarTest.cpp
   insertar/FlujoTarjetasTest.cpp
+  insertar/ManejoTarjetasTest.cpp
   ${PROJECT_SOURCE_DIR}/tests/diagrama/iconos/IlustracionesInsertarTest.cpp
   insertar/MenuInsertarTest.cpp
   propiedades/CamposPropiedadesTest.cpp

@@ -62,8 +62,8 @@ public:
     PantallaEditorPrueba() : controlador(documento())
     {
         setAutoFillBackground(true);
-        controlador.fijarValorPrueba(impulsion.clave(), 45.5);
-        controlador.fijarValorPrueba(retorno.clave(), 38.25);
+        controlador.pruebas().fijarValorPrueba(impulsion.clave(), 45.5);
+        controlador.pruebas().fijarValorPrueba(retorno.clave(), 38.25);
         AccionesPanelPropiedades acciones;
         acciones.elegirFuente = [this] { return elegirFuente(); };
         panel = new PanelPropiedades(&controlador, std::move(acciones), this);

@@ -210,9 +210,9 @@ TEST_F(PaginaEditorRecorrido, ColumnaPestanasTiradorYTeclas)
     EXPECT_TRUE(_pagina->controlador()->idsSeleccionados().isEmpty());
     // La tubería a clics: "u", dos puntos, Intro.
     tecla(Qt::Key_U);
-    EXPECT_TRUE(_pagina->controlador()->dibujo());
+    EXPECT_TRUE(_pagina->controlador()->tuberias().dibujo());
     teclaCon(Qt::Key_Escape, Qt::NoModifier);
-    EXPECT_FALSE(_pagina->controlador()->dibujo());
+    EXPECT_FALSE(_pagina->controlador()->tuberias().dibujo());
 
     // Estrecha: sin columna ni tirador; ancha: de vuelta en su pestaña, con las propiedades a 310.
     tamano(QSize(900, 700));

@@ -162,7 +162,7 @@ private:
 
 TEST_F(PiezasRecorrido, TuberiaClicAClicDeUnEquipoAOtro)
 {
-    controller->empezarDibujo(false);
+    controller->tuberias().empezarDibujo(false);
     mover({700, 400});
     const PiezasLienzo::CapaPiezas& piezas = lienzo->contenido()->piezas();
     EXPECT_EQ(piezas.textoAyuda(), PiezasLienzo::AyudaDibujo::texto(false));
@@ -172,10 +172,10 @@ TEST_F(PiezasRecorrido, TuberiaClicAClicDeUnEquipoAOtro)
     // Sobre el borde derecho de «a»: el resalte con sus bocas; el clic empieza enganchado allí.
     const QPointF salida(marco(u"a"_s).right(), marco(u"a"_s).center().y());
     mover(salida);
-    ASSERT_TRUE(controller->destinoDibujo());
+    ASSERT_TRUE(controller->tuberias().destinoDibujo());
     clic(salida);
-    ASSERT_TRUE(controller->dibujo());
-    EXPECT_EQ(controller->dibujo()->size(), 1);
+    ASSERT_TRUE(controller->tuberias().dibujo());
+    EXPECT_EQ(controller->tuberias().dibujo()->size(), 1);
     avanzar(240ms);
     EXPECT_EQ(piezas.textoAyuda(), PiezasLienzo::AyudaDibujo::texto(true));
     // Un codo, y encima de «b» con la vista previa hasta el puntero.
@@ -184,13 +184,13 @@ TEST_F(PiezasRecorrido, TuberiaClicAClicDeUnEquipoAOtro)
     mover(llegada + QPointF(-40, 0));
     mover(llegada);
     avanzar(300ms);
-    ASSERT_TRUE(controller->destinoDibujo());
+    ASSERT_TRUE(controller->tuberias().destinoDibujo());
     ASSERT_TRUE(piezas.resaltado());
-    EXPECT_EQ(piezas.resaltado()->bocas().size(), controller->destinoDibujo()->puntos.size());
+    EXPECT_EQ(piezas.resaltado()->bocas().size(), controller->tuberias().destinoDibujo()->puntos.size());
     comprobarFotograma(u"dibujo_destino"_s);
     captura(u"dibujo_destino"_s);
     clic(llegada);
-    EXPECT_FALSE(controller->dibujo());
+    EXPECT_FALSE(controller->tuberias().dibujo());
     const QList<std::shared_ptr<const ElementoTuberia>> lista = tubos(*controller);
     ASSERT_EQ(lista.size(), 1);
     EXPECT_TRUE(lista.front()->inicio());

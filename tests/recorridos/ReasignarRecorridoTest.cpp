@@ -84,7 +84,7 @@ protected:
                      {std::to_string(_enlace), documento, std::to_string(_otroEnlace), otro});
         ASSERT_NO_FATAL_FAILURE(entrarComo("recorrido-reasignar@velmora.test"));
         ASSERT_NO_FATAL_FAILURE(abrirEditor(
-            u"Sala"_s, QSize(1280, 760), [this] { return c()->catalogo().has_value(); },
+            u"Sala"_s, QSize(1280, 760), [this] { return c()->pruebas().catalogo().has_value(); },
             "no llega el catálogo de la instalación"));
     }
 
@@ -183,7 +183,7 @@ TEST_F(ReasignarRecorrido, PildoraAvisoDelPanelMenuDePantallaYOtroDiagrama)
     ASSERT_TRUE(hasta([this] { return !dialogo(); }));
     avanzar(600ms);
     EXPECT_EQ(referenciaDelValor(), u"c0a80003-0003-4000-8000-000000000302"_s);
-    EXPECT_TRUE(_pagina->controlador()->elementosPendientes().isEmpty());
+    EXPECT_TRUE(_pagina->controlador()->pruebas().elementosPendientes().isEmpty());
     EXPECT_FALSE(pildora()->mostrada());
     EXPECT_EQ(avisoPanel()->texto(), QString());
     comprobarFotograma(u"reasignado"_s);

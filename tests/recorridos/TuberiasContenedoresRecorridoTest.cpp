@@ -111,7 +111,7 @@ TEST_F(TuberiasContenedoresRecorrido, TuberiaFlechaAnilloYHojasEnSusSecciones)
     const qsizetype pasos = c()->pasosDeshacer();
     clic(escala->fichas()[1]);
     avanzar(300ms);
-    auto t = c()->tuberia(u"t1"_s);
+    auto t = c()->tuberias().tuberia(u"t1"_s);
     EXPECT_EQ(t->escalaColor().colores(), ::escalasHechas()[1].colores);
     EXPECT_DOUBLE_EQ(t->escalaColor().minimo(), 20);
     EXPECT_DOUBLE_EQ(t->escalaColor().maximo(), 80);
@@ -121,7 +121,7 @@ TEST_F(TuberiasContenedoresRecorrido, TuberiaFlechaAnilloYHojasEnSusSecciones)
     auto* estilo = static_cast<Propiedades::Segmentado*>(fila<Propiedades::Fila>(u"tub_estilo"_s)->control());
     clic(estilo, estilo->rectOpcion(1).center().toPoint());
     avanzar(400ms);
-    t = c()->tuberia(u"t1"_s);
+    t = c()->tuberias().tuberia(u"t1"_s);
     EXPECT_EQ(t->estilo(), EstiloConexion::flecha);
     EXPECT_DOUBLE_EQ(t->grosor(), 4);
     EXPECT_FALSE(t->saltos());
@@ -129,10 +129,10 @@ TEST_F(TuberiasContenedoresRecorrido, TuberiaFlechaAnilloYHojasEnSusSecciones)
     EXPECT_FALSE(fila(u"tub_flujo"_s));
     EXPECT_FALSE(fila(u"tub_escala"_s));
     elegirEn(fila<Propiedades::FilaDesplegable>(u"tub_puntas"_s)->desplegable(), 2); // "En los dos"
-    EXPECT_EQ(c()->tuberia(u"t1"_s)->puntas(), PuntasFlecha::ambas);
+    EXPECT_EQ(c()->tuberias().tuberia(u"t1"_s)->puntas(), PuntasFlecha::ambas);
     clic(fila<Propiedades::Interruptor>(u"tub_discontinua"_s)->boton());
     avanzar(400ms);
-    EXPECT_TRUE(c()->tuberia(u"t1"_s)->discontinua());
+    EXPECT_TRUE(c()->tuberias().tuberia(u"t1"_s)->discontinua());
     comprobarFotograma(u"flecha"_s);
     captura(u"flecha"_s);
 

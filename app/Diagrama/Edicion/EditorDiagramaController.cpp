@@ -375,24 +375,6 @@ void EditorDiagramaController::anadirElementos(const QList<PunteroElemento>& ele
     aplicar(r);
 }
 
-void EditorDiagramaController::actualizarElemento(const QString& id, const CambioElemento& cambio,
-                                                  const std::optional<QString>& agrupar, bool registrar)
-{
-    actualizarVarios({id}, cambio, agrupar, registrar);
-}
-
-void EditorDiagramaController::actualizarVarios(const QSet<QString>& ids, const CambioElemento& cambio,
-                                                const std::optional<QString>& agrupar, bool registrar)
-{
-    aplicar(Edicion::cambiarElementos(estado(), ids, cambio), agrupar, registrar);
-}
-
-void EditorDiagramaController::actualizarSeleccion(const CambioElemento& cambio, bool registrar)
-{
-    actualizarVarios(QSet<QString>(_idsSeleccionados.begin(), _idsSeleccionados.end()), cambio, std::nullopt,
-                     registrar);
-}
-
 // --- Selección -------------------------------------------------------------------------------------------
 
 void EditorDiagramaController::seleccionar(const std::optional<QString>& id)
@@ -476,49 +458,6 @@ QList<PunteroElemento> EditorDiagramaController::seleccionados() const
 QList<PunteroElemento> EditorDiagramaController::seleccionConContenido() const
 {
     return Edicion::conContenido(pantalla(), seleccionados());
-}
-
-// --- Portapapeles ----------------------------------------------------------------------------------------
-
-void EditorDiagramaController::copiar()
-{
-    const QList<PunteroElemento> contenido = seleccionConContenido();
-    if (contenido.isEmpty())
-        return;
-    _portapapeles = {.elementos = contenido, .grupos = pantalla().grupos()};
-    _pantallaPortapapeles = pantalla().id();
-    notificar();
-}
-
-void EditorDiagramaController::pegar()
-{
-    const ResultadoEdicion r = Edicion::pegar(estado(), _portapapeles);
-    if (r.vacio())
-        return;
-    aplicar(r);
-    _portapapeles = {.elementos = seleccionados(), .grupos = pantalla().grupos()};
-}
-
-int EditorDiagramaController::pegarEn(const QSet<QString>& destinos)
-{
-    const Edicion::ResultadoPegado r =
-        Edicion::pegarEn(estado(), _portapapeles, destinos, _pantallaPortapapeles);
-    aplicar(r.edicion);
-    return r.pantallas;
-}
-
-int EditorDiagramaController::pegarEnTodas()
-{
-    QSet<QString> todas;
-    for (const PantallaDiagrama& p : _diagrama->pantallas())
-        todas.insert(p.id());
-    return pegarEn(todas);
-}
-
-int EditorDiagramaController::copiarATodas()
-{
-    copiar();
-    return pegarEnTodas();
 }
 
 // --- Rejilla de consultas --------------------------------------------------------------------------------

@@ -2,22 +2,21 @@
 
 #include "app_export.h"
 
-#include "Diagrama/Almacen/TrasplanteDiagrama.h"
 #include "Diagrama/Contenedores/ControladorHojas.h"
-#include "Diagrama/Documento/AnclajeTuberia.h"
 #include "Diagrama/Documento/Diagrama.h"
 #include "Diagrama/Documento/HojaContenedor.h"
 #include "Diagrama/Edicion/ComandosArrastre.h"
 #include "Diagrama/Edicion/ComandosSeleccion.h"
 #include "Diagrama/Edicion/EstadoEdicion.h"
+#include "Diagrama/Edicion/GestosTuberias.h"
 #include "Diagrama/Edicion/ImanLienzo.h"
+#include "Diagrama/Edicion/PortapapelesEditor.h"
+#include "Diagrama/Edicion/PruebasEditor.h"
 #include "Diagrama/Edicion/RejillaEdicion.h"
-#include "Diagrama/Formulas/ResolutorValores.h"
 
 #include "Plataforma/Toolkit/Notificador.h"
 
 class ElementoContenedor;
-class ElementoTuberia;
 
 namespace Edicion {
 struct ResultadoHojas;
@@ -32,18 +31,6 @@ struct ResultadoHojas;
 #include <functional>
 #include <memory>
 #include <optional>
-#include <unordered_map>
-
-// Destino de un extremo de tubería: el anclaje que toma al soltarlo ahí, el punto donde queda, la caja
-// del elemento (ninguna si es otra tubería) y los puntos de ese elemento a los que se engancha.
-struct DestinoExtremo
-{
-    AnclajeTuberia anclaje;
-    QPointF punto;
-    std::optional<QRectF> rect;
-    QList<QPointF> puntos;
-    bool operator==(const DestinoExtremo&) const = default;
-};
 
 // Una sesión de edición de un diagrama. El documento es una cadena de instantáneas inmutables: cada
 // edición construye un Diagrama nuevo que comparte con el anterior cada pantalla y cada elemento que no
@@ -51,8 +38,10 @@ struct DestinoExtremo
 // rehacer intercambian instantáneas enteras. No guarda nada: la pantalla del editor guarda `diagrama()`.
 // Las ediciones son comandos puros (los `Comandos*.h` de esta carpeta) sobre `estado()`; el controlador
 // aplica su resultado, lo apunta en el historial y avisa. Lo que queda aquí es lo que vive entre dos
-// ediciones: la selección, la pantalla actual, el portapapeles, los valores de prueba y los gestos del
-// lienzo (arrastre, dibujo y puntos de tuberías). Un id que no nombra nada no hace nada.
+// ediciones: la selección, la pantalla actual y el arrastre; el portapapeles, los valores de prueba con el
+// catálogo y los gestos de las tuberías son piezas suyas (`portapapeles()`, `pruebas()`, `tuberias()`), y un
+// cambio de elementos se aplica con `Edicion::actualizarElemento` y los suyos (ActualizarElementos.h). Un
+// id que no nombra nada no hace nada.
 class APP_EXPORT EditorDiagramaController : public Notificador
 {
     Q_OBJECT
@@ -139,11 +128,6 @@ public:
     // En el hueco para insertar, si lo hay (se gasta), y si no sueltos; quedan seleccionados.
     void anadirElemento(const PunteroElemento& elemento);
     void anadirElementos(const QList<PunteroElemento>& elementos);
-    void actualizarElemento(const QString& id, const CambioElemento& cambio,
-                            const std::optional<QString>& agrupar = std::nullopt, bool registrar = true);
-    void actualizarVarios(const QSet<QString>& ids, const CambioElemento& cambio,
-                          const std::optional<QString>& agrupar = std::nullopt, bool registrar = true);
-    void actualizarSeleccion(const CambioElemento& cambio, bool registrar = true);
 
     // --- Selección ----------------------------------------------------------------------------------
     void seleccionar(const std::optional<QString>& id);
@@ -158,33 +142,13 @@ public:
     bool variosSeleccionados() const { return _idsSeleccionados.size() > 1; }
     bool estaSeleccionado(const QString& id) const { return _idsSeleccionados.contains(id); }
 
-    // --- Portapapeles (del proceso, no del sistema) -------------------------------------------------
-    void copiar();
-    bool hayPortapapeles() const { return !_portapapeles.elementos.isEmpty(); }
-    const std::optional<QString>& pantallaPortapapeles() const { return _pantallaPortapapeles; }
-    // Lo pegado pasa a ser el portapapeles: pegar otra vez lo desplaza de nuevo.
-    void pegar();
-    int pegarEn(const QSet<QString>& pantallas);
-    int pegarEnTodas();
-    int copiarATodas();
-
-    // --- Valores de prueba y catálogo ---------------------------------------------------------------
-    // Con su valor de prueba.
-    void borrarCalculado(const QString& id);
-    const QHash<QString, double>& pruebas() const { return _pruebas; }
-    int revisionPruebas() const { return _revisionPruebas; }
-    ResolutorValores valoresPrueba() const;
-    void fijarValorPrueba(const QString& clave, std::optional<double> valor);
-    void quitarPruebas();
-    bool hayPruebas() const { return !_pruebas.isEmpty(); }
-    std::optional<QString> textoPrueba(const ReferenciaParametro& referencia,
-                                       std::optional<int> decimales = std::nullopt) const;
-    const std::optional<CatalogoInstalacion>& catalogo() const { return _catalogo; }
-    void fijarCatalogo(std::optional<CatalogoInstalacion> catalogo);
-    int pendientesDe(const PunteroElemento& elemento) const;
-    int calculadosPendientes() const;
-    QList<std::pair<PantallaDiagrama, PunteroElemento>> elementosPendientes() const;
-    std::optional<ControlAjeno> controlAjeno(const QString& controlUuid) const;
+    // --- Piezas de la sesión -------------------------------------------------------------------------
+    PortapapelesEditor& portapapeles() { return _portapapeles; }
+    const PortapapelesEditor& portapapeles() const { return _portapapeles; }
+    PruebasEditor& pruebas() { return _pruebas; }
+    const PruebasEditor& pruebas() const { return _pruebas; }
+    GestosTuberias& tuberias() { return _tuberias; }
+    const GestosTuberias& tuberias() const { return _tuberias; }
 
     // --- Arrastre, redimensionado y paso a otra pantalla ---------------------------------------------
     // Las posiciones se calculan siempre desde los marcos de partida: ni el redondeo ni el imán se
@@ -204,50 +168,15 @@ public:
                        double umbral);
     void limpiarGuias();
 
-    // --- Tuberías y flechas de línea ----------------------------------------------------------------
-    // Dibujo punto a punto: `dibujo` es nada mientras no se dibuja.
-    const std::optional<QList<QPointF>>& dibujo() const { return _dibujo; }
-    const std::optional<QPointF>& cursorDibujo() const { return _cursorDibujo; }
-    const std::optional<DestinoExtremo>& destinoDibujo() const { return _destinoDibujo; }
-    const std::optional<AnclajeTuberia>& inicioDibujo() const { return _inicioDibujo; }
-    // La vista previa del dibujo: los puntos puestos y el cursor, con los anclajes que tomaría; nada con
-    // menos de dos puntos contando el cursor.
-    std::shared_ptr<const ElementoTuberia> tuberiaDibujo() const;
-    bool flecha() const { return _flecha; }
-    const std::optional<DestinoExtremo>& destinoPunto() const { return _destinoPunto; }
-    // Con dos elegibles seleccionados (ni tuberías ni desconocidos) los une; si no, empieza a dibujar.
-    void herramientaTuberia(bool flecha = false);
-    void empezarDibujo(bool flecha);
-    void moverDibujo(QPointF punto);
-    void clicDibujo(QPointF punto);
-    // `fin` por valor: puede venir del destino del dibujo, que se borra al terminar.
-    void terminarDibujo(std::optional<AnclajeTuberia> fin = std::nullopt);
-    void cancelarDibujo(bool avisar = true);
-    std::shared_ptr<const ElementoTuberia> tuberia(const QString& id) const;
-    // El elemento al que se engancha un extremo en el punto: por encima de la capa de las tuberías, por
-    // su caja con `margen`; por debajo, las formas solo cerca de sus bocas; los contenedores, lo último.
-    PunteroElemento equipoEn(QPointF punto, bool flecha,
-                             const std::optional<QString>& excluido = std::nullopt, double margen = 14) const;
-    // Un elemento y, si no hay, otra tubería cerca de su ruta.
-    std::optional<DestinoExtremo> destinoEn(QPointF punto, bool flecha,
-                                            const std::optional<QString>& excluir = std::nullopt) const;
-    // Arrastre de un punto: al coger un extremo anclado se suelta; al dejarlo, se ancla donde cae.
-    void empezarPunto(const QString& id, int indice);
-    void moverPunto(QPointF punto);
-    void terminarPunto();
-    // Arrastre del tramo de la ruta más cercano al punto; los codos automáticos pasan a ser puntos.
-    bool empezarTramo(const QString& id, QPointF punto);
-    void moverTramo(QPointF desplazamiento);
-    void terminarTramo();
-    // Sin paso de deshacer.
-    void engancharExtremosSueltos(const QString& id);
-
 private:
+    // Las piezas aplican lo que cambian, avisan y consultan la rejilla de la pantalla actual.
+    friend class GestosTuberias;
+    friend class PortapapelesEditor;
+    friend class PruebasEditor;
+
     void _apuntarHistorial(const std::optional<QString>& agrupar);
     void _corregirReferencias();
     void _seleccionSinNotificar(QStringList ids) { _idsSeleccionados = std::move(ids); }
-    std::optional<double> _consultaPrueba(const ReferenciaParametro& referencia) const;
-    QSet<QString> _ajenos() const;
     // Cajas (sin giro) de los elementos de la pantalla actual salvo los desconocidos y `ids`, en su orden:
     // solo las que tienen alguna línea a menos de `umbral` (y el medio punto de las guías) de las de
     // `caja`, que son las únicas que el imán puede elegir o alargar; el resultado es el mismo que con todas.
@@ -270,19 +199,6 @@ private:
     std::chrono::milliseconds _ultimoApunte{0};
     QString _pantallaId;
     QStringList _idsSeleccionados;
-    QHash<QString, double> _pruebas;
-    int _revisionPruebas = 0;
-    std::optional<CatalogoInstalacion> _catalogo;
-    // Pendientes por objeto elemento; vale mientras no cambien el catálogo ni los equipos ajenos.
-    struct Pendientes
-    {
-        std::weak_ptr<const ElementoDiagrama> elemento;
-        int cuenta = 0;
-    };
-    mutable std::unordered_map<const ElementoDiagrama*, Pendientes> _pendientesPorElemento;
-    mutable ControlesAjenos _ajenosDeLaCache;
-    Edicion::Recorte _portapapeles;
-    std::optional<QString> _pantallaPortapapeles;
     std::optional<RefHueco> _huecoParaInsertar;
     ControladorHojas _hojas;
     QSet<QString> _arrastrados;
@@ -291,25 +207,9 @@ private:
     QList<GuiaLienzo> _guias;
     // Cambió algo que se ve (guías, objetivos) aunque quizá no el documento.
     bool _avisoPendiente = false;
-    std::optional<QList<QPointF>> _dibujo;
-    std::optional<AnclajeTuberia> _inicioDibujo;
-    std::optional<QPointF> _cursorDibujo;
-    std::optional<DestinoExtremo> _destinoDibujo;
-    bool _flecha = false;
-    struct PuntoArrastrado
-    {
-        int indice = 0;
-        QString tuberia;
-    };
-    std::optional<PuntoArrastrado> _puntoArrastrado;
-    std::optional<DestinoExtremo> _destinoPunto;
-    // La ruta de la tubería tal como estaba al empezar el arrastre del tramo.
-    struct TramoArrastrado
-    {
-        QList<QPointF> ruta;
-        QString tuberia;
-        int indice = 0;
-    };
-    std::optional<TramoArrastrado> _tramoArrastrado;
     mutable std::optional<RejillaEdicion> _rejilla;
+    // Después de lo que leen.
+    PortapapelesEditor _portapapeles{*this};
+    PruebasEditor _pruebas{*this};
+    GestosTuberias _tuberias{*this};
 };

@@ -123,7 +123,7 @@ QList<HerramientaInsertar> herramientas(const OperacionesInsertar& o, EditorDiag
             return {};
         return [c, flecha] {
             if (c)
-                c->herramientaTuberia(flecha);
+                c->tuberias().herramientaTuberia(flecha);
         };
     };
 

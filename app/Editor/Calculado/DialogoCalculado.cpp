@@ -330,8 +330,9 @@ void FichaCalculado::paintEvent(QPaintEvent*)
     pintor.setRenderHint(QPainter::Antialiasing);
     QColor fondo = QColor::fromRgba(_elegida ? C::fondoFichaElegida : C::fondoFicha);
     const double velo = C::alfaOscurecer * _encima->valorCurvado();
-    fondo =
-        QColor::fromRgbF(fondo.redF() * (1 - velo), fondo.greenF() * (1 - velo), fondo.blueF() * (1 - velo));
+    fondo = QColor::fromRgbF(static_cast<float>(fondo.redF() * (1 - velo)),
+                             static_cast<float>(fondo.greenF() * (1 - velo)),
+                             static_cast<float>(fondo.blueF() * (1 - velo)));
     pintor.setPen(Qt::NoPen);
     pintor.setBrush(fondo);
     pintor.drawRoundedRect(QRectF(rect()), radioFicha, radioFicha);
@@ -856,9 +857,10 @@ void TarjetaOrigenValor::paintEvent(QPaintEvent*)
     const QRectF caja = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const QColor borde = QColor::fromRgba(C::bordeTarjeta);
     const QColor acento = QColor::fromRgba(C::acento);
-    const QColor mezcla = QColor::fromRgbF(borde.redF() + (acento.redF() - borde.redF()) * t,
-                                           borde.greenF() + (acento.greenF() - borde.greenF()) * t,
-                                           borde.blueF() + (acento.blueF() - borde.blueF()) * t);
+    const QColor mezcla =
+        QColor::fromRgbF(static_cast<float>(borde.redF() + (acento.redF() - borde.redF()) * t),
+                         static_cast<float>(borde.greenF() + (acento.greenF() - borde.greenF()) * t),
+                         static_cast<float>(borde.blueF() + (acento.blueF() - borde.blueF()) * t));
     pintor.setPen(QPen(mezcla, 1));
     pintor.setBrush(Tokens::conAlfa(C::acento, C::alfaTarjetaEncima * t));
     pintor.drawRoundedRect(caja, 12, 12);
@@ -951,6 +953,6 @@ PruebaDeFuente pruebasDelEditor(const EditorDiagramaController* controlador)
     return [vivo](const ReferenciaParametro& fuente) -> std::optional<double> {
         if (!vivo)
             return std::nullopt;
-        return vivo->valoresPrueba().valor(fuente);
+        return vivo->pruebas().valoresPrueba().valor(fuente);
     };
 }

@@ -484,43 +484,17 @@ void PanelSelectorIconos::keyPressEvent(QKeyEvent* evento)
 
 bool PanelSelectorIconos::_tecla(QKeyEvent* tecla)
 {
-    if (tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
-    const bool vacio = busqueda()->text().isEmpty();
-    switch (tecla->key()) {
-    case Qt::Key_Right:
-        if (!vacio)
-            return false;
-        _mover(1);
-        return true;
-    case Qt::Key_Left:
-        if (!vacio)
-            return false;
-        _mover(-1);
-        return true;
-    case Qt::Key_Down:
-        _mover(_columnas);
-        return true;
-    case Qt::Key_Up:
-        _mover(-_columnas);
-        return true;
-    case Qt::Key_Tab:
-        irA(SelectorIconos::grupoVecino(ordenGrupos(), _grupo, !(tecla->modifiers() & Qt::ShiftModifier)));
-        return true;
-    case Qt::Key_Backtab:
-        irA(SelectorIconos::grupoVecino(ordenGrupos(), _grupo, false));
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        _confirmar();
-        return true;
-    case Qt::Key_Escape:
-        if (_alCerrar)
-            _alCerrar();
-        return true;
-    default:
-        return false;
-    }
+    return teclaTarjetas(
+        *tecla, busqueda()->text().isEmpty(), _columnas,
+        {.mover = [this](int paso) { _mover(paso); },
+         .seccionVecina =
+             [this](bool adelante) { irA(SelectorIconos::grupoVecino(ordenGrupos(), _grupo, adelante)); },
+         .confirmar = [this] { _confirmar(); },
+         .cerrar =
+             [this] {
+                 if (_alCerrar)
+                     _alCerrar();
+             }});
 }
 
 void PanelSelectorIconos::reconstruir()

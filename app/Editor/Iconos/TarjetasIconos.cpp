@@ -441,7 +441,11 @@ QAccessibleInterface* fabricaAccesible(const QString& clase, QObject* objeto)
 
 // ─── Cuadrícula ─────────────────────────────────────────────────────────────────────────────────
 
-CuadriculaIconos::CuadriculaIconos(QWidget* padre) : QWidget(padre), _ticker(new TickerFotogramas(this))
+CuadriculaIconos::CuadriculaIconos(QWidget* padre)
+    : QWidget(padre), _ticker(new TickerFotogramas(this)),
+      _puntero(
+          this, [this](QPointF punto) { return tarjetaEn(punto); }, [](int) { return true; },
+          [this](int indice) { emit encima(indice); })
 {
     static const bool fabrica = [] {
         QAccessible::installFactory(TarjetasIconosInterno::fabricaAccesible);
@@ -507,8 +511,7 @@ void CuadriculaIconos::fijar(const QList<PunteroIcono>& visibles, int resaltado,
     }
     _grupos = grupos;
     _zonasAntes.clear();
-    _bajoPuntero.reset();
-    _pulsada.reset();
+    _puntero.olvidar();
     update();
     despertar();
 }
@@ -672,40 +675,25 @@ void CuadriculaIconos::paintEvent(QPaintEvent* evento)
         _ticker->iniciar();
 }
 
-void CuadriculaIconos::pasarPuntero(QPointF punto)
-{
-    const std::optional<int> bajo = tarjetaEn(punto);
-    if (bajo == _bajoPuntero)
-        return;
-    _bajoPuntero = bajo;
-    setCursor(bajo ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    if (bajo)
-        emit encima(*bajo);
-}
-
 void CuadriculaIconos::mouseMoveEvent(QMouseEvent* evento)
 {
-    pasarPuntero(evento->position());
+    _puntero.mover(evento->position());
 }
 
 void CuadriculaIconos::mousePressEvent(QMouseEvent* evento)
 {
-    pasarPuntero(evento->position());
-    _pulsada = evento->button() == Qt::LeftButton ? tarjetaEn(evento->position()) : std::nullopt;
+    _puntero.pulsar(*evento);
 }
 
 void CuadriculaIconos::mouseReleaseEvent(QMouseEvent* evento)
 {
-    const std::optional<int> tocada = std::exchange(_pulsada, std::nullopt);
-    if (evento->button() != Qt::LeftButton || !tocada || tarjetaEn(evento->position()) != tocada)
-        return;
-    pulsar(*tocada);
+    if (const std::optional<int> tocada = _puntero.soltar(*evento))
+        pulsar(*tocada);
 }
 
 void CuadriculaIconos::leaveEvent(QEvent*)
 {
-    _bajoPuntero.reset();
-    unsetCursor();
+    _puntero.salir();
 }
 
 // ─── Vista de estados ───────────────────────────────────────────────────────────────────────────

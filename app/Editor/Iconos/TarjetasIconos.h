@@ -2,6 +2,8 @@
 
 #include "app_export.h"
 
+#include "Editor/Comun/ManejoTarjetas.h"
+
 #include "Diagrama/Escena/NodoDiagrama.h"
 #include "Diagrama/Iconos/DefinicionIcono.h"
 #include "Kit/Pintores/IconoMaterial.h"
@@ -176,7 +178,6 @@ protected:
 private:
     void alFotograma();
     void despertar();
-    void pasarPuntero(QPointF punto);
     // Lo que hay que repintar de una tarjeta en ese instante (vacío si nada se mueve).
     QRect zonaMovil(const TarjetaIcono& tarjeta, qint64 ahoraMs) const;
 
@@ -188,8 +189,7 @@ private:
     TickerFotogramas* _ticker;
     // Lo que se repintó en el fotograma anterior, por tarjeta (así queda pintado su último paso).
     std::vector<std::pair<const TarjetaIcono*, QRect>> _zonasAntes;
-    std::optional<int> _bajoPuntero;
-    std::optional<int> _pulsada;
+    PunteroTarjetas _puntero;
     // Los botones accesibles de las tarjetas, por índice; se sueltan al cambiar las tarjetas.
     mutable QList<unsigned> _accesibles;
 };

@@ -294,7 +294,12 @@ void TarjetaInsertar::pintarFija(QPainter& p, double l)
 
 // ─── Cuadrícula ─────────────────────────────────────────────────────────────────────────────────
 
-CuadriculaInsertar::CuadriculaInsertar(QWidget* padre) : QWidget(padre), _ticker(new TickerFotogramas(this))
+CuadriculaInsertar::CuadriculaInsertar(QWidget* padre)
+    : QWidget(padre), _ticker(new TickerFotogramas(this)),
+      _puntero(
+          this, [this](QPointF punto) { return tarjetaEn(punto); },
+          [this](int i) { return _tarjetas[static_cast<std::size_t>(i)]->habilitada(); },
+          [this](int indice) { emit encima(indice); })
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
@@ -331,8 +336,7 @@ void CuadriculaInsertar::fijar(const QList<HerramientaInsertar>& visibles, int r
     }
     _categorias = categorias;
     _animadasAntes.clear();
-    _bajoPuntero.reset();
-    _pulsada.reset();
+    _puntero.olvidar();
     update();
     despertar();
 }
@@ -479,40 +483,23 @@ void CuadriculaInsertar::paintEvent(QPaintEvent* evento)
         _ticker->iniciar();
 }
 
-void CuadriculaInsertar::pasarPuntero(QPointF punto)
-{
-    const std::optional<int> bajo = tarjetaEn(punto);
-    if (bajo == _bajoPuntero)
-        return;
-    _bajoPuntero = bajo;
-    const bool mano = bajo && _tarjetas[static_cast<std::size_t>(*bajo)]->habilitada();
-    setCursor(mano ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    if (bajo)
-        emit encima(*bajo);
-}
-
 void CuadriculaInsertar::mouseMoveEvent(QMouseEvent* evento)
 {
-    pasarPuntero(evento->position());
+    _puntero.mover(evento->position());
 }
 
 void CuadriculaInsertar::mousePressEvent(QMouseEvent* evento)
 {
-    pasarPuntero(evento->position());
-    _pulsada = evento->button() == Qt::LeftButton ? tarjetaEn(evento->position()) : std::nullopt;
+    _puntero.pulsar(*evento);
 }
 
 void CuadriculaInsertar::mouseReleaseEvent(QMouseEvent* evento)
 {
-    const std::optional<int> tocada = std::exchange(_pulsada, std::nullopt);
-    if (evento->button() != Qt::LeftButton || !tocada || tarjetaEn(evento->position()) != tocada)
-        return;
-    if (_tarjetas[static_cast<std::size_t>(*tocada)]->habilitada())
+    if (const std::optional<int> tocada = _puntero.soltar(*evento))
         emit pulsada(*tocada);
 }
 
 void CuadriculaInsertar::leaveEvent(QEvent*)
 {
-    _bajoPuntero.reset();
-    unsetCursor();
+    _puntero.salir();
 }

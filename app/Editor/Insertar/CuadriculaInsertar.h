@@ -2,6 +2,8 @@
 
 #include "app_export.h"
 
+#include "Editor/Comun/ManejoTarjetas.h"
+
 #include "HerramientaInsertar.h"
 
 #include <QImage>
@@ -132,7 +134,6 @@ protected:
 private:
     void alFotograma();
     void despertar();
-    void pasarPuntero(QPointF punto);
 
     std::vector<std::unique_ptr<TarjetaInsertar>> _tarjetas;
     QStringList _categorias;
@@ -141,6 +142,5 @@ private:
     int _columnas = 4;
     TickerFotogramas* _ticker;
     std::vector<const TarjetaInsertar*> _animadasAntes;
-    std::optional<int> _bajoPuntero;
-    std::optional<int> _pulsada;
+    PunteroTarjetas _puntero;
 };

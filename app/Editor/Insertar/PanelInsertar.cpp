@@ -317,44 +317,16 @@ bool PanelInsertar::eventFilter(QObject* objeto, QEvent* evento)
     // teclas y las flechas de lado con texto (mueven el cursor) siguen al campo.
     if (objeto != busqueda() || evento->type() != QEvent::KeyPress)
         return QWidget::eventFilter(objeto, evento);
-    const auto* tecla = static_cast<QKeyEvent*>(evento);
-    if (tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
-    const bool vacio = busqueda()->text().isEmpty();
-    switch (tecla->key()) {
-    case Qt::Key_Right:
-        if (!vacio)
-            return false;
-        mover(1);
-        return true;
-    case Qt::Key_Left:
-        if (!vacio)
-            return false;
-        mover(-1);
-        return true;
-    case Qt::Key_Down:
-        mover(_columnas);
-        return true;
-    case Qt::Key_Up:
-        mover(-_columnas);
-        return true;
-    case Qt::Key_Tab:
-        irA(seccionVecina(_herramientas, _seccion, !(tecla->modifiers() & Qt::ShiftModifier)));
-        return true;
-    case Qt::Key_Backtab:
-        irA(seccionVecina(_herramientas, _seccion, false));
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        confirmar();
-        return true;
-    case Qt::Key_Escape:
-        if (_alCerrar)
-            _alCerrar();
-        return true;
-    default:
-        return false;
-    }
+    return teclaTarjetas(
+        *static_cast<const QKeyEvent*>(evento), busqueda()->text().isEmpty(), _columnas,
+        {.mover = [this](int paso) { mover(paso); },
+         .seccionVecina = [this](bool adelante) { irA(seccionVecina(_herramientas, _seccion, adelante)); },
+         .confirmar = [this] { confirmar(); },
+         .cerrar =
+             [this] {
+                 if (_alCerrar)
+                     _alCerrar();
+             }});
 }
 
 void PanelInsertar::reconstruir()

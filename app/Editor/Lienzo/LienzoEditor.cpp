@@ -330,11 +330,11 @@ ContenidoLienzo::ContenidoLienzo(LienzoEditor* lienzo, EditorDiagramaController*
     QPointer<EditorDiagramaController> c = controller;
     _contexto.edicion = true;
     _contexto.valor = [c](const ReferenciaParametro& r) -> std::optional<double> {
-        return c ? c->valoresPrueba().valor(r) : std::nullopt;
+        return c ? c->pruebas().valoresPrueba().valor(r) : std::nullopt;
     };
     _contexto.texto = [c](const ReferenciaParametro& r,
                           std::optional<int> decimales) -> std::optional<QString> {
-        return c ? c->textoPrueba(r, decimales) : std::nullopt;
+        return c ? c->pruebas().textoPrueba(r, decimales) : std::nullopt;
     };
     // La hoja de cada contenedor es la que eligió el editor; sus pestañas las pone la capa de encima.
     _contexto.hojaMostrada = [c](const ElementoContenedor& k, const QList<int>& visibles) {
@@ -424,7 +424,7 @@ void ContenidoLienzo::sincronizarEscena()
             QTransform::fromTranslate(_hoja.x() * devicePixelRatioF(), _hoja.y() * devicePixelRatioF()));
         _alejados.clear();
         _pantallaEscena = p.id();
-        _revisionEscena = _controller->revisionPruebas();
+        _revisionEscena = _controller->pruebas().revisionPruebas();
         _imagen = QImage();
         return;
     }
@@ -434,8 +434,8 @@ void ContenidoLienzo::sincronizarEscena()
         antes.elementos().size() != p.elementos().size() || !(antes.fondo() == p.fondo()) ||
         antes.tamano() != p.tamano())
         _escena->actualizarPantalla(p, t);
-    if (_controller->revisionPruebas() != _revisionEscena) {
-        _revisionEscena = _controller->revisionPruebas();
+    if (_controller->pruebas().revisionPruebas() != _revisionEscena) {
+        _revisionEscena = _controller->pruebas().revisionPruebas();
         _escena->valoresCambiados(t);
     }
     if (!hojas.isEmpty()) {
@@ -674,7 +674,7 @@ void ContenidoLienzo::rehacerMarcas()
     bool nuevas = false;
     for (const PunteroElemento& el : c.pantalla().elementos()) {
         QString clave;
-        if (c.pendientesDe(el) > 0)
+        if (c.pruebas().pendientesDe(el) > 0)
             clave = el->id() + u"#p"_s;
         else if (accionRota(*el, *c.diagrama()))
             clave = el->id() + u"#r"_s;
@@ -738,7 +738,7 @@ std::optional<QString> ContenidoLienzo::ayudaEn(QPointF punto) const
             !MarcaSinReasignar::rectInsignia(QRectF(QPointF(), m.rect().size()), _escala).contains(local))
             continue;
         if (pendientes)
-            return MarcaSinReasignar::ayuda(c.pendientesDe(el), std::nullopt);
+            return MarcaSinReasignar::ayuda(c.pruebas().pendientesDe(el), std::nullopt);
         return MarcaSinReasignar::ayuda(1, u"No lleva a ninguna pantalla: elige su destino"_s);
     }
     return std::nullopt;
@@ -1010,7 +1010,7 @@ void ContenidoLienzo::pintarMarcas(QPainter& p, const PunteroElemento& el, bool 
     const QRectF caja(QPointF(), m.rect().size());
     const bool encima = _encima == el->id() && !seleccionado;
     const bool sinVer = invisible(*el);
-    const int pendientes = c.pendientesDe(el);
+    const int pendientes = c.pruebas().pendientesDe(el);
     const bool rota = pendientes == 0 && accionRota(*el, *c.diagrama());
     if (!sinVer && !pendientes && !rota && !(seleccionado && multiple) && !encima)
         return;
@@ -1249,7 +1249,7 @@ void ContenidoLienzo::levantar(QSet<QString> ids)
 bool ContenidoLienzo::empezarEnTuberia(const QString& id, QPointF punto)
 {
     EditorDiagramaController& c = *_controller;
-    const std::shared_ptr<const ElementoTuberia> t = c.tuberia(id);
+    const std::shared_ptr<const ElementoTuberia> t = c.tuberias().tuberia(id);
     if (!t || t->bloqueado() || c.idsSeleccionados().size() != 1)
         return false;
     const QList<QPointF>& puntos = t->puntos();
@@ -1257,7 +1257,7 @@ bool ContenidoLienzo::empezarEnTuberia(const QString& id, QPointF punto)
         if (i < 0 || i >= puntos.size())
             continue;
         if (QLineF(punto, puntos[i]).length() <= t->grosor() / 2 + 12) {
-            c.empezarPunto(id, i);
+            c.tuberias().empezarPunto(id, i);
             _modo = Arrastre::extremo;
             _inicioExtremo = puntos[i];
             return true;
@@ -1265,7 +1265,7 @@ bool ContenidoLienzo::empezarEnTuberia(const QString& id, QPointF punto)
     }
     if (!t->inicio() && !t->fin())
         return false;
-    if (!c.empezarTramo(id, punto))
+    if (!c.tuberias().empezarTramo(id, punto))
         return false;
     _modo = Arrastre::tramo;
     return true;
@@ -1278,12 +1278,12 @@ void ContenidoLienzo::mover(QPointF g)
     EditorDiagramaController& c = *_controller;
     const QPointF d = (g - *_inicioArrastre) / _escala;
     if (_modo == Arrastre::tramo) {
-        c.moverTramo(d);
+        c.tuberias().moverTramo(d);
         return;
     }
     if (_modo == Arrastre::extremo) {
         if (_inicioExtremo)
-            c.moverPunto(*_inicioExtremo + d);
+            c.tuberias().moverPunto(*_inicioExtremo + d);
         return;
     }
     if (!_marcosInicio)
@@ -1324,9 +1324,9 @@ void ContenidoLienzo::terminar(bool cancelado)
     if (m == Arrastre::tramo || m == Arrastre::extremo) {
         _inicioArrastre.reset();
         if (m == Arrastre::tramo)
-            c.terminarTramo();
+            c.tuberias().terminarTramo();
         else
-            c.terminarPunto();
+            c.tuberias().terminarPunto();
         return;
     }
     const std::optional<QHash<QString, Marco>> marcos = _marcosInicio;
@@ -1335,8 +1335,8 @@ void ContenidoLienzo::terminar(bool cancelado)
     _marcosInicio.reset();
     if (cancelado || !marcos || !destino) {
         c.terminarArrastre();
-        if (marcos && marcos->size() == 1 && marcos->contains(_idPulsado) && c.tuberia(_idPulsado))
-            c.engancharExtremosSueltos(_idPulsado);
+        if (marcos && marcos->size() == 1 && marcos->contains(_idPulsado) && c.tuberias().tuberia(_idPulsado))
+            c.tuberias().engancharExtremosSueltos(_idPulsado);
         return;
     }
     const PantallaDiagrama* p = c.diagrama()->pantalla(*destino);
@@ -1437,7 +1437,7 @@ void ContenidoLienzo::mousePressEvent(QMouseEvent* evento)
 {
     _modificadores = evento->modifiers();
     // El botón derecho termina el dibujo al soltarlo.
-    if (evento->button() == Qt::RightButton && _controller && _controller->dibujo()) {
+    if (evento->button() == Qt::RightButton && _controller && _controller->tuberias().dibujo()) {
         evento->accept();
         return;
     }
@@ -1494,10 +1494,10 @@ void ContenidoLienzo::mouseMoveEvent(QMouseEvent* evento)
         return;
     const QPointF punto = aPantalla(evento->position());
     if (!(evento->buttons() & Qt::LeftButton) || _objetivo == Objetivo::nada) {
-        if (_controller->dibujo()) {
+        if (_controller->tuberias().dibujo()) {
             // Dibujando: el cursor en cruz y la vista previa hasta el puntero.
             setCursor(Qt::CrossCursor);
-            _controller->moverDibujo(punto);
+            _controller->tuberias().moverDibujo(punto);
             return;
         }
         // Solo pasa: la pieza o el elemento de debajo y el cursor.
@@ -1600,8 +1600,8 @@ void ContenidoLienzo::mouseMoveEvent(QMouseEvent* evento)
 void ContenidoLienzo::mouseReleaseEvent(QMouseEvent* evento)
 {
     _modificadores = evento->modifiers();
-    if (evento->button() == Qt::RightButton && _controller && _controller->dibujo()) {
-        _controller->terminarDibujo();
+    if (evento->button() == Qt::RightButton && _controller && _controller->tuberias().dibujo()) {
+        _controller->tuberias().terminarDibujo();
         return;
     }
     if (evento->button() != Qt::LeftButton || !_controller) {
@@ -1623,7 +1623,7 @@ void ContenidoLienzo::mouseReleaseEvent(QMouseEvent* evento)
             levantar({});
             ensuciarCapa();
         } else if (clave == QStringLiteral("dibujo")) {
-            _controller->clicDibujo(punto);
+            _controller->tuberias().clicDibujo(punto);
         } else if (piezaEn(punto) == clave) {
             _piezas.tocar(clave, *_controller);
         }
@@ -1718,8 +1718,8 @@ void ContenidoLienzo::keyPressEvent(QKeyEvent* evento)
         ensuciarCapa();
         return;
     }
-    if (evento->key() == Qt::Key_Escape && _controller && _controller->dibujo()) {
-        _controller->cancelarDibujo();
+    if (evento->key() == Qt::Key_Escape && _controller && _controller->tuberias().dibujo()) {
+        _controller->tuberias().cancelarDibujo();
         return;
     }
     if (evento->key() == Qt::Key_Escape && _arrastrando) {

@@ -545,7 +545,7 @@ void CapaPiezas::rehacer(EditorDiagramaController& c, double escala, qint64 t)
     const QStringList& ids = c.idsSeleccionados();
     const bool unico = ids.size() == 1;
     const std::optional<RefHueco>& objetivo = c.huecoObjetivo();
-    const ResolutorValores valores = c.valoresPrueba();
+    const ResolutorValores valores = c.pruebas().valoresPrueba();
     QSet<QString> conTira;
     std::shared_ptr<const ElementoContenedor> unible;
     for (const PunteroElemento& e : pantalla.elementos()) {
@@ -630,19 +630,19 @@ void CapaPiezas::rehacer(EditorDiagramaController& c, double escala, qint64 t)
     _nacidos = std::move(nacidos);
 
     // Las asas de la tubería elegida y lo que engancharía su extremo.
-    if (unico && !c.dibujo())
-        if (const std::shared_ptr<const ElementoTuberia> tuberia = c.tuberia(ids.front())) {
+    if (unico && !c.tuberias().dibujo())
+        if (const std::shared_ptr<const ElementoTuberia> tuberia = c.tuberias().tuberia(ids.front())) {
             _tuberia = EditorTuberia::de(*tuberia, escala);
-            if (c.destinoPunto())
-                _resaltado = ResaltadoDestino{*c.destinoPunto(), escala};
+            if (c.tuberias().destinoPunto())
+                _resaltado = ResaltadoDestino{*c.tuberias().destinoPunto(), escala};
         }
 
     // El dibujo clic a clic.
-    _dibujando = c.dibujo().has_value();
+    _dibujando = c.tuberias().dibujo().has_value();
     if (_dibujando) {
-        if (c.destinoDibujo())
-            _resaltado = ResaltadoDestino{*c.destinoDibujo(), escala};
-        const QString ayuda = AyudaDibujo::texto(!c.dibujo()->isEmpty());
+        if (c.tuberias().destinoDibujo())
+            _resaltado = ResaltadoDestino{*c.tuberias().destinoDibujo(), escala};
+        const QString ayuda = AyudaDibujo::texto(!c.tuberias().dibujo()->isEmpty());
         if (ayuda != _ayuda) {
             _ayudaAntes = _ayuda;
             _ayuda = ayuda;
@@ -700,11 +700,11 @@ void CapaPiezas::rehacer(EditorDiagramaController& c, double escala, qint64 t)
     for (auto it = _tiras.constBegin(); it != _tiras.constEnd(); ++it)
         f = qHashMulti(f, it.key(), static_cast<const void*>(it->get()), (*it)->mostrada());
     if (_dibujando) {
-        f = qHashMulti(f, c.dibujo()->size());
-        for (const QPointF& q : *c.dibujo())
+        f = qHashMulti(f, c.tuberias().dibujo()->size());
+        for (const QPointF& q : *c.tuberias().dibujo())
             f = qHashMulti(f, q.x(), q.y());
-        if (c.cursorDibujo())
-            f = qHashMulti(f, c.cursorDibujo()->x(), c.cursorDibujo()->y());
+        if (c.tuberias().cursorDibujo())
+            f = qHashMulti(f, c.tuberias().cursorDibujo()->x(), c.tuberias().cursorDibujo()->y());
     }
     if (f != _firma) {
         _firma = f;
@@ -825,15 +825,15 @@ void CapaPiezas::pintarDibujo(QPainter& p, EditorDiagramaController& c, qint64 t
 {
     const double e = _escala;
     p.fillRect(QRectF(QPointF(), _pantalla), conAlfa(Tokens::negro, 0.04));
-    if (const std::shared_ptr<const ElementoTuberia> previa = c.tuberiaDibujo())
+    if (const std::shared_ptr<const ElementoTuberia> previa = c.tuberias().tuberiaDibujo())
         PintoresLienzo::PintorDibujo(previa, e).pintar(p, _pantalla);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(QColor::fromRgba(Tokens::blanco));
     p.setPen(QPen(QColor::fromRgba(T::acento), 2 / e));
     const double d = diametroPuntoDibujo / e;
-    if (c.dibujo())
-        for (const QPointF& q : *c.dibujo())
+    if (c.tuberias().dibujo())
+        for (const QPointF& q : *c.tuberias().dibujo())
             p.drawEllipse(centrado(q, d, d));
     p.restore();
     if (_resaltado)
@@ -1070,7 +1070,7 @@ bool CapaPiezas::empezarArrastre(const QString& clave, QPointF, QPointF global, 
                 _inicioPuntero = global;
                 _inicioPunto = k.centro;
                 const TiradorTuberia copia = k;
-                c.empezarPunto(copia.tuberia, copia.indice);
+                c.tuberias().empezarPunto(copia.tuberia, copia.indice);
                 return true;
             }
     for (const BotonUnir& b : _botones)
@@ -1085,7 +1085,7 @@ void CapaPiezas::moverArrastre(QPointF punto, QPointF global, EditorDiagramaCont
 {
     _cambio = true;
     if (_arrastre.startsWith(u"tirador:"_s)) {
-        c.moverPunto(_inicioPunto + (global - _inicioPuntero) / _escala);
+        c.tuberias().moverPunto(_inicioPunto + (global - _inicioPuntero) / _escala);
         return;
     }
     for (const BotonUnir& b : _botones) {
@@ -1120,7 +1120,7 @@ void CapaPiezas::terminarArrastre(bool cancelado, EditorDiagramaController& c)
     _cambio = true;
     const QString clave = std::exchange(_arrastre, QString());
     if (clave.startsWith(u"tirador:"_s)) {
-        c.terminarPunto();
+        c.tuberias().terminarPunto();
         return;
     }
     for (const BotonUnir& b : _botones) {

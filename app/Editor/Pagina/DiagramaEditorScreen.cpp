@@ -344,7 +344,7 @@ void DiagramaEditorScreen::_construirCuerpo(EditorDiagramaController* controlado
     acciones.ponerEnTodas = [yo] {
         if (!yo || !yo->controlador())
             return;
-        yo->_avisarPegado(yo->controlador()->copiarATodas());
+        yo->_avisarPegado(yo->controlador()->portapapeles().copiarATodas());
     };
     acciones.ponerEnElegidas = [yo] {
         if (yo)
@@ -648,19 +648,20 @@ QCoro::Task<> DiagramaEditorScreen::_pegarEnElegidas(bool copiarAntes)
     if (!c)
         co_return;
     if (copiarAntes)
-        c->copiar();
+        c->portapapeles().copiar();
     const QList<PantallaDiagrama> pantallas = c->diagrama()->pantallas();
-    if (!c->hayPortapapeles() || pantallas.size() <= 1) {
+    if (!c->portapapeles().lleno() || pantallas.size() <= 1) {
         _avisarPegado(0);
         co_return;
     }
     QPointer<DiagramaEditorScreen> yo(this);
     QPointer<EditorDiagramaController> ctl(c);
-    auto eleccion = elegirPantallas(this, c->pantallaPortapapeles(), pantallas, OpcionesElegirPantallas{});
+    auto eleccion =
+        elegirPantallas(this, c->portapapeles().pantallaOrigen(), pantallas, OpcionesElegirPantallas{});
     const auto elegidas = co_await std::move(eleccion);
     if (!yo || !ctl || !yo->_enVista() || yo->controlador() != ctl || !elegidas || elegidas->isEmpty())
         co_return;
-    yo->_avisarPegado(ctl->pegarEn(*elegidas));
+    yo->_avisarPegado(ctl->portapapeles().pegarEn(*elegidas));
 }
 
 ComandosPlantillas::Contexto DiagramaEditorScreen::_contextoPlantillas()
@@ -712,7 +713,7 @@ void DiagramaEditorScreen::_irAlSiguientePendiente()
     auto* c = controlador();
     if (!c)
         return;
-    const auto pendientes = c->elementosPendientes();
+    const auto pendientes = c->pruebas().elementosPendientes();
     if (pendientes.isEmpty())
         return;
     qsizetype siguiente = 0;
@@ -799,25 +800,31 @@ QList<AtajoEditor> DiagramaEditorScreen::_atajos()
     t.append({tecla(Qt::Key_Escape), [ctl] {
                   if (!ctl)
                       return;
-                  if (ctl->dibujo())
-                      ctl->cancelarDibujo();
+                  if (ctl->tuberias().dibujo())
+                      ctl->tuberias().cancelarDibujo();
                   else
                       ctl->seleccionar(std::nullopt);
               }});
-    if (c->dibujo())
+    if (c->tuberias().dibujo())
         t.append({tecla(Qt::Key_Return), [ctl] {
                       if (ctl)
-                          ctl->terminarDibujo();
+                          ctl->tuberias().terminarDibujo();
                   }});
     t.append({tecla(Qt::Key_Z, ctrl), con(&EditorDiagramaController::deshacer)});
     t.append({tecla(Qt::Key_Y, ctrl), con(&EditorDiagramaController::rehacer)});
     t.append({tecla(Qt::Key_Z, ctrl | mayus), con(&EditorDiagramaController::rehacer)});
     t.append({tecla(Qt::Key_D, ctrl), comando(&Edicion::duplicarSeleccion)});
-    t.append({tecla(Qt::Key_C, ctrl), con(&EditorDiagramaController::copiar)});
-    t.append({tecla(Qt::Key_V, ctrl), con(&EditorDiagramaController::pegar)});
+    t.append({tecla(Qt::Key_C, ctrl), [ctl] {
+                  if (ctl)
+                      ctl->portapapeles().copiar();
+              }});
+    t.append({tecla(Qt::Key_V, ctrl), [ctl] {
+                  if (ctl)
+                      ctl->portapapeles().pegar();
+              }});
     t.append({tecla(Qt::Key_V, ctrl | mayus), [yo, ctl] {
                   if (yo && ctl)
-                      yo->_avisarPegado(ctl->pegarEnTodas());
+                      yo->_avisarPegado(ctl->portapapeles().pegarEnTodas());
               }});
     t.append({tecla(Qt::Key_V, ctrl | Qt::AltModifier), [yo] {
                   if (yo)
@@ -876,11 +883,11 @@ QList<AtajoEditor> DiagramaEditorScreen::_atajos()
     t.append({escrito("l"), figura(FiguraForma::linea)});
     t.append({escrito("u"), [ctl] {
                   if (ctl)
-                      ctl->herramientaTuberia(false);
+                      ctl->tuberias().herramientaTuberia(false);
               }});
     t.append({escrito("f"), [ctl] {
                   if (ctl)
-                      ctl->herramientaTuberia(true);
+                      ctl->tuberias().herramientaTuberia(true);
               }});
     t.append({tecla(Qt::Key_Left), mover(-1, 0)});
     t.append({tecla(Qt::Key_Right), mover(1, 0)});

@@ -227,7 +227,7 @@ QCoro::Task<std::optional<Json>> reasignarSiHace(ComandosPlantillas::Contexto c,
     EditorDiagramaController* ctl = c.sesion->controlador();
     const ControlesAjenos ajenos = ctl->diagrama()->controlesAjenos();
     const QSet<QString> claves = ComandosReasignar::clavesAjenos(ajenos);
-    const auto fuera = ComandosReasignar::equiposDeFuera(json, ctl->catalogo(), {}, ajenos);
+    const auto fuera = ComandosReasignar::equiposDeFuera(json, ctl->pruebas().catalogo(), {}, ajenos);
     const Decision d = decidir(json, fuera, destino, origen, claves);
     if (!d.pregunta())
         co_return json;

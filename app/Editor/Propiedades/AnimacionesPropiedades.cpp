@@ -8,6 +8,7 @@
 #include "SeccionRelleno.h"
 #include "SeccionesPropiedades.h"
 
+#include "Diagrama/Edicion/ActualizarElementos.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Formulas/FormatoNumero.h"
 #include "Kit/Dialogos/DesplegableEditor.h"
@@ -111,13 +112,10 @@ QHBoxLayout* cabecera(QLabel* icono, QLabel* titulo, DesplegableEditor* tipo)
 
 void pintarTarjeta(QWidget* w, double t)
 {
-    QPainter p(w);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF caja = QRectF(w->rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setBrush(Tokens::mezclar(fondoTarjeta, Tokens::mezclar(fondoTarjeta, acento, alfaTinte).rgba(), t));
     const QRgb bordeActivo = Tokens::mezclar(fondoTarjeta, acento, alfaBorde).rgba();
-    p.setPen(QPen(Tokens::mezclar(bordeTarjeta, bordeActivo, t), 1));
-    p.drawRoundedRect(caja, 12, 12);
+    Propiedades::pintarTarjetaRegla(
+        w, {Tokens::mezclar(fondoTarjeta, Tokens::mezclar(fondoTarjeta, acento, alfaTinte).rgba(), t)},
+        Tokens::mezclar(bordeTarjeta, bordeActivo, t));
 }
 
 } // namespace AnimacionesPropiedadesInterno
@@ -786,8 +784,8 @@ void SeccionAnimaciones::_ponerEntrada(bool entrada, std::optional<AnimacionElem
 {
     if (!_controlador)
         return;
-    _controlador->actualizarVarios(
-        QSet<QString>(_ids.begin(), _ids.end()),
+    Edicion::actualizarVarios(
+        *_controlador, QSet<QString>(_ids.begin(), _ids.end()),
         [entrada, animacion](const PunteroElemento& e) {
             return entrada ? e->conAnimaciones(true, false, animacion)
                            : e->conAnimaciones(false, true, std::nullopt, animacion);
@@ -800,8 +798,8 @@ void SeccionAnimaciones::_ponerBucle(std::optional<AnimacionContinua> animacion,
 {
     if (!_controlador)
         return;
-    _controlador->actualizarVarios(
-        QSet<QString>(_ids.begin(), _ids.end()),
+    Edicion::actualizarVarios(
+        *_controlador, QSet<QString>(_ids.begin(), _ids.end()),
         [animacion](const PunteroElemento& e) { return e->conAnimContinua(animacion); }, clave, true);
 }
 

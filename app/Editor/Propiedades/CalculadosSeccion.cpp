@@ -248,7 +248,7 @@ QCoro::Task<> SeccionCalculados::borrar(QPointer<EditorDiagramaController> contr
         if (!si || !controlador)
             co_return;
     }
-    controlador->borrarCalculado(calculado.id());
+    controlador->pruebas().borrarCalculado(calculado.id());
 }
 
 QList<FilaPropiedades> SeccionCalculados::filas() const
@@ -263,10 +263,10 @@ QList<FilaPropiedades> SeccionCalculados::filas() const
         u"calculados_ayuda"_s, [] { return new Ayuda(QString()); },
         [](Ayuda& w) { w.fijarTexto(CSI::ayuda); });
     const QList<ParametroCalculado> calculados = c->diagrama()->calculados();
-    const ResolutorValores pruebas = c->valoresPrueba();
+    const ResolutorValores pruebas = c->pruebas().valoresPrueba();
     for (const ParametroCalculado& calc : calculados) {
         const std::optional<QString> resultado =
-            c->hayPruebas() ? textoResultado(calc, pruebas.valor(calc.referencia())) : std::nullopt;
+            c->pruebas().hayPruebas() ? textoResultado(calc, pruebas.valor(calc.referencia())) : std::nullopt;
         f.espacio(8);
         f.anadir<TarjetaCalculado>(
             u"calculado_"_s + calc.id(), [] { return new TarjetaCalculado; },
@@ -299,9 +299,9 @@ QList<FilaPropiedades> SeccionCalculados::filas() const
             if (auto* boton = w.contenido()->findChild<BotonTextoIcono*>())
                 boton->fijar([c] {
                     if (c)
-                        c->quitarPruebas();
+                        c->pruebas().quitarPruebas();
                 });
-            w.mostrar(c && c->hayPruebas());
+            w.mostrar(c && c->pruebas().hayPruebas());
         });
     return f.tomar();
 }

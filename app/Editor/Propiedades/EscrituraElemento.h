@@ -4,6 +4,7 @@
 // su elemento y no escribe el documento de otra manera.
 
 #include "Diagrama/Documento/ElementoDiagrama.h"
+#include "Diagrama/Edicion/ActualizarElementos.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 
 #include <QPointer>
@@ -32,8 +33,8 @@ template <class E> struct EscrituraElemento
     {
         if (!c)
             return;
-        c->actualizarElemento(
-            id,
+        Edicion::actualizarElemento(
+            *c, id,
             [cambio = std::move(cambio)](const PunteroElemento& e) -> PunteroElemento {
                 if (auto propio = std::dynamic_pointer_cast<const E>(e))
                     return cambio(propio);

@@ -3,6 +3,7 @@
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 
+#include <QPainter>
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
@@ -46,6 +47,21 @@ void realzarTarjeta(Animacion* realce, const QWidget* tarjeta, bool activa)
         realce->animarHasta(activa ? 1 : 0);
     else
         realce->setValor(activa ? 1 : 0);
+}
+
+void pintarTarjetaRegla(QWidget* tarjeta, const QList<QColor>& rellenos, const QColor& borde, double grosor)
+{
+    QPainter p(tarjeta);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(tarjeta->rect()).adjusted(grosor / 2, grosor / 2, -grosor / 2, -grosor / 2);
+    p.setPen(Qt::NoPen);
+    for (const QColor& relleno : rellenos) {
+        p.setBrush(relleno);
+        p.drawRoundedRect(r, 12, 12);
+    }
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(borde, grosor));
+    p.drawRoundedRect(r, 12, 12);
 }
 
 } // namespace Propiedades

@@ -1,12 +1,15 @@
 #pragma once
 
-// Lo común de las tarjetas de reglas del panel (la de un estado, la de una regla de imagen y las de las
-// animaciones): los botones que ordenan una tarjeta en su lista y el realce de la que está activa.
+// Lo común de las tarjetas de reglas del panel (la de un estado, las de las reglas de una imagen o de un
+// icono y las de las animaciones): los botones que ordenan una tarjeta en su lista, el realce de la que está
+// activa y su fondo.
 
 #include "CamposPropiedades.h"
 
 #include "app_export.h"
 
+#include <QColor>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -51,5 +54,10 @@ private:
 // Lleva el realce de una tarjeta (de 0 a 1) hacia `activa`: animado si la tarjeta se ve y hay animaciones;
 // si no, de golpe.
 APP_EXPORT void realzarTarjeta(Animacion* realce, const QWidget* tarjeta, bool activa);
+
+// El fondo de una tarjeta de reglas: su rectángulo de esquinas de 12 con los rellenos, uno encima de otro, y
+// el borde de `grosor` por dentro de la tarjeta.
+APP_EXPORT void pintarTarjetaRegla(QWidget* tarjeta, const QList<QColor>& rellenos, const QColor& borde,
+                                   double grosor = 1);
 
 } // namespace Propiedades

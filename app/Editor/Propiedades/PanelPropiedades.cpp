@@ -11,6 +11,7 @@
 
 #include "Diagrama/Documento/CatalogoTipos.h"
 #include "Diagrama/Documento/ElementoContenedor.h"
+#include "Diagrama/Edicion/ActualizarElementos.h"
 #include "Diagrama/Relleno/ReglasRelleno.h"
 
 #include "Diagrama/Documento/ElementoTuberia.h"
@@ -420,8 +421,8 @@ QList<FilaPropiedades> Propiedades::propiedadesElemento(const ContextoSeccion& c
         [c, id](std::function<EstiloCaja(const EstiloCaja&)> cambio, bool registrar) {
             if (!c)
                 return;
-            c->actualizarElemento(
-                id, [cambio](const PunteroElemento& e) { return e->conCaja(cambio(e->caja())); },
+            Edicion::actualizarElemento(
+                *c, id, [cambio](const PunteroElemento& e) { return e->conCaja(cambio(e->caja())); },
                 std::nullopt, registrar);
         },
         elemento->clase() == TipoElemento::forma ? u"ESTILO"_s : u"CAJA"_s));
@@ -609,8 +610,8 @@ FilaPropiedades Propiedades::seccionRellenoContenedor(const ContextoSeccion& con
             cambios.patron = p;
             cambios.quitarPatron = !p;
         }
-        c->actualizarElemento(
-            id,
+        Edicion::actualizarElemento(
+            *c, id,
             [cambios](const PunteroElemento& e) -> PunteroElemento {
                 if (auto k = std::dynamic_pointer_cast<const ElementoContenedor>(e))
                     return k->copyWith(cambios);

@@ -4,6 +4,7 @@
 #include "SeccionesPropiedades.h"
 
 #include "Diagrama/Documento/TipoMedio.h"
+#include "Diagrama/Edicion/ActualizarElementos.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Editor/Medios/RecorteImagenDialogo.h"
 #include "Editor/Medios/TokensMediosPanel.h"
@@ -345,8 +346,8 @@ void SeccionEfectosImagen::_cambiar(const std::function<EfectosImagen(const Efec
 {
     if (!_e.controlador || !_e.elemento)
         return;
-    _e.controlador->actualizarElemento(
-        _e.elemento->id(),
+    Edicion::actualizarElemento(
+        *_e.controlador, _e.elemento->id(),
         [cambio](const PunteroElemento& e) -> PunteroElemento {
             auto imagen = std::dynamic_pointer_cast<const ElementoImagen>(e);
             if (!imagen)
@@ -371,12 +372,13 @@ QCoro::Task<void> SeccionEfectosImagen::_recortar()
     if (!yo || !respuesta || !controlador)
         co_return;
     const ResultadoRecorte r = *respuesta;
-    controlador->actualizarElemento(elemento->id(), [r](const PunteroElemento& e) -> PunteroElemento {
-        auto imagen = std::dynamic_pointer_cast<const ElementoImagen>(e);
-        if (!imagen)
-            return e;
-        return conRecorte(*imagen, r);
-    });
+    Edicion::actualizarElemento(*controlador, elemento->id(),
+                                [r](const PunteroElemento& e) -> PunteroElemento {
+                                    auto imagen = std::dynamic_pointer_cast<const ElementoImagen>(e);
+                                    if (!imagen)
+                                        return e;
+                                    return conRecorte(*imagen, r);
+                                });
 }
 
 namespace FilasEfectosImagen {

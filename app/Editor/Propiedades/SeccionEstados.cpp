@@ -9,6 +9,7 @@
 #include "Diagrama/Documento/ElementoBoton.h"
 #include "Diagrama/Documento/ElementoTexto.h"
 #include "Diagrama/Documento/TextoConValores.h"
+#include "Diagrama/Edicion/ActualizarElementos.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Kit/Dialogos/DesplegableEditor.h"
 #include "Kit/Tokens.h"
@@ -798,15 +799,11 @@ QWidget* TarjetaEstado::detalle(const QString& clave) const
 
 void TarjetaEstado::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     const double t = _resalte->valorCurvado();
-    const double grosor = 1.0 + 0.4 * t;
-    const QRectF caja = QRectF(rect()).adjusted(grosor / 2, grosor / 2, -grosor / 2, -grosor / 2);
-    p.setBrush(Tokens::mezclar(SEI::TE::fondoTarjeta,
-                               Tokens::conAlfa(SEI::TE::acento, SEI::TE::alfaCumple).rgba(), t));
-    p.setPen(QPen(Tokens::mezclar(SEI::TE::bordeTarjeta, SEI::TE::acento, t), grosor));
-    p.drawRoundedRect(caja, 12, 12);
+    const QColor cumple = Tokens::conAlfa(SEI::TE::acento, SEI::TE::alfaCumple);
+    Propiedades::pintarTarjetaRegla(this, {Tokens::mezclar(SEI::TE::fondoTarjeta, cumple.rgba(), t)},
+                                    Tokens::mezclar(SEI::TE::bordeTarjeta, SEI::TE::acento, t),
+                                    1.0 + 0.4 * t);
 }
 
 // ─── La sección ──────────────────────────────────────────────────────────────────────────────────
@@ -853,8 +850,9 @@ void SeccionEstados::_poner(const QList<EstadoElemento>& estados, std::optional<
 {
     if (!_controlador || !_elemento)
         return;
-    _controlador->actualizarElemento(
-        _elemento->id(), [estados](const PunteroElemento& e) { return e->conEstados(estados); }, agrupar);
+    Edicion::actualizarElemento(
+        *_controlador, _elemento->id(),
+        [estados](const PunteroElemento& e) { return e->conEstados(estados); }, agrupar);
 }
 
 void SeccionEstados::_cambiar(int posicion, const EstadoElemento& estado,
@@ -911,9 +909,10 @@ QList<FilaPropiedades> SeccionEstados::filas() const
         return {};
     const QString id = _elemento->id();
     const QList<EstadoElemento> estados = _elemento->estados();
-    const std::optional<ResolutorValores> resolutor = _controlador && _controlador->hayPruebas()
-                                                          ? std::optional(_controlador->valoresPrueba())
-                                                          : std::nullopt;
+    const std::optional<ResolutorValores> resolutor =
+        _controlador && _controlador->pruebas().hayPruebas()
+            ? std::optional(_controlador->pruebas().valoresPrueba())
+            : std::nullopt;
     QList<bool> cumplen;
     for (const EstadoElemento& e : estados)
         cumplen.append(resolutor && estadoSeCumple(e, *resolutor));
@@ -968,8 +967,8 @@ QList<FilaPropiedades> SeccionEstados::filas() const
             fuentes.size() == 1 ? u"Probar con valor"_s
                                 : u"Probar: "_s + (fuente.nombre().isEmpty() ? u"valor"_s : fuente.nombre());
         std::optional<double> prueba;
-        if (_controlador && _controlador->pruebas().contains(clave))
-            prueba = _controlador->pruebas().value(clave);
+        if (_controlador && _controlador->pruebas().valores().contains(clave))
+            prueba = _controlador->pruebas().valores().value(clave);
         std::optional<QString> pista;
         if (prueba) {
             QList<int> numeros;
@@ -987,7 +986,7 @@ QList<FilaPropiedades> SeccionEstados::filas() const
                     rotulo, prueba,
                     [c, clave](std::optional<double> v) {
                         if (c)
-                            c->fijarValorPrueba(clave, v);
+                            c->pruebas().fijarValorPrueba(clave, v);
                     },
                     pista);
             });

@@ -419,7 +419,7 @@ QList<FilaPropiedades> filasHojas(const SHI::Controlador& c, const SHI::Contened
                         c->aplicar(Edicion::moverHoja(c->estado(), id, i, +1));
                 };
             e.regla = regla;
-            e.valor = regla && c ? c->valoresPrueba().valor(regla->fuente()) : std::nullopt;
+            e.valor = regla && c ? c->pruebas().valoresPrueba().valor(regla->fuente()) : std::nullopt;
             e.elegirFuente = elegirFuente;
             e.alCambiarRegla = [c, id, i](std::optional<CondicionHoja> nueva) {
                 if (!c)
@@ -431,7 +431,7 @@ QList<FilaPropiedades> filasHojas(const SHI::Controlador& c, const SHI::Contened
             if (regla)
                 e.alProbar = [c, clave = regla->fuente().clave()](std::optional<double> v) {
                     if (c)
-                        c->fijarValorPrueba(clave, v);
+                        c->pruebas().fijarValorPrueba(clave, v);
                 };
             f.anadir<FilaHoja>(
                 u"hoja_"_s + id + u'_' + QString::number(i), [] { return new FilaHoja; },

@@ -3,6 +3,7 @@
 #include "CamposPropiedades.h"
 #include "FilasElemento.h"
 #include "FilasTipo.h"
+#include "OrdenTarjeta.h"
 #include "SeccionesPropiedades.h"
 
 #include "Diagrama/Edicion/EditorDiagramaController.h"
@@ -645,18 +646,9 @@ void TarjetaReglaIcono::fijar(const ReglaIcono& regla, const PunteroIcono& defin
 void TarjetaReglaIcono::paintEvent(QPaintEvent*)
 {
     const double m = _marca->valorCurvado();
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double grosor = 1 + 0.4 * m;
-    const QRectF r = QRectF(rect()).adjusted(grosor / 2, grosor / 2, -grosor / 2, -grosor / 2);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromRgba(Tokens::blanco));
-    p.drawRoundedRect(r, 12, 12);
-    p.setBrush(Tokens::conAlfa(TSI::acento, TSI::alfaTarjeta * m));
-    p.drawRoundedRect(r, 12, 12);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(Tokens::mezclar(TSI::borde, TSI::acento, m), grosor));
-    p.drawRoundedRect(r, 12, 12);
+    Propiedades::pintarTarjetaRegla(
+        this, {QColor::fromRgba(Tokens::blanco), Tokens::conAlfa(TSI::acento, TSI::alfaTarjeta * m)},
+        Tokens::mezclar(TSI::borde, TSI::acento, m), 1 + 0.4 * m);
 }
 
 // ─── SeccionIcono ──────────────────────────────────────────────────────────────────────────────
@@ -808,7 +800,7 @@ void SeccionIcono::_filasReglas(ConstructorFilas& f, const IconoAsignado& icono,
                 w.fijar(
                     [c, clave](std::optional<double> v) {
                         if (c)
-                            c->fijarValorPrueba(clave, v);
+                            c->pruebas().fijarValorPrueba(clave, v);
                     },
                     pista);
             });
@@ -844,7 +836,7 @@ QList<FilaPropiedades> SeccionIcono::filas()
     const std::optional<ReferenciaParametro> fuente = _e.fuentePropia ? icono.fuente() : _e.fuenteFija;
     std::optional<double> valor;
     if (fuente && _e.controlador)
-        valor = _e.controlador->valoresPrueba().valor(*fuente);
+        valor = _e.controlador->pruebas().valoresPrueba().valor(*fuente);
     const VarianteIcono* visto = definicion ? varianteAsignada(icono, valor) : nullptr;
     int decide = -1;
     if (!icono.fijo() && valor)

@@ -11,6 +11,7 @@
 #include "SeccionRelleno.h"
 #include "SeccionVinculosSvg.h"
 
+#include "Diagrama/Edicion/ActualizarElementos.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Visor3D/PuntosModelo3D.h"
 #include "Kit/Tokens.h"
@@ -203,7 +204,7 @@ QCoro::Task<> editarPuntos(Controlador c, Elemento3D modelo, Propiedades::Editar
 {
     const QString id = modelo.id();
     Propiedades::TextoPrueba3D textoPrueba = [c](const ReferenciaParametro& r, std::optional<int> decimales) {
-        return c ? c->textoPrueba(r, decimales) : std::optional<QString>();
+        return c ? c->pruebas().textoPrueba(r, decimales) : std::optional<QString>();
     };
     auto dialogo = editar(std::move(modelo), std::move(textoPrueba));
     const std::optional<QList<PuntoModelo3D>> puntos = co_await std::move(dialogo);
@@ -224,7 +225,7 @@ QCoro::Task<> anadirPieza(Controlador c, QString id, QString url, Propiedades::E
     if (!fuente || !c)
         co_return;
     const VinculoSvg nueva = Propiedades::piezaNueva3D(*pieza, *fuente);
-    c->actualizarElemento(id, [nueva](const PunteroElemento& e) -> PunteroElemento {
+    Edicion::actualizarElemento(*c, id, [nueva](const PunteroElemento& e) -> PunteroElemento {
         auto modelo = std::dynamic_pointer_cast<const Elemento3D>(e);
         if (!modelo)
             return e;
@@ -240,7 +241,7 @@ void cambiarPieza(const Controlador& c, const QString& id, int indice,
 {
     if (!c)
         return;
-    c->actualizarElemento(id, [indice, cambio](const PunteroElemento& e) -> PunteroElemento {
+    Edicion::actualizarElemento(*c, id, [indice, cambio](const PunteroElemento& e) -> PunteroElemento {
         auto modelo = std::dynamic_pointer_cast<const Elemento3D>(e);
         if (!modelo || indice < 0 || indice >= modelo->piezas().size())
             return e;
@@ -503,7 +504,7 @@ QList<FilaPropiedades> seccionPiezasVistas3D(const ContextoSeccion& contexto,
         const VinculoSvg& pieza = piezas[i];
         std::optional<double> valor;
         if (c && pieza.fuente())
-            valor = c->valoresPrueba().valor(*pieza.fuente());
+            valor = c->pruebas().valoresPrueba().valor(*pieza.fuente());
         EntradasTarjetaVinculo e{
             .vinculo = pieza,
             .parte = std::nullopt,

@@ -5,6 +5,7 @@
 #include "SeccionEfectosImagen.h"
 #include "SeccionesPropiedades.h"
 
+#include "Diagrama/Edicion/ActualizarElementos.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Formulas/ResolutorValores.h"
 #include "Editor/Medios/TokensMediosPanel.h"
@@ -211,18 +212,9 @@ void TarjetaRegla::fijar(const ReglaImagen& regla, int indice, int total, bool a
 void TarjetaRegla::paintEvent(QPaintEvent*)
 {
     const double m = _marca->valorCurvado();
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double grosor = 1 + 0.4 * m;
-    const QRectF r = QRectF(rect()).adjusted(grosor / 2, grosor / 2, -grosor / 2, -grosor / 2);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromRgba(TM::blanco));
-    p.drawRoundedRect(r, 12, 12);
-    p.setBrush(Tokens::conAlfa(TM::acento, TM::alfaTarjetaActiva * m));
-    p.drawRoundedRect(r, 12, 12);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(Tokens::mezclar(TM::bordeTarjeta, TM::acento, m), grosor));
-    p.drawRoundedRect(r, 12, 12);
+    Propiedades::pintarTarjetaRegla(
+        this, {QColor::fromRgba(TM::blanco), Tokens::conAlfa(TM::acento, TM::alfaTarjetaActiva * m)},
+        Tokens::mezclar(TM::bordeTarjeta, TM::acento, m), 1 + 0.4 * m);
 }
 
 // ─── CajaFuenteReglas ──────────────────────────────────────────────────────────────────────────
@@ -329,13 +321,8 @@ void FilaImagenPrincipal::fijar(const QString& url, bool seVe)
 void FilaImagenPrincipal::paintEvent(QPaintEvent*)
 {
     const double m = _marca->valorCurvado();
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double grosor = 1 + 0.4 * m;
-    const QRectF r = QRectF(rect()).adjusted(grosor / 2, grosor / 2, -grosor / 2, -grosor / 2);
-    p.setBrush(QColor::fromRgba(TM::blanco));
-    p.setPen(QPen(Tokens::mezclar(TM::bordeTarjeta, TM::acento, m), grosor));
-    p.drawRoundedRect(r, 12, 12);
+    Propiedades::pintarTarjetaRegla(this, {QColor::fromRgba(TM::blanco)},
+                                    Tokens::mezclar(TM::bordeTarjeta, TM::acento, m), 1 + 0.4 * m);
 }
 
 // ─── SeccionReglas ─────────────────────────────────────────────────────────────────────────────
@@ -358,11 +345,11 @@ void SeccionReglas::aplicar(
 {
     if (!_e.controlador || !_e.elemento)
         return;
-    _e.controlador->actualizarElemento(_e.elemento->id(),
-                                       [cambio](const PunteroElemento& e) -> PunteroElemento {
-                                           auto imagen = std::dynamic_pointer_cast<const ElementoImagen>(e);
-                                           return imagen ? PunteroElemento(cambio(*imagen)) : e;
-                                       });
+    Edicion::actualizarElemento(*_e.controlador, _e.elemento->id(),
+                                [cambio](const PunteroElemento& e) -> PunteroElemento {
+                                    auto imagen = std::dynamic_pointer_cast<const ElementoImagen>(e);
+                                    return imagen ? PunteroElemento(cambio(*imagen)) : e;
+                                });
 }
 
 QCoro::Task<void> SeccionReglas::_elegirParametro()
@@ -481,7 +468,7 @@ QList<FilaPropiedades> SeccionReglas::filas()
     const ReferenciaParametro fuente = *elemento->reglaParametro();
     std::optional<double> v;
     if (_e.controlador)
-        v = _e.controlador->valoresPrueba().valor(fuente);
+        v = _e.controlador->pruebas().valoresPrueba().valor(fuente);
     const std::optional<int> activa = reglaActiva(*elemento, v);
 
     f.anadir<CajaFuenteReglas>(
@@ -556,7 +543,7 @@ QList<FilaPropiedades> SeccionReglas::filas()
             w.fijar(
                 [c, clave](std::optional<double> valor) {
                     if (c)
-                        c->fijarValorPrueba(clave, valor);
+                        c->pruebas().fijarValorPrueba(clave, valor);
                 },
                 resultado);
         });

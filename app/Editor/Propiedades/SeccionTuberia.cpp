@@ -14,6 +14,7 @@
 #include "ValoresTexto.h"
 
 #include "Diagrama/Documento/PantallaDiagrama.h"
+#include "Diagrama/Edicion/ActualizarElementos.h"
 #include "Diagrama/Edicion/ComandosTuberias.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Formulas/ResolutorValores.h"
@@ -80,7 +81,7 @@ std::optional<double> valorPrueba(const Controlador& c, const std::optional<Refe
 {
     if (!c || !fuente)
         return std::nullopt;
-    return c->valoresPrueba().valor(*fuente);
+    return c->pruebas().valoresPrueba().valor(*fuente);
 }
 
 template <class T>
@@ -469,7 +470,7 @@ void filasFlujo(ConstructorFilas& f, const STU::Controlador& c, const STU::Punte
                                  .alProbar =
                                      [c, clave](std::optional<double> v) {
                                          if (c)
-                                             c->fijarValorPrueba(clave, v);
+                                             c->pruebas().fijarValorPrueba(clave, v);
                                      },
                                  .prefijo = u"Al revés si"_s,
                                  .ayudaQuitar = u"Quitar (sentido fijo)"_s,
@@ -499,8 +500,8 @@ void filasEtiqueta(ConstructorFilas& f, const STU::Controlador& c, const STU::Pu
         [c, id, texto = t->etiqueta()](CampoTexto& w) {
             w.fijar(texto, [c, id](const QString& nuevo) {
                 if (c)
-                    c->actualizarElemento(
-                        id,
+                    Edicion::actualizarElemento(
+                        *c, id,
                         [nuevo](const PunteroElemento& e) -> PunteroElemento {
                             if (auto p = std::dynamic_pointer_cast<const ElementoTuberia>(e))
                                 return p->copyWith({.etiqueta = nuevo});
@@ -582,7 +583,7 @@ void filasColorFluido(ConstructorFilas& f, const STU::Controlador& c, const STU:
                         [c, clave](std::optional<double> v) {
                             // Un texto que no es un número no cambia la prueba.
                             if (c && v)
-                                c->fijarValorPrueba(clave, v);
+                                c->pruebas().fijarValorPrueba(clave, v);
                         },
                         std::nullopt);
                 });

@@ -6,6 +6,7 @@
 #include "SeccionEfectosImagen.h"
 #include "SeccionesPropiedades.h"
 
+#include "Diagrama/Edicion/ActualizarElementos.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Escena/SvgVinculado.h"
 #include "Diagrama/Formulas/ResolutorValores.h"
@@ -105,7 +106,7 @@ std::optional<double> valorDe(const QPointer<EditorDiagramaController>& c,
 {
     if (!c || !fuente)
         return std::nullopt;
-    return c->valoresPrueba().valor(*fuente);
+    return c->pruebas().valoresPrueba().valor(*fuente);
 }
 
 // Los tipos de fila de un campo de prueba con una fuente y con varias.
@@ -226,7 +227,7 @@ void camposPruebaVinculos(ConstructorFilas& f, const QPointer<EditorDiagramaCont
                 w.fijar(
                     [c, clave](std::optional<double> v) {
                         if (c)
-                            c->fijarValorPrueba(clave, v);
+                            c->pruebas().fijarValorPrueba(clave, v);
                     },
                     std::nullopt);
             });
@@ -600,8 +601,8 @@ void SeccionVinculosSvg::_poner(const QList<VinculoSvg>& vinculos)
 {
     if (!_e.controlador || !_e.elemento)
         return;
-    _e.controlador->actualizarElemento(
-        _e.elemento->id(), [vinculos](const PunteroElemento& e) -> PunteroElemento {
+    Edicion::actualizarElemento(
+        *_e.controlador, _e.elemento->id(), [vinculos](const PunteroElemento& e) -> PunteroElemento {
             auto imagen = std::dynamic_pointer_cast<const ElementoImagen>(e);
             return imagen ? PunteroElemento(imagen->copyWith({.vinculos = vinculos})) : e;
         });

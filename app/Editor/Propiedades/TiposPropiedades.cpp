@@ -42,6 +42,7 @@
 #include "Diagrama/Documento/ElementoTiempo.h"
 #include "Diagrama/Documento/ElementoVencimiento.h"
 #include "Diagrama/Documento/TipoMedio.h"
+#include "Diagrama/Edicion/ActualizarElementos.h"
 #include "Diagrama/Edicion/ComandosTuberias.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Relleno/ReglasRelleno.h"
@@ -68,8 +69,8 @@ Propiedades::CambioEstiloTexto cambioEstilo(const Controlador& c, const QString&
     return [c, id, agrupar](std::function<EstiloTexto(const EstiloTexto&)> cambio) {
         if (!c)
             return;
-        c->actualizarElemento(
-            id,
+        Edicion::actualizarElemento(
+            *c, id,
             [cambio](const PunteroElemento& e) -> PunteroElemento {
                 if (auto propio = std::dynamic_pointer_cast<const E>(e))
                     return propio->copyWith({.estiloTexto = cambio(propio->estiloTexto())});
@@ -102,7 +103,7 @@ FilaPropiedades filaTextoPrincipal(const ContextoSeccion& contexto, const E& ele
         [c, id, foco, texto = elemento.texto()](Propiedades::CampoTexto& w) {
             w.fijar(texto, [c, id](const QString& nuevo) {
                 if (c)
-                    c->actualizarElemento(id, cambio<E>({.texto = nuevo}), u"texto_"_s + id);
+                    Edicion::actualizarElemento(*c, id, cambio<E>({.texto = nuevo}), u"texto_"_s + id);
             });
             if (foco)
                 foco->adjuntar(w.editor(), id);
@@ -121,7 +122,8 @@ FilaPropiedades filaComoBoton(const ContextoSeccion& contexto, const E& elemento
     if (!alAccion)
         alAccion = [c, id](std::optional<AccionBoton> a) {
             if (c)
-                c->actualizarElemento(id, a ? cambio<E>({.accion = *a}) : cambio<E>({.quitarAccion = true}));
+                Edicion::actualizarElemento(
+                    *c, id, a ? cambio<E>({.accion = *a}) : cambio<E>({.quitarAccion = true}));
         };
     Propiedades::EntradasComoBoton boton{
         .accion = elemento.accion(),
@@ -131,8 +133,8 @@ FilaPropiedades filaComoBoton(const ContextoSeccion& contexto, const E& elemento
         .alContrasena =
             [c, id](std::optional<ContrasenaBoton> p) {
                 if (c)
-                    c->actualizarElemento(id, p ? cambio<E>({.contrasena = *p})
-                                                : cambio<E>({.quitarContrasena = true}));
+                    Edicion::actualizarElemento(
+                        *c, id, p ? cambio<E>({.contrasena = *p}) : cambio<E>({.quitarContrasena = true}));
             },
         .ayuda = std::move(ayuda),
         .subir = contexto.acciones.subirArchivoBoton,
@@ -172,7 +174,8 @@ Filas filasTexto(const ContextoSeccion& contexto, const PunteroElemento& e)
          .alCambiar =
              [c, id](const QString& nuevo, const QList<ValorEnTexto>& valores) {
                  if (c)
-                     c->actualizarElemento(id, cambio<ElementoTexto>({.texto = nuevo, .valores = valores}));
+                     Edicion::actualizarElemento(*c, id,
+                                                 cambio<ElementoTexto>({.texto = nuevo, .valores = valores}));
              },
          .elegirFuente = contexto.acciones.elegirFuente,
          .titulo = u"VALORES EN EL TEXTO"_s,
@@ -197,7 +200,7 @@ Filas filasForma(const ContextoSeccion& contexto, const PunteroElemento& e)
         [c, id, figura = forma.figura()](Propiedades::SelectorFigura& w) {
             w.fijar(figura, [c, id](FiguraForma elegida) {
                 if (c)
-                    c->actualizarElemento(id, cambio<ElementoForma>({.figura = elegida}));
+                    Edicion::actualizarElemento(*c, id, cambio<ElementoForma>({.figura = elegida}));
             });
         });
     f.espacio(6);
@@ -216,17 +219,17 @@ Filas filasForma(const ContextoSeccion& contexto, const PunteroElemento& e)
         r.patron = forma.patron();
         r.alDegradado = [c, id](std::optional<DegradadoRelleno> g, bool registrar) {
             if (c)
-                c->actualizarElemento(id,
-                                      g ? cambio<ElementoForma>({.degradado = *g})
-                                        : cambio<ElementoForma>({.quitarDegradado = true}),
-                                      std::nullopt, registrar);
+                Edicion::actualizarElemento(*c, id,
+                                            g ? cambio<ElementoForma>({.degradado = *g})
+                                              : cambio<ElementoForma>({.quitarDegradado = true}),
+                                            std::nullopt, registrar);
         };
         r.alPatron = [c, id](std::optional<PatronRelleno> p, bool registrar) {
             if (c)
-                c->actualizarElemento(id,
-                                      p ? cambio<ElementoForma>({.patron = *p})
-                                        : cambio<ElementoForma>({.quitarPatron = true}),
-                                      std::nullopt, registrar);
+                Edicion::actualizarElemento(*c, id,
+                                            p ? cambio<ElementoForma>({.patron = *p})
+                                              : cambio<ElementoForma>({.quitarPatron = true}),
+                                            std::nullopt, registrar);
         };
         r.alEmpezar = [c] {
             if (c)
@@ -280,7 +283,7 @@ Filas filasBoton(const ContextoSeccion& contexto, const PunteroElemento& e)
                 accion, Propiedades::destinosAccion(c), c ? c->pantallaId() : QString(),
                 [c, id](AccionBoton a) {
                     if (c)
-                        c->actualizarElemento(id, cambio<ElementoBoton>({.accion = a}));
+                        Edicion::actualizarElemento(*c, id, cambio<ElementoBoton>({.accion = a}));
                 },
                 subir, abrir);
         });
@@ -289,8 +292,9 @@ Filas filasBoton(const ContextoSeccion& contexto, const PunteroElemento& e)
         u"contrasena_"_s + id, boton.contrasena(), [c, id](std::optional<ContrasenaBoton> p) {
             if (!c)
                 return;
-            c->actualizarElemento(id, p ? cambio<ElementoBoton>({.contrasena = *p})
-                                        : cambio<ElementoBoton>({.quitarContrasena = true}));
+            Edicion::actualizarElemento(*c, id,
+                                        p ? cambio<ElementoBoton>({.contrasena = *p})
+                                          : cambio<ElementoBoton>({.quitarContrasena = true}));
         }));
     f.espacio(16);
     EntradasIcono icono;
@@ -303,10 +307,10 @@ Filas filasBoton(const ContextoSeccion& contexto, const PunteroElemento& e)
     icono.alCambiar = [c, id](std::optional<IconoAsignado> nuevo, std::optional<QString> agrupar) {
         if (!c)
             return;
-        c->actualizarElemento(id,
-                              nuevo ? cambio<ElementoBoton>({.icono = *nuevo})
-                                    : cambio<ElementoBoton>({.quitarIcono = true}),
-                              agrupar);
+        Edicion::actualizarElemento(*c, id,
+                                    nuevo ? cambio<ElementoBoton>({.icono = *nuevo})
+                                          : cambio<ElementoBoton>({.quitarIcono = true}),
+                                    agrupar);
     };
     f.anadir(Propiedades::seccionIcono(u"icono_"_s + id, std::move(icono)));
     if (boton.icono()) {
@@ -316,7 +320,7 @@ Filas filasBoton(const ContextoSeccion& contexto, const PunteroElemento& e)
             [c, id, valor = boton.mostrarTexto()](Propiedades::Interruptor& w) {
                 w.fijar(u"Mostrar el texto"_s, valor, [c, id](bool mostrar) {
                     if (c)
-                        c->actualizarElemento(id, cambio<ElementoBoton>({.mostrarTexto = mostrar}));
+                        Edicion::actualizarElemento(*c, id, cambio<ElementoBoton>({.mostrarTexto = mostrar}));
                 });
             });
         QList<FilaPropiedades> tamanos;
@@ -339,10 +343,10 @@ Filas filasBoton(const ContextoSeccion& contexto, const PunteroElemento& e)
             boton.tamanoIcono(), automatico, 8, 400, [c, id](std::optional<int> v) {
                 if (!c)
                     return;
-                c->actualizarElemento(id,
-                                      v ? cambio<ElementoBoton>({.tamanoIcono = double(*v)})
-                                        : cambio<ElementoBoton>({.quitarTamanoIcono = true}),
-                                      u"tam_icono_"_s + id);
+                Edicion::actualizarElemento(*c, id,
+                                            v ? cambio<ElementoBoton>({.tamanoIcono = double(*v)})
+                                              : cambio<ElementoBoton>({.quitarTamanoIcono = true}),
+                                            u"tam_icono_"_s + id);
             }};
         tamanos.append(ConstructorFilas::fila<Propiedades::FilaTamano>(
             u"tam_icono"_s, [] { return new Propiedades::FilaTamano(u"Icono"_s); },
@@ -372,7 +376,7 @@ Filas filasIcono(const ContextoSeccion& contexto, const PunteroElemento& e)
     icono.elegirFuente = contexto.acciones.elegirFuente;
     icono.alCambiar = [c, id](std::optional<IconoAsignado> nuevo, std::optional<QString> agrupar) {
         if (c && nuevo)
-            c->actualizarElemento(id, cambio<ElementoIcono>({.icono = *nuevo}), agrupar);
+            Edicion::actualizarElemento(*c, id, cambio<ElementoIcono>({.icono = *nuevo}), agrupar);
     };
     ConstructorFilas f;
     f.anadir(Propiedades::seccionIcono(u"icono_"_s + id, std::move(icono)));
@@ -421,7 +425,7 @@ QCoro::Task<void> subirImagenElemento(Controlador c, QString id, Propiedades::Su
     if (!url || !c)
         co_return;
     const QString& nueva = *url;
-    c->actualizarElemento(id, [nueva](const PunteroElemento& e) -> PunteroElemento {
+    Edicion::actualizarElemento(*c, id, [nueva](const PunteroElemento& e) -> PunteroElemento {
         auto imagen = std::dynamic_pointer_cast<const ElementoImagen>(e);
         if (!imagen)
             return e;
@@ -502,7 +506,7 @@ Filas filasModelo3D(const ContextoSeccion& contexto, const PunteroElemento& e)
     auto alAccion = [c, id](std::optional<AccionBoton> a) {
         if (!c)
             return;
-        c->actualizarElemento(id, [a](const PunteroElemento& el) -> PunteroElemento {
+        Edicion::actualizarElemento(*c, id, [a](const PunteroElemento& el) -> PunteroElemento {
             auto propio = std::dynamic_pointer_cast<const Elemento3D>(el);
             if (!propio)
                 return el;
@@ -601,7 +605,7 @@ Filas filasImagen(const ContextoSeccion& contexto, const PunteroElemento& e)
             static_cast<Propiedades::SelectorAjuste*>(w.control())
                 ->fijar(imagen->ajuste(), [c, id](AjusteImagen a) {
                     if (c)
-                        c->actualizarElemento(id, cambio<ElementoImagen>({.ajuste = a}));
+                        Edicion::actualizarElemento(*c, id, cambio<ElementoImagen>({.ajuste = a}));
                 });
         });
     if (!imagen->url().isEmpty()) {

@@ -7,6 +7,7 @@
 #include "SeccionIcono.h"
 
 #include "Diagrama/Documento/Diagrama.h"
+#include "Diagrama/Edicion/ActualizarElementos.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Escena/ValoresElemento.h"
 #include "Editor/Calculado/DialogoCalculado.h"
@@ -289,13 +290,14 @@ QCoro::Task<void> cambiarOrigen(QPointer<EditorDiagramaController> c, QString id
         if (!origen || !c)
             co_return;
         if (const auto* calculado = std::get_if<OrigenCalculado>(&*origen)) {
-            c->actualizarElemento(id, cambioParametro({.controlUuid = QString(),
-                                                       .parametroId = 0,
-                                                       .nombre = calculado->calculado.nombre(),
-                                                       .equipo = QString(),
-                                                       .categoria = QString(),
-                                                       .permitirEscritura = false,
-                                                       .calculadoId = calculado->calculado.id()}));
+            Edicion::actualizarElemento(*c, id,
+                                        cambioParametro({.controlUuid = QString(),
+                                                         .parametroId = 0,
+                                                         .nombre = calculado->calculado.nombre(),
+                                                         .equipo = QString(),
+                                                         .categoria = QString(),
+                                                         .permitirEscritura = false,
+                                                         .calculadoId = calculado->calculado.id()}));
             co_return;
         }
     }
@@ -305,14 +307,16 @@ QCoro::Task<void> cambiarOrigen(QPointer<EditorDiagramaController> c, QString id
     if (!eleccion || !c)
         co_return;
     const CategoriaParametro categoria = eleccion->parametro.categoria;
-    c->actualizarElemento(id, cambioParametro({.controlUuid = eleccion->control.uuid,
-                                               .parametroId = eleccion->parametro.id,
-                                               .nombre = eleccion->parametro.nombre,
-                                               .equipo = eleccion->control.nombre,
-                                               .categoria = categoria.codigoCloud(),
-                                               .permitirEscritura = categoria == CategoriaParametro::comando,
-                                               .unidad = eleccion->parametro.unidad,
-                                               .quitarCalculado = true}));
+    Edicion::actualizarElemento(
+        *c, id,
+        cambioParametro({.controlUuid = eleccion->control.uuid,
+                         .parametroId = eleccion->parametro.id,
+                         .nombre = eleccion->parametro.nombre,
+                         .equipo = eleccion->control.nombre,
+                         .categoria = categoria.codigoCloud(),
+                         .permitirEscritura = categoria == CategoriaParametro::comando,
+                         .unidad = eleccion->parametro.unidad,
+                         .quitarCalculado = true}));
 }
 
 // ─── Las filas ─────────────────────────────────────────────────────────────────────────────────
@@ -327,7 +331,7 @@ struct EscrituraParametro
     void operator()(ElementoParametro::Cambios cambios, std::optional<QString> agrupar = {}) const
     {
         if (c)
-            c->actualizarElemento(id, cambioParametro(cambios), agrupar);
+            Edicion::actualizarElemento(*c, id, cambioParametro(cambios), agrupar);
     }
 };
 
@@ -348,7 +352,7 @@ void filasOrigenParametro(ConstructorFilas& f, const ContextoSeccion& contexto, 
             }
     } else {
         if (c)
-            if (const auto ajeno = c->controlAjeno(e.controlUuid()))
+            if (const auto ajeno = c->pruebas().controlAjeno(e.controlUuid()))
                 origen.otraInstalacion = ajeno->instalacion();
         origen.equipo = e.equipo();
         origen.nombre =
@@ -477,8 +481,8 @@ void filasTamanosParametro(ConstructorFilas& f, const ControladorVP& c, const El
     const auto cambiarTamanoValor = [c, id](std::optional<int> v) {
         if (!v || !c)
             return;
-        c->actualizarElemento(
-            id,
+        Edicion::actualizarElemento(
+            *c, id,
             [t = *v](const PunteroElemento& el) -> PunteroElemento {
                 if (auto propio = std::dynamic_pointer_cast<const ElementoParametro>(el))
                     return propio->copyWith({.estiloTexto = propio->estiloTexto().copyWith({.tamano = t})});
@@ -595,7 +599,7 @@ QList<FilaPropiedades> propiedadesParametro(const ContextoSeccion& contexto, con
         propiedadesTipografia(e.estiloTexto(), [c, id](std::function<EstiloTexto(const EstiloTexto&)> g) {
             if (!c)
                 return;
-            c->actualizarElemento(id, [g](const PunteroElemento& el) -> PunteroElemento {
+            Edicion::actualizarElemento(*c, id, [g](const PunteroElemento& el) -> PunteroElemento {
                 if (auto propio = std::dynamic_pointer_cast<const ElementoParametro>(el))
                     return propio->copyWith({.estiloTexto = g(propio->estiloTexto())});
                 return el;

@@ -1,4 +1,5 @@
 #include "VariosPropiedades.h"
+#include "Diagrama/Edicion/ActualizarElementos.h"
 #include "Diagrama/Edicion/ComandosArrastre.h"
 #include "Diagrama/Edicion/ComandosSeleccion.h"
 
@@ -361,7 +362,7 @@ QList<FilaPropiedades> Propiedades::propiedadesVariosEstilo(const ContextoSeccio
                 m.ancho(),
                 [c](double v) {
                     if (c)
-                        c->actualizarSeleccion([v](const PunteroElemento& e) {
+                        Edicion::actualizarSeleccion(*c, [v](const PunteroElemento& e) {
                             return e->conMarco(e->marco().copyWith({.ancho = v}));
                         });
                 },
@@ -370,7 +371,7 @@ QList<FilaPropiedades> Propiedades::propiedadesVariosEstilo(const ContextoSeccio
                 m.alto(),
                 [c](double v) {
                     if (c)
-                        c->actualizarSeleccion([v](const PunteroElemento& e) {
+                        Edicion::actualizarSeleccion(*c, [v](const PunteroElemento& e) {
                             return e->conMarco(e->marco().copyWith({.alto = v}));
                         });
                 },
@@ -387,11 +388,12 @@ QList<FilaPropiedades> Propiedades::propiedadesVariosEstilo(const ContextoSeccio
                                                                     std::optional<QSet<QString>> solo) {
             if (!c)
                 return;
-            c->actualizarVarios(solo.value_or(todos), [cambios](const PunteroElemento& e) -> PunteroElemento {
-                if (auto p = VPI::comoParametro(e))
-                    return p->copyWith(cambios);
-                return e;
-            });
+            Edicion::actualizarVarios(*c, solo.value_or(todos),
+                                      [cambios](const PunteroElemento& e) -> PunteroElemento {
+                                          if (auto p = VPI::comoParametro(e))
+                                              return p->copyWith(cambios);
+                                          return e;
+                                      });
         };
         const auto& p0 = parametros.first();
         const bool mismaVista = std::all_of(parametros.begin(), parametros.end(),
@@ -474,7 +476,7 @@ QList<FilaPropiedades> Propiedades::propiedadesVariosEstilo(const ContextoSeccio
             [c, ids = VPI::idsDe(conEstilo)](std::function<EstiloTexto(const EstiloTexto&)> cambio) {
                 if (!c)
                     return;
-                c->actualizarVarios(ids, [cambio](const PunteroElemento& e) -> PunteroElemento {
+                Edicion::actualizarVarios(*c, ids, [cambio](const PunteroElemento& e) -> PunteroElemento {
                     const std::optional<EstiloTexto> estilo = estiloTextoDe(*e);
                     return estilo ? conEstiloTexto(e, cambio(*estilo)) : e;
                 });
@@ -487,8 +489,8 @@ QList<FilaPropiedades> Propiedades::propiedadesVariosEstilo(const ContextoSeccio
         contexto, primero->caja(),
         [c, ids = VPI::idsDe(sel)](std::function<EstiloCaja(const EstiloCaja&)> cambio, bool registrar) {
             if (c)
-                c->actualizarVarios(
-                    ids, [cambio](const PunteroElemento& e) { return e->conCaja(cambio(e->caja())); },
+                Edicion::actualizarVarios(
+                    *c, ids, [cambio](const PunteroElemento& e) { return e->conCaja(cambio(e->caja())); },
                     std::nullopt, registrar);
         }));
     return f.tomar();
@@ -523,7 +525,7 @@ QList<FilaPropiedades> Propiedades::tamanosVarios(const ContextoSeccion& context
     const auto aTodos = [c](const QList<PunteroElemento>& miembros, const QString& palabra,
                             EditorDiagramaController::CambioElemento cambio) {
         if (c)
-            c->actualizarVarios(VPI::idsDe(miembros), cambio, u"tam_varios_"_s + palabra);
+            Edicion::actualizarVarios(*c, VPI::idsDe(miembros), cambio, u"tam_varios_"_s + palabra);
     };
     QList<FilaPropiedades> filas;
     const auto fila = [&filas](const QString& palabra, const QString& rotulo, FilaTamano::Datos d) {

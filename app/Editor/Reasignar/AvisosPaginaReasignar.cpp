@@ -67,12 +67,12 @@ void AvisosPaginaReasignar::actualizar()
     const int ancho = _ventana ? _ventana->width() : (_pagina ? _pagina->width() : 0);
     _compacto = ancho < AvisosReasignar::anchoNoCompacto;
     if (_pildora)
-        _pildora->poner(static_cast<int>(_controlador->elementosPendientes().size()),
-                        _controlador->calculadosPendientes(), _compacto);
+        _pildora->poner(static_cast<int>(_controlador->pruebas().elementosPendientes().size()),
+                        _controlador->pruebas().calculadosPendientes(), _compacto);
     if (_panel) {
         int suma = 0;
         for (const PunteroElemento& e : _controlador->seleccionados())
-            suma += _controlador->pendientesDe(e);
+            suma += _controlador->pruebas().pendientesDe(e);
         _panel->poner(suma);
     }
 }

@@ -204,7 +204,7 @@ QCoro::Task<> importarPantallas(QPointer<QWidget> pagina, QPointer<SesionEdicion
             ajenosOrigen.append(entrada);
     const QSet<QString> clavesOrigen = clavesAjenos(ajenosOrigen);
     const EditorDiagramaController::Instantanea documento = sesion->controlador()->diagrama();
-    const auto fuera = equiposDeFuera(importacion, sesion->controlador()->catalogo(), clavesOrigen,
+    const auto fuera = equiposDeFuera(importacion, sesion->controlador()->pruebas().catalogo(), clavesOrigen,
                                       documento->controlesAjenos());
 
     if (!mismaInstalacion(elegido->cloud, cloud) && (!fuera || !fuera->isEmpty())) {

@@ -243,7 +243,7 @@ QCoro::Task<> SesionEdicionDiagrama::_cargarCatalogo()
     if (!yo || _terminada || !controlador || controlador != _controlador)
         co_return;
     if (catalogo)
-        controlador->fijarCatalogo(std::move(catalogo));
+        controlador->pruebas().fijarCatalogo(std::move(catalogo));
     else
         Registro::avisar(registroDiagramaEditor, u"Error leyendo equipos: sin lista de equipos"_s);
 }

@@ -2,6 +2,7 @@
 // rehacer, reparación de la pantalla actual, identidad de lo que no cambia y la marca de publicado.
 
 #include "ApoyoEdicion.h"
+#include "Diagrama/Edicion/ActualizarElementos.h"
 #include "Diagrama/Edicion/ComandosPantallas.h"
 #include "Diagrama/Edicion/ComandosSeleccion.h"
 
@@ -30,7 +31,7 @@ TEST_F(Historial, CienPasosComoMaximo)
     using namespace HistorialTestInterno;
     EditorDiagramaController c(tresPantallas());
     for (int i = 1; i <= 101; ++i)
-        c.actualizarElemento(u"a"_s, moverA(i, 0));
+        Edicion::actualizarElemento(c, u"a"_s, moverA(i, 0));
     EXPECT_EQ(c.pasosDeshacer(), 100);
     int deshechos = 0;
     while (c.puedeDeshacer()) {
@@ -69,8 +70,8 @@ TEST_P(AgruparPorClave, PasosDeDeshacer)
         t = std::abs(t);
         reloj.avanzar(std::chrono::milliseconds(t - actual));
         actual = t;
-        c.actualizarElemento(u"a"_s, moverA(++x, 0),
-                             sinClave ? std::nullopt : std::optional<QString>(u"marco_a"_s));
+        Edicion::actualizarElemento(c, u"a"_s, moverA(++x, 0),
+                                    sinClave ? std::nullopt : std::optional<QString>(u"marco_a"_s));
     }
     EXPECT_EQ(c.pasosDeshacer(), caso.pasos);
 }
@@ -103,7 +104,7 @@ TEST_F(Historial, UnGestoEsUnPaso)
     c.iniciarGesto();
     for (int i = 1; i <= 5; ++i) {
         reloj.avanzar(std::chrono::milliseconds(2000));
-        c.actualizarElemento(u"a"_s, moverA(10 * i, 0), std::nullopt, false);
+        Edicion::actualizarElemento(c, u"a"_s, moverA(10 * i, 0), std::nullopt, false);
     }
     EXPECT_EQ(avisos.count(), 5);
     EXPECT_EQ(c.pasosDeshacer(), 1);
@@ -117,15 +118,15 @@ TEST_F(Historial, UnaEdicionNuevaBorraRehacer)
 {
     using namespace HistorialTestInterno;
     EditorDiagramaController c(tresPantallas());
-    c.actualizarElemento(u"a"_s, moverA(5, 5));
-    c.actualizarElemento(u"a"_s, moverA(6, 6));
+    Edicion::actualizarElemento(c, u"a"_s, moverA(5, 5));
+    Edicion::actualizarElemento(c, u"a"_s, moverA(6, 6));
     c.deshacer();
     EXPECT_TRUE(c.puedeRehacer());
     const auto tras = c.diagrama();
     c.rehacer();
     c.deshacer();
     EXPECT_EQ(c.diagrama(), tras);
-    c.actualizarElemento(u"b"_s, moverA(1, 1));
+    Edicion::actualizarElemento(c, u"b"_s, moverA(1, 1));
     EXPECT_FALSE(c.puedeRehacer());
     c.rehacer();
     EXPECT_EQ(buscar(c.pantalla(), u"b"_s)->marco().x(), 1.0);
@@ -183,7 +184,7 @@ TEST_F(Historial, LoQueNoCambiaEsElMismoObjeto)
     using namespace HistorialTestInterno;
     EditorDiagramaController c(tresPantallas());
     const auto antes = c.diagrama();
-    c.actualizarElemento(u"a"_s, moverA(40, 40));
+    Edicion::actualizarElemento(c, u"a"_s, moverA(40, 40));
     const auto despues = c.diagrama();
     ASSERT_NE(antes, despues);
     for (int i = 1; i < 3; ++i) {
@@ -209,11 +210,11 @@ TEST_F(Historial, DeshacerHastaLoPublicadoNoDejaCambios)
     using namespace HistorialTestInterno;
     EditorDiagramaController c(tresPantallas());
     EXPECT_FALSE(c.hayCambiosSinPublicar());
-    c.actualizarElemento(u"a"_s, moverA(3, 3));
+    Edicion::actualizarElemento(c, u"a"_s, moverA(3, 3));
     EXPECT_TRUE(c.hayCambiosSinPublicar());
     c.marcarGuardado();
     EXPECT_FALSE(c.hayCambiosSinPublicar());
-    c.actualizarElemento(u"b"_s, moverA(3, 3));
+    Edicion::actualizarElemento(c, u"b"_s, moverA(3, 3));
     EXPECT_TRUE(c.hayCambiosSinPublicar());
     c.deshacer();
     EXPECT_EQ(c.diagrama(), c.publicado());
@@ -234,8 +235,8 @@ TEST_F(Historial, UnCambioQueNoCambiaNadaNoApunta)
     using namespace HistorialTestInterno;
     EditorDiagramaController c(tresPantallas());
     QSignalSpy avisos(&c, &Notificador::cambiado);
-    c.actualizarElemento(u"nadie"_s, moverA(1, 1));
-    c.actualizarElemento(u"a"_s, [](const PunteroElemento& e) { return e; });
+    Edicion::actualizarElemento(c, u"nadie"_s, moverA(1, 1));
+    Edicion::actualizarElemento(c, u"a"_s, [](const PunteroElemento& e) { return e; });
     EXPECT_FALSE(c.puedeDeshacer());
     EXPECT_EQ(avisos.count(), 0);
 }

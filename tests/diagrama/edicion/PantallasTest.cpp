@@ -2,6 +2,7 @@
 // enlazadas, inserción de pantallas de fuera, transición, rejilla, huecos y el trazado que no se repite.
 
 #include "ApoyoEdicion.h"
+#include "Diagrama/Edicion/ActualizarElementos.h"
 #include "Diagrama/Edicion/ComandosPantallas.h"
 #include "Diagrama/Edicion/ComandosSeleccion.h"
 
@@ -153,8 +154,8 @@ TEST_F(Pantallas, InsertarPantallasConservaLosBotonesEntreEllas)
     EXPECT_EQ(destinoDe(ps[2].elementos()[2]), u"p2"_s);
     EXPECT_NE(ps[1].elementos()[0]->id(), u"b1"_s);
     ASSERT_EQ(c.diagrama()->calculados().size(), 1);
-    ASSERT_TRUE(c.controlAjeno(u"eq"_s));
-    EXPECT_EQ(c.controlAjeno(u"eq"_s)->cloud(), u"nube"_s);
+    ASSERT_TRUE(c.pruebas().controlAjeno(u"eq"_s));
+    EXPECT_EQ(c.pruebas().controlAjeno(u"eq"_s)->cloud(), u"nube"_s);
     EXPECT_EQ(c.pasosDeshacer(), 1);
     c.deshacer();
     EXPECT_EQ(c.diagrama()->pantallas().size(), 2);
@@ -171,8 +172,8 @@ TEST_F(Pantallas, LosAjenosDelDocumentoMandan)
     c.aplicar(Edicion::insertarPantallas(
         c.estado(), {leer(documento(pantalla("y", "Y"))).pantallas().first()}, {}, {},
         {{u"eq"_s, ControlAjeno(u"ajeno"_s)}, {u"otro"_s, ControlAjeno(u"o"_s)}}));
-    EXPECT_EQ(c.controlAjeno(u"eq"_s)->cloud(), u"propio"_s);
-    EXPECT_EQ(c.controlAjeno(u"otro"_s)->cloud(), u"o"_s);
+    EXPECT_EQ(c.pruebas().controlAjeno(u"eq"_s)->cloud(), u"propio"_s);
+    EXPECT_EQ(c.pruebas().controlAjeno(u"otro"_s)->cloud(), u"o"_s);
 }
 
 TEST_F(Pantallas, RenombrarRecortaYNoAceptaBlancos)
@@ -313,7 +314,7 @@ TEST_F(Pantallas, SinCajasMovidasNoSeTrazaOtraVez)
     const PunteroElemento antes = buscar(c.pantalla(), u"t"_s);
     c.aplicar(Edicion::renombrarElemento(c.estado(), u"a"_s, u"Bomba"_s));
     EXPECT_EQ(buscar(c.pantalla(), u"t"_s), antes);
-    c.actualizarElemento(u"b"_s, moverA(300, 200));
+    Edicion::actualizarElemento(c, u"b"_s, moverA(300, 200));
     const auto t = std::static_pointer_cast<const ElementoTuberia>(buscar(c.pantalla(), u"t"_s));
     EXPECT_NE(t, antes);
     ASSERT_TRUE(t->rutaBruta());

@@ -109,7 +109,7 @@ TEST_F(RejillaFrenteAlBarrido, DestinosDeUnExtremo)
             for (const bool flecha : {false, true}) {
                 for (const auto& excluido : excluidos)
                     for (const double margen : {14.0, 4.0}) {
-                        const PunteroElemento e = c.equipoEn(p, flecha, excluido, margen);
+                        const PunteroElemento e = c.tuberias().equipoEn(p, flecha, excluido, margen);
                         if (idDe(e) != idDe(PantallaEdicion::equipoEnLineal(c, c.pantalla(), p, flecha,
                                                                             excluido, margen)) &&
                             ++distintos < 5)
@@ -124,7 +124,7 @@ TEST_F(RejillaFrenteAlBarrido, DestinosDeUnExtremo)
                 for (const std::optional<QString>& excluir :
                      {std::optional<QString>(), std::optional<QString>(u"tb0"_s),
                       std::optional<QString>(u"ime0"_s)}) {
-                    const auto d = c.destinoEn(p, flecha, excluir);
+                    const auto d = c.tuberias().destinoEn(p, flecha, excluir);
                     if (d != PantallaEdicion::destinoEnLineal(c, c.pantalla(), p, flecha, excluir) &&
                         ++distintos < 5)
                         ADD_FAILURE() << "destinoEn en " << p.x() << ", " << p.y();

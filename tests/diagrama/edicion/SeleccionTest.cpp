@@ -80,8 +80,8 @@ TEST_F(Seleccion, CopiarUnContenedorLlevaSuContenido)
     EditorDiagramaController c(leer(documento(
         pantalla("p1", "P", k + "," + texto("m", 0, 0, 10, 10, R"(,"contenedor":"k","hueco":1)")))));
     c.seleccionar(u"k"_s);
-    c.copiar();
-    c.pegar();
+    c.portapapeles().copiar();
+    c.portapapeles().pegar();
     ASSERT_EQ(c.pantalla().elementos().size(), 4);
     ASSERT_EQ(c.idsSeleccionados().size(), 2);
     const PunteroElemento nuevoK = buscar(c.pantalla(), c.idsSeleccionados()[0]);
@@ -101,14 +101,14 @@ TEST_F(Seleccion, PegarDesplazaSoloSiTapa)
     EditorDiagramaController c(leer(
         documento(pantalla("p1", "P", texto("A", 100, 100)) + "," + pantalla("p2", "Q", texto("Z", 0, 0)))));
     c.seleccionar(u"A"_s);
-    c.copiar();
-    c.pegar();
+    c.portapapeles().copiar();
+    c.portapapeles().pegar();
     EXPECT_EQ(c.seleccion()->marco().x(), 124.0);
     EXPECT_EQ(c.seleccion()->marco().y(), 124.0);
-    c.pegar();
+    c.portapapeles().pegar();
     EXPECT_EQ(c.seleccion()->marco().x(), 148.0);
     c.irAPantalla(u"p2"_s);
-    c.pegar();
+    c.portapapeles().pegar();
     EXPECT_EQ(c.seleccion()->marco().x(), 148.0);
     EXPECT_EQ(c.seleccion()->marco().y(), 148.0);
 }
@@ -145,8 +145,8 @@ TEST_F(Seleccion, LasCopiasDeBloqueadosSeDesbloquean)
     EditorDiagramaController c(
         leer(documento(pantalla("p1", "P", texto("A", 0, 0, 100, 50, R"(,"bloqueado":true)")))));
     c.seleccionar(u"A"_s);
-    c.copiar();
-    c.pegar();
+    c.portapapeles().copiar();
+    c.portapapeles().pegar();
     EXPECT_FALSE(c.seleccion()->bloqueado());
     EXPECT_TRUE(buscar(c.pantalla(), u"A"_s)->bloqueado());
 }
@@ -159,16 +159,16 @@ TEST_F(Seleccion, CopiasParcialesDeUnGrupo)
         "p1", "P", conGrupo("A", 0, "g") + "," + conGrupo("B", 200, "g") + "," + conGrupo("C", 400, "g"),
         grupos))));
     c.seleccionarVarios({u"A"_s, u"B"_s});
-    c.copiar();
-    c.pegar();
+    c.portapapeles().copiar();
+    c.portapapeles().pegar();
     const PantallaDiagrama& p = c.pantalla();
     ASSERT_EQ(p.grupos().size(), 2);
     EXPECT_EQ(p.grupos()[1].nombre(), u"Bombas (copia)"_s);
     for (const PunteroElemento& e : c.seleccionados())
         EXPECT_EQ(e->grupo(), p.grupos()[1].id());
     c.seleccionar(u"C"_s);
-    c.copiar();
-    c.pegar();
+    c.portapapeles().copiar();
+    c.portapapeles().pegar();
     EXPECT_FALSE(c.seleccion()->grupo());
     EXPECT_EQ(c.pantalla().grupos().size(), 2);
 }
@@ -179,10 +179,10 @@ TEST_F(Seleccion, PegarEnOtrasPantallas)
     EditorDiagramaController c(leer(documento(pantalla("p1", "P", texto("A", 10, 10)) + "," +
                                               pantalla("p2", "Q") + "," + pantalla("p3", "R"))));
     c.seleccionar(u"A"_s);
-    c.copiar();
-    EXPECT_EQ(c.pegarEn({u"p1"_s}), 0);
+    c.portapapeles().copiar();
+    EXPECT_EQ(c.portapapeles().pegarEn({u"p1"_s}), 0);
     EXPECT_FALSE(c.puedeDeshacer());
-    EXPECT_EQ(c.copiarATodas(), 2);
+    EXPECT_EQ(c.portapapeles().copiarATodas(), 2);
     EXPECT_EQ(c.pasosDeshacer(), 1);
     EXPECT_EQ(c.idsSeleccionados(), QStringList{u"A"_s});
     for (int i = 1; i < 3; ++i) {
@@ -193,7 +193,7 @@ TEST_F(Seleccion, PegarEnOtrasPantallas)
     }
     // La pantalla actual recibe copias: quedan seleccionadas.
     c.irAPantalla(u"p2"_s);
-    EXPECT_EQ(c.pegarEn({u"p2"_s, u"p3"_s}), 2);
+    EXPECT_EQ(c.portapapeles().pegarEn({u"p2"_s, u"p3"_s}), 2);
     EXPECT_EQ(c.seleccionados().size(), 1);
     EXPECT_EQ(c.pantalla().elementos().size(), 2);
 }

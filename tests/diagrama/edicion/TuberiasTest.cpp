@@ -55,15 +55,15 @@ TEST_P(Herramienta, DosElegiblesSeUnenSiNoSeDibuja)
     c.seleccionarVarios(GetParam().seleccion);
     const auto antes = tubos(c).size();
     const auto pasos = c.pasosDeshacer();
-    c.herramientaTuberia();
+    c.tuberias().herramientaTuberia();
     if (!GetParam().une) {
-        EXPECT_TRUE(c.dibujo().has_value());
-        EXPECT_TRUE(c.dibujo()->isEmpty());
+        EXPECT_TRUE(c.tuberias().dibujo().has_value());
+        EXPECT_TRUE(c.tuberias().dibujo()->isEmpty());
         EXPECT_TRUE(c.idsSeleccionados().isEmpty());
         EXPECT_EQ(tubos(c).size(), antes);
         return;
     }
-    EXPECT_FALSE(c.dibujo().has_value());
+    EXPECT_FALSE(c.tuberias().dibujo().has_value());
     ASSERT_EQ(tubos(c).size(), antes + 1);
     EXPECT_EQ(c.pasosDeshacer(), pasos + 1);
     const auto nueva = tubos(c).first();
@@ -159,27 +159,27 @@ TEST_F(Tuberias, DibujoClicAClicYFinAnclado)
     EditorDiagramaController c(
         leer(documento(pantalla("p1", "P", texto("A", 100, 100, 200, 100) + "," + texto("B", 1000, 600)))));
     c.seleccionar(u"B"_s);
-    c.empezarDibujo(false);
+    c.tuberias().empezarDibujo(false);
     EXPECT_TRUE(c.idsSeleccionados().isEmpty());
     // El primer clic sobre A ancla el principio en su borde.
-    c.clicDibujo({295, 150});
-    ASSERT_EQ(c.dibujo()->size(), 1);
-    EXPECT_EQ(c.dibujo()->first(), QPointF(300, 150));
+    c.tuberias().clicDibujo({295, 150});
+    ASSERT_EQ(c.tuberias().dibujo()->size(), 1);
+    EXPECT_EQ(c.tuberias().dibujo()->first(), QPointF(300, 150));
     // Un clic en vacío, fuera de la pantalla: se mete dentro y se redondea.
-    c.moverDibujo({700.4, -40});
-    EXPECT_EQ(c.cursorDibujo(), QPointF(700, 0));
-    EXPECT_FALSE(c.destinoDibujo().has_value());
-    c.clicDibujo({700.4, -40});
-    ASSERT_EQ(c.dibujo()->size(), 2);
-    EXPECT_EQ(c.dibujo()->last(), QPointF(700, 0));
+    c.tuberias().moverDibujo({700.4, -40});
+    EXPECT_EQ(c.tuberias().cursorDibujo(), QPointF(700, 0));
+    EXPECT_FALSE(c.tuberias().destinoDibujo().has_value());
+    c.tuberias().clicDibujo({700.4, -40});
+    ASSERT_EQ(c.tuberias().dibujo()->size(), 2);
+    EXPECT_EQ(c.tuberias().dibujo()->last(), QPointF(700, 0));
     // Sobre B: hay destino y el clic termina la tubería anclada ahí.
-    c.moverDibujo({1050, 610});
-    ASSERT_TRUE(c.destinoDibujo().has_value());
-    EXPECT_EQ(c.destinoDibujo()->rect, QRectF(1000, 600, 100, 50));
-    EXPECT_EQ(c.cursorDibujo(), c.destinoDibujo()->punto);
+    c.tuberias().moverDibujo({1050, 610});
+    ASSERT_TRUE(c.tuberias().destinoDibujo().has_value());
+    EXPECT_EQ(c.tuberias().destinoDibujo()->rect, QRectF(1000, 600, 100, 50));
+    EXPECT_EQ(c.tuberias().cursorDibujo(), c.tuberias().destinoDibujo()->punto);
     const auto pasos = c.pasosDeshacer();
-    c.clicDibujo({1050, 610});
-    EXPECT_FALSE(c.dibujo().has_value());
+    c.tuberias().clicDibujo({1050, 610});
+    EXPECT_FALSE(c.tuberias().dibujo().has_value());
     EXPECT_EQ(c.pasosDeshacer(), pasos + 1);
     const auto t = tubos(c).first();
     ASSERT_TRUE(t->inicio() && t->fin());
@@ -205,10 +205,10 @@ class FinDibujo : public PruebaEditor, public testing::WithParamInterface<CasoFi
 TEST_P(FinDibujo, ReglasDeFin)
 {
     EditorDiagramaController c(leer(documento(pantalla("p1", "P", texto("A", 1500, 900)))));
-    c.empezarDibujo(false);
+    c.tuberias().empezarDibujo(false);
     for (const QPointF& p : GetParam().clics)
-        c.clicDibujo(p);
-    EXPECT_EQ(c.dibujo().has_value(), GetParam().sigueDibujando);
+        c.tuberias().clicDibujo(p);
+    EXPECT_EQ(c.tuberias().dibujo().has_value(), GetParam().sigueDibujando);
     if (GetParam().esperados.empty()) {
         EXPECT_TRUE(tubos(c).isEmpty());
         return;
@@ -234,25 +234,25 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Tuberias, TerminarYCancelarDibujo)
 {
     EditorDiagramaController c(leer(documento(pantalla("p1", "P"))));
-    c.empezarDibujo(true);
-    c.clicDibujo({100, 100});
-    c.clicDibujo({400, 300});
+    c.tuberias().empezarDibujo(true);
+    c.tuberias().clicDibujo({100, 100});
+    c.tuberias().clicDibujo({400, 300});
     QSignalSpy avisos(&c, &Notificador::cambiado);
-    c.terminarDibujo();
-    EXPECT_FALSE(c.dibujo().has_value());
+    c.tuberias().terminarDibujo();
+    EXPECT_FALSE(c.tuberias().dibujo().has_value());
     ASSERT_EQ(tubos(c).size(), 1);
     EXPECT_TRUE(tubos(c).first()->esFlecha());
     EXPECT_GE(avisos.size(), 1);
-    c.empezarDibujo(false);
-    c.clicDibujo({100, 500});
-    c.clicDibujo({600, 500});
-    c.cancelarDibujo();
-    EXPECT_FALSE(c.dibujo().has_value());
-    EXPECT_FALSE(c.cursorDibujo().has_value());
+    c.tuberias().empezarDibujo(false);
+    c.tuberias().clicDibujo({100, 500});
+    c.tuberias().clicDibujo({600, 500});
+    c.tuberias().cancelarDibujo();
+    EXPECT_FALSE(c.tuberias().dibujo().has_value());
+    EXPECT_FALSE(c.tuberias().cursorDibujo().has_value());
     EXPECT_EQ(tubos(c).size(), 1);
     // Sin dibujo, un clic no hace nada.
-    c.clicDibujo({10, 10});
-    EXPECT_FALSE(c.dibujo().has_value());
+    c.tuberias().clicDibujo({10, 10});
+    EXPECT_FALSE(c.tuberias().dibujo().has_value());
 }
 
 // --- Destinos de un extremo -------------------------------------------------------------------------------
@@ -274,7 +274,7 @@ TEST_P(Destinos, EquipoEn)
 {
     EditorDiagramaController c(leer(documento(pantalla("p1", "P", TuberiasTestInterno::pantallaDestinos()))));
     const PunteroElemento e =
-        c.equipoEn(GetParam().punto, GetParam().flecha, std::nullopt, GetParam().margen);
+        c.tuberias().equipoEn(GetParam().punto, GetParam().flecha, std::nullopt, GetParam().margen);
     EXPECT_EQ(e ? e->id() : QString(), QString::fromLatin1(GetParam().esperado));
 }
 
@@ -300,10 +300,10 @@ TEST_F(Tuberias, HojaOcultaNuncaEsDestino)
     EditorDiagramaController c(leer(documento(pantalla("p1", "P", TuberiasTestInterno::pantallaDestinos()))));
     const QRectF hueco1 = buscar(c.pantalla(), u"H"_s)->marco().rect();
     // H está en la hoja que no se ve, en el sitio del segundo hueco: ahí solo queda K.
-    EXPECT_EQ(c.equipoEn(hueco1.center(), false)->id(), u"K"_s);
+    EXPECT_EQ(c.tuberias().equipoEn(hueco1.center(), false)->id(), u"K"_s);
     c.elegirHoja(u"K"_s, 1);
-    EXPECT_EQ(c.equipoEn(hueco1.center(), false)->id(), u"H"_s);
-    EXPECT_EQ(c.equipoEn({900, 200}, false)->id(), u"K"_s);
+    EXPECT_EQ(c.tuberias().equipoEn(hueco1.center(), false)->id(), u"H"_s);
+    EXPECT_EQ(c.tuberias().equipoEn({900, 200}, false)->id(), u"K"_s);
 }
 
 TEST_F(Tuberias, DestinoEnUnaTuberiaPorSuRuta)
@@ -314,7 +314,7 @@ TEST_F(Tuberias, DestinoEnUnaTuberiaPorSuRuta)
         TuberiasTestInterno::pantallaDestinos() + "," +
             tubo("U", {{1500, 700}, {1500, 1000}},
                  anclaje("inicio", "T", 0.5, 0.5, R"(,"aLo":)" + std::to_string(1500.0 / 1900.0)))))));
-    const auto cerca = c.destinoEn({950, 717}, false);
+    const auto cerca = c.tuberias().destinoEn({950, 717}, false);
     ASSERT_TRUE(cerca.has_value());
     EXPECT_EQ(cerca->anclaje.elemento(), u"T"_s);
     ASSERT_TRUE(cerca->anclaje.aLo().has_value());
@@ -323,14 +323,14 @@ TEST_F(Tuberias, DestinoEnUnaTuberiaPorSuRuta)
     EXPECT_EQ(cerca->punto, QPointF(950, 700));
     EXPECT_FALSE(cerca->rect.has_value());
     EXPECT_TRUE(cerca->puntos.isEmpty());
-    EXPECT_FALSE(c.destinoEn({950, 718}, false).has_value());
-    ASSERT_TRUE(c.destinoEn({1500, 900}, false).has_value());
-    EXPECT_EQ(c.destinoEn({1500, 900}, false)->anclaje.elemento(), u"U"_s);
+    EXPECT_FALSE(c.tuberias().destinoEn({950, 718}, false).has_value());
+    ASSERT_TRUE(c.tuberias().destinoEn({1500, 900}, false).has_value());
+    EXPECT_EQ(c.tuberias().destinoEn({1500, 900}, false)->anclaje.elemento(), u"U"_s);
     // Al arrastrar un extremo de T, ni T ni U (anclada a T) son destino.
-    EXPECT_FALSE(c.destinoEn({950, 705}, false, u"T"_s).has_value());
-    EXPECT_FALSE(c.destinoEn({1500, 900}, false, u"T"_s).has_value());
+    EXPECT_FALSE(c.tuberias().destinoEn({950, 705}, false, u"T"_s).has_value());
+    EXPECT_FALSE(c.tuberias().destinoEn({1500, 900}, false, u"T"_s).has_value());
     // Un elemento gana a una tubería: el destino trae su caja y sus puntos de enganche.
-    const auto sobreX = c.destinoEn({1450, 425}, false);
+    const auto sobreX = c.tuberias().destinoEn({1450, 425}, false);
     ASSERT_TRUE(sobreX.has_value());
     EXPECT_EQ(sobreX->rect, QRectF(1400, 400, 100, 50));
     EXPECT_EQ(sobreX->puntos.size(), 12);
@@ -345,40 +345,40 @@ TEST_F(Tuberias, ExtremoAncladoSeSueltaAlCogerloYSeAnclaAlSoltar)
                  texto("A", 100, 100, 100, 100) + "," + texto("B", 800, 100, 100, 100) + "," +
                      tubo("T", {{200, 150}, {500, 150}, {500, 400}}, anclaje("inicio", "A", 1, 0.5))))));
     const auto pasos = c.pasosDeshacer();
-    c.empezarPunto(u"T"_s, 0);
-    EXPECT_FALSE(c.tuberia(u"T"_s)->inicio().has_value());
-    c.moverPunto({820, 160});
-    ASSERT_TRUE(c.destinoPunto().has_value());
-    EXPECT_EQ(c.destinoPunto()->anclaje.elemento(), u"B"_s);
-    EXPECT_EQ(c.tuberia(u"T"_s)->puntos().first(), c.destinoPunto()->punto);
-    c.terminarPunto();
-    EXPECT_FALSE(c.destinoPunto().has_value());
-    ASSERT_TRUE(c.tuberia(u"T"_s)->inicio().has_value());
-    EXPECT_EQ(c.tuberia(u"T"_s)->inicio()->elemento(), u"B"_s);
+    c.tuberias().empezarPunto(u"T"_s, 0);
+    EXPECT_FALSE(c.tuberias().tuberia(u"T"_s)->inicio().has_value());
+    c.tuberias().moverPunto({820, 160});
+    ASSERT_TRUE(c.tuberias().destinoPunto().has_value());
+    EXPECT_EQ(c.tuberias().destinoPunto()->anclaje.elemento(), u"B"_s);
+    EXPECT_EQ(c.tuberias().tuberia(u"T"_s)->puntos().first(), c.tuberias().destinoPunto()->punto);
+    c.tuberias().terminarPunto();
+    EXPECT_FALSE(c.tuberias().destinoPunto().has_value());
+    ASSERT_TRUE(c.tuberias().tuberia(u"T"_s)->inicio().has_value());
+    EXPECT_EQ(c.tuberias().tuberia(u"T"_s)->inicio()->elemento(), u"B"_s);
     EXPECT_EQ(c.pasosDeshacer(), pasos + 1);
     // Cogerlo otra vez y soltarlo en vacío lo deja suelto.
-    c.empezarPunto(u"T"_s, 0);
-    c.moverPunto({600.6, 700.2});
-    EXPECT_FALSE(c.destinoPunto().has_value());
-    c.terminarPunto();
-    EXPECT_FALSE(c.tuberia(u"T"_s)->inicio().has_value());
-    EXPECT_EQ(c.tuberia(u"T"_s)->puntos().first(), QPointF(601, 700));
+    c.tuberias().empezarPunto(u"T"_s, 0);
+    c.tuberias().moverPunto({600.6, 700.2});
+    EXPECT_FALSE(c.tuberias().destinoPunto().has_value());
+    c.tuberias().terminarPunto();
+    EXPECT_FALSE(c.tuberias().tuberia(u"T"_s)->inicio().has_value());
+    EXPECT_EQ(c.tuberias().tuberia(u"T"_s)->puntos().first(), QPointF(601, 700));
     c.deshacer();
     c.deshacer();
-    EXPECT_EQ(c.tuberia(u"T"_s)->inicio()->elemento(), u"A"_s);
+    EXPECT_EQ(c.tuberias().tuberia(u"T"_s)->inicio()->elemento(), u"A"_s);
 }
 
 TEST_F(Tuberias, PuntoInteriorSinDestinoNiAnclaje)
 {
     EditorDiagramaController c(leer(documento(pantalla(
         "p1", "P", texto("B", 800, 100, 100, 100) + "," + tubo("T", {{200, 150}, {500, 150}, {500, 400}})))));
-    c.empezarPunto(u"T"_s, 1);
-    c.moverPunto({850, 150});
-    EXPECT_FALSE(c.destinoPunto().has_value());
-    EXPECT_EQ(c.tuberia(u"T"_s)->puntos()[1], QPointF(850, 150));
-    c.terminarPunto();
-    EXPECT_FALSE(c.tuberia(u"T"_s)->inicio().has_value());
-    EXPECT_FALSE(c.tuberia(u"T"_s)->fin().has_value());
+    c.tuberias().empezarPunto(u"T"_s, 1);
+    c.tuberias().moverPunto({850, 150});
+    EXPECT_FALSE(c.tuberias().destinoPunto().has_value());
+    EXPECT_EQ(c.tuberias().tuberia(u"T"_s)->puntos()[1], QPointF(850, 150));
+    c.tuberias().terminarPunto();
+    EXPECT_FALSE(c.tuberias().tuberia(u"T"_s)->inicio().has_value());
+    EXPECT_FALSE(c.tuberias().tuberia(u"T"_s)->fin().has_value());
 }
 
 // --- Arrastre de tramos -----------------------------------------------------------------------------------
@@ -402,9 +402,10 @@ TEST_P(Tramos, EjesYExtremosAnclados)
     const CasoTramo& caso = GetParam();
     EditorDiagramaController c(leer(documento(
         pantalla("p1", "P", texto("A", 100, 100, 100, 100) + "," + tubo("T", caso.tubo, caso.anclajes)))));
-    ASSERT_TRUE(c.empezarTramo(u"T"_s, caso.agarre));
-    c.moverTramo(caso.desplazamiento);
-    EXPECT_EQ(c.tuberia(u"T"_s)->puntos(), QList<QPointF>(caso.esperados.begin(), caso.esperados.end()));
+    ASSERT_TRUE(c.tuberias().empezarTramo(u"T"_s, caso.agarre));
+    c.tuberias().moverTramo(caso.desplazamiento);
+    EXPECT_EQ(c.tuberias().tuberia(u"T"_s)->puntos(),
+              QList<QPointF>(caso.esperados.begin(), caso.esperados.end()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, Tramos,
@@ -453,16 +454,16 @@ TEST_F(Tuberias, TramoDeTuberiaBloqueadaOAusenteYLimpiezaAlTerminar)
         leer(documento(pantalla("p1", "P",
                                 tubo("T", {{300, 500}, {900, 500}}, R"(,"bloqueado":true)") + "," +
                                     tubo("U", {{300, 800}, {600, 800}, {900, 800}, {900, 1000}})))));
-    EXPECT_FALSE(c.empezarTramo(u"T"_s, {600, 500}));
-    EXPECT_FALSE(c.empezarTramo(u"nada"_s, {600, 500}));
+    EXPECT_FALSE(c.tuberias().empezarTramo(u"T"_s, {600, 500}));
+    EXPECT_FALSE(c.tuberias().empezarTramo(u"nada"_s, {600, 500}));
     const auto pasos = c.pasosDeshacer();
-    ASSERT_TRUE(c.empezarTramo(u"U"_s, {450, 800}));
+    ASSERT_TRUE(c.tuberias().empezarTramo(u"U"_s, {450, 800}));
     EXPECT_EQ(c.pasosDeshacer(), pasos + 1);
-    c.moverTramo({0, 0});
-    c.terminarTramo();
-    EXPECT_EQ(c.tuberia(u"U"_s)->puntos(), (QList<QPointF>{{300, 800}, {900, 800}, {900, 1000}}));
+    c.tuberias().moverTramo({0, 0});
+    c.tuberias().terminarTramo();
+    EXPECT_EQ(c.tuberias().tuberia(u"U"_s)->puntos(), (QList<QPointF>{{300, 800}, {900, 800}, {900, 1000}}));
     c.deshacer();
-    EXPECT_EQ(c.tuberia(u"U"_s)->puntos().size(), 4);
+    EXPECT_EQ(c.tuberias().tuberia(u"U"_s)->puntos().size(), 4);
 }
 
 // --- Anclar, soltar, quitar y añadir puntos ------------------------------------------------------------
@@ -473,18 +474,18 @@ TEST_F(Tuberias, AnclarSoltarYEngancharSueltos)
         "p1", "P",
         texto("A", 100, 100, 100, 100) + "," + texto("B", 800, 100, 100, 100) + "," +
             tubo("T", {{197, 150}, {500, 150}, {500, 400}}) + "," + tubo("U", {{905, 150}, {1200, 150}})))));
-    c.engancharExtremosSueltos(u"T"_s);
-    ASSERT_TRUE(c.tuberia(u"T"_s)->inicio().has_value());
-    EXPECT_EQ(c.tuberia(u"T"_s)->inicio()->elemento(), u"A"_s);
-    EXPECT_FALSE(c.tuberia(u"T"_s)->fin().has_value());
+    c.tuberias().engancharExtremosSueltos(u"T"_s);
+    ASSERT_TRUE(c.tuberias().tuberia(u"T"_s)->inicio().has_value());
+    EXPECT_EQ(c.tuberias().tuberia(u"T"_s)->inicio()->elemento(), u"A"_s);
+    EXPECT_FALSE(c.tuberias().tuberia(u"T"_s)->fin().has_value());
     // A 5 de B no se engancha con el margen de 4.
-    c.engancharExtremosSueltos(u"U"_s);
-    EXPECT_FALSE(c.tuberia(u"U"_s)->inicio().has_value());
+    c.tuberias().engancharExtremosSueltos(u"U"_s);
+    EXPECT_FALSE(c.tuberias().tuberia(u"U"_s)->inicio().has_value());
     const auto pasos = c.pasosDeshacer();
     c.aplicar(Edicion::anclarTuberia(c.estado(), u"U"_s, false, AnclajeTuberia(u"B"_s, 0, 0.5)));
-    EXPECT_EQ(c.tuberia(u"U"_s)->fin()->elemento(), u"B"_s);
+    EXPECT_EQ(c.tuberias().tuberia(u"U"_s)->fin()->elemento(), u"B"_s);
     c.aplicar(Edicion::anclarTuberia(c.estado(), u"U"_s, false, std::nullopt));
-    EXPECT_FALSE(c.tuberia(u"U"_s)->fin().has_value());
+    EXPECT_FALSE(c.tuberias().tuberia(u"U"_s)->fin().has_value());
     EXPECT_EQ(c.pasosDeshacer(), pasos + 2);
 }
 
@@ -495,13 +496,14 @@ TEST_F(Tuberias, QuitarYAnadirPuntos)
     const auto pasos = c.pasosDeshacer();
     c.aplicar(Edicion::quitarPuntoTuberia(c.estado(), u"T"_s, 0));
     c.aplicar(Edicion::quitarPuntoTuberia(c.estado(), u"T"_s, 2));
-    EXPECT_EQ(c.tuberia(u"T"_s)->puntos().size(), 3);
+    EXPECT_EQ(c.tuberias().tuberia(u"T"_s)->puntos().size(), 3);
     EXPECT_EQ(c.pasosDeshacer(), pasos);
     c.aplicar(Edicion::anadirPuntoTuberia(c.estado(), u"T"_s, 0, {300.25, 90.5}));
-    EXPECT_EQ(c.tuberia(u"T"_s)->puntos(),
+    EXPECT_EQ(c.tuberias().tuberia(u"T"_s)->puntos(),
               (QList<QPointF>{{100, 100}, {300.25, 90.5}, {500, 100}, {500, 400}}));
     c.aplicar(Edicion::quitarPuntoTuberia(c.estado(), u"T"_s, 2));
-    EXPECT_EQ(c.tuberia(u"T"_s)->puntos(), (QList<QPointF>{{100, 100}, {300.25, 90.5}, {500, 400}}));
+    EXPECT_EQ(c.tuberias().tuberia(u"T"_s)->puntos(),
+              (QList<QPointF>{{100, 100}, {300.25, 90.5}, {500, 400}}));
     EXPECT_EQ(c.pasosDeshacer(), pasos + 2);
 }
 
@@ -536,7 +538,7 @@ TEST_P(FlechaDeLinea, DesdeFormaGirada)
     const auto pasos = c.pasosDeshacer();
     c.aplicar(Edicion::convertirEnFlechaDeLinea(c.estado(), u"F"_s));
     EXPECT_EQ(c.pasosDeshacer(), pasos + 1);
-    const auto t = c.tuberia(u"F"_s);
+    const auto t = c.tuberias().tuberia(u"F"_s);
     ASSERT_TRUE(t);
     EXPECT_EQ(ids(c.pantalla()).indexOf(u"F"_s), 1);
     EXPECT_TRUE(t->esFlecha());
@@ -563,10 +565,10 @@ TEST_F(Tuberias, ValoresDeUnaTuberiaYUnaFlechaNuevas)
 {
     EditorDiagramaController c(leer(documento(pantalla("p1", "P"))));
     for (const bool flecha : {false, true}) {
-        c.empezarDibujo(flecha);
-        c.clicDibujo({100, 100});
-        c.clicDibujo({400, 100});
-        c.terminarDibujo();
+        c.tuberias().empezarDibujo(flecha);
+        c.tuberias().clicDibujo({100, 100});
+        c.tuberias().clicDibujo({400, 100});
+        c.tuberias().terminarDibujo();
         const auto t =
             ultimaTuberia(c) && ultimaTuberia(c)->esFlecha() == flecha ? ultimaTuberia(c) : tubos(c).first();
         ASSERT_EQ(t->esFlecha(), flecha);

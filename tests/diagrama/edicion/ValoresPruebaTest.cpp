@@ -1,6 +1,7 @@
 // Calculados, valores de prueba, referencias pendientes y equipos de otras instalaciones del editor.
 
 #include "ApoyoEdicion.h"
+#include "Diagrama/Edicion/ActualizarElementos.h"
 #include "Diagrama/Edicion/ComandosValores.h"
 
 #include "NombreCaso.h"
@@ -46,18 +47,18 @@ TEST_F(ValoresPrueba, FijarSinCambioNoAvisa)
     using namespace ValoresPruebaTestInterno;
     EditorDiagramaController c(leer(documento(pantalla("p1", "P"))));
     QSignalSpy avisos(&c, &Notificador::cambiado);
-    c.fijarValorPrueba(u"d#1"_s, std::nullopt);
-    c.quitarPruebas();
+    c.pruebas().fijarValorPrueba(u"d#1"_s, std::nullopt);
+    c.pruebas().quitarPruebas();
     EXPECT_EQ(avisos.count(), 0);
-    c.fijarValorPrueba(u"d#1"_s, 3.0);
-    c.fijarValorPrueba(u"d#1"_s, 3.0);
+    c.pruebas().fijarValorPrueba(u"d#1"_s, 3.0);
+    c.pruebas().fijarValorPrueba(u"d#1"_s, 3.0);
     EXPECT_EQ(avisos.count(), 1);
-    EXPECT_EQ(c.revisionPruebas(), 1);
-    EXPECT_TRUE(c.hayPruebas());
+    EXPECT_EQ(c.pruebas().revisionPruebas(), 1);
+    EXPECT_TRUE(c.pruebas().hayPruebas());
     EXPECT_FALSE(c.puedeDeshacer());
-    c.quitarPruebas();
-    EXPECT_EQ(c.revisionPruebas(), 2);
-    EXPECT_FALSE(c.hayPruebas());
+    c.pruebas().quitarPruebas();
+    EXPECT_EQ(c.pruebas().revisionPruebas(), 2);
+    EXPECT_FALSE(c.pruebas().hayPruebas());
 }
 
 TEST_F(ValoresPrueba, UnaFormulaSobreValoresDePrueba)
@@ -65,16 +66,16 @@ TEST_F(ValoresPrueba, UnaFormulaSobreValoresDePrueba)
     using namespace ValoresPruebaTestInterno;
     EditorDiagramaController c(leer(documento(pantalla("p1", "P"), calculadoDoble)));
     const ReferenciaParametro calc = ReferenciaParametro::deCalculado(u"c1"_s);
-    EXPECT_EQ(c.textoPrueba(calc), std::nullopt);
-    c.fijarValorPrueba(u"d#1"_s, 10);
-    EXPECT_EQ(c.textoPrueba(calc), u"20.0 ºC"_s);
-    EXPECT_EQ(c.valoresPrueba().valor(calc), 20.0);
-    c.fijarValorPrueba(u"calc:c1"_s, 5);
-    EXPECT_EQ(c.textoPrueba(calc), u"5.0 ºC"_s);
-    EXPECT_EQ(c.textoPrueba(calc, 0), u"5 ºC"_s);
-    c.borrarCalculado(u"c1"_s);
-    EXPECT_FALSE(c.pruebas().contains(u"calc:c1"_s));
-    EXPECT_EQ(c.revisionPruebas(), 3);
+    EXPECT_EQ(c.pruebas().textoPrueba(calc), std::nullopt);
+    c.pruebas().fijarValorPrueba(u"d#1"_s, 10);
+    EXPECT_EQ(c.pruebas().textoPrueba(calc), u"20.0 ºC"_s);
+    EXPECT_EQ(c.pruebas().valoresPrueba().valor(calc), 20.0);
+    c.pruebas().fijarValorPrueba(u"calc:c1"_s, 5);
+    EXPECT_EQ(c.pruebas().textoPrueba(calc), u"5.0 ºC"_s);
+    EXPECT_EQ(c.pruebas().textoPrueba(calc, 0), u"5 ºC"_s);
+    c.pruebas().borrarCalculado(u"c1"_s);
+    EXPECT_FALSE(c.pruebas().valores().contains(u"calc:c1"_s));
+    EXPECT_EQ(c.pruebas().revisionPruebas(), 3);
     EXPECT_TRUE(c.diagrama()->calculados().isEmpty());
 }
 
@@ -93,10 +94,11 @@ TEST_P(TextoPrueba, DeUnParametro)
 {
     using namespace ValoresPruebaTestInterno;
     EditorDiagramaController c(leer(documento(pantalla("p1", "P"))));
-    c.fijarValorPrueba(u"d#4"_s, GetParam().valor);
+    c.pruebas().fijarValorPrueba(u"d#4"_s, GetParam().valor);
     const auto referencia = ReferenciaParametro::desdeJson(nlohmann::ordered_json::parse(fuente("d", 4)));
     ASSERT_TRUE(referencia);
-    EXPECT_EQ(c.textoPrueba(*referencia, GetParam().decimales), QString::fromUtf8(GetParam().texto));
+    EXPECT_EQ(c.pruebas().textoPrueba(*referencia, GetParam().decimales),
+              QString::fromUtf8(GetParam().texto));
 }
 
 INSTANTIATE_TEST_SUITE_P(Editor, TextoPrueba,
@@ -137,37 +139,37 @@ TEST_F(ValoresPrueba, PendientesAntesYDespuesDelCatalogo)
     EditorDiagramaController c(leer(documento(pantalla("p1", "P", elementos), calculado)));
     const PunteroElemento a = buscar(c.pantalla(), u"A"_s);
     const PunteroElemento x = buscar(c.pantalla(), u"C"_s);
-    EXPECT_EQ(c.pendientesDe(a), 0);
-    EXPECT_EQ(c.calculadosPendientes(), 0);
-    EXPECT_TRUE(c.elementosPendientes().isEmpty());
+    EXPECT_EQ(c.pruebas().pendientesDe(a), 0);
+    EXPECT_EQ(c.pruebas().calculadosPendientes(), 0);
+    EXPECT_TRUE(c.pruebas().elementosPendientes().isEmpty());
 
     QSignalSpy avisos(&c, &Notificador::cambiado);
-    c.fijarCatalogo(catalogo());
+    c.pruebas().fijarCatalogo(catalogo());
     EXPECT_EQ(avisos.count(), 1);
     // d#2: el equipo está pero no ese parámetro; e: parámetros sin leer; x: equipo que no está.
-    EXPECT_EQ(c.pendientesDe(a), 1);
-    EXPECT_EQ(c.pendientesDe(buscar(c.pantalla(), u"B"_s)), 0);
-    EXPECT_EQ(c.pendientesDe(x), 1);
-    EXPECT_EQ(c.calculadosPendientes(), 1);
-    ASSERT_EQ(c.elementosPendientes().size(), 2);
-    EXPECT_EQ(c.elementosPendientes()[1].second, x);
+    EXPECT_EQ(c.pruebas().pendientesDe(a), 1);
+    EXPECT_EQ(c.pruebas().pendientesDe(buscar(c.pantalla(), u"B"_s)), 0);
+    EXPECT_EQ(c.pruebas().pendientesDe(x), 1);
+    EXPECT_EQ(c.pruebas().calculadosPendientes(), 1);
+    ASSERT_EQ(c.pruebas().elementosPendientes().size(), 2);
+    EXPECT_EQ(c.pruebas().elementosPendientes()[1].second, x);
 
     // Un equipo apuntado como ajeno deja de estar pendiente en los elementos ya contados.
     c.aplicar(Edicion::apuntarControlAjeno(c.estado(), u"x"_s, ControlAjeno(u"nube2"_s, 4, u"Otra"_s)));
-    EXPECT_EQ(c.pendientesDe(x), 0);
-    EXPECT_EQ(c.calculadosPendientes(), 0);
-    ASSERT_EQ(c.elementosPendientes().size(), 1);
+    EXPECT_EQ(c.pruebas().pendientesDe(x), 0);
+    EXPECT_EQ(c.pruebas().calculadosPendientes(), 0);
+    ASSERT_EQ(c.pruebas().elementosPendientes().size(), 1);
     // Y vuelve a estarlo cuando deshacer quita el apunte junto con la edición anterior.
-    c.actualizarElemento(u"A"_s, moverA(5, 5));
+    Edicion::actualizarElemento(c, u"A"_s, moverA(5, 5));
     c.aplicar(Edicion::apuntarControlAjeno(c.estado(), u"d"_s, ControlAjeno(u"nube3"_s)));
-    EXPECT_EQ(c.elementosPendientes().size(), 0);
+    EXPECT_EQ(c.pruebas().elementosPendientes().size(), 0);
     c.deshacer();
-    EXPECT_EQ(c.pendientesDe(a), 1);
-    EXPECT_EQ(c.pendientesDe(x), 0);
+    EXPECT_EQ(c.pruebas().pendientesDe(a), 1);
+    EXPECT_EQ(c.pruebas().pendientesDe(x), 0);
     // Otro catálogo vuelve a contar.
-    c.fijarCatalogo(CatalogoInstalacion{{u"d"_s, QSet<qint64>{1, 2}}, {u"x"_s, std::nullopt}});
-    EXPECT_EQ(c.pendientesDe(a), 0);
-    EXPECT_EQ(c.pendientesDe(x), 0);
+    c.pruebas().fijarCatalogo(CatalogoInstalacion{{u"d"_s, QSet<qint64>{1, 2}}, {u"x"_s, std::nullopt}});
+    EXPECT_EQ(c.pruebas().pendientesDe(a), 0);
+    EXPECT_EQ(c.pruebas().pendientesDe(x), 0);
 }
 
 TEST_F(ValoresPrueba, ApuntarAjenoSinPasoDeDeshacer)
@@ -182,17 +184,17 @@ TEST_F(ValoresPrueba, ApuntarAjenoSinPasoDeDeshacer)
     EXPECT_TRUE(c.hayCambiosSinPublicar());
     c.aplicar(Edicion::apuntarControlAjeno(c.estado(), u"eq"_s, ajeno));
     EXPECT_EQ(avisos.count(), 1);
-    EXPECT_EQ(c.controlAjeno(u"eq"_s), ajeno);
-    EXPECT_EQ(c.controlAjeno(u"nadie"_s), std::nullopt);
+    EXPECT_EQ(c.pruebas().controlAjeno(u"eq"_s), ajeno);
+    EXPECT_EQ(c.pruebas().controlAjeno(u"nadie"_s), std::nullopt);
 
-    c.actualizarElemento(u"A"_s, moverA(9, 9));
+    Edicion::actualizarElemento(c, u"A"_s, moverA(9, 9));
     c.aplicar(Edicion::apuntarControlAjeno(c.estado(), u"otro"_s, ControlAjeno(u"n2"_s)));
     EXPECT_EQ(c.pasosDeshacer(), 1);
     c.deshacer();
     EXPECT_EQ(buscar(c.pantalla(), u"A"_s)->marco().x(), 0.0);
-    EXPECT_EQ(c.controlAjeno(u"otro"_s), std::nullopt);
-    EXPECT_EQ(c.controlAjeno(u"eq"_s), ajeno);
+    EXPECT_EQ(c.pruebas().controlAjeno(u"otro"_s), std::nullopt);
+    EXPECT_EQ(c.pruebas().controlAjeno(u"eq"_s), ajeno);
     c.rehacer();
     EXPECT_EQ(buscar(c.pantalla(), u"A"_s)->marco().x(), 9.0);
-    EXPECT_EQ(c.controlAjeno(u"otro"_s), ControlAjeno(u"n2"_s));
+    EXPECT_EQ(c.pruebas().controlAjeno(u"otro"_s), ControlAjeno(u"n2"_s));
 }

@@ -7,6 +7,7 @@
 #include "RelojFalso.h"
 
 #include "Diagrama/Documento/ElementoTuberia.h"
+#include "Diagrama/Edicion/ActualizarElementos.h"
 #include "Diagrama/Edicion/AjustesLienzo.h"
 #include "Diagrama/Edicion/ComandosSeleccion.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
@@ -97,7 +98,7 @@ TEST_F(EdicionEscena, UnaEdicionSoloHaceNuevoElNodoDelElementoEditado)
     for (const PunteroElemento& e : c.pantalla().elementos())
         objetos.insert(e->id(), e.get());
 
-    c.actualizarElemento(id, [](const PunteroElemento& e) {
+    Edicion::actualizarElemento(c, id, [](const PunteroElemento& e) {
         return e->conMarco(e->marco().copyWith({.x = e->marco().x() + 37, .y = e->marco().y() + 23}));
     });
     s.escena.actualizarPantalla(c.pantalla(), 0);

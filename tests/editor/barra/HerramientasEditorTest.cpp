@@ -177,13 +177,13 @@ TEST(HerramientasEditor, TuberiaYFlechaEmpiezanElDibujoEnElControlador)
     const auto lista = HerramientasEditor::herramientas({}, &controlador, false);
     ASSERT_TRUE(lista[17].activa());
     lista[17].accion();
-    ASSERT_TRUE(controlador.dibujo().has_value());
-    EXPECT_FALSE(controlador.flecha());
-    controlador.cancelarDibujo();
+    ASSERT_TRUE(controlador.tuberias().dibujo().has_value());
+    EXPECT_FALSE(controlador.tuberias().flecha());
+    controlador.tuberias().cancelarDibujo();
     ASSERT_TRUE(lista[18].activa());
     lista[18].accion();
-    ASSERT_TRUE(controlador.dibujo().has_value());
-    EXPECT_TRUE(controlador.flecha());
+    ASSERT_TRUE(controlador.tuberias().dibujo().has_value());
+    EXPECT_TRUE(controlador.tuberias().flecha());
 }
 
 } // namespace HerramientasEditorTest

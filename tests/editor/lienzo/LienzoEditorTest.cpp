@@ -12,6 +12,7 @@
 
 #include "Diagrama/Documento/Elemento3D.h"
 #include "Diagrama/Documento/ElementoBoton.h"
+#include "Diagrama/Edicion/ActualizarElementos.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Visor3D/Visor3D.h"
 #include "Editor/Lienzo/DestinosPantallas.h"
@@ -428,21 +429,21 @@ TEST_F(Lienzo, TuberiaAncladaPorSuExtremoYPorUnTramo)
     Banco b(dos(tuberiaAnclada() + "," + texto("libre", 900, 900)));
     b.controller.seleccionar(u"t"_s);
     // Del extremo final (a menos de 12 + 4 del último punto) a un sitio libre: el extremo se suelta allí.
-    const QPointF fin = b.controller.tuberia(u"t"_s)->puntos().last();
+    const QPointF fin = b.controller.tuberias().tuberia(u"t"_s)->puntos().last();
     b.arrastrar(fin + QPointF(-5, 0), QPointF(fin.x() - 5, 700));
-    const auto t1 = b.controller.tuberia(u"t"_s);
+    const auto t1 = b.controller.tuberias().tuberia(u"t"_s);
     ASSERT_TRUE(t1);
     EXPECT_NEAR(t1->puntos().last().y(), 700, 2);
     EXPECT_NEAR(t1->puntos().first().y(), 125, 1);
     // Del medio de un tramo: se mueve ese tramo y los extremos se quedan.
     b.controller.seleccionar(u"t"_s);
-    const QList<QPointF> ruta = b.controller.tuberia(u"t"_s)->puntos();
+    const QList<QPointF> ruta = b.controller.tuberias().tuberia(u"t"_s)->puntos();
     ASSERT_GE(ruta.size(), 2);
     const QPointF medio = (ruta[0] + ruta[1]) / 2;
     const bool horizontal = std::abs(ruta[0].y() - ruta[1].y()) < 1;
     const QPointF paso = horizontal ? QPointF(0, 60) : QPointF(60, 0);
     b.arrastrar(medio, medio + paso);
-    const auto t2 = b.controller.tuberia(u"t"_s);
+    const auto t2 = b.controller.tuberias().tuberia(u"t"_s);
     bool movido = false;
     for (const QPointF& p : t2->puntos())
         movido = movido || (horizontal ? std::abs(p.y() - (medio.y() + 60)) < 2
@@ -456,7 +457,7 @@ TEST_F(Lienzo, TuberiaLibreSeMueveEntera)
     Banco b(dos(tubo("t", {{200, 200}, {600, 200}}, R"(,"grosor":8)")));
     b.controller.seleccionar(u"t"_s);
     b.arrastrar({400, 200}, {400, 300}, Qt::AltModifier);
-    const auto t = b.controller.tuberia(u"t"_s);
+    const auto t = b.controller.tuberias().tuberia(u"t"_s);
     ASSERT_TRUE(t);
     EXPECT_NEAR(t->puntos().first().y(), 300, 2);
     EXPECT_NEAR(t->puntos().last().y(), 300, 2);
@@ -912,10 +913,11 @@ TEST_F(Lienzo, LaMarcaDeUnaAccionRotaApareceEn520msConSuInsigniaYSuAyudaYVuelveA
 
     // Con destino no hay marca; rota otra vez, aparece de nuevo desde cero.
     const auto accion = [&](const QString& destino) {
-        b.controller.actualizarElemento(u"B"_s, [destino](const PunteroElemento& el) -> PunteroElemento {
-            return static_cast<const ElementoBoton&>(*el).copyWith(
-                {.accion = AccionBoton(TipoAccionBoton::irAPantalla, destino)});
-        });
+        Edicion::actualizarElemento(b.controller, u"B"_s,
+                                    [destino](const PunteroElemento& el) -> PunteroElemento {
+                                        return static_cast<const ElementoBoton&>(*el).copyWith(
+                                            {.accion = AccionBoton(TipoAccionBoton::irAPantalla, destino)});
+                                    });
     };
     accion(u"p2"_s);
     EXPECT_FALSE(estado());
@@ -937,11 +939,11 @@ TEST_F(Lienzo, LasReferenciasAOtraInstalacionLlevanLaMarcaNaranjaConSuCuenta)
     Banco b(dos(texto + "," + boton));
     // Antes del catálogo nada está pendiente.
     EXPECT_FALSE(b.c()->marca(u"T"_s));
-    EXPECT_EQ(b.controller.pendientesDe(buscar(b.controller.pantalla(), u"T"_s)), 0);
-    b.controller.fijarCatalogo(CatalogoInstalacion{{u"aqui"_s, QSet<qint64>{1, 2}}});
+    EXPECT_EQ(b.controller.pruebas().pendientesDe(buscar(b.controller.pantalla(), u"T"_s)), 0);
+    b.controller.pruebas().fijarCatalogo(CatalogoInstalacion{{u"aqui"_s, QSet<qint64>{1, 2}}});
     QApplication::processEvents();
     // Un equipo que no es de aquí y un parámetro que su equipo no tiene: dos referencias.
-    EXPECT_EQ(b.controller.pendientesDe(buscar(b.controller.pantalla(), u"T"_s)), 2);
+    EXPECT_EQ(b.controller.pruebas().pendientesDe(buscar(b.controller.pantalla(), u"T"_s)), 2);
     ASSERT_TRUE(b.c()->marca(u"T"_s));
     ASSERT_TRUE(b.c()->marca(u"B"_s));
     reloj.avanzar(std::chrono::milliseconds(600));
@@ -949,7 +951,7 @@ TEST_F(Lienzo, LasReferenciasAOtraInstalacionLlevanLaMarcaNaranjaConSuCuenta)
     EXPECT_EQ(b.c()->ayudaEn(b.en(QPointF(400, 100) + QPointF(7 - 10, -7 + 10) / e)),
               std::optional<QString>(u"Tiene 2 referencias a equipos de otra instalación: reasígnalas"_s));
     // Un botón que no lleva a ninguna pantalla lleva la otra marca, con su ayuda.
-    EXPECT_EQ(b.controller.pendientesDe(buscar(b.controller.pantalla(), u"B"_s)), 0);
+    EXPECT_EQ(b.controller.pruebas().pendientesDe(buscar(b.controller.pantalla(), u"B"_s)), 0);
     EXPECT_EQ(b.c()->ayudaEn(b.en(QPointF(700, 100) + QPointF(7 - 10, -7 + 10) / e)),
               std::optional<QString>(u"No lleva a ninguna pantalla: elige su destino"_s));
     // El naranja de la marca se ve en la captura, en el contorno de la caja.
@@ -1014,7 +1016,7 @@ TEST(LienzoBajoDialogo, LasVistasWebSeQuitanMientrasUnDialogoEstaEncima)
     EXPECT_TRUE(c->bajoDialogo());
     EXPECT_EQ(vistasQueSeVen(), 0);
     // Un modelo nuevo con el diálogo abierto: su vista tampoco se ve.
-    controller.actualizarElemento(u"m3"_s, [](const PunteroElemento& e) -> PunteroElemento {
+    Edicion::actualizarElemento(controller, u"m3"_s, [](const PunteroElemento& e) -> PunteroElemento {
         return std::static_pointer_cast<const Elemento3D>(e)->copyWith({.url = u"https://x.test/otra.glb"_s});
     });
     ASSERT_TRUE(esperarQue([&] {

@@ -215,9 +215,9 @@ TEST_F(Piezas, HojaOcultaHastaQueElValorDePruebaCumpleLaCondicion)
     Banco b(conHojas());
     EXPECT_EQ(b.piezas().ocultas().value(u"k"_s), QSet<int>{1});
     ASSERT_TRUE(b.piezas().tira(u"k"_s));
-    b.controller.fijarValorPrueba(u"d#1"_s, 0.0);
+    b.controller.pruebas().fijarValorPrueba(u"d#1"_s, 0.0);
     EXPECT_EQ(b.piezas().ocultas().value(u"k"_s), QSet<int>{1});
-    b.controller.fijarValorPrueba(u"d#1"_s, 1.0);
+    b.controller.pruebas().fijarValorPrueba(u"d#1"_s, 1.0);
     EXPECT_TRUE(b.piezas().ocultas().value(u"k"_s).isEmpty());
 }
 
@@ -535,7 +535,7 @@ TEST_F(Piezas, TuberiaDeDosPuntosConUnCodoYDosExtremos)
     // Pulsar el codo añade un punto en su sitio (un paso).
     const qsizetype pasos = b.controller.pasosDeshacer();
     b.clic(ed.codos.front().centro);
-    EXPECT_EQ(b.controller.tuberia(u"t"_s)->puntos().size(), 3);
+    EXPECT_EQ(b.controller.tuberias().tuberia(u"t"_s)->puntos().size(), 3);
     EXPECT_EQ(b.controller.pasosDeshacer(), pasos + 1);
 }
 
@@ -543,9 +543,9 @@ TEST_F(Piezas, DobleClicEnUnExtremoAncladoLoSuelta)
 {
     Banco b(tuberiaDeDos());
     b.controller.seleccionar(u"t"_s);
-    const QPointF fin = b.controller.tuberia(u"t"_s)->puntos().last();
+    const QPointF fin = b.controller.tuberias().tuberia(u"t"_s)->puntos().last();
     b.dobleClic(fin);
-    const auto t = b.controller.tuberia(u"t"_s);
+    const auto t = b.controller.tuberias().tuberia(u"t"_s);
     EXPECT_FALSE(t->fin());
     EXPECT_TRUE(t->inicio());
     ASSERT_TRUE(b.piezas().editorTuberia());
@@ -559,7 +559,7 @@ TEST_F(Piezas, DobleClicEnUnCodoLoQuita)
     Banco b(texto("a", 100, 100) + "," + tubo("t", {{200, 500}, {800, 500}, {800, 900}}));
     b.controller.seleccionar(u"t"_s);
     b.dobleClic(QPointF(800, 500));
-    EXPECT_EQ(b.controller.tuberia(u"t"_s)->puntos().size(), 2);
+    EXPECT_EQ(b.controller.tuberias().tuberia(u"t"_s)->puntos().size(), 2);
 }
 
 TEST_F(Piezas, ArrastrarUnExtremoSobreUnEquipoMuestraUnaBocaPorPuertoYElCirculoSaltaEnCadaPunto)
@@ -577,11 +577,11 @@ TEST_F(Piezas, ArrastrarUnExtremoSobreUnEquipoMuestraUnaBocaPorPuertoYElCirculoS
         const qint64 antes = reloj.monotonoMs().count();
         b.mover(q, Qt::LeftButton);
         reloj.avanzar(16ms);
-        ASSERT_TRUE(b.controller.destinoPunto());
+        ASSERT_TRUE(b.controller.tuberias().destinoPunto());
         const auto r = b.piezas().resaltado();
         ASSERT_TRUE(r);
         ASSERT_TRUE(r->caja());
-        EXPECT_EQ(r->bocas().size(), b.controller.destinoPunto()->puntos.size());
+        EXPECT_EQ(r->bocas().size(), b.controller.tuberias().destinoPunto()->puntos.size());
         EXPECT_GT(r->bocas().size(), 0);
         // El círculo empezó otra vez su salto con este punto: del 40 % al tamaño entero en 260 ms.
         const qint64 salto = b.piezas().inicioSalto();
@@ -594,7 +594,7 @@ TEST_F(Piezas, ArrastrarUnExtremoSobreUnEquipoMuestraUnaBocaPorPuertoYElCirculoS
     }
     EXPECT_NE(llegadas[0], llegadas[1]);
     b.soltar(paradas.back());
-    EXPECT_TRUE(b.controller.tuberia(u"t"_s)->fin());
+    EXPECT_TRUE(b.controller.tuberias().tuberia(u"t"_s)->fin());
     EXPECT_FALSE(b.piezas().resaltado());
 }
 
@@ -603,31 +603,31 @@ TEST_F(Piezas, ArrastrarUnExtremoSobreUnEquipoMuestraUnaBocaPorPuertoYElCirculoS
 TEST_F(Piezas, DibujoConVistaPreviaDesdeDosPuntosBandaYClicDerechoQueTermina)
 {
     Banco b(texto("a", 100, 100));
-    b.controller.empezarDibujo(false);
+    b.controller.tuberias().empezarDibujo(false);
     EXPECT_TRUE(b.piezas().dibujando());
     EXPECT_EQ(b.piezas().textoAyuda(), PiezasLienzo::AyudaDibujo::texto(false));
     // Ni con el primer punto sin haber movido el puntero hay vista previa.
     b.pulsar(QPointF(600, 600));
     b.soltar(QPointF(600, 600));
-    ASSERT_TRUE(b.controller.dibujo());
-    EXPECT_EQ(b.controller.dibujo()->size(), 1);
-    EXPECT_FALSE(b.controller.tuberiaDibujo());
+    ASSERT_TRUE(b.controller.tuberias().dibujo());
+    EXPECT_EQ(b.controller.tuberias().dibujo()->size(), 1);
+    EXPECT_FALSE(b.controller.tuberias().tuberiaDibujo());
     EXPECT_EQ(b.piezas().textoAyuda(), PiezasLienzo::AyudaDibujo::texto(true));
     // La banda nueva entra fundiéndose con la de antes.
     const qint64 t = reloj.monotonoMs().count();
     EXPECT_NEAR(b.piezas().opacidadAyuda(t), 0, 1e-9);
     EXPECT_NEAR(b.piezas().opacidadAyuda(t + 220), 1, 1e-9);
     b.mover(QPointF(900, 600));
-    ASSERT_TRUE(b.controller.tuberiaDibujo());
-    EXPECT_EQ(b.controller.tuberiaDibujo()->puntos().size(), 2);
+    ASSERT_TRUE(b.controller.tuberias().tuberiaDibujo());
+    EXPECT_EQ(b.controller.tuberias().tuberiaDibujo()->puntos().size(), 2);
     b.clic(QPointF(900, 800));
-    ASSERT_TRUE(b.controller.dibujo());
-    EXPECT_EQ(b.controller.dibujo()->size(), 2);
+    ASSERT_TRUE(b.controller.tuberias().dibujo());
+    EXPECT_EQ(b.controller.tuberias().dibujo()->size(), 2);
     // El clic derecho termina con los puntos puestos.
     const qsizetype antes = tubos(b.controller).size();
     b.pulsar(QPointF(1200, 800), Qt::RightButton);
     b.soltar(QPointF(1200, 800), Qt::RightButton);
-    EXPECT_FALSE(b.controller.dibujo());
+    EXPECT_FALSE(b.controller.tuberias().dibujo());
     ASSERT_EQ(tubos(b.controller).size(), antes + 1);
     EXPECT_EQ(tubos(b.controller).last()->puntos().size(), 2);
     EXPECT_FALSE(b.piezas().dibujando());
@@ -636,10 +636,10 @@ TEST_F(Piezas, DibujoConVistaPreviaDesdeDosPuntosBandaYClicDerechoQueTermina)
 TEST_F(Piezas, ClicDerechoConUnSoloPuntoNoAnadeNada)
 {
     Banco b(texto("a", 100, 100));
-    b.controller.empezarDibujo(false);
+    b.controller.tuberias().empezarDibujo(false);
     b.clic(QPointF(600, 600));
     b.clic(QPointF(600, 600), Qt::RightButton);
-    EXPECT_FALSE(b.controller.dibujo());
+    EXPECT_FALSE(b.controller.tuberias().dibujo());
     EXPECT_TRUE(tubos(b.controller).isEmpty());
 }
 

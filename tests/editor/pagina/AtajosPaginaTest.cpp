@@ -109,7 +109,7 @@ TEST_P(TeclasPagina, Tabla)
     for (const A::Pulsacion& pulsacion : caso.pulsaciones)
         usada = pulsar(pulsacion);
     EXPECT_DOUBLE_EQ(A::xDe(*c, u"f1"_s), caso.x);
-    EXPECT_EQ(c->dibujo().has_value(), caso.dibujando);
+    EXPECT_EQ(c->tuberias().dibujo().has_value(), caso.dibujando);
     if (caso.seleccion)
         EXPECT_EQ(c->idsSeleccionados(), *caso.seleccion);
     EXPECT_EQ(usada, caso.usada);
@@ -175,14 +175,14 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      false},
         A::CasoTecla{"IntroTerminaElDibujo",
-                     [](EditorDiagramaController& c) { c.herramientaTuberia(false); },
+                     [](EditorDiagramaController& c) { c.tuberias().herramientaTuberia(false); },
                      {{Qt::Key_Enter, Qt::KeypadModifier, u"\r"_s}},
                      300,
                      false,
                      {}},
         A::CasoTecla{"EscapeCancelaSoloElDibujo",
                      [](EditorDiagramaController& c) {
-                         c.herramientaTuberia(false);
+                         c.tuberias().herramientaTuberia(false);
                          c.seleccionar(u"f1"_s);
                      },
                      {{Qt::Key_Escape, Qt::NoModifier, u"\x1b"_s}},
@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
         A::CasoTecla{
             "ElSegundoEscapeQuitaLaSeleccion",
             [](EditorDiagramaController& c) {
-                c.herramientaTuberia(false);
+                c.tuberias().herramientaTuberia(false);
                 c.seleccionar(u"f1"_s);
             },
             {{Qt::Key_Escape, Qt::NoModifier, u"\x1b"_s}, {Qt::Key_Escape, Qt::NoModifier, u"\x1b"_s}},
@@ -269,7 +269,7 @@ TEST_F(PaginaEditorPrueba, LaTablaTieneSusCuarentaYUnAtajosEnOrdenEIntroSoloDibu
         u"'u'"_s,          u"'f'"_s,        u"Left"_s,        u"Right"_s,    u"Up"_s,
         u"Down"_s,         u"Shift+Left"_s, u"Shift+Right"_s, u"Shift+Up"_s, u"Shift+Down"_s};
     EXPECT_EQ(sinDibujo, esperado);
-    p->controlador()->herramientaTuberia(false);
+    p->controlador()->tuberias().herramientaTuberia(false);
     QStringList dibujando;
     for (const auto& a : p->_atajos())
         dibujando << describir(a);
@@ -280,7 +280,7 @@ TEST_F(PaginaEditorPrueba, LaTablaTieneSusCuarentaYUnAtajosEnOrdenEIntroSoloDibu
     // "/" abre el menú de insertar por el gancho de la barra, aunque pida Mayúsculas.
     int menus = 0;
     p->abrirMenuInsertar = [&menus] { ++menus; };
-    p->controlador()->cancelarDibujo();
+    p->controlador()->tuberias().cancelarDibujo();
     p->cuerpo()->setFocus();
     QKeyEvent barra(QEvent::KeyPress, Qt::Key_Slash, Qt::ShiftModifier, u"/"_s);
     QApplication::sendEvent(p->cuerpo(), &barra);
@@ -302,7 +302,7 @@ TEST_F(PaginaEditorPrueba, UnaLetraEnUnCampoSeQuedaEnElCampoYCtrlSGuardaElBorrad
     ASSERT_TRUE(p->_escribiendoEnCampo());
     QTest::keyClick(campo, Qt::Key_U, Qt::NoModifier);
     avanzar(50ms);
-    EXPECT_FALSE(c->dibujo()) << "la letra es del campo";
+    EXPECT_FALSE(c->tuberias().dibujo()) << "la letra es del campo";
     EXPECT_EQ(p->controlador()->seleccion()->aJson().value("texto", std::string()).find('u') !=
                   std::string::npos,
               true);

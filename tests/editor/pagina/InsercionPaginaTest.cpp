@@ -710,7 +710,8 @@ TEST_F(InsercionPagina, VariosParametrosDeOtraInstalacionEnUnPasoApuntanSuEquipo
     ASSERT_EQ(n.size(), 3);
     EXPECT_EQ(ctl()->pasosDeshacer(), pasos + 1);
     EXPECT_EQ(ctl()->idsSeleccionados().size(), 3);
-    EXPECT_EQ(ctl()->controlAjeno(u"ctrl-o"_s), std::optional(ControlAjeno(u"inst-otra"_s, 77, u"Otra"_s)));
+    EXPECT_EQ(ctl()->pruebas().controlAjeno(u"ctrl-o"_s),
+              std::optional(ControlAjeno(u"inst-otra"_s, 77, u"Otra"_s)));
     // Deshacer quita los tres a la vez.
     ctl()->deshacer();
     EXPECT_EQ(ids(), antes);

@@ -294,8 +294,8 @@ TEST_F(PaginaEditorPrueba, ElSiguientePendienteRecorreLasPantallasYVuelveAlPrinc
     ASSERT_TRUE(p);
     auto* c = p->controlador();
     // La instalación no tiene equipos: todo lo que apunta a uno es de otra.
-    c->fijarCatalogo(CatalogoInstalacion{});
-    ASSERT_EQ(c->elementosPendientes().size(), 3);
+    c->pruebas().fijarCatalogo(CatalogoInstalacion{});
+    ASSERT_EQ(c->pruebas().elementosPendientes().size(), 3);
     c->irAPantalla(u"p2"_s);
     c->seleccionar(std::nullopt);
     const QList<std::pair<QString, QString>> esperado{

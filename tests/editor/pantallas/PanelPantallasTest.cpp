@@ -11,6 +11,7 @@
 #include "PantallaEdicion.h"
 #include "UtilWidgets.h"
 
+#include "Diagrama/Edicion/ActualizarElementos.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Escena/MiniaturaDiagrama.h"
 #include "Editor/Lienzo/DestinosPantallas.h"
@@ -443,7 +444,7 @@ TEST_F(PanelDePantallas, LaMiniaturaSeRehaceComoMuchoCadaCuartoDeSegundoYSiempre
 
     // Un segundo tecleando en un elemento, un cambio cada 50 ms.
     for (int i = 0; i < 20; ++i) {
-        controller->actualizarElemento(u"s0"_s, moverA(100 + i, 100), u"mover_s0"_s);
+        Edicion::actualizarElemento(*controller, u"s0"_s, moverA(100 + i, 100), u"mover_s0"_s);
         avanzar(50ms);
     }
     const int durante = m->reconstrucciones() - antes;
@@ -502,7 +503,7 @@ TEST(MiniaturaViva, TrasEditarSoloLoSucioEsLaMismaImagenQueUnDibujoNuevo)
     // Doce tarjetas llevadas a otro sitio, una tras otra, con lo que se ve pintado entre medias: cada vez
     // solo se repintan sus rectángulos en la imagen guardada.
     for (int i = 0; i < 12; ++i) {
-        c.actualizarElemento(tarjetas[i], moverA(300 + 37 * i, 500 + 11 * i));
+        Edicion::actualizarElemento(c, tarjetas[i], moverA(300 + 37 * i, 500 + 11 * i));
         reloj.avanzar(300ms);
         m.poner(c.pantalla());
         pintar();

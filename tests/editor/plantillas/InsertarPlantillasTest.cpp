@@ -84,7 +84,7 @@ protected:
         ASSERT_TRUE(sesion->controlador());
         montar(QSize(1300, 900));
         if (esperarCatalogo)
-            ASSERT_TRUE(esperarA([this] { return sesion->controlador()->catalogo().has_value(); }));
+            ASSERT_TRUE(esperarA([this] { return sesion->controlador()->pruebas().catalogo().has_value(); }));
     }
     // Al paso del reloj real: el límite de 15 s del cloud, medido con el reloj del proyecto, no vence antes
     // de que el simulador haya podido contestar en una máquina cargada.

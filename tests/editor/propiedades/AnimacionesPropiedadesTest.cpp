@@ -5,6 +5,7 @@
 
 #include "ApoyoEdicion.h"
 #include "ApoyoPanel.h"
+#include "Diagrama/Edicion/ActualizarElementos.h"
 #include "Diagrama/Edicion/ComandosArrastre.h"
 #include "RelojFalso.h"
 
@@ -84,8 +85,8 @@ protected:
     void poner(const QString& id, std::optional<AnimacionElemento> entrada,
                std::optional<AnimacionElemento> salida = std::nullopt)
     {
-        c.actualizarElemento(
-            id, [&](const PunteroElemento& e) { return e->conAnimaciones(true, true, entrada, salida); });
+        Edicion::actualizarElemento(
+            c, id, [&](const PunteroElemento& e) { return e->conAnimaciones(true, true, entrada, salida); });
         UtilWidgets::procesar();
     }
     // Un movimiento de la barra tal como lo comunica al arrastrarla.
@@ -131,7 +132,7 @@ TEST_F(AnimacionesPanel, ElegirUnTipoSinAnimacionPoneLosValoresDePartida)
     EXPECT_EQ(bucle()->desfase()->texto(), u"No"_s);
 
     // Otro tipo conserva lo demás; "Ninguna" la quita.
-    c.actualizarElemento(u"A"_s, [](const PunteroElemento& e) {
+    Edicion::actualizarElemento(c, u"A"_s, [](const PunteroElemento& e) {
         return e->conAnimaciones(
             true, false,
             e->animEntrada()->copyWith({.velocidad = VelocidadAnimacion::lenta, .retrasoMs = 400}));
@@ -281,8 +282,8 @@ TEST_F(AnimacionesPanel, TresElementosRecibenLaMismaEntradaEnUnPaso)
 
 TEST_F(AnimacionesPanel, UnArrastreDelDesfaseEsUnPasoYTrasUnaPausaDos)
 {
-    c.actualizarElemento(u"A"_s,
-                         [](const PunteroElemento& e) { return e->conAnimContinua(AnimacionContinua()); });
+    Edicion::actualizarElemento(
+        c, u"A"_s, [](const PunteroElemento& e) { return e->conAnimContinua(AnimacionContinua()); });
     abrir({u"A"_s});
     const auto pasos = c.pasosDeshacer();
     for (double v : {10.0, 20.0, 30.0, 40.0}) {
@@ -389,8 +390,8 @@ TEST_F(AnimacionesPanel, LaMuestraVuelveAlReposoTrasSuEspera)
 TEST_F(AnimacionesPanel, MoverElElementoNoRehaceNiRepiteLasTarjetas)
 {
     poner(u"A"_s, AnimacionElemento(TipoAnimacion::zoom, VelocidadAnimacion::normal, 0.2, 0));
-    c.actualizarElemento(u"A"_s,
-                         [](const PunteroElemento& e) { return e->conAnimContinua(AnimacionContinua()); });
+    Edicion::actualizarElemento(
+        c, u"A"_s, [](const PunteroElemento& e) { return e->conAnimContinua(AnimacionContinua()); });
     abrir({u"A"_s});
     TarjetaAnimacion* t = entrada();
     MuestraAnimacion* m = t->muestra();

@@ -19,6 +19,7 @@
 #include "Diagrama/Documento/ElementoImagen.h"
 #include "Diagrama/Documento/ElementoParametro.h"
 #include "Diagrama/Documento/ElementoTarjeta.h"
+#include "Diagrama/Edicion/ActualizarElementos.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Editor/Propiedades/BotonAccion.h"
 #include "Editor/Propiedades/CamposPropiedades.h"
@@ -296,7 +297,7 @@ TEST_F(AccionEnPanel, OpcionesAvisosYDestinoBorrado)
 
 TEST_F(AccionEnPanel, DosPulsacionesSubenUnArchivoQueSeConservaEntreModosYSePierdeConUnaPantalla)
 {
-    c->actualizarElemento(u"B"_s, [](const PunteroElemento& e) -> PunteroElemento {
+    Edicion::actualizarElemento(*c, u"B"_s, [](const PunteroElemento& e) -> PunteroElemento {
         return std::static_pointer_cast<const ElementoBoton>(e)->copyWith(
             {.accion = AccionBoton(TipoAccionBoton::abrirArchivo)});
     });
@@ -422,7 +423,7 @@ TEST_F(AccionEnPanel, ContrasenaNuevaRecuerdaCambiarlaConservaYDosSonDistintas)
 TEST_F(AccionEnPanel, UnaSubidaRechazadaNoCambiaElArchivoYDejaSubirOtraVez)
 {
     const ArchivoBoton antes(u"5/antes.pdf"_s, u"antes.pdf"_s, 100);
-    c->actualizarElemento(u"B"_s, [antes](const PunteroElemento& e) -> PunteroElemento {
+    Edicion::actualizarElemento(*c, u"B"_s, [antes](const PunteroElemento& e) -> PunteroElemento {
         return std::static_pointer_cast<const ElementoBoton>(e)->copyWith(
             {.accion = AccionBoton(TipoAccionBoton::abrirArchivo, std::nullopt, antes)});
     });
@@ -548,7 +549,7 @@ TEST_F(AccionEnPanel, ApagarActuaComoBotonEnUnaTarjetaQuitaLaAccionYSuContrasena
 TEST_F(AccionEnPanel, LaCajaDelArchivoCambiaDeAltoAlCambiarDeAspecto)
 {
     const auto ponerArchivo = [&](std::optional<ArchivoBoton> a) {
-        c->actualizarElemento(u"B"_s, [a](const PunteroElemento& e) -> PunteroElemento {
+        Edicion::actualizarElemento(*c, u"B"_s, [a](const PunteroElemento& e) -> PunteroElemento {
             return std::static_pointer_cast<const ElementoBoton>(e)->copyWith(
                 {.accion = AccionBoton(TipoAccionBoton::abrirArchivo, std::nullopt, a)});
         });

@@ -11,6 +11,7 @@
 #include "Diagrama/Documento/ElementoForma.h"
 #include "Diagrama/Documento/ElementoTexto.h"
 #include "Diagrama/Documento/ElementoTuberia.h"
+#include "Diagrama/Edicion/ActualizarElementos.h"
 #include "Editor/Color/SelectorColor.h"
 #include "Editor/Propiedades/CamposPropiedades.h"
 #include "Editor/Propiedades/FilasTipo.h"
@@ -289,8 +290,8 @@ TEST_F(Filas, LaFormaEligeSuFiguraYSinRellenoEnLaCajaSiembraElDegradadoConElAzul
 TEST_F(Filas, LaFlechaPasaAFlechaDeLineaConElMismoIdCentroLargoYDireccion)
 {
     cargar(elemento("F", "forma", R"(,"figura":"flecha","caja":{"relleno":4281236786})"));
-    c->actualizarElemento(u"F"_s,
-                          [](const PunteroElemento& e) { return e->conMarco(Marco(100, 200, 300, 60, 90)); });
+    Edicion::actualizarElemento(
+        *c, u"F"_s, [](const PunteroElemento& e) { return e->conMarco(Marco(100, 200, 300, 60, 90)); });
     abrir();
     c->seleccionar(u"F"_s);
     auto* boton = fila<BotonContorno>(u"flecha_linea"_s);

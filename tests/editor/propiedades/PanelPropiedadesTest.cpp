@@ -5,6 +5,7 @@
 
 #include "ApoyoEdicion.h"
 #include "ApoyoPanel.h"
+#include "Diagrama/Edicion/ActualizarElementos.h"
 #include "Diagrama/Edicion/ComandosArrastre.h"
 #include "Diagrama/Edicion/ComandosSeleccion.h"
 
@@ -283,7 +284,8 @@ TEST_F(Panel, LaFilaDelGrupoSoloConUnGrupoDeLaPantallaYSacarDesagrupa)
     abrir();
     c.seleccionar(u"A"_s);
     EXPECT_EQ(fila<FilaGrupo>(u"grupo"_s), nullptr);
-    c.actualizarElemento(u"A"_s, [](const PunteroElemento& e) { return e->conGrupo(u"no_existe"_s); });
+    Edicion::actualizarElemento(c, u"A"_s,
+                                [](const PunteroElemento& e) { return e->conGrupo(u"no_existe"_s); });
     EXPECT_EQ(fila<FilaGrupo>(u"grupo"_s), nullptr);
     c.seleccionar(u"B"_s);
     auto* grupo = fila<FilaGrupo>(u"grupo"_s);
@@ -369,7 +371,7 @@ TEST_F(Panel, LasFilasDeCajaCambianLaCajaDelElemento)
         EXPECT_DOUBLE_EQ(k.leer(elemento(u"A"_s)->caja()), k.esperado);
     }
     // El relleno y el borde pasan por la muestra de color, que se pone al día con el documento.
-    c.actualizarElemento(u"A"_s, [](const PunteroElemento& e) {
+    Edicion::actualizarElemento(c, u"A"_s, [](const PunteroElemento& e) {
         return e->conCaja(e->caja().copyWith({.relleno = 0xFF123456u, .bordeColor = 0xFF00FF00u}));
     });
     EXPECT_EQ(fila<FilaColor>(u"caja_relleno"_s)->muestra()->color(), std::optional<QRgb>(0xFF123456u));

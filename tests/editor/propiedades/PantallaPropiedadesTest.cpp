@@ -511,8 +511,8 @@ TEST_F(PantallaPanel, ElResultadoYQuitarLosValoresDePruebaAparecenYSeVan)
     EXPECT_FALSE(quitar->abierto());
     EXPECT_EQ(fila<TarjetaCalculado>(u"calculado_c1"_s)->resultado(), std::nullopt);
 
-    c->fijarValorPrueba(u"d#1"_s, 45);
-    c->fijarValorPrueba(u"d#2"_s, 38.66);
+    c->pruebas().fijarValorPrueba(u"d#1"_s, 45);
+    c->pruebas().fijarValorPrueba(u"d#2"_s, 38.66);
     avanzar(300ms);
     EXPECT_TRUE(quitar->abierto());
     EXPECT_EQ(fila<TarjetaCalculado>(u"calculado_c1"_s)->resultado(), u"= 6.3 ºC"_s);
@@ -524,7 +524,7 @@ TEST_F(PantallaPanel, ElResultadoYQuitarLosValoresDePruebaAparecenYSeVan)
     ASSERT_NE(boton, nullptr);
     UtilWidgets::clic(boton);
     avanzar(300ms);
-    EXPECT_FALSE(c->hayPruebas());
+    EXPECT_FALSE(c->pruebas().hayPruebas());
     EXPECT_FALSE(quitar->abierto());
     EXPECT_EQ(quitar->height(), 0);
     EXPECT_EQ(fila<TarjetaCalculado>(u"calculado_c1"_s)->resultado(), std::nullopt);

@@ -8,6 +8,7 @@
 #include "ApoyoPanel.h"
 #include "RelojFalso.h"
 
+#include "Diagrama/Edicion/ActualizarElementos.h"
 #include "Editor/Color/SelectorColor.h"
 #include "Editor/Propiedades/CamposPropiedades.h"
 #include "Editor/Propiedades/FilasElemento.h"
@@ -75,7 +76,8 @@ protected:
     }
     void poner(const QString& id, const QList<EstadoElemento>& estados)
     {
-        c.actualizarElemento(id, [estados](const PunteroElemento& e) { return e->conEstados(estados); });
+        Edicion::actualizarElemento(c, id,
+                                    [estados](const PunteroElemento& e) { return e->conEstados(estados); });
         UtilWidgets::procesar();
     }
     QList<EstadoElemento> estados(const QString& id) { return buscar(c.pantalla(), id)->estados(); }
@@ -214,7 +216,7 @@ TEST_F(ReglasPanel, EntreSiembraElSegundoValorYOtroOperadorLoQuita)
     EXPECT_EQ(t->hasta()->linea()->text(), u"15"_s);
 
     // Otra vez `entre` con el segundo valor puesto: se conserva.
-    c.actualizarElemento(u"T"_s, [](const PunteroElemento& e) {
+    Edicion::actualizarElemento(c, u"T"_s, [](const PunteroElemento& e) {
         return e->conEstados({e->estados()[0].copyWith({.operador = OperadorRegla::igual})});
     });
     EXPECT_EQ(conOperador(estados(u"T"_s)[0], OperadorRegla::entre).valor2(),
@@ -325,7 +327,7 @@ TEST_F(ReglasPanel, UnCampoDePruebaPorFuenteYLaPistaDeLasQueSeCumplen)
 
     QTest::keyClicks(campo->campo()->linea(), u"13"_s);
     UtilWidgets::procesar();
-    EXPECT_EQ(c.pruebas().value(temperatura.clave()), 13.0);
+    EXPECT_EQ(c.pruebas().valores().value(temperatura.clave()), 13.0);
     EXPECT_EQ(campo->campo()->resultado(), std::optional<QString>(u"Se cumple la 2"_s));
     const auto resaltadas = [this] {
         QList<bool> r;
@@ -349,7 +351,7 @@ TEST_F(ReglasPanel, UnCampoDePruebaPorFuenteYLaPistaDeLasQueSeCumplen)
     EXPECT_EQ(campo->campo()->resultado(), std::optional<QString>(u"No se cumple ninguna"_s));
     campo->campo()->linea()->clear();
     UtilWidgets::procesar();
-    EXPECT_FALSE(c.pruebas().contains(temperatura.clave()));
+    EXPECT_FALSE(c.pruebas().valores().contains(temperatura.clave()));
     EXPECT_FALSE(campo->campo()->resultado());
 }
 

@@ -9,6 +9,7 @@
 #include "ApoyoSecciones.h"
 
 #include "Diagrama/Documento/ElementoGrafica.h"
+#include "Diagrama/Edicion/ActualizarElementos.h"
 #include "Diagrama/Iconos/CatalogoIconos.h"
 #include "Editor/Propiedades/FilaDesplegable.h"
 #include "Editor/Propiedades/FilasTipo.h"
@@ -264,7 +265,7 @@ TEST_F(SeccionGraficaPanel, EstadosSinEstadosConEllosYTrasQuitarlosTodos)
     EXPECT_EQ(g()->estadosCircular()[1].nombre(), u"En marcha"_s);
 
     // Con estados propios, volver a "Estados" los deja; tocarlo estando ya escribe igualmente.
-    c->actualizarElemento(u"g"_s, [](const PunteroElemento& e) -> PunteroElemento {
+    Edicion::actualizarElemento(*c, u"g"_s, [](const PunteroElemento& e) -> PunteroElemento {
         return std::static_pointer_cast<const ElementoGrafica>(e)->copyWith(
             {.reparto = RepartoCircular::parametros, .estadosCircular = estados({Numero::entero(7)})});
     });
@@ -352,7 +353,7 @@ TEST_F(SeccionGraficaPanel, UnIconoDelCentroQueElRegistroNoConoceSeOfreceParaEle
 
     // Con uno del catálogo: el icono, su nombre de ayuda, "Cambiar" y quitar, que lo deja sin icono.
     const QString conocido = iconosIntegrados().first()->id();
-    c->actualizarElemento(u"g"_s, [conocido](const PunteroElemento& e) -> PunteroElemento {
+    Edicion::actualizarElemento(*c, u"g"_s, [conocido](const PunteroElemento& e) -> PunteroElemento {
         return std::static_pointer_cast<const ElementoGrafica>(e)->copyWith({.iconoCentro = conocido});
     });
     pasar(300ms);
@@ -378,7 +379,7 @@ TEST_F(SeccionGraficaPanel, UnaSerieQuitadaConSuSelectorDeColorAbiertoNoRecibeEl
     SelectorColorDialog* d = selectorColor();
     ASSERT_TRUE(d) << "el selector no abre";
     // Otra edición quita la primera serie: la fila 0 enseña ahora la que era la segunda.
-    c->actualizarElemento(u"g"_s, [](const PunteroElemento& e) -> PunteroElemento {
+    Edicion::actualizarElemento(*c, u"g"_s, [](const PunteroElemento& e) -> PunteroElemento {
         auto g = std::static_pointer_cast<const ElementoGrafica>(e);
         QList<SerieGrafica> series = g->series();
         series.removeFirst();

@@ -10,6 +10,7 @@
 #include "UtilWidgets.h"
 
 #include "Diagrama/Documento/ElementoHtml.h"
+#include "Diagrama/Edicion/ActualizarElementos.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Editor/Propiedades/CamposPropiedades.h"
 #include "Editor/Propiedades/PanelPropiedades.h"
@@ -160,7 +161,7 @@ TEST_F(HtmlPanel, ElInterruptorDeEscribirSaleConElPrimerDato)
     EXPECT_NE(fila<Propiedades::Ayuda>(u"html_ayuda"_s), nullptr);
 
     const ValorEnTexto dato(u"Temperatura"_s, ReferenciaParametro::deParametro(u"u1"_s, 4, u"Temperatura"_s));
-    c->actualizarElemento(u"H"_s, [dato](const PunteroElemento& e) -> PunteroElemento {
+    Edicion::actualizarElemento(*c, u"H"_s, [dato](const PunteroElemento& e) -> PunteroElemento {
         return std::static_pointer_cast<const ElementoHtml>(e)->copyWith({.datos = QList{dato}});
     });
     pasar(300ms);

@@ -208,7 +208,7 @@ TEST_P(EstadoSegunValor, LaCabeceraElChipYLaReglaQueDecide)
     ASSERT_NE(campo, nullptr);
     EXPECT_EQ(campo->resultado(),
               k.prueba.isEmpty() ? std::nullopt : std::optional<QString>(u"Se ve: "_s + k.visto));
-    EXPECT_EQ(c->pruebas().contains(claveFuente), !k.prueba.isEmpty());
+    EXPECT_EQ(c->pruebas().valores().contains(claveFuente), !k.prueba.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, EstadoSegunValor,
@@ -235,7 +235,7 @@ TEST_F(Seccion, VaciarElCampoDePruebaQuitaElValorYNadaQuedaMarcado)
     escribirPrueba(u"10"_s);
     EXPECT_EQ(chipMarcado(), 3);
     escribirPrueba(QString());
-    EXPECT_FALSE(c->pruebas().contains(claveFuente));
+    EXPECT_FALSE(c->pruebas().valores().contains(claveFuente));
     EXPECT_EQ(chipMarcado(), -1);
     // Sin estado guardado se ve el primero.
     EXPECT_EQ(fila<CabeceraIcono>(u"icono_cabecera"_s)->estado()->text(), u"Parada"_s);
@@ -511,7 +511,7 @@ TEST_F(Seccion, LaSeccionDeUnValorNoEligeFuenteYPruebaSuPropioParametro)
     ASSERT_NE(campo, nullptr);
     campo->linea()->setFocus();
     QTest::keyClicks(campo->linea(), u"1"_s);
-    EXPECT_EQ(c->pruebas().value(u"u9#3"_s), 1.0);
+    EXPECT_EQ(c->pruebas().valores().value(u"u9#3"_s), 1.0);
     EXPECT_EQ(chipMarcado(), 1);
     EXPECT_EQ(fila<CabeceraIcono>(u"icono_cabecera"_s)->estado()->text(), u"Marcha"_s);
 }

@@ -10,6 +10,7 @@
 #include "UtilWidgets.h"
 
 #include "Diagrama/Documento/ElementoMapa.h"
+#include "Diagrama/Edicion/ActualizarElementos.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Mapa/CapaTeselasMapa.h"
 #include "Editor/Mapa/EditarMapa.h"
@@ -153,7 +154,7 @@ TEST_F(SeccionMapa, FilasInterruptoresYAyuda)
     EXPECT_FALSE(mapa()->mostrarEtiquetas());
 
     // Sin pines, el botón invita a ponerlos.
-    c->actualizarElemento(u"m1"_s, [](const PunteroElemento& e) -> PunteroElemento {
+    Edicion::actualizarElemento(*c, u"m1"_s, [](const PunteroElemento& e) -> PunteroElemento {
         return std::static_pointer_cast<const ElementoMapa>(e)->copyWith({.pines = QList<PinMapa>{}});
     });
     UtilWidgets::procesar();

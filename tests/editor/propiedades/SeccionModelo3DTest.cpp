@@ -13,6 +13,7 @@
 #include "UtilWidgets.h"
 
 #include "Diagrama/Documento/Elemento3D.h"
+#include "Diagrama/Edicion/ActualizarElementos.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Editor/Propiedades/CamposPropiedades.h"
 #include "Editor/Propiedades/FilasTipo.h"
@@ -178,7 +179,7 @@ protected:
     }
     void cambiarModelo(const Elemento3D::Cambios& cambios)
     {
-        c->actualizarElemento(u"M"_s, [cambios](const PunteroElemento& e) -> PunteroElemento {
+        Edicion::actualizarElemento(*c, u"M"_s, [cambios](const PunteroElemento& e) -> PunteroElemento {
             return std::static_pointer_cast<const Elemento3D>(e)->copyWith(cambios);
         });
         pasar(300ms);
@@ -413,11 +414,11 @@ TEST_F(Modelo3DPanel, LosPuntosSeColocanEnUnPasoYSusTamanosSeArrastranEnUnPaso)
     EXPECT_EQ(m(), antes);
     // El diálogo recibe el texto de prueba del controlador.
     ASSERT_TRUE(*textoPrueba);
-    c->fijarValorPrueba(impulsion.clave(), 42.5);
-    EXPECT_EQ((*textoPrueba)(impulsion, 1), c->textoPrueba(impulsion, 1));
+    c->pruebas().fijarValorPrueba(impulsion.clave(), 42.5);
+    EXPECT_EQ((*textoPrueba)(impulsion, 1), c->pruebas().textoPrueba(impulsion, 1));
     EXPECT_TRUE((*textoPrueba)(impulsion, 1).has_value());
     EXPECT_FALSE((*textoPrueba)(retorno, 1).has_value());
-    c->fijarValorPrueba(impulsion.clave(), std::nullopt);
+    c->pruebas().fijarValorPrueba(impulsion.clave(), std::nullopt);
     const qsizetype pasosTrasPruebas = c->pasosDeshacer();
 
     QList<PuntoModelo3D> nuevos = puntosCon({u"Impulsión"_s, u""_s});

@@ -11,6 +11,7 @@
 #include "UtilWidgets.h"
 
 #include "Diagrama/Documento/ElementoTarjeta.h"
+#include "Diagrama/Edicion/ActualizarElementos.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Escena/TarjetaDiagrama.h"
 #include "Editor/Color/SelectorColor.h"
@@ -337,7 +338,7 @@ TEST_F(SeccionTarjetaPanel, UnTituloNuevoRedibujaLasSeisMiniaturasYElArrastreDeO
     const int rehechos = panel->reconstrucciones();
     c->iniciarGesto();
     for (int i = 1; i <= 5; ++i)
-        c->actualizarElemento(u"otro"_s, moverA(400 + 10 * i, 0), std::nullopt, false);
+        Edicion::actualizarElemento(*c, u"otro"_s, moverA(400 + 10 * i, 0), std::nullopt, false);
     UtilWidgets::procesar();
     EXPECT_GT(panel->reconstrucciones(), rehechos);
     ASSERT_EQ(fila<Propiedades::SelectorEstiloTarjeta>(u"tarjeta_estilos"_s), selector);

@@ -252,7 +252,7 @@ protected:
         return ApoyoPanel::fila<W>(panel->lista(), clave);
     }
     bool se(const QString& clave) { return fila(clave) != nullptr; }
-    std::shared_ptr<const ElementoTuberia> t() { return c->tuberia(u"t1"_s); }
+    std::shared_ptr<const ElementoTuberia> t() { return c->tuberias().tuberia(u"t1"_s); }
     void arrastrar(Propiedades::Deslizador* d, double haciaFraccion)
     {
         Propiedades::BarraDeslizador* barra = d->barra();

@@ -11,6 +11,7 @@
 #include "UtilWidgets.h"
 
 #include "Diagrama/Documento/ElementoImagen.h"
+#include "Diagrama/Edicion/ActualizarElementos.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Editor/Medios/RecorteImagenDialogo.h"
 #include "Editor/Propiedades/CamposPropiedades.h"
@@ -546,7 +547,7 @@ TEST_F(PanelImagen, AnadirReglasYLaLineaDeLaPrueba)
     EXPECT_TRUE(tarjeta(1)->activa());
     EXPECT_FALSE(fila<FilaImagenPrincipal>(u"reglas_principal"_s)->seVe());
     // La primera pasa a ≥ 0: las dos se cumplen y gana la primera.
-    c->actualizarElemento(u"E"_s, [](const PunteroElemento& e) -> PunteroElemento {
+    Edicion::actualizarElemento(*c, u"E"_s, [](const PunteroElemento& e) -> PunteroElemento {
         auto im = std::static_pointer_cast<const ElementoImagen>(e);
         QList<ReglaImagen> r = im->reglas();
         r[0] = r[0].copyWith({.operador = OperadorRegla::mayorIgual});
@@ -566,7 +567,7 @@ TEST_F(PanelImagen, AnadirReglasYLaLineaDeLaPrueba)
     // Vaciar la prueba quita el valor de esa clave en todo el editor.
     escribirPrueba({});
     UtilWidgets::procesar();
-    EXPECT_FALSE(c->valoresPrueba().valor(*el()->reglaParametro()));
+    EXPECT_FALSE(c->pruebas().valoresPrueba().valor(*el()->reglaParametro()));
     EXPECT_FALSE(fila<CampoPrueba>(u"prueba_E"_s)->resultado());
 }
 

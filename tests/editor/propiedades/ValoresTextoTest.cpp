@@ -7,6 +7,7 @@
 #include "ApoyoPanel.h"
 
 #include "Diagrama/Documento/ElementoTexto.h"
+#include "Diagrama/Edicion/ActualizarElementos.h"
 #include "Editor/Propiedades/CamposPropiedades.h"
 #include "Editor/Propiedades/FilasTipo.h"
 #include "Editor/Propiedades/PanelPropiedades.h"
@@ -267,7 +268,7 @@ TEST_F(EditorTexto, UnValorSinSuHuecoLlevaLaMarcaYSigueEnSuSitio)
     EXPECT_EQ(v1->decimales()->textoMostrado(), u"Auto"_s);
 
     // Escribir el hueco en el texto quita la marca sin mover la fila.
-    c->actualizarElemento(u"T"_s, [](const PunteroElemento& p) -> PunteroElemento {
+    Edicion::actualizarElemento(*c, u"T"_s, [](const PunteroElemento& p) -> PunteroElemento {
         return static_cast<const ElementoTexto&>(*p).copyWith({.texto = u"{V1} Ida {V2}"_s});
     });
     e = editor();

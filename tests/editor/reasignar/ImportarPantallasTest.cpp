@@ -111,7 +111,7 @@ protected:
         QCoro::waitFor(sesion->cargar());
         ASSERT_TRUE(sesion->controlador());
         montar(QSize(1300, 900));
-        ASSERT_TRUE(esperarA([this] { return sesion->controlador()->catalogo().has_value(); }));
+        ASSERT_TRUE(esperarA([this] { return sesion->controlador()->pruebas().catalogo().has_value(); }));
     }
     bool esperarA(const std::function<bool()>& cumple)
     {
@@ -230,7 +230,7 @@ TEST_F(Importar, SinCatalogoSiemprePreguntaYTraerSinReasignarLoDejaMarcado)
 {
     const qint64 otro = enlaceCon("Las Arenas", nubeArenas);
     abrirSesion();
-    const std::optional<CatalogoInstalacion> catalogo = c()->catalogo();
+    const std::optional<CatalogoInstalacion> catalogo = c()->pruebas().catalogo();
 
     // "Cámaras" no apunta a ningún equipo: con el catálogo se trae sin preguntar.
     auto vacia = traer(otro, {u"o3"_s});
@@ -238,7 +238,7 @@ TEST_F(Importar, SinCatalogoSiemprePreguntaYTraerSinReasignarLoDejaMarcado)
     EXPECT_EQ(c()->pantalla().nombre(), u"Cámaras"_s);
 
     // Sin catálogo no se sabe qué falta: pregunta siempre, y "Traer sin reasignar" la trae igual, sin aviso.
-    c()->fijarCatalogo(std::nullopt);
+    c()->pruebas().fijarCatalogo(std::nullopt);
     auto otraVacia = traer(otro, {u"o3"_s});
     ASSERT_TRUE(dialogoReasignar());
     avanzar(600ms);
@@ -248,7 +248,7 @@ TEST_F(Importar, SinCatalogoSiemprePreguntaYTraerSinReasignarLoDejaMarcado)
     EXPECT_EQ(avisos(), 0);
 
     // La central de Las Arenas, sin reasignar: llega como estaba, sin aviso, y su elemento queda pendiente.
-    c()->fijarCatalogo(catalogo);
+    c()->pruebas().fijarCatalogo(catalogo);
     auto planta = traer(otro, {u"o1"_s});
     ASSERT_TRUE(dialogoReasignar());
     avanzar(600ms);
@@ -256,7 +256,7 @@ TEST_F(Importar, SinCatalogoSiemprePreguntaYTraerSinReasignarLoDejaMarcado)
     ASSERT_TRUE(esperarA([&] { return planta->terminada; }));
     const PantallaDiagrama& traida = pantalla(u"Planta"_s);
     EXPECT_EQ(traida.aJson()["elementos"][0]["controlUuid"], jsonCentralArenas);
-    EXPECT_EQ(c()->pendientesDe(traida.elementos()[0]), 1);
+    EXPECT_EQ(c()->pruebas().pendientesDe(traida.elementos()[0]), 1);
     EXPECT_EQ(avisos(), 0);
     // Sigue apuntando a Las Arenas, y la sesión lo recuerda para reasignarlo después.
     EXPECT_EQ(sesion->cloudsOrigen().value(QString::fromStdString(jsonCentralArenas)),
@@ -272,7 +272,7 @@ TEST_F(Importar, ReasignarLoPendienteYUnaPantallaConSusEquiposPropios)
     avanzar(600ms);
     pulsar(u"secundarioReasignar"_s);
     ASSERT_TRUE(esperarA([&] { return traida->terminada; }));
-    ASSERT_EQ(c()->elementosPendientes().size(), 1);
+    ASSERT_EQ(c()->pruebas().elementosPendientes().size(), 1);
 
     // Todo el documento: la central pasa a la de Los Pinos con su parámetro, en un paso que se deshace.
     auto todo = lanzar(marcarFin(ComandosReasignar::reasignarPendientes(pagina, sesion.get())));
@@ -283,7 +283,7 @@ TEST_F(Importar, ReasignarLoPendienteYUnaPantallaConSusEquiposPropios)
     pulsar(u"aplicarReasignar"_s);
     ASSERT_TRUE(esperarA([&] { return todo->terminada; }));
     EXPECT_EQ(pantalla(u"Planta"_s).aJson()["elementos"][0]["controlUuid"], jsonCentralPinos);
-    EXPECT_TRUE(c()->elementosPendientes().isEmpty());
+    EXPECT_TRUE(c()->pruebas().elementosPendientes().isEmpty());
     c()->deshacer();
     EXPECT_EQ(pantalla(u"Planta"_s).aJson()["elementos"][0]["controlUuid"], jsonCentralArenas);
     c()->rehacer();

@@ -5,7 +5,6 @@
 #include "TokensEditorEnlace.h"
 
 #include "Diagrama/Almacen/ConsultasAlmacen.h"
-#include "Editor/Pagina/DiagramaEditorScreen.h"
 #include "Editor/Selectores/SelectorParametro.h"
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Pintores/IconoMaterial.h"
@@ -493,8 +492,6 @@ void EnlaceFormScreen::_construir()
             // El diálogo sigue abierto debajo y no mira la respuesta del editor.
             if (_args.abrirDiagrama)
                 _args.abrirDiagrama(this, id, titulo);
-            else
-                DiagramaEditorScreen::abrir(this, dependenciasEditor(_args.cliente), id, titulo);
         });
         _disenar = disenar;
         bn->addWidget(disenar);

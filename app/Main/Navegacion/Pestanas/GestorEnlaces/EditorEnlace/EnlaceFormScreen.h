@@ -75,7 +75,8 @@ public:
         std::optional<Json> enlace;
         QString cloudDraviumUuid;
         ClienteBackend* cliente = nullptr;
-        // Sin ellos, el diálogo de archivos del sistema, el editor de diagramas y el selector de parámetros.
+        // Sin el primero, el diálogo de archivos del sistema. El editor del diagrama del enlace lo abre quien
+        // abre el diálogo, con sus dependencias: sin él, "Diseñar diagrama" no abre nada.
         ElegirFichero elegirFichero;
         AbrirDiagrama abrirDiagrama;
         // Las capas con que se abre en lugar de las de la fila (las nuevas aún sin subir, con sus bytes).

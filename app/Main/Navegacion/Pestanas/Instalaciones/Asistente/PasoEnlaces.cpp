@@ -4,6 +4,8 @@
 #include "TarjetaFormScreen.h"
 #include "TokensAsistenteInstalacion.h"
 
+#include "Editor/Pagina/DependenciasEditor.h"
+#include "Editor/Pagina/DiagramaEditorScreen.h"
 #include "Kit/Asistente/BotonAnadirAsistente.h"
 #include "Kit/Asistente/NotaAsistente.h"
 #include "Kit/Asistente/PastillaAsistente.h"
@@ -13,6 +15,7 @@
 #include "Kit/Tokens.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/EditorEnlace/EnlaceFormScreen.h"
 #include "PasoPlanificacion.h"
+#include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Backend/FilasBackend.h"
 #include "Plataforma/Medios/CacheMedios.h"
 #include "Plataforma/Toolkit/Animacion.h"
@@ -30,6 +33,17 @@ using namespace std::chrono_literals;
 namespace PasoEnlacesInterno {
 
 namespace TokensAI = TokensAsistenteInstalacion;
+
+// El editor del diagrama de un enlace con sus dependencias sobre el cliente del asistente.
+QCoro::Task<bool> abrirEditorDiagrama(QPointer<ClienteBackend> cliente, QWidget* contexto, qint64 enlaceId,
+                                      QString titulo)
+{
+    if (!cliente)
+        co_return false;
+    DependenciasEditor dependencias = dependenciasEditor(cliente);
+    co_return co_await DiagramaEditorScreen::abrir(contexto, std::move(dependencias), enlaceId,
+                                                   std::move(titulo));
+}
 using Json = nlohmann::ordered_json;
 
 constexpr int ladoMiniatura = 46;
@@ -426,6 +440,10 @@ QCoro::Task<> PasoEnlaces::mostrarDialogoEnlace(std::optional<int> indice)
         args.enlace = fila;
         args.cloudDraviumUuid = cloud;
         args.cliente = a->controlador()->cliente();
+        args.abrirDiagrama = [cliente = QPointer<ClienteBackend>(args.cliente)](QWidget* contexto, qint64 id,
+                                                                                QString titulo) {
+            return PasoEnlacesInterno::abrirEditorDiagrama(cliente, contexto, id, std::move(titulo));
+        };
         // Un enlace con capas aún sin subir se abre con ellas.
         if (fila) {
             const auto local = fila->find(ImagenesEnlaces::claveLocal);

@@ -1,5 +1,4 @@
-// Valores de prueba, el catálogo de la instalación y lo que queda pendiente de él en el controlador del
-// editor.
+#include "Diagrama/Edicion/PruebasEditor.h"
 
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 
@@ -14,21 +13,26 @@
 
 using namespace Qt::StringLiterals;
 
+const Diagrama& PruebasEditor::_diagrama() const
+{
+    return *_editor.diagrama();
+}
+
 // --- Calculados ------------------------------------------------------------------------------------------
 
-void EditorDiagramaController::borrarCalculado(const QString& id)
+void PruebasEditor::borrarCalculado(const QString& id)
 {
-    const ResultadoEdicion r = Edicion::borrarCalculado(estado(), id);
+    const ResultadoEdicion r = Edicion::borrarCalculado(_editor.estado(), id);
     if (r.vacio())
         return;
-    aplicar(r);
+    _editor.aplicar(r);
     if (_pruebas.remove(u"calc:"_s + id) > 0)
         ++_revisionPruebas;
 }
 
 // --- Valores de prueba -----------------------------------------------------------------------------------
 
-std::optional<double> EditorDiagramaController::_consultaPrueba(const ReferenciaParametro& referencia) const
+std::optional<double> PruebasEditor::_consultaPrueba(const ReferenciaParametro& referencia) const
 {
     const auto it = _pruebas.constFind(referencia.clave());
     if (it == _pruebas.constEnd())
@@ -36,10 +40,10 @@ std::optional<double> EditorDiagramaController::_consultaPrueba(const Referencia
     return *it;
 }
 
-ResolutorValores EditorDiagramaController::valoresPrueba() const
+ResolutorValores PruebasEditor::valoresPrueba() const
 {
     // Una copia de las pruebas: el resolutor no depende de que el controlador siga vivo.
-    return ResolutorValores(*_diagrama,
+    return ResolutorValores(_diagrama(),
                             [pruebas = _pruebas](const ReferenciaParametro& r) -> std::optional<double> {
                                 const auto it = pruebas.constFind(r.clave());
                                 if (it == pruebas.constEnd())
@@ -48,7 +52,7 @@ ResolutorValores EditorDiagramaController::valoresPrueba() const
                             });
 }
 
-void EditorDiagramaController::fijarValorPrueba(const QString& clave, std::optional<double> valor)
+void PruebasEditor::fijarValorPrueba(const QString& clave, std::optional<double> valor)
 {
     if (!valor) {
         if (_pruebas.remove(clave) == 0)
@@ -60,28 +64,28 @@ void EditorDiagramaController::fijarValorPrueba(const QString& clave, std::optio
         _pruebas.insert(clave, *valor);
     }
     ++_revisionPruebas;
-    notificar();
+    _editor.notificar();
 }
 
-void EditorDiagramaController::quitarPruebas()
+void PruebasEditor::quitarPruebas()
 {
     if (_pruebas.isEmpty())
         return;
     _pruebas.clear();
     ++_revisionPruebas;
-    notificar();
+    _editor.notificar();
 }
 
-std::optional<QString> EditorDiagramaController::textoPrueba(const ReferenciaParametro& referencia,
-                                                             std::optional<int> decimales) const
+std::optional<QString> PruebasEditor::textoPrueba(const ReferenciaParametro& referencia,
+                                                  std::optional<int> decimales) const
 {
-    const ResolutorValores resolutor(*_diagrama,
+    const ResolutorValores resolutor(_diagrama(),
                                      [this](const ReferenciaParametro& r) { return _consultaPrueba(r); });
     const std::optional<double> valor = resolutor.valor(referencia);
     if (!valor)
         return std::nullopt;
     const ParametroCalculado* calculado =
-        referencia.calculadoId() ? _diagrama->calculado(*referencia.calculadoId()) : nullptr;
+        referencia.calculadoId() ? _diagrama().calculado(*referencia.calculadoId()) : nullptr;
     if (!decimales && calculado)
         decimales = calculado->decimales();
     return textoConUnidad(*valor, calculado ? calculado->unidad() : QString(), formatoConPunto(decimales));
@@ -89,29 +93,29 @@ std::optional<QString> EditorDiagramaController::textoPrueba(const ReferenciaPar
 
 // --- Equipos de otras instalaciones ----------------------------------------------------------------------
 
-void EditorDiagramaController::fijarCatalogo(std::optional<CatalogoInstalacion> catalogo)
+void PruebasEditor::fijarCatalogo(std::optional<CatalogoInstalacion> catalogo)
 {
     _catalogo = std::move(catalogo);
     _pendientesPorElemento.clear();
-    notificar();
+    _editor.notificar();
 }
 
-QSet<QString> EditorDiagramaController::_ajenos() const
+QSet<QString> PruebasEditor::_ajenos() const
 {
     QSet<QString> r;
-    for (const auto& [uuid, ajeno] : _diagrama->controlesAjenos())
+    for (const auto& [uuid, ajeno] : _diagrama().controlesAjenos())
         r.insert(uuid);
     return r;
 }
 
-int EditorDiagramaController::pendientesDe(const PunteroElemento& elemento) const
+int PruebasEditor::pendientesDe(const PunteroElemento& elemento) const
 {
     if (!_catalogo || !elemento)
         return 0;
     // La cuenta depende también de los equipos ajenos: con otros, la caché ya no vale.
-    if (_ajenosDeLaCache != _diagrama->controlesAjenos()) {
+    if (_ajenosDeLaCache != _diagrama().controlesAjenos()) {
         _pendientesPorElemento.clear();
-        _ajenosDeLaCache = _diagrama->controlesAjenos();
+        _ajenosDeLaCache = _diagrama().controlesAjenos();
     }
     const auto it = _pendientesPorElemento.find(elemento.get());
     if (it != _pendientesPorElemento.end() && it->second.elemento.lock() == elemento)
@@ -124,31 +128,31 @@ int EditorDiagramaController::pendientesDe(const PunteroElemento& elemento) cons
     return cuenta;
 }
 
-int EditorDiagramaController::calculadosPendientes() const
+int PruebasEditor::calculadosPendientes() const
 {
-    if (!_catalogo || _diagrama->calculados().isEmpty())
+    if (!_catalogo || _diagrama().calculados().isEmpty())
         return 0;
     nlohmann::ordered_json lista = nlohmann::ordered_json::array();
-    for (const ParametroCalculado& c : _diagrama->calculados())
+    for (const ParametroCalculado& c : _diagrama().calculados())
         lista.push_back(c.aJson());
     return referenciasPendientes(lista, *_catalogo, _ajenos());
 }
 
-QList<std::pair<PantallaDiagrama, PunteroElemento>> EditorDiagramaController::elementosPendientes() const
+QList<std::pair<PantallaDiagrama, PunteroElemento>> PruebasEditor::elementosPendientes() const
 {
     QList<std::pair<PantallaDiagrama, PunteroElemento>> r;
     if (!_catalogo)
         return r;
-    for (const PantallaDiagrama& p : _diagrama->pantallas())
+    for (const PantallaDiagrama& p : _diagrama().pantallas())
         for (const PunteroElemento& e : p.elementos())
             if (pendientesDe(e) >= 1)
                 r.append({p, e});
     return r;
 }
 
-std::optional<ControlAjeno> EditorDiagramaController::controlAjeno(const QString& controlUuid) const
+std::optional<ControlAjeno> PruebasEditor::controlAjeno(const QString& controlUuid) const
 {
-    if (const ControlAjeno* a = _diagrama->controlAjeno(controlUuid))
+    if (const ControlAjeno* a = _diagrama().controlAjeno(controlUuid))
         return *a;
     return std::nullopt;
 }

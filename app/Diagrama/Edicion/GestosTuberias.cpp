@@ -1,5 +1,4 @@
-// Los gestos de tuberías y flechas de línea del controlador del editor: la herramienta, el dibujo punto a
-// punto, los destinos de un extremo y los arrastres de puntos y tramos.
+#include "Diagrama/Edicion/GestosTuberias.h"
 
 #include "Diagrama/Documento/ElementoForma.h"
 #include "Diagrama/Documento/ElementoTuberia.h"
@@ -33,21 +32,20 @@ double distancia(QPointF a, QPointF b)
 
 // --- Consultas ----------------------------------------------------------------------------------------
 
-std::shared_ptr<const ElementoTuberia> EditorDiagramaController::tuberia(const QString& id) const
+std::shared_ptr<const ElementoTuberia> GestosTuberias::tuberia(const QString& id) const
 {
-    for (const PunteroElemento& e : pantalla().elementos())
+    for (const PunteroElemento& e : _editor.pantalla().elementos())
         if (e->id() == id)
             return e->clase() == TipoElemento::tuberia ? std::static_pointer_cast<const ElementoTuberia>(e)
                                                        : nullptr;
     return nullptr;
 }
 
-PunteroElemento EditorDiagramaController::equipoEn(QPointF p, bool flecha,
-                                                   const std::optional<QString>& excluido,
-                                                   double margen) const
+PunteroElemento GestosTuberias::equipoEn(QPointF p, bool flecha, const std::optional<QString>& excluido,
+                                         double margen) const
 {
     using namespace TuberiasEditorInterno;
-    const RejillaEdicion& rejilla = _rejillaActual();
+    const RejillaEdicion& rejilla = _editor._rejillaActual();
     const QList<PunteroElemento>& elementos = rejilla.elementos();
     int capa = excluido ? rejilla.indice(*excluido) : -1;
     if (capa < 0)
@@ -63,7 +61,7 @@ PunteroElemento EditorDiagramaController::equipoEn(QPointF p, bool flecha,
         const PunteroElemento& e = elementos[i];
         const TipoElemento clase = e->clase();
         if (clase == TipoElemento::tuberia || clase == TipoElemento::desconocido ||
-            (flecha && clase == TipoElemento::imagen) || _enOtraHoja(rejilla, i))
+            (flecha && clase == TipoElemento::imagen) || _editor._enOtraHoja(rejilla, i))
             continue;
         if (i < capa) {
             if (clase == TipoElemento::forma) {
@@ -89,14 +87,14 @@ PunteroElemento EditorDiagramaController::equipoEn(QPointF p, bool flecha,
     return contenedor;
 }
 
-std::optional<DestinoExtremo> EditorDiagramaController::destinoEn(QPointF p, bool flecha,
-                                                                  const std::optional<QString>& excluir) const
+std::optional<DestinoExtremo> GestosTuberias::destinoEn(QPointF p, bool flecha,
+                                                        const std::optional<QString>& excluir) const
 {
     if (const PunteroElemento e = equipoEn(p, flecha, excluir)) {
         auto [anclaje, punto] = engancheEn(*e, p);
         return DestinoExtremo{std::move(anclaje), punto, e->marco().rect(), puntosDeEnganche(*e)};
     }
-    const RejillaEdicion& rejilla = _rejillaActual();
+    const RejillaEdicion& rejilla = _editor._rejillaActual();
     std::vector<int> candidatos;
     rejilla.tocan(p.x(), p.y(), p.x(), p.y(), candidatos);
     RejillaEdicion::ordenar(candidatos);
@@ -121,42 +119,42 @@ std::optional<DestinoExtremo> EditorDiagramaController::destinoEn(QPointF p, boo
 
 // --- Herramienta y dibujo -------------------------------------------------------------------------------
 
-void EditorDiagramaController::herramientaTuberia(bool flecha)
+void GestosTuberias::herramientaTuberia(bool flecha)
 {
-    const QList<PunteroElemento> elegidos = seleccionados();
+    const QList<PunteroElemento> elegidos = _editor.seleccionados();
     const auto elegibles = std::count_if(elegidos.begin(), elegidos.end(),
                                          [](const PunteroElemento& e) { return Edicion::unible(*e); });
     if (elegibles == 2)
-        aplicar(Edicion::unirSeleccionados(estado(), flecha));
+        _editor.aplicar(Edicion::unirSeleccionados(_editor.estado(), flecha));
     else
         empezarDibujo(flecha);
 }
 
-void EditorDiagramaController::empezarDibujo(bool flecha)
+void GestosTuberias::empezarDibujo(bool flecha)
 {
     _flecha = flecha;
     _dibujo = QList<QPointF>{};
     _inicioDibujo.reset();
     _cursorDibujo.reset();
     _destinoDibujo.reset();
-    _seleccionSinNotificar({});
-    notificar();
+    _editor._seleccionSinNotificar({});
+    _editor.notificar();
 }
 
-void EditorDiagramaController::moverDibujo(QPointF punto)
+void GestosTuberias::moverDibujo(QPointF punto)
 {
     if (!_dibujo)
         return;
     std::optional<DestinoExtremo> destino = destinoEn(punto, _flecha);
-    const QPointF cursor = destino ? destino->punto : Edicion::redondearEnPantalla(estado(), punto);
+    const QPointF cursor = destino ? destino->punto : Edicion::redondearEnPantalla(_editor.estado(), punto);
     if (destino == _destinoDibujo && _cursorDibujo == cursor)
         return;
     _destinoDibujo = std::move(destino);
     _cursorDibujo = cursor;
-    notificar();
+    _editor.notificar();
 }
 
-std::shared_ptr<const ElementoTuberia> EditorDiagramaController::tuberiaDibujo() const
+std::shared_ptr<const ElementoTuberia> GestosTuberias::tuberiaDibujo() const
 {
     if (!_dibujo)
         return nullptr;
@@ -182,18 +180,18 @@ std::shared_ptr<const ElementoTuberia> EditorDiagramaController::tuberiaDibujo()
     return base->copyWith(c);
 }
 
-void EditorDiagramaController::clicDibujo(QPointF punto)
+void GestosTuberias::clicDibujo(QPointF punto)
 {
     if (!_dibujo)
         return;
     const std::optional<DestinoExtremo> destino = destinoEn(punto, _flecha);
-    const QPointF q = destino ? destino->punto : Edicion::redondearEnPantalla(estado(), punto);
+    const QPointF q = destino ? destino->punto : Edicion::redondearEnPantalla(_editor.estado(), punto);
     if (_dibujo->isEmpty()) {
         _dibujo = QList<QPointF>{q};
         _inicioDibujo.reset();
         if (destino)
             _inicioDibujo = destino->anclaje;
-        notificar();
+        _editor.notificar();
         return;
     }
     if (TuberiasEditorInterno::distancia(_dibujo->last(), q) < TuberiasEditorInterno::distanciaTerminar) {
@@ -205,33 +203,33 @@ void EditorDiagramaController::clicDibujo(QPointF punto)
         terminarDibujo(destino->anclaje);
         return;
     }
-    notificar();
+    _editor.notificar();
 }
 
-void EditorDiagramaController::terminarDibujo(std::optional<AnclajeTuberia> fin)
+void GestosTuberias::terminarDibujo(std::optional<AnclajeTuberia> fin)
 {
     const QList<QPointF> puntos = _dibujo.value_or(QList<QPointF>{});
     const std::optional<AnclajeTuberia> inicio = _inicioDibujo;
     const bool flecha = _flecha;
     cancelarDibujo(false);
     if (puntos.size() < 2) {
-        notificar();
+        _editor.notificar();
         return;
     }
-    aplicar(Edicion::anadirTuberia(estado(), sinRepetidos(puntos), inicio, fin, flecha));
+    _editor.aplicar(Edicion::anadirTuberia(_editor.estado(), sinRepetidos(puntos), inicio, fin, flecha));
 }
 
-void EditorDiagramaController::cancelarDibujo(bool avisar)
+void GestosTuberias::cancelarDibujo(bool avisar)
 {
     _dibujo.reset();
     _inicioDibujo.reset();
     _cursorDibujo.reset();
     _destinoDibujo.reset();
     if (avisar)
-        notificar();
+        _editor.notificar();
 }
 
-void EditorDiagramaController::engancharExtremosSueltos(const QString& id)
+void GestosTuberias::engancharExtremosSueltos(const QString& id)
 {
     for (const bool inicio : {true, false}) {
         const auto t = tuberia(id);
@@ -239,66 +237,69 @@ void EditorDiagramaController::engancharExtremosSueltos(const QString& id)
             continue;
         const QPointF p = inicio ? t->puntos().first() : t->puntos().last();
         if (const PunteroElemento e = equipoEn(p, t->esFlecha(), id, TuberiasEditorInterno::margenEnganche))
-            aplicar(Edicion::anclarTuberia(estado(), id, inicio, engancheEn(*e, p).first), std::nullopt,
-                    false);
+            _editor.aplicar(Edicion::anclarTuberia(_editor.estado(), id, inicio, engancheEn(*e, p).first),
+                            std::nullopt, false);
     }
 }
 
 // --- Arrastre de un punto ---------------------------------------------------------------------------------
 
-void EditorDiagramaController::empezarPunto(const QString& id, int indice)
+void GestosTuberias::empezarPunto(const QString& id, int indice)
 {
     const auto t = tuberia(id);
     if (!t || indice < 0 || indice >= t->puntos().size())
         return;
-    iniciarGesto();
+    _editor.iniciarGesto();
     _puntoArrastrado = PuntoArrastrado{indice, id};
     if (indice == 0 && t->inicio())
-        aplicar(Edicion::anclarTuberia(estado(), id, true, std::nullopt), std::nullopt, false);
+        _editor.aplicar(Edicion::anclarTuberia(_editor.estado(), id, true, std::nullopt), std::nullopt,
+                        false);
     else if (indice == t->puntos().size() - 1 && t->fin())
-        aplicar(Edicion::anclarTuberia(estado(), id, false, std::nullopt), std::nullopt, false);
+        _editor.aplicar(Edicion::anclarTuberia(_editor.estado(), id, false, std::nullopt), std::nullopt,
+                        false);
 }
 
-void EditorDiagramaController::moverPunto(QPointF punto)
+void GestosTuberias::moverPunto(QPointF punto)
 {
     if (!_puntoArrastrado)
         return;
     const auto t = tuberia(_puntoArrastrado->tuberia);
     if (!t)
         return;
-    const Instantanea antes = _diagrama;
+    const Instantanea antes = _editor.diagrama();
     const int i = _puntoArrastrado->indice;
     std::optional<DestinoExtremo> destino;
     if (i == 0 || i == t->puntos().size() - 1)
         destino = destinoEn(punto, t->esFlecha(), t->id());
     if (destino != _destinoPunto) {
         _destinoPunto = destino;
-        _avisoPendiente = true;
+        _editor._avisoPendiente = true;
     }
-    aplicar(Edicion::moverPuntoTuberia(estado(), t->id(), i, destino ? destino->punto : punto), std::nullopt,
-            false);
-    _avisarSiPendiente(antes);
+    _editor.aplicar(
+        Edicion::moverPuntoTuberia(_editor.estado(), t->id(), i, destino ? destino->punto : punto),
+        std::nullopt, false);
+    _editor._avisarSiPendiente(antes);
 }
 
-void EditorDiagramaController::terminarPunto()
+void GestosTuberias::terminarPunto()
 {
     const std::optional<PuntoArrastrado> arrastrado = std::exchange(_puntoArrastrado, std::nullopt);
     const std::optional<DestinoExtremo> destino = std::exchange(_destinoPunto, std::nullopt);
     if (arrastrado && destino && tuberia(arrastrado->tuberia)) {
-        const Instantanea antes = _diagrama;
-        aplicar(
-            Edicion::anclarTuberia(estado(), arrastrado->tuberia, arrastrado->indice == 0, destino->anclaje),
-            std::nullopt, false);
-        if (antes == _diagrama)
-            notificar();
+        const Instantanea antes = _editor.diagrama();
+        _editor.aplicar(Edicion::anclarTuberia(_editor.estado(), arrastrado->tuberia, arrastrado->indice == 0,
+                                               destino->anclaje),
+                        std::nullopt, false);
+        if (antes == _editor.diagrama())
+            _editor.notificar();
         return;
     }
-    notificar();
+    _editor.notificar();
 }
 
 // --- Arrastre de un tramo ---------------------------------------------------------------------------------
 
-bool EditorDiagramaController::empezarTramo(const QString& id, QPointF punto)
+bool GestosTuberias::empezarTramo(const QString& id, QPointF punto)
 {
     const auto t = tuberia(id);
     if (!t || t->bloqueado())
@@ -315,17 +316,18 @@ bool EditorDiagramaController::empezarTramo(const QString& id, QPointF punto)
             mejor = static_cast<int>(k);
         }
     }
-    iniciarGesto();
+    _editor.iniciarGesto();
     _tramoArrastrado = TramoArrastrado{ruta, id, mejor};
-    aplicar(Edicion::cambiarTuberia(estado(), id,
-                                    [&](const std::shared_ptr<const ElementoTuberia>& e) {
-                                        return e->puntos() == ruta ? e : e->copyWith({.puntos = ruta});
-                                    }),
-            std::nullopt, false);
+    _editor.aplicar(Edicion::cambiarTuberia(_editor.estado(), id,
+                                            [&](const std::shared_ptr<const ElementoTuberia>& e) {
+                                                return e->puntos() == ruta ? e
+                                                                           : e->copyWith({.puntos = ruta});
+                                            }),
+                    std::nullopt, false);
     return true;
 }
 
-void EditorDiagramaController::moverTramo(QPointF desplazamiento)
+void GestosTuberias::moverTramo(QPointF desplazamiento)
 {
     if (!_tramoArrastrado)
         return;
@@ -352,26 +354,28 @@ void EditorDiagramaController::moverTramo(QPointF desplazamiento)
         if (movido && k == ruta.size() - 1 && t->fin())
             puntos.append(ruta[k]);
     }
-    aplicar(Edicion::cambiarTuberia(estado(), t->id(),
-                                    [&](const std::shared_ptr<const ElementoTuberia>& e) {
-                                        return e->puntos() == puntos ? e : e->copyWith({.puntos = puntos});
-                                    }),
-            std::nullopt, false);
+    _editor.aplicar(Edicion::cambiarTuberia(_editor.estado(), t->id(),
+                                            [&](const std::shared_ptr<const ElementoTuberia>& e) {
+                                                return e->puntos() == puntos
+                                                           ? e
+                                                           : e->copyWith({.puntos = puntos});
+                                            }),
+                    std::nullopt, false);
 }
 
-void EditorDiagramaController::terminarTramo()
+void GestosTuberias::terminarTramo()
 {
     const std::optional<TramoArrastrado> tramo = std::exchange(_tramoArrastrado, std::nullopt);
-    const Instantanea antes = _diagrama;
+    const Instantanea antes = _editor.diagrama();
     if (tramo)
-        aplicar(Edicion::cambiarTuberia(estado(), tramo->tuberia,
-                                        [](const std::shared_ptr<const ElementoTuberia>& e) {
-                                            QList<QPointF> limpios = sinRepetidos(e->puntos());
-                                            return limpios == e->puntos()
-                                                       ? e
-                                                       : e->copyWith({.puntos = std::move(limpios)});
-                                        }),
-                std::nullopt, false);
-    if (antes == _diagrama)
-        notificar();
+        _editor.aplicar(Edicion::cambiarTuberia(_editor.estado(), tramo->tuberia,
+                                                [](const std::shared_ptr<const ElementoTuberia>& e) {
+                                                    QList<QPointF> limpios = sinRepetidos(e->puntos());
+                                                    return limpios == e->puntos()
+                                                               ? e
+                                                               : e->copyWith({.puntos = std::move(limpios)});
+                                                }),
+                        std::nullopt, false);
+    if (antes == _editor.diagrama())
+        _editor.notificar();
 }
