@@ -5,7 +5,8 @@
 // memoria que guardan 100 ediciones así frente a la de una copia (a), contada por el asignador de glibc.
 //
 // Y el paso de un arrastre sobre la pantalla de muestra de la escena (1920 × 1080: 200 tarjetas, 150
-// iconos, 60 tuberías, 300 etiquetas y 2 gráficas, más formas, imágenes y contenedores; PantallaEdicion):
+// iconos, 60 tuberías, 300 etiquetas y 2 gráficas, más formas, imágenes y contenedores; PantallaEdicion) y,
+// con `anclado`, la misma con sus tuberías ancladas a las tarjetas que se arrastran (`muestraAnclada`):
 // 1, 10 y 50 tarjetas llevadas por un recorrido grabado de 240 movimientos del puntero con guías y
 // cuadrícula. Por paso, en una sola pasada y cada fase medida aparte: las consultas (la rejilla puesta al
 // día, las cajas del imán y, con una sola tarjeta, el hueco bajo ella), el imán, la instantánea (la lista
@@ -62,6 +63,7 @@
 
 #include "Diagrama/Documento/ColocarEnContenedores.h"
 #include "Diagrama/Documento/ElementoContenedor.h"
+#include "Diagrama/Documento/ElementoTuberia.h"
 #include "Diagrama/Edicion/ImanLienzo.h"
 #include "Diagrama/Edicion/RejillaEdicion.h"
 #include "Plataforma/Backend/AuthBackend.h"
@@ -434,12 +436,6 @@ using Cronometro = std::chrono::steady_clock;
 constexpr double umbral = ImanLienzo::umbralPixeles;
 constexpr int pasos = 240;
 
-const Diagrama& muestra()
-{
-    static const Diagrama d = PantallaEdicion::documento();
-    return d;
-}
-
 // Tarjetas repartidas por la rejilla de la muestra.
 QStringList tarjetas(int n)
 {
@@ -449,6 +445,65 @@ QStringList tarjetas(int n)
     for (int i = 0; i < n; ++i)
         r.append(u"tj"_s + QString::number(i * 200 / n + (i * 7) % (200 / n)));
     return r;
+}
+
+const Diagrama& muestra()
+{
+    static const Diagrama d = PantallaEdicion::documento();
+    return d;
+}
+
+// La misma con sus 60 tuberías de los pasillos ancladas, como las dibuja quien edita: cada una sale del pie
+// de una de las tarjetas que arrastran los recorridos (la de 1, las de 10 y las de 50, por turnos) y llega a
+// la cabeza de una tarjeta que no se arrastra, dos filas más abajo; trazadas antes de medir. Así cada
+// tarjeta arrastrada lleva alguna tubería y cada paso vuelve a trazar lo que movió.
+const Diagrama& muestraAnclada()
+{
+    static const Diagrama d = [] {
+        QStringList arrastradas = tarjetas(1);
+        for (const int n : {10, 50})
+            for (const QString& id : tarjetas(n))
+                if (!arrastradas.contains(id))
+                    arrastradas.append(id);
+        const QByteArray texto = PantallaEdicion::documento().aTexto();
+        nlohmann::ordered_json j =
+            nlohmann::ordered_json::parse(texto.constData(), texto.constData() + texto.size());
+        int k = 0;
+        for (auto& e : j["pantallas"][0]["elementos"]) {
+            const std::string id = e.value("id", std::string());
+            if (e.value("tipo", std::string()) != "tuberia" || id.rfind("tb", 0) != 0 ||
+                e.contains("inicio") || e.contains("fin"))
+                continue;
+            const QString desde = arrastradas[k % arrastradas.size()];
+            ++k;
+            int hasta = (desde.mid(2).toInt() + 40) % 200;
+            while (arrastradas.contains(u"tj"_s + QString::number(hasta)))
+                hasta = (hasta + 1) % 200;
+            e["inicio"] = {{"elemento", desde.toStdString()}, {"fx", 0.5}, {"fy", 1.0}};
+            e["fin"] = {{"elemento", "tj" + std::to_string(hasta)}, {"fx", 0.5}, {"fy", 0.0}};
+        }
+        const std::string anclado = j.dump();
+        const Diagrama base =
+            Diagrama::desdeTexto(QByteArrayView(anclado.data(), static_cast<qsizetype>(anclado.size())))
+                .valor();
+        QList<PantallaDiagrama> pantallas = base.pantallas();
+        pantallas[0] = ajustarTuberias(pantallas[0]);
+        return base.copyWith({.pantallas = std::move(pantallas)});
+    }();
+    return d;
+}
+
+// Las tuberías ancladas a alguna de esas tarjetas, que un paso de su arrastre vuelve a trazar.
+int tuberiasArrastradas(const PantallaDiagrama& p, const QSet<QString>& ids)
+{
+    int n = 0;
+    for (const PunteroElemento& e : p.elementos())
+        if (e->clase() == TipoElemento::tuberia) {
+            const auto& t = static_cast<const ElementoTuberia&>(*e);
+            n += (t.inicio() && ids.contains(t.inicio()->elemento())) ||
+                 (t.fin() && ids.contains(t.fin()->elemento()));
+        }
+    return n;
 }
 
 double us(Cronometro::duration d)
@@ -508,12 +563,13 @@ static void PasoArrastre(benchmark::State& estado)
 {
     using namespace BenchEditorArrastre;
     const int n = static_cast<int>(estado.range(0));
+    const Diagrama& base = estado.range(1) != 0 ? muestraAnclada() : muestra();
     const QStringList ids = tarjetas(n);
     const QSet<QString> conjunto(ids.begin(), ids.end());
     const QList<QPointF> recorrido = PantallaEdicion::recorrido(pasos);
     const double paso = EditorDiagramaController::pasoCuadricula();
     for (auto _ : estado) {
-        EditorDiagramaController c(muestra());
+        EditorDiagramaController c(base);
         auto documento = c.diagrama();
         PantallaDiagrama pantalla = c.pantalla();
         QHash<QString, Marco> inicios;
@@ -619,13 +675,17 @@ static void PasoArrastre(benchmark::State& estado)
         contar(estado, "sin_trazado_ms", sinTrazado, 1000);
         estado.counters["pasos_con_hueco"] = huecos;
         estado.counters["pasos_con_guias"] = guias;
+        estado.counters["tuberias_arrastradas"] = tuberiasArrastradas(base.pantallas()[0], conjunto);
     }
 }
 BENCHMARK(PasoArrastre)
-    ->ArgName("elementos")
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(50)
+    ->ArgNames({"elementos", "anclado"})
+    ->Args({1, 0})
+    ->Args({10, 0})
+    ->Args({50, 0})
+    ->Args({1, 1})
+    ->Args({10, 1})
+    ->Args({50, 1})
     ->Iterations(1)
     ->Repetitions(3)
     ->Unit(benchmark::kMillisecond);
@@ -1313,6 +1373,7 @@ int main(int argc, char** argv)
     benchmark::DoNotOptimize(documento().pantallas().size());
     benchmark::DoNotOptimize(arbol().size());
     benchmark::DoNotOptimize(BenchEditorArrastre::muestra().pantallas().size());
+    benchmark::DoNotOptimize(BenchEditorArrastre::muestraAnclada().pantallas().size());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -12,16 +12,19 @@
 #     --segundos S         ventana de medida por pantalla (30)
 #     --espera S           reposo antes de medir cada pantalla (15; la tarjeta de guardar credenciales
 #                          se cierra sola a los 12 s)
-#     --pantallas "…"      cuáles y en qué orden, de: inicio rejilla diagrama (las tres)
+#     --pantallas "…"      cuáles y en qué orden, de: inicio rejilla diagrama editor (las cuatro)
 #     --cuenta N           índice de la cuenta en devstack/ajustes.json (0, el administrador)
 #     --tecla-enlaces K    tecla de la pestaña «Mis Instalaciones» de esa cuenta (ctrl+3 para el admin)
+#     --editar X,Y         punto del botón de editar el diagrama del detalle abierto (1505,88)
 #     --salida DIR         informe, muestras y capturas (build/bench/inactividad)
 #     --sin-construir      usa lo construido tal cual
 #     --perf               además graba con perf cada ventana de medida (<pantalla>-<ronda>.perf; la
 #                          grabación también cuesta CPU: para buscar causas, no para las cifras)
 #
 # «inicio» e «rejilla» se miden en el mismo arranque; «diagrama» en otro con VELMORA_DEPURAR_ENLACE=1,
-# que abre la tarjeta del enlace de demostración 1 (con su diagrama en vivo) al cargar la rejilla.
+# que abre la tarjeta del enlace de demostración 1 (con su diagrama en vivo) al cargar la rejilla; «editor»
+# en otro igual, con un clic en el botón de editar de ese detalle: el editor de ese diagrama sin nada
+# elegido (antes del clic queda la captura editor-<ronda>-detalle.png, para dar con el botón).
 # Puertos e instancia del devstack: VELMORA_DEVSTACK_PUERTO y VELMORA_DEVSTACK_INSTANCIA (inactividad).
 # Pantalla X: VELMORA_BENCH_PANTALLA (la primera libre desde :160). No lo ejecuta ./scripts/test.
 set -euo pipefail
@@ -31,9 +34,10 @@ reducir=0
 rondas=3
 segundos=30
 espera=15
-pantallas="inicio rejilla diagrama"
+pantallas="inicio rejilla diagrama editor"
 cuenta=0
 tecla_enlaces=ctrl+3
+editar=1505,88
 salida=$VELMORA_BUILD/bench/inactividad
 construir_antes=1
 perf=0
@@ -46,6 +50,7 @@ while [ $# -gt 0 ]; do
     --pantallas) pantallas=$2; shift ;;
     --cuenta) cuenta=$2; shift ;;
     --tecla-enlaces) tecla_enlaces=$2; shift ;;
+    --editar) editar=$2; shift ;;
     --salida) salida=$2; shift ;;
     --sin-construir) construir_antes=0 ;;
     --perf) perf=1 ;;
@@ -248,6 +253,24 @@ for ((r = 1; r <= rondas; r++)); do
       fi
     fi
     cp "$tmp/r$r-b/app.log" "$salida/app-$r-b.log" 2>/dev/null || true
+    parar_app
+  fi
+  if quiere editor; then
+    if arrancar_app "$tmp/r$r-c" VELMORA_DEPURAR_ENLACE=1; then
+      sleep "$espera"
+      xdotool key "$tecla_enlaces"
+      sleep 8
+      import -window root "$salida/editor-$r-detalle.png" 2>/dev/null || true
+      xdotool mousemove "${editar%,*}" "${editar#*,}" click 1
+      # El puntero, otra vez fuera de todo.
+      sleep 1
+      xdotool mousemove 1598 998
+      if ! medir "$r" editor "$espera"; then
+        terminadas=$((terminadas + 1))
+        cp "$tmp/r$r-c/app.log" "$salida/app-terminada-$r-c.log" 2>/dev/null || true
+      fi
+    fi
+    cp "$tmp/r$r-c/app.log" "$salida/app-$r-c.log" 2>/dev/null || true
     parar_app
   fi
 done

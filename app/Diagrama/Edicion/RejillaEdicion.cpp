@@ -77,11 +77,6 @@ std::array<int, 3> franjas(const std::array<double, 3>& lineas, double lado, int
     return r;
 }
 
-bool tiene(const std::array<int, 3>& a, int f)
-{
-    return std::find(a.begin(), a.end(), f) != a.end();
-}
-
 // Los sellos vuelven a empezar aquí, lejos del máximo: dos vueltas seguidas nunca lo cruzan.
 constexpr std::uint32_t ultimaVuelta = 0xFFFFFF00u;
 
@@ -145,6 +140,8 @@ void RejillaEdicion::_hacer(const PantallaDiagrama& pantalla)
     _claves.assign(n, std::nullopt);
     _columnasDe.assign(n, {-1, -1, -1});
     _filasDe.assign(n, {-1, -1, -1});
+    _sitiosX.assign(n, {-1, -1, -1});
+    _sitiosY.assign(n, {-1, -1, -1});
     _rutas.assign(n, {});
     _pendiente.assign(n, ninguno);
     _pendientes.clear();
@@ -270,32 +267,54 @@ void RejillaEdicion::_apuntarLineas(int i) const
     const auto k = static_cast<std::size_t>(i);
     const bool apuntada = _elementos.at(i)->clase() != TipoElemento::desconocido;
     const QRectF& r = _marcos[k];
-    const auto llevar = [i](std::vector<std::vector<Linea>>& lineas, Franjas& antes,
-                            const std::array<double, 3>& valores, const Franjas& despues) {
-        for (const int f : antes)
-            if (f >= 0 && !tiene(despues, f))
-                quitarSi(lineas[static_cast<std::size_t>(f)], [i](const Linea& l) { return l.indice == i; });
-        for (const int f : despues) {
+    // Cada línea de una franja sabe su sitio en la lista: se cambia o se quita (con la última en su hueco)
+    // sin buscarla, también en las franjas de una columna de tarjetas, donde se juntan muchas.
+    const auto llevar = [i, k](std::vector<std::vector<Linea>>& lineas, std::vector<Franjas>& franjasDe,
+                               std::vector<Franjas>& sitiosDe, const std::array<double, 3>& valores,
+                               const Franjas& despues) {
+        Franjas& antes = franjasDe[k];
+        const Franjas sitios = sitiosDe[k];
+        const Linea nueva{valores[0], valores[1], valores[2], i};
+        Franjas nuevos{-1, -1, -1};
+        for (std::size_t j = 0; j < antes.size(); ++j) {
+            const int f = antes[j];
             if (f < 0)
                 continue;
             std::vector<Linea>& lista = lineas[static_cast<std::size_t>(f)];
-            const Linea nueva{valores[0], valores[1], valores[2], i};
-            if (tiene(antes, f)) {
-                const auto it =
-                    std::find_if(lista.begin(), lista.end(), [i](const Linea& l) { return l.indice == i; });
-                if (it != lista.end()) {
-                    *it = nueva;
-                    continue;
-                }
+            const auto sitio = static_cast<std::size_t>(sitios[j]);
+            const auto sigue = std::find(despues.begin(), despues.end(), f);
+            if (sigue != despues.end()) {
+                lista[sitio] = nueva;
+                nuevos[static_cast<std::size_t>(sigue - despues.begin())] = sitios[j];
+                continue;
             }
+            const Linea ultima = lista.back();
+            lista.pop_back();
+            if (sitio >= lista.size())
+                continue;
+            lista[sitio] = ultima;
+            const auto m = static_cast<std::size_t>(ultima.indice);
+            for (std::size_t q = 0; q < franjasDe[m].size(); ++q)
+                if (franjasDe[m][q] == f) {
+                    sitiosDe[m][q] = static_cast<int>(sitio);
+                    break;
+                }
+        }
+        for (std::size_t d = 0; d < despues.size(); ++d) {
+            if (despues[d] < 0 || nuevos[d] >= 0)
+                continue;
+            std::vector<Linea>& lista = lineas[static_cast<std::size_t>(despues[d])];
+            nuevos[d] = static_cast<int>(lista.size());
             lista.push_back(nueva);
         }
         antes = despues;
+        sitiosDe[k] = nuevos;
     };
     const std::array<double, 3> xs = lineasX(r), ys = lineasY(r);
-    llevar(_lineasX, _columnasDe[k], xs,
+    llevar(_lineasX, _columnasDe, _sitiosX, xs,
            apuntada ? franjas(xs, anchoFranja, _franjasX) : Franjas{-1, -1, -1});
-    llevar(_lineasY, _filasDe[k], ys, apuntada ? franjas(ys, anchoFranja, _franjasY) : Franjas{-1, -1, -1});
+    llevar(_lineasY, _filasDe, _sitiosY, ys,
+           apuntada ? franjas(ys, anchoFranja, _franjasY) : Franjas{-1, -1, -1});
 }
 
 void RejillaEdicion::actualizar(const PantallaDiagrama& pantalla)

@@ -138,6 +138,8 @@ private:
     mutable std::vector<std::vector<int>> _celdas;
     mutable std::vector<std::vector<Linea>> _lineasX, _lineasY;
     mutable std::vector<Franjas> _columnasDe, _filasDe;
+    // El sitio de su línea en la lista de cada una de esas franjas.
+    mutable std::vector<Franjas> _sitiosX, _sitiosY;
     mutable std::vector<QList<QPointF>> _rutas;
     // El marco sin girar de cada elemento y su (contenedor, hueco), si los tiene los dos.
     mutable std::vector<QRectF> _marcos;

@@ -504,6 +504,12 @@ void EscenaDiagrama::fijarLevantados(QSet<QString> ids, qint64 ahoraMs)
     for (std::size_t i = 1; i < _nodos.size(); ++i)
         _levantado[i] = _levantados.contains(_nodos[i]->clave);
     recolocar(ahoraMs);
+    if (_levantados.isEmpty() && !_baseDesdeCaches.isEmpty()) {
+        const QList<QRect> rects = EscenaDiagramaInterno::unir(std::exchange(_baseDesdeCaches, {}));
+        rehacerBaseEn(rects, ahoraMs);
+        for (const QRect& r : rects)
+            ensuciar(r);
+    }
 }
 
 void EscenaDiagrama::clasificar(bool conservar, const std::vector<bool>* iguales, const QList<QRect>* tocados)
@@ -767,10 +773,19 @@ void EscenaDiagrama::rehacerBaseEn(const QList<QRect>& rects, qint64 ahoraMs)
     if (!_baseValida || _capaBase.isNull())
         return;
     ContextoPintura c = contextoPintura(ahoraMs);
-    c.sinCaches = true;
+    // Mientras dura un gesto, lo que cambia de capa bajo lo arrastrado vuelve a pintar la capa de fondo en
+    // sus rectángulos en cada paso: desde las cachés de los nodos (una tubería larga pintada directa cuesta
+    // su trazo entero por cada rectángulo que toca). Al acabar el gesto, lo que vuelve a la capa se pinta
+    // directo.
+    c.sinCaches = _levantados.isEmpty();
     c.sinMovimiento = true;
     c.presupuesto = nullptr;
     const QRect vista(QPoint(), _dispositivo);
+    if (!c.sinCaches) {
+        _baseDesdeCaches.append(rects);
+        if (_baseDesdeCaches.size() > 64)
+            _baseDesdeCaches = EscenaDiagramaInterno::unir(_baseDesdeCaches);
+    }
     QPainter p(&_capaBase);
     for (const QRect& todo : rects) {
         const QRect r = todo.intersected(vista);
@@ -1152,6 +1167,7 @@ bool EscenaDiagrama::avanzarBase(qint64 ahoraMs)
     _capaBase = std::move(_baseNueva);
     _baseNueva = QImage();
     _baseValida = true;
+    _baseDesdeCaches.clear();
     _baseVieja = QImage();
     return true;
 }

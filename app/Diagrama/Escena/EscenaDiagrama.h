@@ -234,6 +234,9 @@ private:
     std::vector<bool> _arriba;
     // Levantados por un gesto del editor (vacío en el visor).
     QSet<QString> _levantados;
+    // Lo de la capa de fondo pintado durante el gesto desde las cachés de los nodos: al acabar se pinta
+    // directo, como lo pintaría una escena nueva.
+    QList<QRect> _baseDesdeCaches;
     std::vector<bool> _levantado;
     QHash<QString, AspectoNodo> _aspectos;
     std::vector<int> _encimaDeBase;

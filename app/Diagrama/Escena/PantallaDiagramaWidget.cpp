@@ -13,9 +13,11 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QShowEvent>
 #include <QWheelEvent>
 
 #include <cmath>
+#include <utility>
 
 namespace PantallaDiagramaWidgetInterno {
 
@@ -207,7 +209,24 @@ void PantallaDiagramaWidget::programar()
 
 void PantallaDiagramaWidget::fotograma()
 {
+    // Tapada en una ventana que se ve (otra página encima): una captura pinta aunque no se vea, y quien la
+    // pinta sin ventana a la vista (una exportación, una prueba) la lleva a mano.
+    if (!isVisible() && window() != this && window()->isVisible() && !capturando()) {
+        _ticker->detener();
+        _dormida = true;
+        return;
+    }
     pintarEn(ahora());
+}
+
+void PantallaDiagramaWidget::showEvent(QShowEvent* evento)
+{
+    QWidget::showEvent(evento);
+    if (!std::exchange(_dormida, false))
+        return;
+    // Lo que se movió mientras dormía, desde su hora de ahora.
+    _escena->ensuciarTodo();
+    programar();
 }
 
 void PantallaDiagramaWidget::pintarEn(qint64 t)

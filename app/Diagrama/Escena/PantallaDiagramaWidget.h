@@ -77,6 +77,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
     void mouseMoveEvent(QMouseEvent* evento) override;
     void mousePressEvent(QMouseEvent* evento) override;
     void mouseReleaseEvent(QMouseEvent* evento) override;
@@ -131,4 +132,6 @@ private:
     std::optional<Captura> _captura;
     qint64 _ultimoMs = 0;
     bool _pintadoAlgunaVez = false;
+    // Oculta (otra página encima) no late: el fotograma que llega así la duerme hasta volver a verse.
+    bool _dormida = false;
 };

@@ -320,7 +320,7 @@ void TuberiaViva::olvidarCaches()
 }
 
 void TuberiaViva::pintarCapa(QPainter& p, const ContextoPintura& c, QImage& cache, quint64& firmaCache,
-                             double& escalaCache, bool remates)
+                             double& escalaCache, quint64& vistaUnaVez, bool remates)
 {
     const auto pintarDirecto = [&](QPainter& q) {
         if (remates)
@@ -349,6 +349,12 @@ void TuberiaViva::pintarCapa(QPainter& p, const ContextoPintura& c, QImage& cach
                                      std::lround(fraccion.x() * 256), std::lround(fraccion.y() * 256));
     const quint64 firma = static_cast<quint64>(h) | 1u;
     if (cache.isNull() || firma != firmaCache || std::abs(escala - escalaCache) > 1e-9) {
+        const quint64 vista = static_cast<quint64>(qHashMulti(h, escala)) | 1u;
+        if (vista != vistaUnaVez) {
+            vistaUnaVez = vista;
+            pintarDirecto(p);
+            return;
+        }
         const QSize tam(static_cast<int>(std::ceil(area.width() * escala)) + 2,
                         static_cast<int>(std::ceil(area.height() * escala)) + 2);
         cache = QImage(tam, QImage::Format_ARGB32_Premultiplied);
@@ -383,13 +389,13 @@ void TuberiaViva::pintar(QPainter& p, const ContextoPintura& c)
     p.save();
     PinturaTuberia::escalar(p, tamano(), *_tuberia);
     const bool flujoAparte = c.sinMovimiento && _conZonas;
-    pintarCapa(p, c, _cacheTubo, _firmaTubo, _escalaTubo, false);
+    pintarCapa(p, c, _cacheTubo, _firmaTubo, _escalaTubo, _unaVezTubo, false);
     if (!flujoAparte) {
         if (conFlujo())
             pintarFlujo(p, *_tuberia, _entradas.fluye, _colores, _flujo.fase(), _flujo.sentido(),
                         c.vectorial());
         if (hayRemates(*_tuberia, _entradas.editando))
-            pintarCapa(p, c, _cacheRemates, _firmaRemates, _escalaRemates, true);
+            pintarCapa(p, c, _cacheRemates, _firmaRemates, _escalaRemates, _unaVezRemates, true);
     }
     p.restore();
 }
@@ -404,7 +410,7 @@ void TuberiaViva::pintarMovimiento(QPainter& p, const ContextoPintura& c)
     pintarFlujo(p, *_tuberia, _entradas.fluye, _colores, _flujo.fase(), _flujo.sentido(), c.vectorial(),
                 recorte);
     if (hayRemates(*_tuberia, _entradas.editando))
-        pintarCapa(p, c, _cacheRemates, _firmaRemates, _escalaRemates, true);
+        pintarCapa(p, c, _cacheRemates, _firmaRemates, _escalaRemates, _unaVezRemates, true);
     p.restore();
 }
 

@@ -109,8 +109,11 @@ private:
     void actualizarAnimacion(qint64 ahoraMs);
     // Tramos del trazado agrupados en rectángulos (coordenadas del elemento), con `margen` alrededor.
     QList<QRectF> tramos(double margen) const;
+    // Desde su imagen guardada; la primera vez que se pinta un trazado (o una escala), directa: la imagen
+    // se hace la segunda vez que se pinta igual. Un arrastre vuelve a trazar la tubería en cada paso, y la
+    // imagen de un trazado que no se vuelve a pintar cuesta llenar y mezclar su caja entera.
     void pintarCapa(QPainter& pintor, const ContextoPintura& contexto, QImage& cache, quint64& firmaCache,
-                    double& escalaCache, bool remates);
+                    double& escalaCache, quint64& vistaUnaVez, bool remates);
 
     // La tubería con sus estados aplicados y, en la del renderizador, la del documento.
     std::shared_ptr<const ElementoTuberia> _tuberia;
@@ -129,4 +132,7 @@ private:
     QImage _cacheRemates;
     quint64 _firmaRemates = 0;
     double _escalaRemates = 0;
+    // La firma (con la escala) que se pintó directa una vez, sin imagen todavía.
+    quint64 _unaVezTubo = 0;
+    quint64 _unaVezRemates = 0;
 };

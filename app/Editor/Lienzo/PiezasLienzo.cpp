@@ -523,9 +523,22 @@ TiraPestanas* CapaPiezas::tira(const QString& contenedor) const
 
 void CapaPiezas::rehacer(EditorDiagramaController& c, double escala, qint64 t)
 {
+    olvidar(c.pantalla().tamano(), escala, t);
+    const std::shared_ptr<const ElementoContenedor> unible = rehacerContenedores(c, escala, t);
+    rehacerUniones(c, unible, escala, t);
+    rehacerTuberiaYDibujo(c, escala, t);
+    seguirTransiciones(t);
+    const std::size_t f = firma(c);
+    if (f != _firma) {
+        _firma = f;
+        _cambio = true;
+    }
+}
+
+void CapaPiezas::olvidar(QSizeF pantalla, double escala, qint64 t)
+{
     _escala = escala;
-    const PantallaDiagrama& pantalla = c.pantalla();
-    _pantalla = pantalla.tamano();
+    _pantalla = pantalla;
     _huecos.clear();
     _botones.clear();
     _tuberia.reset();
@@ -535,7 +548,12 @@ void CapaPiezas::rehacer(EditorDiagramaController& c, double escala, qint64 t)
     _rectTiras.clear();
     _contenedores.clear();
     _ultimo = t;
+}
 
+std::shared_ptr<const ElementoContenedor> CapaPiezas::rehacerContenedores(EditorDiagramaController& c,
+                                                                          double escala, qint64 t)
+{
+    const PantallaDiagrama& pantalla = c.pantalla();
     // Lo ocupado, de una pasada.
     QSet<std::pair<QString, int>> ocupados;
     for (const PunteroElemento& e : pantalla.elementos())
@@ -554,29 +572,12 @@ void CapaPiezas::rehacer(EditorDiagramaController& c, double escala, qint64 t)
         const auto k = std::static_pointer_cast<const ElementoContenedor>(e);
         const QString& id = k->id();
         _contenedores.insert(id, k);
-        const QList<Rectangulo> rects = k->rects();
-        const auto [inicio, fin] = c.rangoHojaVisible(*k);
         if (k->conHojas()) {
-            QSet<int> ocultas = hojasOcultas(*k, valores);
-            _ocultas.insert(id, ocultas);
-            const int mostrada = std::clamp(c.hojaVisible(id), 0, static_cast<int>(k->hojas().size()) - 1);
-            QList<int> todas;
-            for (int j = 0; j < k->hojas().size(); ++j)
-                todas.append(j);
-            std::shared_ptr<TiraPestanas>& tira = _tiras[id];
-            // La misma instantánea del contenedor con las mismas ocultas conserva la tira y su animación.
-            const auto antes = _contenedoresTira.constFind(id);
-            if (!tira || antes == _contenedoresTira.constEnd() || antes->first != k.get() ||
-                antes->second != ocultas) {
-                tira = std::make_shared<TiraPestanas>(
-                    k, mostrada, [](int) {}, todas, ocultas, false, t);
-                _contenedoresTira.insert(id, {k.get(), ocultas});
-            } else if (tira->mostrada() != mostrada) {
-                tira->fijar(mostrada, todas, t);
-            }
-            _rectTiras.insert(id, {k->tiraPestanas().rect(), k});
+            rehacerTira(c, k, valores, t);
             conTira.insert(id);
         }
+        const QList<Rectangulo> rects = k->rects();
+        const auto [inicio, fin] = c.rangoHojaVisible(*k);
         for (int i = inicio; i < fin && i < rects.size(); ++i) {
             if (ocupados.contains({id, i}) || k->absorbidoPor(i))
                 continue;
@@ -589,6 +590,7 @@ void CapaPiezas::rehacer(EditorDiagramaController& c, double escala, qint64 t)
         if (unico && ids.front() == id && k->admiteUniones())
             unible = k;
     }
+    // Las tiras de los contenedores que ya no están (o ya no tienen hojas) se van.
     for (auto it = _tiras.begin(); it != _tiras.end();) {
         if (conTira.contains(it.key())) {
             ++it;
@@ -597,7 +599,37 @@ void CapaPiezas::rehacer(EditorDiagramaController& c, double escala, qint64 t)
         _contenedoresTira.remove(it.key());
         it = _tiras.erase(it);
     }
+    return unible;
+}
 
+void CapaPiezas::rehacerTira(EditorDiagramaController& c, const std::shared_ptr<const ElementoContenedor>& k,
+                             const ResolutorValores& valores, qint64 t)
+{
+    const QString& id = k->id();
+    QSet<int> ocultas = hojasOcultas(*k, valores);
+    _ocultas.insert(id, ocultas);
+    const int mostrada = std::clamp(c.hojaVisible(id), 0, static_cast<int>(k->hojas().size()) - 1);
+    QList<int> todas;
+    for (int j = 0; j < k->hojas().size(); ++j)
+        todas.append(j);
+    std::shared_ptr<TiraPestanas>& tira = _tiras[id];
+    // La misma instantánea del contenedor con las mismas ocultas conserva la tira y su animación.
+    const auto antes = _contenedoresTira.constFind(id);
+    if (!tira || antes == _contenedoresTira.constEnd() || antes->first != k.get() ||
+        antes->second != ocultas) {
+        tira = std::make_shared<TiraPestanas>(
+            k, mostrada, [](int) {}, todas, ocultas, false, t);
+        _contenedoresTira.insert(id, {k.get(), ocultas});
+    } else if (tira->mostrada() != mostrada) {
+        tira->fijar(mostrada, todas, t);
+    }
+    _rectTiras.insert(id, {k->tiraPestanas().rect(), k});
+}
+
+void CapaPiezas::rehacerUniones(EditorDiagramaController& c,
+                                const std::shared_ptr<const ElementoContenedor>& unible, double escala,
+                                qint64 t)
+{
     // La capa de uniones del único contenedor de rejilla elegido.
     if (unible) {
         const QString& id = unible->id();
@@ -628,9 +660,13 @@ void CapaPiezas::rehacer(EditorDiagramaController& c, double escala, qint64 t)
     for (const BotonUnir& b : _botones)
         nacidos.insert(b.clave(), _nacidos.value(b.clave(), quieto() ? t - b.duracionAparicion() : t));
     _nacidos = std::move(nacidos);
+}
 
+void CapaPiezas::rehacerTuberiaYDibujo(EditorDiagramaController& c, double escala, qint64 t)
+{
+    const QStringList& ids = c.idsSeleccionados();
     // Las asas de la tubería elegida y lo que engancharía su extremo.
-    if (unico && !c.tuberias().dibujo())
+    if (ids.size() == 1 && !c.tuberias().dibujo())
         if (const std::shared_ptr<const ElementoTuberia> tuberia = c.tuberias().tuberia(ids.front())) {
             _tuberia = EditorTuberia::de(*tuberia, escala);
             if (c.tuberias().destinoPunto())
@@ -663,7 +699,10 @@ void CapaPiezas::rehacer(EditorDiagramaController& c, double escala, qint64 t)
     } else {
         _puntoSalto.reset();
     }
+}
 
+void CapaPiezas::seguirTransiciones(qint64 t)
+{
     // Lo que estaba encima y ya no existe deja de estarlo; las transiciones de lo que se fue, también.
     if (!_encima.isEmpty() && piezaExiste(_encima) == false)
         _encima.clear();
@@ -675,9 +714,12 @@ void CapaPiezas::rehacer(EditorDiagramaController& c, double escala, qint64 t)
         a.duracion = duracionEstilo;
         a.ir(h.destacado || _encima == h.clave() ? 1.0 : 0.0, t);
     }
+}
 
+std::size_t CapaPiezas::firma(const EditorDiagramaController& c) const
+{
     // La firma de lo que se ve: sin cambios, no se repinta.
-    std::size_t f = qHashMulti(0, escala, _huecos.size(), _botones.size(), _dibujando, _ayuda);
+    std::size_t f = qHashMulti(0, _escala, _huecos.size(), _botones.size(), _dibujando, _ayuda);
     const auto rect = [&f](const QRectF& r) { f = qHashMulti(f, r.x(), r.y(), r.width(), r.height()); };
     for (const HuecoVacio& h : _huecos) {
         rect(h.rect);
@@ -706,10 +748,7 @@ void CapaPiezas::rehacer(EditorDiagramaController& c, double escala, qint64 t)
         if (c.tuberias().cursorDibujo())
             f = qHashMulti(f, c.tuberias().cursorDibujo()->x(), c.tuberias().cursorDibujo()->y());
     }
-    if (f != _firma) {
-        _firma = f;
-        _cambio = true;
-    }
+    return f;
 }
 
 bool CapaPiezas::piezaExiste(const QString& clave) const

@@ -257,6 +257,19 @@ public:
     static QSet<int> hojasOcultas(const ElementoContenedor& contenedor, const ResolutorValores& valores);
 
 private:
+    // Los pasos de `rehacer`, en su orden: lo de antes olvidado, los contenedores (tiras y huecos vacíos;
+    // da el único contenedor elegido que admite uniones), sus uniones, las asas de la tubería elegida y el
+    // dibujo, las transiciones de lo que sigue y la firma de lo que se ve.
+    void olvidar(QSizeF pantalla, double escala, qint64 t);
+    std::shared_ptr<const ElementoContenedor> rehacerContenedores(EditorDiagramaController& c, double escala,
+                                                                  qint64 t);
+    void rehacerTira(EditorDiagramaController& c, const std::shared_ptr<const ElementoContenedor>& contenedor,
+                     const ResolutorValores& valores, qint64 t);
+    void rehacerUniones(EditorDiagramaController& c, const std::shared_ptr<const ElementoContenedor>& unible,
+                        double escala, qint64 t);
+    void rehacerTuberiaYDibujo(EditorDiagramaController& c, double escala, qint64 t);
+    void seguirTransiciones(qint64 t);
+    std::size_t firma(const EditorDiagramaController& c) const;
     bool piezaExiste(const QString& clave) const;
     std::shared_ptr<const ElementoContenedor> contenedorDe(const QString& id) const;
     void pintarDibujo(QPainter& p, EditorDiagramaController& c, qint64 t) const;

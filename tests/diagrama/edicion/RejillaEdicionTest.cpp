@@ -305,6 +305,43 @@ TEST_F(RejillaFrenteAlBarrido, PuestaAlDiaIgualQueHechaDeNuevo)
     comparar("otro tamaño");
 }
 
+// Las líneas de cada franja, puestas al día paso a paso mientras varias tarjetas de las mismas columnas y
+// filas (franjas con muchas líneas) entran y salen de ellas, son las de una rejilla hecha de nuevo sobre la
+// misma instantánea, en cada paso.
+TEST_F(RejillaFrenteAlBarrido, LasFranjasDeCadaPasoSonLasDeUnaHechaDeNuevo)
+{
+    using namespace RejillaEdicionTestInterno;
+    EditorDiagramaController c(PantallaEdicion::documento());
+    RejillaEdicion viva(c.pantalla());
+    const QStringList elegidos = {u"tj0"_s, u"tj20"_s, u"tj40"_s, u"tj1"_s, u"tj21"_s, u"tj41"_s, u"tj60"_s};
+    const auto inicio = inicios(c, elegidos);
+    ASSERT_EQ(inicio.size(), elegidos.size());
+    std::mt19937 motor(3);
+    c.iniciarGesto();
+    int paso = 0;
+    for (const QPointF& d : PantallaEdicion::recorrido(40)) {
+        // Sin imán: el paso lleva las tarjetas a donde dice el recorrido, también a medio franja.
+        c.desplazarDesde(inicio, d * 0.25 + QPointF(paso % 3 * 5.5, paso % 5 * 3.25), false, 0);
+        ++paso;
+        viva.actualizar(c.pantalla());
+        const RejillaEdicion nueva(c.pantalla());
+        for (int k = 0; k < 40; ++k) {
+            const double x = azar(motor, -50, 1970), y = azar(motor, -50, 1130), w = azar(motor, 0, 120);
+            std::vector<int> a, b;
+            viva.conLineaX(x, x + w, a);
+            nueva.conLineaX(x, x + w, b);
+            viva.conLineaY(y, y + w, a);
+            nueva.conLineaY(y, y + w, b);
+            RejillaEdicion::ordenar(a);
+            RejillaEdicion::ordenar(b);
+            ASSERT_EQ(a, b) << "paso " << paso;
+        }
+        const QRectF caja = inicio.value(u"tj20"_s).rect().translated(d * 0.25);
+        ASSERT_EQ(viva.cajasIman(caja, 7, {}), nueva.cajasIman(caja, 7, {})) << "paso " << paso;
+    }
+    c.terminarArrastre();
+}
+
 // Mientras se arrastra, lo arrastrado (fuera de las cajas del imán) no se vuelve a apuntar; las cajas de
 // cada paso, con y sin lo arrastrado fuera, y los huecos y contenedores bajo un punto siguen siendo los de
 // recorrer la pantalla.

@@ -140,4 +140,30 @@ TEST(Lienzo, SinTransicionCambiaEnElActo)
     EXPECT_FALSE(lienzo.enTransicion());
 }
 
+// Oculta (otra página encima, como el visor bajo el editor), una pantalla con flujo deja de pintar y de
+// latir; al volver a verse sigue moviéndose.
+TEST(Lienzo, OcultaNoPintaYAlVolverseSigue)
+{
+    RelojFalso reloj;
+    QWidget ventana;
+    PantallaDiagramaWidget& lienzo = *new PantallaDiagramaWidget(
+        ApoyoEscena::pantalla(
+            R"({"id":"t","tipo":"tuberia","marco":{"x":20,"y":100,"ancho":360,"alto":1},"puntos":[[20,100],[380,100]],"grosor":8,"flujo":"siempre","colorFluido":4283410910})"),
+        ContextoDiagrama{}, &ventana, &reloj);
+    lienzo.resize(400, 300);
+    int pintados = 0;
+    QObject::connect(&lienzo, &PantallaDiagramaWidget::pintado, [&pintados] { ++pintados; });
+    UtilWidgets::mostrar(&ventana, QSize(400, 300));
+    reloj.avanzar(200ms);
+    ASSERT_GT(pintados, 0) << "el flujo no se mueve: la prueba no mira nada";
+    lienzo.hide();
+    reloj.avanzar(50ms);
+    pintados = 0;
+    reloj.avanzar(500ms);
+    EXPECT_EQ(pintados, 0);
+    lienzo.show();
+    reloj.avanzar(100ms);
+    EXPECT_GT(pintados, 0);
+}
+
 } // namespace
