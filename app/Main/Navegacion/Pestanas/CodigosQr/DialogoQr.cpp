@@ -2,6 +2,7 @@
 
 #include "DialogosGruposQr.h"
 #include "EditorTarjetaQr.h"
+#include "InterruptorQr.h"
 #include "NivelQr.h"
 #include "PaletaQr.h"
 #include "RegistrosQr.h"
@@ -80,32 +81,6 @@ QSizePolicy politicaAltoPorAncho()
     return p;
 }
 
-// El interruptor de los diálogos de un código.
-class InterruptorDialogoQr final : public QAbstractButton
-{
-public:
-    InterruptorDialogoQr(const QString& nombre, bool valor, QWidget* padre) : QAbstractButton(padre)
-    {
-        setObjectName(nombre);
-        setCheckable(true);
-        setChecked(valor);
-        setCursor(Qt::PointingHandCursor);
-        setFixedSize(44, 26);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgba(isChecked() ? TokensCodigosQr::acento : Tokens::grisApagado));
-        p.drawRoundedRect(QRectF(rect()), 13, 13);
-        p.setBrush(QColor::fromRgba(Tokens::blanco));
-        p.drawEllipse(QRectF(isChecked() ? width() - 23.0 : 3.0, 3, 20, 20));
-    }
-};
-
 // Un interruptor con su título y su explicación debajo.
 class FilaInterruptorQr final : public QWidget
 {
@@ -123,7 +98,7 @@ public:
         _explicacion = etiqueta(explicacion, 12.5, 400, TokensCodigosQr::textoGris, this, true);
         textos->addWidget(_explicacion);
         h->addLayout(textos, 1);
-        _boton = new InterruptorDialogoQr(nombre, valor, this);
+        _boton = new InterruptorQr(nombre, valor, this);
         h->addWidget(_boton, 0, Qt::AlignVCenter);
         connect(_boton, &QAbstractButton::toggled, this, [f = std::move(alCambiar)](bool si) {
             if (f)

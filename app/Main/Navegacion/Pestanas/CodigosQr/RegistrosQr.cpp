@@ -1,5 +1,6 @@
 #include "RegistrosQr.h"
 
+#include "InterruptorQr.h"
 #include "NivelQr.h"
 #include "TarjetasCodigosQr.h"
 #include "TokensCodigosQr.h"
@@ -85,32 +86,6 @@ protected:
     {
         QPainter p(this);
         Iconos::masVertical.pintar(p, rect(), 20, QColor::fromRgba(Tokens::iconoSecundario));
-    }
-};
-
-// El interruptor de las opciones de registro.
-class InterruptorRegistro final : public QAbstractButton
-{
-public:
-    explicit InterruptorRegistro(QWidget* padre) : QAbstractButton(padre)
-    {
-        setObjectName(u"pedirRegistroQr"_s);
-        setCheckable(true);
-        setCursor(Qt::PointingHandCursor);
-        setFixedSize(44, 26);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgba(isChecked() ? TokensCodigosQr::acento : Tokens::grisApagado));
-        p.drawRoundedRect(QRectF(rect()), 13, 13);
-        p.setBrush(QColor::fromRgba(Tokens::blanco));
-        const double x = isChecked() ? width() - 23.0 : 3.0;
-        p.drawEllipse(QRectF(x, 3, 20, 20));
     }
 };
 
@@ -468,7 +443,7 @@ OpcionesRegistroQr::OpcionesRegistroQr(bool registro, int retraso,
                                        std::function<void(int)> alCambiarRetraso, QWidget* padre)
     : QWidget(padre), _registro(registro), _retraso(retraso),
       _alCambiarRegistro(std::move(alCambiarRegistro)), _alCambiarRetraso(std::move(alCambiarRetraso)),
-      _interruptor(new RegistrosQrInterno::InterruptorRegistro(this)),
+      _interruptor(new InterruptorQr(u"pedirRegistroQr"_s, false, this)),
       _hueco(new Animacion(std::chrono::milliseconds(220), this))
 {
     using namespace RegistrosQrInterno;
