@@ -164,16 +164,23 @@ TEST_F(ExportarRecorrido, SvgDeLaPantallaActual)
     QStringList capas;
     bool raiz = true;
     int textos = 0;
+    // Las capas son los grupos con nombre hijos de la raíz (en las definiciones hay otros: los dibujos que
+    // comparten los iconos iguales).
+    int profundidad = 0;
     while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement)
+            --profundidad;
+        if (token != QXmlStreamReader::StartElement)
             continue;
+        ++profundidad;
         if (raiz) {
             EXPECT_EQ(xml.name(), u"svg"_s);
             EXPECT_EQ(xml.attributes().value(u"width"_s).toDouble(), tamano.width());
             EXPECT_EQ(xml.attributes().value(u"height"_s).toDouble(), tamano.height());
             raiz = false;
         }
-        if (xml.name() == u"g"_s && xml.attributes().hasAttribute(u"id"_s))
+        if (profundidad == 2 && xml.name() == u"g"_s && xml.attributes().hasAttribute(u"id"_s))
             capas.append(xml.attributes().value(u"id"_s).toString());
         if (xml.name() == u"text"_s)
             ++textos;
