@@ -180,8 +180,10 @@ protected:
     }
     void TearDown() override
     {
-        tarea.reset();
+        // Primero la ventana: un diálogo que quedó abierto se cierra y su espera termina en `resultado`, que
+        // sigue vivo; después la tarea que esperaba.
         ventana.reset();
+        tarea.reset();
     }
 
     // "Obra" con su permiso y "Privada" sin él; un PDF y una hoja de cálculo en "Obra", un PDF en "Privada".

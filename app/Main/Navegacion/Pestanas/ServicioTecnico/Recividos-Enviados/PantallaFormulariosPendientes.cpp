@@ -390,7 +390,9 @@ double PantallaFormulariosPendientes::entradaTarjeta(const QString& id) const
     using namespace PantallaPendientesInterno;
     if (!_pagina)
         return 1.0;
-    for (const QString& nombre : {u"recibido_"_s + id, u"enviado_"_s + id})
+    // Textos hechos aquí: una lista de sumas sin hacer apuntaría a temporales ya idos.
+    const QString nombres[] = {u"recibido_"_s + id, u"enviado_"_s + id};
+    for (const QString& nombre : nombres)
         if (auto* t = dynamic_cast<TarjetaPendiente*>(_pagina->findChild<QWidget*>(nombre)))
             return t->entrada();
     return 1.0;
