@@ -62,6 +62,9 @@ TEST_F(EscaneoPty, EncuentraLosTresEsclavosConSusFuncionesYTextos)
               QString(simulador.puerto() % u" — Puerto virtual "_s % simulador.puerto()));
     controlador->seleccionarBaudRate(38400);
     controlador->fijarHastaCtrl(u"5"_s);
+    // Más holgado que los 300 ms de fábrica: con la máquina cargada el simulador puede contestar tarde, y una
+    // respuesta que llega tras rendirse la petición se tomaría por la de la siguiente.
+    controlador->fijarTimeoutCtrl(u"1000"_s);
     controlador->iniciarEscaneo();
     ASSERT_TRUE(esperarFin());
 

@@ -221,11 +221,14 @@ TEST_F(GraficaModbusRecorrido, TresDireccionesAManoLaLeyendaElGloboYElArrastre)
     EXPECT_EQ(area->anclajes, 1);
 
     // Anclada, vuela encogiéndose hacia la esquina del menú y se funde: a medio vuelo se ve lo pintado, sin
-    // restos de donde estaba.
+    // restos de donde estaba. La línea se cuelga antes: una muestra que llegase entre la captura y el pintado
+    // nuevo cambiaría la curva entre los dos.
+    ASSERT_NO_FATAL_FAILURE(congelar());
     ventana->fijarCerrando(true, true);
     avanzar(32ms);
     comprobarFotograma(u"anclandose"_s);
     captura(u"anclandose"_s);
+    soltar();
     avanzar(300ms);
 }
 
