@@ -181,8 +181,10 @@ protected:
     void TearDown() override
     {
         // Primero la ventana: un diálogo que quedó abierto se cierra y su espera termina en `resultado`, que
-        // sigue vivo; después la tarea que esperaba.
+        // sigue vivo. Esa vuelta llega en cola, así que la tarea se suelta cuando ha terminado, no antes.
         ventana.reset();
+        if (tarea)
+            EXPECT_TRUE(esperarQue([&] { return tarea->isReady(); })) << "el diálogo cerrado no termina";
         tarea.reset();
     }
 

@@ -26,3 +26,6 @@ velmora_test(pruebas_tarjeta_qr
   EditorTarjetaTest.cpp)
 target_include_directories(pruebas_tarjeta_qr PRIVATE "${PROJECT_SOURCE_DIR}/tests/backend")
 target_link_libraries(pruebas_tarjeta_qr PRIVATE Qt6::WebEngineWidgets)
+if(VELMORA_SANITIZADORES)
+  target_sources(pruebas_tarjeta_qr PRIVATE "${PROJECT_SOURCE_DIR}/tests/sanitizadores/DesenrolladoCompleto.cpp")
+endif()

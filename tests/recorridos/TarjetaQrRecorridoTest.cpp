@@ -131,6 +131,10 @@ protected:
 
 TEST_F(TarjetaQrRecorrido, DatosTemasDisposicionesYListo)
 {
+    // La vista previa de la tarjeta es una página de Chromium, que pinta con OpenGL; la ejecución con
+    // sanitizadores lo quita (y Qt cae al volcar la ventana de una vista web sin él).
+    if (qEnvironmentVariable("QT_XCB_GL_INTEGRATION") == u"none"_s)
+        GTEST_SKIP() << "sin OpenGL no hay vista web que mirar";
     cambiarTamano(QSize(1280, 800));
     iniciarSesion(Recorrido::administrador());
     ASSERT_TRUE(esperarQue([&] { return conTexto(u"Herramientas"_s) != nullptr; }));
