@@ -14,6 +14,7 @@
 #include "Diagrama/Formulas/EquiposDeAjustes.h"
 #include "Diagrama/Formulas/ReferenciasDiagrama.h"
 #include "Diagrama/Graficas/GraficaDiagramaNodo.h"
+#include "Kit/Marco/BarraCarga.h"
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Pintores/IconoMaterial.h"
 #include "Kit/Tokens.h"
@@ -482,10 +483,7 @@ void DiagramaEnlaceVista::_reconstruir()
         auto* w = new QWidget;
         w->setObjectName(u"cargando"_s);
         auto* col = new QVBoxLayout(w);
-        auto* barra = new QProgressBar(w);
-        barra->setRange(0, 0);
-        barra->setTextVisible(false);
-        barra->setFixedSize(160, 4);
+        QProgressBar* barra = barraCarga(w);
         barra->setStyleSheet(
             u"QProgressBar { border: none; background: "_s + Tokens::css(Tokens::rojoMarcaSuave) +
             u"; } QProgressBar::chunk { background: "_s + Tokens::css(Tokens::rojoMarca) + u"; }"_s);

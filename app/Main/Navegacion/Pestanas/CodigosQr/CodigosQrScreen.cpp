@@ -13,6 +13,7 @@
 #include "Kit/Dialogos/MarcoDialogoEditor.h"
 #include "Kit/Dialogos/PreguntasEditor.h"
 #include "Kit/Efectos/FundidoCruzado.h"
+#include "Kit/Marco/BarraCarga.h"
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Rejilla/AreaTransparente.h"
 #include "Kit/Rejilla/DestinoArrastreTarjeta.h"
@@ -35,7 +36,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <QProgressBar>
 #include <QSaveFile>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -609,14 +609,7 @@ void CodigosQrScreen::_redibujar()
     } else if (e == Estado::Cargando) {
         auto* caja = new QWidget(_contenido);
         auto* c = new QVBoxLayout(caja);
-        auto* barraCarga = new QProgressBar(caja);
-        barraCarga->setObjectName(u"cargandoCodigosQr"_s);
-        barraCarga->setRange(0, 0);
-        barraCarga->setTextVisible(false);
-        barraCarga->setFixedSize(160, 4);
-        c->addStretch();
-        c->addWidget(barraCarga, 0, Qt::AlignHCenter);
-        c->addStretch();
+        ponerBarraCargaCentrada(c, caja)->setObjectName(u"cargandoCodigosQr"_s);
         _otro = caja;
     } else if (e == Estado::PrimeraVez) {
         auto* crear =

@@ -13,6 +13,7 @@
 #include "Kit/Dialogos/CampoEditor.h"
 #include "Kit/Dialogos/MarcoDialogoEditor.h"
 #include "Kit/Efectos/FundidoCruzado.h"
+#include "Kit/Marco/BarraCarga.h"
 #include "Kit/Marco/EtiquetaAcortada.h"
 #include "Kit/Rejilla/AreaTransparente.h"
 #include "Kit/Tokens.h"
@@ -27,7 +28,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QProgressBar>
 #include <QScrollArea>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -1249,14 +1249,7 @@ void ListaArchivosQr::_mostrar()
         col->addWidget(l);
         col->addStretch();
     } else if (!_archivos) {
-        auto* barra = new QProgressBar(cuerpo);
-        barra->setObjectName(u"cargandoArchivosQr"_s);
-        barra->setRange(0, 0);
-        barra->setTextVisible(false);
-        barra->setFixedSize(160, 4);
-        col->addStretch();
-        col->addWidget(barra, 0, Qt::AlignHCenter);
-        col->addStretch();
+        ponerBarraCargaCentrada(col, cuerpo)->setObjectName(u"cargandoArchivosQr"_s);
     } else {
         auto* vista = new QScrollArea(cuerpo);
         AreaTransparente::preparar(vista);

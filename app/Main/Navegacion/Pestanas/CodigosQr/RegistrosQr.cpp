@@ -9,6 +9,7 @@
 #include "Kit/Dialogos/CampoEditor.h"
 #include "Kit/Dialogos/MarcoDialogoEditor.h"
 #include "Kit/Dialogos/MenuEditor.h"
+#include "Kit/Marco/BarraCarga.h"
 #include "Kit/Marco/EtiquetaAcortada.h"
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Rejilla/AreaTransparente.h"
@@ -24,7 +25,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
-#include <QProgressBar>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -280,13 +280,7 @@ void ListaRegistrosQr::_mostrar()
         col->addWidget(l);
         col->addStretch();
     } else if (!_registros) {
-        auto* barra = new QProgressBar(cuerpo);
-        barra->setRange(0, 0);
-        barra->setTextVisible(false);
-        barra->setFixedSize(160, 4);
-        col->addStretch();
-        col->addWidget(barra, 0, Qt::AlignHCenter);
-        col->addStretch();
+        ponerBarraCargaCentrada(col, cuerpo);
     } else {
         auto* vista = new QScrollArea(cuerpo);
         AreaTransparente::preparar(vista);

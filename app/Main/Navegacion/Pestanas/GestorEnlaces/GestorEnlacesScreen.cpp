@@ -15,6 +15,7 @@
 #include "Vivo/Visor/VisorEnlaceController.h"
 
 #include "Dravium/AlarmasController.h"
+#include "Kit/Marco/BarraCarga.h"
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Kit/Marco/TokensEstiloQt.h"
 #include "Kit/Marco/TokensMensaje.h"
@@ -95,11 +96,7 @@ QWidget* vistaCarga(QWidget* padre)
     w->setObjectName(u"vistaCarga"_s);
     auto* c = new QVBoxLayout(w);
     c->addStretch(1);
-    auto* giro = new QProgressBar(w);
-    giro->setRange(0, 0);
-    giro->setTextVisible(false);
-    giro->setFixedSize(160, 4);
-    c->addWidget(giro, 0, Qt::AlignHCenter);
+    c->addWidget(barraCarga(w), 0, Qt::AlignHCenter);
     c->addWidget(etiqueta(u"Cargando…"_s, 14, 500, TokensGestorEnlaces::textoVacio, w));
     c->addStretch(1);
     return w;
