@@ -817,6 +817,16 @@ std::optional<std::optional<std::vector<std::size_t>>> conCodos(const Rejilla& r
         }
         if (ventana)
             ventana->anadir(c, f);
+        // Las casillas de los cuatro vecinos, que se leen abajo: pedidas a la vez, sus esperas a memoria
+        // se solapan en lugar de ir una tras otra.
+        if (c + 1 < r.nc)
+            __builtin_prefetch(&tabla[(nodo + 1) * 4]);
+        if (c > 0)
+            __builtin_prefetch(&tabla[(nodo - 1) * 4]);
+        if (f + 1 < r.nf)
+            __builtin_prefetch(&tabla[(nodo + r.nc) * 4]);
+        if (f > 0)
+            __builtin_prefetch(&tabla[(nodo - r.nc) * 4]);
         const int reves = (d + 2) % 4;
         for (int e = 0; e < 4; ++e) {
             std::size_t c2 = 0, f2 = 0;
@@ -1434,6 +1444,15 @@ RodeosInterno::buscar(const std::vector<double>& columnas, const std::vector<dou
         }
         if (ventana)
             ventana->anadir(c, f);
+        // Como en la búsqueda con codos: las casillas de los vecinos, pedidas a la vez.
+        if (c + 1 < nc)
+            __builtin_prefetch(&tabla[(nodo + 1) * 4]);
+        if (c > 0)
+            __builtin_prefetch(&tabla[(nodo - 1) * 4]);
+        if (f + 1 < nf)
+            __builtin_prefetch(&tabla[(nodo + nc) * 4]);
+        if (f > 0)
+            __builtin_prefetch(&tabla[(nodo - nc) * 4]);
         const int reves = (d + 2) % 4;
         for (int e = 0; e < 4; ++e) {
             if (e == reves)
