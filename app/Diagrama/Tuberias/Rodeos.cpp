@@ -405,7 +405,8 @@ std::optional<QList<QPointF>> buscar(const std::vector<double>& columnas, const 
                                      const std::vector<Caja>& cajas, QPointF inicio, QPointF fin,
                                      std::optional<QPointF> dirInicio, std::optional<QPointF> dirFin,
                                      Ventana* ventana, bool probarCodos = true, bool* porDistancia = nullptr,
-                                     const std::vector<RangoCaja>* rangos = nullptr);
+                                     const std::vector<RangoCaja>* rangos = nullptr,
+                                     const QList<QPointF>* caminoConocido = nullptr);
 
 bool igual(const Caja& a, const Caja& b)
 {
@@ -697,6 +698,56 @@ constexpr double margenEmpate = 1e-6;
     return !r.nodoOcupado[f2 * r.nc + c2];
 }
 
+// Coste en la rejilla del camino `puntos` (salida, codos y meta, como lo da la búsqueda), recorrido nodo a
+// nodo con los mismos pasos y sumas que la búsqueda, o infinito si no es un camino suyo: un punto fuera de
+// las líneas, un paso tapado o que vuelve atrás, la meta antes del final. Un camino de la rejilla no
+// cuesta menos que el mejor, así que su coste acota lo que la búsqueda llega a sacar de la cola.
+double costeEnRejilla(const Rejilla& r, const std::vector<double>& columnas, const std::vector<double>& filas,
+                      const QList<QPointF>& puntos)
+{
+    if (puntos.size() < 2 || puntos.front().x() != columnas[r.ci] || puntos.front().y() != filas[r.fi] ||
+        puntos.back().x() != columnas[r.cm] || puntos.back().y() != filas[r.fm])
+        return infinito;
+    const auto exacto = [](const std::vector<double>& v, double x) -> std::optional<std::size_t> {
+        const auto it = std::lower_bound(v.begin(), v.end(), x);
+        if (it == v.end() || *it != x)
+            return std::nullopt;
+        return static_cast<std::size_t>(it - v.begin());
+    };
+    std::size_t c = r.ci, f = r.fi;
+    int d = -1;
+    double coste = 0;
+    for (qsizetype k = 1; k < puntos.size(); ++k) {
+        const auto ck = exacto(columnas, puntos[k].x());
+        const auto fk = exacto(filas, puntos[k].y());
+        if (!ck || !fk || (*ck != c && *fk != f) || (*ck == c && *fk == f))
+            return infinito;
+        const int e = *ck > c ? 0 : (*fk > f ? 1 : (*ck < c ? 2 : 3));
+        if (d < 0) {
+            // La siembra con la dirección del primer paso: sin coste con la de salida o sin ella.
+            if (r.ds >= 0 && e == (r.ds + 2) % 4)
+                return infinito;
+            coste = (r.ds < 0 || e == r.ds) ? 0.0 : penalizacionCodo;
+            d = e;
+        } else if (e == (d + 2) % 4) {
+            return infinito;
+        }
+        while (c != *ck || f != *fk) {
+            if (c == r.cm && f == r.fm)
+                return infinito;
+            std::size_t c2 = 0, f2 = 0;
+            double largo = 0;
+            if (!vecino(r, c, f, e, c2, f2, largo))
+                return infinito;
+            coste = coste + largo + (e == d ? 0.0 : penalizacionCodo);
+            d = e;
+            c = c2;
+            f = f2;
+        }
+    }
+    return coste + ((r.de >= 0 && d != r.de) ? penalizacionCodo : 0.0);
+}
+
 // Búsqueda que estima también los codos que faltan: expande muchos menos estados que la de la
 // estimación por distancia. Da el camino de aquella cuando este es el único mejor en cada paso:
 // hacia atrás desde la meta, el predecesor de cada estado es el de la oferta mínima y, entre ofertas
@@ -705,7 +756,7 @@ constexpr double margenEmpate = 1e-6;
 // aquella. La respuesta de dentro es el camino de nodos desde la meta hasta la salida, o nada si no
 // hay camino.
 std::optional<std::optional<std::vector<std::size_t>>> conCodos(const Rejilla& r, Busqueda& b,
-                                                                Ventana* ventana)
+                                                                Ventana* ventana, double cota)
 {
     const int fila = r.de + 1;
     const TablaCodos::value_type& codos = codosQueFaltan()[static_cast<std::size_t>(fila)];
@@ -766,6 +817,16 @@ std::optional<std::optional<std::vector<std::size_t>>> conCodos(const Rejilla& r
         }
         if (ventana)
             ventana->anadir(c, f);
+        // Las casillas de los cuatro vecinos, que se leen abajo: pedidas a la vez, sus esperas a memoria
+        // se solapan en lugar de ir una tras otra.
+        if (c + 1 < r.nc)
+            __builtin_prefetch(&tabla[(nodo + 1) * 4]);
+        if (c > 0)
+            __builtin_prefetch(&tabla[(nodo - 1) * 4]);
+        if (f + 1 < r.nf)
+            __builtin_prefetch(&tabla[(nodo + r.nc) * 4]);
+        if (f > 0)
+            __builtin_prefetch(&tabla[(nodo - r.nc) * 4]);
         const int reves = (d + 2) % 4;
         for (int e = 0; e < 4; ++e) {
             std::size_t c2 = 0, f2 = 0;
@@ -775,8 +836,12 @@ std::optional<std::optional<std::vector<std::size_t>>> conCodos(const Rejilla& r
             const double nuevo = costeS + largo + (e == d ? 0.0 : penalizacionCodo);
             const std::size_t s2 = estado(c2, f2, e);
             if (nuevo < coste(s2)) {
+                // Por encima de la cota no se sacaría nunca: se apunta su coste (las ofertas siguientes se
+                // comparan con él) sin meterlo en la cola.
                 tabla[s2] = {nuevo, s, epoca};
-                monticulo.meter(static_cast<int>(s2), nuevo + h(c2, f2, e));
+                const double prioridad2 = nuevo + h(c2, f2, e);
+                if (prioridad2 <= cota)
+                    monticulo.meter(static_cast<int>(s2), prioridad2);
             }
         }
     }
@@ -1198,8 +1263,12 @@ std::optional<QList<QPointF>> RodeosInterno::rodearCon(QPointF p, QPointF q, std
             const bool probarCodos = !registro.codosIndecisos || registro.sinProbarCodos >= 8;
             bool porDistancia = false;
             Ventana ventana;
-            camino = buscar(columnas, filas, libres, a, b, dirInicio, dirFin, &ventana, probarCodos,
-                            &porDistancia, ordenadas ? rangosDeCajas() : nullptr);
+            const Traza& previa = registro.traza;
+            const bool conPrevio = previa.valida && previa.camino && previa.a.x() == a.x() &&
+                                   previa.a.y() == a.y() && previa.b.x() == b.x() && previa.b.y() == b.y();
+            camino =
+                buscar(columnas, filas, libres, a, b, dirInicio, dirFin, &ventana, probarCodos, &porDistancia,
+                       ordenadas ? rangosDeCajas() : nullptr, conPrevio ? &*previa.camino : nullptr);
             registro.traza = trazaDe(ventana, columnas, filas, libres, a, b, camino);
             if (probarCodos) {
                 registro.codosIndecisos = porDistancia;
@@ -1243,7 +1312,8 @@ std::optional<QList<QPointF>>
 RodeosInterno::buscar(const std::vector<double>& columnas, const std::vector<double>& filas,
                       const std::vector<Caja>& cajas, QPointF inicio, QPointF fin,
                       std::optional<QPointF> dirInicio, std::optional<QPointF> dirFin, Ventana* ventana,
-                      bool probarCodos, bool* porDistancia, const std::vector<RangoCaja>* rangos)
+                      bool probarCodos, bool* porDistancia, const std::vector<RangoCaja>* rangos,
+                      const QList<QPointF>* caminoConocido)
 {
     using namespace RodeosInterno;
     ++memoria().busquedas;
@@ -1308,7 +1378,11 @@ RodeosInterno::buscar(const std::vector<double>& columnas, const std::vector<dou
         return sinRepetidos(camino);
     };
     if (probarCodos) {
-        if (const auto cierto = conCodos(rejilla, b, ventana)) {
+        // Con el camino de la última búsqueda de este tramo, su coste aquí acota las prioridades que se
+        // sacan (el mejor más el margen de empate, y holgura para el redondeo de otras sumas).
+        const double cota =
+            caminoConocido ? costeEnRejilla(rejilla, columnas, filas, *caminoConocido) + 0.001 : infinito;
+        if (const auto cierto = conCodos(rejilla, b, ventana, cota)) {
             if (!*cierto)
                 return std::nullopt;
             return caminoDe(**cierto);
@@ -1370,6 +1444,15 @@ RodeosInterno::buscar(const std::vector<double>& columnas, const std::vector<dou
         }
         if (ventana)
             ventana->anadir(c, f);
+        // Como en la búsqueda con codos: las casillas de los vecinos, pedidas a la vez.
+        if (c + 1 < nc)
+            __builtin_prefetch(&tabla[(nodo + 1) * 4]);
+        if (c > 0)
+            __builtin_prefetch(&tabla[(nodo - 1) * 4]);
+        if (f + 1 < nf)
+            __builtin_prefetch(&tabla[(nodo + nc) * 4]);
+        if (f > 0)
+            __builtin_prefetch(&tabla[(nodo - nc) * 4]);
         const int reves = (d + 2) % 4;
         for (int e = 0; e < 4; ++e) {
             if (e == reves)

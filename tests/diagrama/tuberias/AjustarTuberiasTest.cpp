@@ -323,6 +323,81 @@ TEST(AjustarTuberias, ArrastreSembradoComoTrazarDeCero)
     }
 }
 
+// Arrastres largos con la memoria viva entre pasos, como en el editor (cada tramo parte de lo que buscó
+// en el paso anterior), sobre pantallas del tamaño de las del banco de pruebas: 1920 x 1080 con cajas en
+// una rejilla irregular, tuberías largas que cruzan media pantalla y la caja más enganchada de ida y
+// vuelta en horizontal o en diagonal. Al acabar, cada paso se traza de cero con la memoria vacía: las
+// mismas rutas.
+TEST(AjustarTuberias, ArrastreLargoConLaMemoriaVivaComoTrazarDeCero)
+{
+    for (unsigned semilla = 0; semilla < 4; ++semilla) {
+        std::mt19937 azar(100 + semilla);
+        const auto entre = [&](int a, int b) {
+            return a + static_cast<int>(azar() % static_cast<unsigned>(b - a));
+        };
+        constexpr int columnas = 12, filas = 6, cajas = columnas * filas;
+        std::string elementos;
+        for (int i = 0; i < cajas; ++i) {
+            const int c = i % columnas, f = i / columnas;
+            if (i > 0)
+                elementos += ',';
+            elementos += cajaTexto(i, c * 160 + 28 + 4 * entre(0, 6), f * 180 + 28 + 4 * entre(0, 8),
+                                   4 * entre(6, 20), 4 * entre(6, 22));
+        }
+        // Extremos de columnas alejadas: tuberías largas cuyas búsquedas abarcan la caja movida.
+        const double fracciones[] = {0, 0.25, 0.5, 0.75, 1};
+        std::vector<int> enganches(cajas, 0);
+        for (int i = 0; i < 24; ++i) {
+            const int a = entre(0, cajas);
+            int b = entre(0, cajas);
+            while (std::abs(b % columnas - a % columnas) < 4)
+                b = entre(0, cajas);
+            ++enganches[static_cast<std::size_t>(a)];
+            ++enganches[static_cast<std::size_t>(b)];
+            const auto anclaje = [&](int caja) {
+                const bool lado = azar() % 2 == 0;
+                const double borde = azar() % 2 == 0 ? 0 : 1, a = fracciones[azar() % 5];
+                return R"({"elemento":"b)" + std::to_string(caja) + R"(","fx":)" +
+                       std::to_string(lado ? borde : a) + R"(,"fy":)" + std::to_string(lado ? a : borde) +
+                       "}";
+            };
+            std::string extra = R"(,"esquivar":true,"inicio":)";
+            extra += anclaje(a);
+            extra += R"(,"fin":)";
+            extra += anclaje(b);
+            std::string id(1, 't');
+            id += std::to_string(i);
+            elementos += ',';
+            elementos += tubo(id, "[[0,0],[10,10]]", extra);
+        }
+        vaciarCacheRodeos();
+        PantallaDiagrama actual = pantalla(elementos);
+        const auto movida =
+            static_cast<qsizetype>(std::max_element(enganches.begin(), enganches.end()) - enganches.begin());
+        const bool diagonal = semilla % 2 == 1;
+        std::vector<PantallaDiagrama> pasos;
+        for (int paso = 0; paso < 60; ++paso) {
+            QList<PunteroElemento> lista = actual.elementos();
+            const Marco& m = lista[movida]->marco();
+            const double sentido = (paso / 15) % 2 == 0 ? 4 : -4;
+            lista[movida] = lista[movida]->conMarco(
+                m.copyWith({.x = m.x() + sentido, .y = m.y() + (diagonal ? sentido : 0)}));
+            actual = ajustarTuberias(actual.copyWith({.elementos = lista}));
+            pasos.push_back(actual);
+        }
+        for (std::size_t paso = 0; paso < pasos.size(); ++paso) {
+            vaciarCacheRodeos();
+            const PantallaDiagrama deCero = ajustarTuberias(sinRutas(pasos[paso]));
+            for (qsizetype i = cajas; i < deCero.elementos().size(); ++i) {
+                const auto& t = static_cast<const ElementoTuberia&>(*pasos[paso].elementos()[i]);
+                const auto& u = static_cast<const ElementoTuberia&>(*deCero.elementos()[i]);
+                ASSERT_EQ(rutaTuberia(t), rutaTuberia(u))
+                    << "semilla " << semilla << ", paso " << paso << ", " << t.id().toStdString();
+            }
+        }
+    }
+}
+
 TEST(AjustarTuberias, HolguraDelMarco)
 {
     const auto p = pantalla(tubo("a", "[[0,50],[100,50]]") + "," +

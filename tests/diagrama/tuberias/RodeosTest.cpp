@@ -198,6 +198,119 @@ INSTANTIATE_TEST_SUITE_P(
         CasoCambio{"TapaElCamino", QRectF(300, 400, 20, 20), QRectF(300, 90, 20, 20), true, true}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
+// Una caja arrastrada paso a paso junto a un tramo que no se mueve, con la memoria viva entre pasos (la
+// búsqueda parte entonces del camino anterior): cada respuesta es la de una búsqueda con la memoria
+// vacía, también donde dos rodeos empatan y cuando la caja cruza el camino o lo roza.
+struct CasoArrastre
+{
+    const char* nombre;
+    QPointF p, q;
+    std::optional<QPointF> dirInicio, dirFin;
+    QList<QRectF> fijas;
+    QRectF movida;
+    QPointF paso;
+    int pasos;
+    bool cambiaElRodeo;
+};
+
+class ArrastreJuntoAUnTramo : public Rodeos, public ::testing::WithParamInterface<CasoArrastre>
+{
+};
+
+TEST_P(ArrastreJuntoAUnTramo, CadaPasoComoBuscarDeNuevo)
+{
+    const auto& c = GetParam();
+    const auto cajas = [&](int k) { return c.fijas + QList<QRectF>{c.movida.translated(c.paso * k)}; };
+    std::vector<std::optional<QList<QPointF>>> vivas;
+    for (int k = 0; k < c.pasos; ++k)
+        vivas.push_back(rodear(c.p, c.q, c.dirInicio, c.dirFin, cajas(k)));
+    bool cambia = false;
+    for (int k = 0; k < c.pasos; ++k) {
+        vaciarCacheRodeos();
+        ASSERT_EQ(vivas[static_cast<std::size_t>(k)], rodear(c.p, c.q, c.dirInicio, c.dirFin, cajas(k)))
+            << "paso " << k;
+        cambia = cambia || vivas[static_cast<std::size_t>(k)] != vivas.front();
+    }
+    EXPECT_EQ(cambia, c.cambiaElRodeo);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ArrastreJuntoAUnTramo,
+    ::testing::Values(
+        // Baja de lejos por encima hasta debajo del tramo recto: lo tapa, el rodeo la esquiva y al
+        // final vuelve a ir recto por encima de ella.
+        CasoArrastre{"CruzaElPasillo",
+                     QPointF(0, 0),
+                     QPointF(400, 0),
+                     QPointF(1, 0),
+                     QPointF(-1, 0),
+                     {QRectF(180, -50, 40, 100)},
+                     QRectF(300, -260, 40, 40),
+                     QPointF(0, 12),
+                     40,
+                     true},
+        // La vuelta de arriba y la de abajo empatan; la caja pasa por encima con su borde ensanchado
+        // justo en la línea de la vuelta de arriba (y = -74), sin taparla: mueve las columnas de la
+        // rejilla y con ellas cuál de las dos sale antes.
+        CasoArrastre{"RozaElCamino",
+                     QPointF(0, 0),
+                     QPointF(400, 0),
+                     QPointF(1, 0),
+                     QPointF(-1, 0),
+                     {QRectF(180, -50, 40, 100)},
+                     QRectF(40, -134, 30, 36),
+                     QPointF(8, 0),
+                     40,
+                     true},
+        // Sube desde debajo hasta tapar por unas unidades la vuelta de abajo (y = 74): queda la de
+        // arriba.
+        CasoArrastre{"EntraUnasUnidades",
+                     QPointF(0, 0),
+                     QPointF(400, 0),
+                     QPointF(1, 0),
+                     QPointF(-1, 0),
+                     {QRectF(180, -50, 40, 100)},
+                     QRectF(160, 110, 80, 36),
+                     QPointF(0, -1),
+                     16,
+                     true},
+        // Lejos de todo, a la derecha, fuera del área del tramo: nada cambia.
+        CasoArrastre{"FueraDelArea",
+                     QPointF(0, 0),
+                     QPointF(400, 0),
+                     QPointF(1, 0),
+                     QPointF(-1, 0),
+                     {QRectF(180, -50, 40, 100)},
+                     QRectF(760, -40, 40, 40),
+                     QPointF(4, 0),
+                     20,
+                     false},
+        // Sin direcciones, por arriba y por abajo cuesta lo mismo: la caja arrastrada, lejos por debajo,
+        // solo mueve líneas de la rejilla por las que pasa la búsqueda, y eso cambia cuál sale antes.
+        CasoArrastre{"EmpateLejos",
+                     QPointF(0, 0),
+                     QPointF(400, 0),
+                     std::nullopt,
+                     std::nullopt,
+                     {QRectF(180, -50, 40, 100)},
+                     QRectF(-120, 200, 40, 40),
+                     QPointF(16, 0),
+                     40,
+                     true},
+        // El mismo empate con la caja cruzando en diagonal por encima de la fija: rompe el empate
+        // mientras tapa la vuelta de arriba.
+        CasoArrastre{"EmpateRoto",
+                     QPointF(0, 0),
+                     QPointF(400, 0),
+                     std::nullopt,
+                     std::nullopt,
+                     {QRectF(180, -50, 40, 100)},
+                     QRectF(40, -200, 40, 40),
+                     QPointF(8, 4),
+                     40,
+                     true}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
 // La búsqueda tal como se define, sin tablas ni atajos: cada paso pregunta a cada caja.
 std::optional<QList<QPointF>> caminoDeReferencia(const std::vector<double>& xs, const std::vector<double>& ys,
                                                  const std::vector<Caja>& cajas, QPointF inicio, QPointF fin,
