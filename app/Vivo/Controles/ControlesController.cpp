@@ -81,7 +81,6 @@ ControlesController::ControlesController(Dependencias dependencias, QObject* pad
 // Cierra el cliente mientras los miembros viven: lo que reanude al cerrarse ve la generación pasada.
 ControlesController::~ControlesController()
 {
-    _pararSondeo();
     dispose();
 }
 
@@ -562,54 +561,60 @@ QCoro::Task<> ControlesController::_aplicarSondeo(std::shared_ptr<SalidaSondeo> 
     if (salida->fallo) {
         Registro::depurar(registroControlesController, u"Error en el sondeo: "_s + *salida->fallo);
     } else {
-        bool cambio = salida->cambioEquipos;
-        const qint64 instalacion = _instalacionId.value_or(0);
-        QList<std::pair<ClaveHistorico, double>> puntos;
-        if (_version == _versionSondeo && _fijados() == salida->entrada->fijados) {
-            _controles = std::move(salida->controles);
-            for (auto it = salida->cambiadas.begin(); it != salida->cambiadas.end(); ++it)
-                _parametros.insert(it.key(), std::move(it.value()));
-            cambio = cambio || salida->cambioParametros;
-            for (const auto& [clave, valor] : std::as_const(salida->puntos))
-                puntos.append({ClaveHistorico{_instalacionGrafica(clave.controlUuid, instalacion),
-                                              clave.controlUuid, clave.parametroId},
-                               valor});
-        } else {
-            for (ControlDravium& c : _controles)
-                for (const ControlDravium& nuevo : std::as_const(salida->controles))
-                    if (nuevo.uuid == c.uuid) {
-                        if (nuevo.enLinea != c.enLinea || nuevo.alarmasActivas != c.alarmasActivas)
-                            cambio = true;
-                        c = nuevo;
-                        break;
-                    }
-            const QList<QString>& uuids = salida->uuids;
-            for (qsizetype i = 0; i < uuids.size(); ++i) {
-                const auto lista = _parametros.find(uuids[i]);
-                if (lista == _parametros.end())
-                    continue;
-                for (ParametroControl& viejo : *lista) {
-                    ParametroControl nuevo =
-                        _fusionar(uuids[i], viejo, &salida->estados[static_cast<std::size_t>(i)]);
-                    if (_mismoValor(nuevo.valor, viejo.valor) && nuevo.ultimoCambio == viejo.ultimoCambio)
+        try {
+            bool cambio = salida->cambioEquipos;
+            const qint64 instalacion = _instalacionId.value_or(0);
+            QList<std::pair<ClaveHistorico, double>> puntos;
+            if (_version == _versionSondeo && _fijados() == salida->entrada->fijados) {
+                _controles = std::move(salida->controles);
+                for (auto it = salida->cambiadas.begin(); it != salida->cambiadas.end(); ++it)
+                    _parametros.insert(it.key(), std::move(it.value()));
+                cambio = cambio || salida->cambioParametros;
+                for (const auto& [clave, valor] : std::as_const(salida->puntos))
+                    puntos.append({ClaveHistorico{_instalacionGrafica(clave.controlUuid, instalacion),
+                                                  clave.controlUuid, clave.parametroId},
+                                   valor});
+            } else {
+                for (ControlDravium& c : _controles)
+                    for (const ControlDravium& nuevo : std::as_const(salida->controles))
+                        if (nuevo.uuid == c.uuid) {
+                            if (nuevo.enLinea != c.enLinea || nuevo.alarmasActivas != c.alarmasActivas)
+                                cambio = true;
+                            c = nuevo;
+                            break;
+                        }
+                const QList<QString>& uuids = salida->uuids;
+                for (qsizetype i = 0; i < uuids.size(); ++i) {
+                    const auto lista = _parametros.find(uuids[i]);
+                    if (lista == _parametros.end())
                         continue;
-                    cambio = true;
-                    if (nuevo.valor && !_mismoValor(nuevo.valor, viejo.valor) &&
-                        _graficados.contains({uuids[i], nuevo.id}))
-                        puntos.append(
-                            {ClaveHistorico{_instalacionGrafica(uuids[i], instalacion), uuids[i], nuevo.id},
-                             *nuevo.valor});
-                    viejo = std::move(nuevo);
+                    for (ParametroControl& viejo : *lista) {
+                        ParametroControl nuevo =
+                            _fusionar(uuids[i], viejo, &salida->estados[static_cast<std::size_t>(i)]);
+                        if (_mismoValor(nuevo.valor, viejo.valor) && nuevo.ultimoCambio == viejo.ultimoCambio)
+                            continue;
+                        cambio = true;
+                        if (nuevo.valor && !_mismoValor(nuevo.valor, viejo.valor) &&
+                            _graficados.contains({uuids[i], nuevo.id}))
+                            puntos.append({ClaveHistorico{_instalacionGrafica(uuids[i], instalacion),
+                                                          uuids[i], nuevo.id},
+                                           *nuevo.valor});
+                        viejo = std::move(nuevo);
+                    }
                 }
             }
+            for (const auto& [clave, valor] : puntos) {
+                static_cast<void>(co_await _historicoLocal.registrar(clave, valor));
+                if (!vivo || !esVigente(g))
+                    co_return;
+            }
+            if (cambio && esVigente(g))
+                emit cambiado();
+        } catch (...) {
+            Registro::depurar(registroControlesController,
+                              u"Error en el sondeo: "_s +
+                                  ControlesControllerInterno::textoExcepcion(std::current_exception()));
         }
-        for (const auto& [clave, valor] : puntos) {
-            static_cast<void>(co_await _historicoLocal.registrar(clave, valor));
-            if (!vivo || !esVigente(g))
-                co_return;
-        }
-        if (cambio && esVigente(g))
-            emit cambiado();
     }
     if (vivo && esVigente(g)) {
         _sondeando = false;
@@ -874,6 +879,7 @@ void ControlesController::_resolverConfirmacion(int g,
 void ControlesController::dispose()
 {
     invalidar();
+    _pararSondeo();
     _soltarTemporizador(_temporizadorReintento);
     _soltarTemporizador(_temporizadorSondeo);
     for (Temporizador* t : std::as_const(_temporizadoresConfirmacion))
