@@ -1,6 +1,8 @@
 // Una pasada de sondeo del controlador de controles sobre 50 equipos de 40 parámetros (simulador del
 // cloud en 127.0.0.1) frente a leer solo las mismas respuestas con RapidJSON. Se mide el tiempo de CPU
-// del hilo de la interfaz (el de la red de Qt va en su propio hilo); "proporcion" es pasada / RapidJSON.
+// del hilo de la interfaz (la pasada pide, espera, lee y funde en el hilo del sondeo); "proporcion" es
+// pasada / RapidJSON. Mientras espera, el hilo de la interfaz duerme en su bucle de eventos, como en la
+// aplicación.
 
 #include "NubePrueba.h"
 
@@ -174,9 +176,15 @@ void PasadaSondeo(benchmark::State& estado)
     for (auto _ : estado) {
         e.controlador->setSondeoActivo(false);
         const int antes = e.avisos;
+        QEventLoop bucle;
+        const auto aviso = QObject::connect(e.controlador.get(), &ControladorCloud::cambiado, &bucle,
+                                            &QEventLoop::quit, Qt::QueuedConnection);
+        QTimer::singleShot(30000, &bucle, &QEventLoop::quit);
         const double inicio = cpuHiloMs();
         e.controlador->setSondeoActivo(true);
-        if (!esperarHasta([&] { return e.avisos > antes; })) {
+        bucle.exec();
+        QObject::disconnect(aviso);
+        if (e.avisos <= antes) {
             estado.SkipWithError("la pasada no acabó");
             return;
         }

@@ -74,6 +74,29 @@ QCoro::Task<> terminada(QPointer<QNetworkReply> respuesta)
         co_await respuesta.data();
 }
 
+// La espera acotada de `conLimite` medida con `reloj` (el de un cliente que corre en otro hilo).
+QCoro::Task<bool> aTiempo(QCoro::Task<> tarea, std::chrono::milliseconds limite, Reloj* reloj)
+{
+    using Carrera = ConLimiteInterno::Carrera<ConLimiteInterno::Hecho>;
+    if (!reloj) {
+        const bool llego = co_await conLimite(std::move(tarea), limite);
+        co_return llego;
+    }
+    const auto carrera = std::make_shared<Carrera>();
+    ConLimiteInterno::correr<void>(std::move(tarea), carrera);
+    if (!carrera->decidida) {
+        carrera->plazo = new QObject;
+        std::weak_ptr<Carrera> debil = carrera;
+        reloj->programar(limite, carrera->plazo, [debil] {
+            const auto c = debil.lock();
+            if (c && !c->decidida)
+                c->decidir();
+        });
+    }
+    co_await ConLimiteInterno::Espera<ConLimiteInterno::Hecho>{carrera.get()};
+    co_return carrera->valor.has_value();
+}
+
 } // namespace DraviumClienteInterno
 
 DraviumCliente::DraviumCliente(std::optional<QString> token, QNetworkAccessManager* http, QObject* padre)
@@ -189,8 +212,8 @@ QCoro::Task<ResultadoDravium<Json>> DraviumCliente::intercambiar(QNetworkReply* 
     QPointer<QNetworkReply> r(respuesta);
     _enCurso.append(r);
 
-    const bool aTiempo = co_await conLimite(terminada(r), limite);
-    const bool agotado = !aTiempo && r;
+    const bool llego = co_await DraviumClienteInterno::aTiempo(terminada(r), limite, _reloj);
+    const bool agotado = !llego && r;
     if (agotado)
         respuesta->abort();
     if (vivo)

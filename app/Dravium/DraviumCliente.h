@@ -19,6 +19,7 @@
 #include <optional>
 
 class QNetworkAccessManager;
+class Reloj;
 class QNetworkReply;
 class QNetworkRequest;
 
@@ -44,6 +45,11 @@ public:
     static void setUrlBase(const QUrl& url);
 
     bool tieneToken() const;
+    std::optional<QString> token() const { return _token; }
+
+    // Reloj con que se mide `limite` (sin él, el del proyecto); el de un cliente de otro hilo es de ese
+    // hilo. Debe vivir más que el cliente.
+    void setReloj(Reloj* reloj) { _reloj = reloj; }
 
     // GET de `ruta` (ya en forma de URL, consulta incluida). Reanuda al acabar el intercambio; tras él
     // solo toca miembros si el cliente sigue vivo.
@@ -64,5 +70,6 @@ private:
     QPointer<QNetworkAccessManager> _http;
     bool _httpPropio = false;
     bool _cerrado = false;
+    Reloj* _reloj = nullptr;
     QList<QPointer<QNetworkReply>> _enCurso;
 };

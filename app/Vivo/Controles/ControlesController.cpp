@@ -1,5 +1,6 @@
 #include "ControlesController.h"
 #include "Plataforma/Registro.h"
+#include "SondeoControles.h"
 
 #include "Dravium/ControlesDravium.h"
 #include "Dravium/HistoricoDravium.h"
@@ -8,6 +9,8 @@
 #include "Plataforma/Toolkit/Temporizador.h"
 #include "Vivo/Actividad/ActividadRepositorio.h"
 #include "Vivo/ControlesVisibles/ControlesVisiblesRepositorio.h"
+
+#include <QThread>
 
 #include <cmath>
 #include <exception>
@@ -81,6 +84,24 @@ ControlesController::~ControlesController()
     dispose();
 }
 
+// Borra el sondeo en su hilo (lo que esté en vuelo acaba sin entregar) y espera a que el hilo acabe.
+void ControlesController::_pararSondeo()
+{
+    if (!_hiloSondeo)
+        return;
+    QMetaObject::invokeMethod(
+        _sondeo,
+        [sondeo = _sondeo] {
+            delete sondeo;
+            QThread::currentThread()->quit();
+        },
+        Qt::QueuedConnection);
+    _hiloSondeo->wait();
+    delete _hiloSondeo;
+    _hiloSondeo = nullptr;
+    _sondeo = nullptr;
+}
+
 bool ControlesController::_mismoValor(std::optional<double> a, std::optional<double> b)
 {
     return a && b && std::abs(*a - *b) < tolerancia;
@@ -98,6 +119,7 @@ void ControlesController::_soltarTemporizador(Temporizador*& temporizador)
 void ControlesController::_reiniciar()
 {
     invalidar();
+    ++_version;
     _soltarTemporizador(_temporizadorReintento);
     _soltarTemporizador(_temporizadorSondeo);
     _sondeando = false;
@@ -288,6 +310,7 @@ QCoro::Task<> ControlesController::refrescar()
             co_return;
         }
         _graficados = graficados.valor();
+        ++_version;
         if (visibles->isEmpty() && equiposDeAjustes.isEmpty()) {
             _controles.clear();
             _parametros.clear();
@@ -336,6 +359,7 @@ QCoro::Task<> ControlesController::refrescar()
             co_return;
 
         _parametros.clear();
+        ++_version;
         for (qsizetype i = 0; i < guardados.size(); ++i) {
             const QString& uuid = guardados[i].uuid;
             if (!definiciones[i]) {
@@ -353,6 +377,7 @@ QCoro::Task<> ControlesController::refrescar()
         if (!vivo || !esVigente(g))
             co_return;
         _controles.clear();
+        ++_version;
         for (const ControlDravium& c : guardados)
             if (!_parametros.value(c.uuid).isEmpty())
                 _controles.append(c);
@@ -372,55 +397,7 @@ QCoro::Task<> ControlesController::refrescar()
 // vez. Tras la espera no toca el controlador: devuelve lo leído.
 QCoro::Task<ResultadoDravium<QList<ControlDravium>>> ControlesController::_equiposDe(QList<QString> uuids)
 {
-    QList<QString> ajenos;
-    bool algunoPropio = false;
-    for (const QString& uuid : uuids) {
-        const auto ajeno = controlesAjenos.constFind(uuid);
-        if (ajeno == controlesAjenos.cend())
-            algunoPropio = true;
-        else if (!ajenos.contains(ajeno->cloud()))
-            ajenos.append(ajeno->cloud());
-    }
-    ControlesDravium dravium(cliente());
-    if (ajenos.isEmpty())
-        co_return co_await dravium.deDevice(_cloudDraviumUuid);
-
-    QList<std::optional<QString>> dispositivos;
-    if (algunoPropio)
-        dispositivos.append(_cloudDraviumUuid);
-    for (const QString& a : ajenos)
-        dispositivos.append(a);
-    // Dueño de cada equipo ajeno, tomado antes de esperar.
-    QHash<QString, QString> duenos;
-    for (auto it = controlesAjenos.cbegin(); it != controlesAjenos.cend(); ++it)
-        duenos.insert(it.key(), it->cloud());
-    const std::optional<QString> propio = _cloudDraviumUuid;
-
-    std::vector<QCoro::Task<ResultadoDravium<QList<ControlDravium>>>> pedir;
-    for (const auto& d : dispositivos)
-        pedir.push_back(dravium.deDevice(d));
-    QList<ControlDravium> reunidos;
-    bool algunoBien = false;
-    std::optional<ErrorDravium> primerError;
-    for (qsizetype i = 0; i < dispositivos.size(); ++i) {
-        auto r = co_await std::move(pedir[static_cast<std::size_t>(i)]);
-        if (!r) {
-            if (!primerError)
-                primerError = r.error();
-            continue;
-        }
-        algunoBien = true;
-        for (const ControlDravium& c : r.valor()) {
-            const auto dueno = duenos.constFind(c.uuid);
-            const std::optional<QString> de =
-                dueno != duenos.cend() ? std::optional<QString>(*dueno) : propio;
-            if (de == dispositivos[i])
-                reunidos.append(c);
-        }
-    }
-    if (!algunoBien && primerError)
-        co_return *primerError;
-    co_return ExitoDravium<QList<ControlDravium>>{std::move(reunidos)};
+    return SondeoControlesFusion::equiposDe(cliente(), std::move(uuids), controlesAjenos, _cloudDraviumUuid);
 }
 
 // Añade al histórico local, uno tras otro, los valores de los parámetros graficados. Tras cada espera
@@ -498,6 +475,7 @@ QCoro::Task<> ControlesController::_recargarParametros(QString controlUuid, int 
         co_return;
     for (ParametroControl& p : *lista)
         p = _fusionar(controlUuid, p, &estado);
+    ++_version;
     if (_instalacionId)
         co_await _registrarPuntosGrafica(g, *_instalacionId, controlUuid);
     if (!vivo || !esVigente(g))
@@ -517,58 +495,102 @@ void ControlesController::_programarSondeo(int g)
     _temporizadorSondeo->iniciar();
 }
 
-// Una pasada de sondeo: equipos y estado de todos a la vez. Tras cada espera comprueba que el
-// controlador vive y que `g` sigue vigente; al final arma la siguiente pasada.
-QCoro::Task<> ControlesController::_sondear(int g)
+QHash<ClaveParametro, double> ControlesController::_fijados() const
+{
+    QHash<ClaveParametro, double> fijados;
+    for (auto it = _confirmaciones.cbegin(); it != _confirmaciones.cend(); ++it)
+        if ((*it)->fase == FaseConfirmacion::pendiente && (*it)->valorAplicado)
+            fijados.insert(it.key(), *(*it)->valorAplicado);
+    return fijados;
+}
+
+// Una pasada de sondeo: equipos y estado de todos a la vez, en el hilo del sondeo, sobre lo que hay al
+// empezar; `_aplicarSondeo` recibe la pasada entera.
+void ControlesController::_sondear(int g)
 {
     _soltarTemporizador(_temporizadorSondeo);
     if (!esVigente(g) || !_sondeoActivo)
-        co_return;
+        return;
     if (_cargando || _sondeando || _temporizadorReintento) {
         _programarSondeo(g);
-        co_return;
+        return;
     }
     if (!_instalacionId)
+        return;
+    _sondeando = true;
+    auto entrada = std::make_shared<EntradaSondeo>();
+    entrada->generacion = g;
+    entrada->token = token();
+    entrada->dispositivo = _cloudDraviumUuid;
+    entrada->ajenos = controlesAjenos;
+    entrada->controles = _controles;
+    entrada->parametros = _parametros;
+    entrada->fijados = _fijados();
+    entrada->graficados = _graficados;
+    entrada->relojDelegado = &Reloj::actual() != &Reloj::real();
+    _versionSondeo = _version;
+    if (!_hiloSondeo) {
+        _hiloSondeo = new QThread;
+        _hiloSondeo->setObjectName(u"Sondeo de controles"_s);
+        _sondeo = new SondeoControles(this, [yo = this](std::shared_ptr<SalidaSondeo> salida) {
+            // El controlador para el hilo antes de irse: mientras este corre, vive.
+            QMetaObject::invokeMethod(
+                yo, [yo, salida = std::move(salida)]() mutable { yo->_aplicarSondeo(std::move(salida)); },
+                Qt::QueuedConnection);
+        });
+        _sondeo->moveToThread(_hiloSondeo);
+        _hiloSondeo->start();
+    }
+    QMetaObject::invokeMethod(
+        _sondeo,
+        [sondeo = _sondeo, entrada = std::shared_ptr<const EntradaSondeo>(std::move(entrada))] {
+            sondeo->pasar(entrada);
+        },
+        Qt::QueuedConnection);
+}
+
+// Aplica una pasada. Si nada cambió desde que empezó, sus listas fundidas sustituyen a las que había;
+// si no, se funde lo leído sobre lo que hay ahora. Tras cada espera comprueba que el controlador vive
+// y que la generación sigue vigente; al final arma la siguiente pasada.
+QCoro::Task<> ControlesController::_aplicarSondeo(std::shared_ptr<SalidaSondeo> salida)
+{
+    const int g = salida->entrada->generacion;
+    if (!esVigente(g))
         co_return;
     QPointer<ControlesController> vivo(this);
-    _sondeando = true;
-    try {
-        ControlesDravium dravium(cliente());
-        bool cambio = false;
-        QList<QString> uuids;
-        for (const ControlDravium& c : _controles)
-            uuids.append(c.uuid);
-        const auto equipos = co_await _equiposDe(uuids);
-        if (vivo && esVigente(g)) {
-            if (equipos) {
+    if (salida->fallo) {
+        Registro::depurar(registroControlesController, u"Error en el sondeo: "_s + *salida->fallo);
+    } else {
+        try {
+            bool cambio = salida->cambioEquipos;
+            const qint64 instalacion = _instalacionId.value_or(0);
+            QList<std::pair<ClaveHistorico, double>> puntos;
+            if (_version == _versionSondeo && _fijados() == salida->entrada->fijados) {
+                _controles = std::move(salida->controles);
+                for (auto it = salida->cambiadas.begin(); it != salida->cambiadas.end(); ++it)
+                    _parametros.insert(it.key(), std::move(it.value()));
+                cambio = cambio || salida->cambioParametros;
+                for (const auto& [clave, valor] : std::as_const(salida->puntos))
+                    puntos.append({ClaveHistorico{_instalacionGrafica(clave.controlUuid, instalacion),
+                                                  clave.controlUuid, clave.parametroId},
+                                   valor});
+            } else {
                 for (ControlDravium& c : _controles)
-                    for (const ControlDravium& nuevo : equipos.valor())
+                    for (const ControlDravium& nuevo : std::as_const(salida->controles))
                         if (nuevo.uuid == c.uuid) {
                             if (nuevo.enLinea != c.enLinea || nuevo.alarmasActivas != c.alarmasActivas)
                                 cambio = true;
                             c = nuevo;
                             break;
                         }
-            }
-            uuids.clear();
-            for (const ControlDravium& c : _controles)
-                uuids.append(c.uuid);
-            std::vector<QCoro::Task<LecturaParametros>> pedir;
-            for (const QString& uuid : uuids)
-                pedir.push_back(dravium.parametrosDe(_nubeDe(uuid), uuid, true));
-            std::vector<LecturaParametros> estados;
-            for (auto& t : pedir)
-                estados.push_back(co_await std::move(t));
-            if (vivo && esVigente(g)) {
-                const qint64 instalacion = *_instalacionId;
-                QList<std::pair<ClaveHistorico, double>> puntos;
+                const QList<QString>& uuids = salida->uuids;
                 for (qsizetype i = 0; i < uuids.size(); ++i) {
                     const auto lista = _parametros.find(uuids[i]);
                     if (lista == _parametros.end())
                         continue;
                     for (ParametroControl& viejo : *lista) {
                         ParametroControl nuevo =
-                            _fusionar(uuids[i], viejo, &estados[static_cast<std::size_t>(i)]);
+                            _fusionar(uuids[i], viejo, &salida->estados[static_cast<std::size_t>(i)]);
                         if (_mismoValor(nuevo.valor, viejo.valor) && nuevo.ultimoCambio == viejo.ultimoCambio)
                             continue;
                         cambio = true;
@@ -580,19 +602,19 @@ QCoro::Task<> ControlesController::_sondear(int g)
                         viejo = std::move(nuevo);
                     }
                 }
-                for (const auto& [clave, valor] : puntos) {
-                    static_cast<void>(co_await _historicoLocal.registrar(clave, valor));
-                    if (!vivo || !esVigente(g))
-                        co_return;
-                }
-                if (cambio && esVigente(g))
-                    emit cambiado();
             }
+            for (const auto& [clave, valor] : puntos) {
+                static_cast<void>(co_await _historicoLocal.registrar(clave, valor));
+                if (!vivo || !esVigente(g))
+                    co_return;
+            }
+            if (cambio && esVigente(g))
+                emit cambiado();
+        } catch (...) {
+            Registro::depurar(registroControlesController,
+                              u"Error en el sondeo: "_s +
+                                  ControlesControllerInterno::textoExcepcion(std::current_exception()));
         }
-    } catch (...) {
-        Registro::depurar(registroControlesController,
-                          u"Error en el sondeo: "_s +
-                              ControlesControllerInterno::textoExcepcion(std::current_exception()));
     }
     if (vivo && esVigente(g)) {
         _sondeando = false;
@@ -656,6 +678,7 @@ void ControlesController::_fijarValorLocal(const QString& controlUuid, qint64 pa
     for (ParametroControl& p : *lista)
         if (p.id == parametroId)
             p = p.conValor(valor);
+    ++_version;
 }
 
 QCoro::Task<ResultadoDravium<bool>> ControlesController::aplicarConsigna(ParametroControl parametro,
@@ -856,6 +879,7 @@ void ControlesController::_resolverConfirmacion(int g,
 void ControlesController::dispose()
 {
     invalidar();
+    _pararSondeo();
     _soltarTemporizador(_temporizadorReintento);
     _soltarTemporizador(_temporizadorSondeo);
     for (Temporizador* t : std::as_const(_temporizadoresConfirmacion))

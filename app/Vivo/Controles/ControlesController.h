@@ -35,7 +35,10 @@ class ControlesDravium;
 class ControlesVisiblesRepositorio;
 class FuenteControlesVisibles;
 class InvocadorFunciones;
+class QThread;
+class SondeoControles;
 class Temporizador;
+struct SalidaSondeo;
 
 APP_EXPORT Q_DECLARE_LOGGING_CATEGORY(registroControlesController)
 APP_EXPORT Q_DECLARE_LOGGING_CATEGORY(registroControles)
@@ -182,7 +185,10 @@ private:
     QCoro::Task<> _recargarParametros(QString controlUuid, int g);
     bool _sinValor(const ParametroControl& parametro) const;
     void _programarSondeo(int g);
-    QCoro::Task<> _sondear(int g);
+    void _sondear(int g);
+    QCoro::Task<> _aplicarSondeo(std::shared_ptr<SalidaSondeo> salida);
+    QHash<ClaveParametro, double> _fijados() const;
+    void _pararSondeo();
     void _fijarValorLocal(const QString& controlUuid, qint64 parametroId, double valor);
     QCoro::Task<ResultadoDravium<bool>> _escribir(ParametroControl parametro, ControlDravium control,
                                                   std::optional<double> valorAplicado,
@@ -221,6 +227,13 @@ private:
     bool _sondeando = false;
     Temporizador* _temporizadorSondeo = nullptr;
     Temporizador* _temporizadorReintento = nullptr;
+    // Las pasadas de sondeo corren en su hilo, creado con la primera.
+    QThread* _hiloSondeo = nullptr;
+    SondeoControles* _sondeo = nullptr;
+    // Sube con cada cambio de equipos, parámetros o graficados que no sea de una pasada: una pasada
+    // empezada con la misma versión funde sobre lo que hay y se aplica de una vez.
+    quint64 _version = 0;
+    quint64 _versionSondeo = 0;
 
     QSet<ClaveParametro> _enVuelo;
     QHash<ClaveParametro, std::shared_ptr<const ConfirmacionEscritura>> _confirmaciones;

@@ -245,6 +245,88 @@ TEST_F(ControlesControllerTest, UnaPasadaSinCambiosNoAvisa)
     EXPECT_EQ(c->parametro(u"eq-a"_s, 1)->valor, 4.5);
 }
 
+// Una pasada aplica de una vez solo lo que cambió: un equipo que se desconecta avisa una vez y las
+// listas de parámetros que no cambiaron siguen siendo las mismas (ni copiadas ni reescritas).
+TEST_F(ControlesControllerTest, UnaPasadaAplicaUnaVezLoQueCambioYNoReescribeLoDemas)
+{
+    auto c = crear({{u"eq-a"_s, 1}, {u"eq-b"_s, 2}});
+    QCoro::waitFor(c->abrir(u"disp-c"_s, 1));
+    ASSERT_EQ(uuids(c->controles()), (QStringList{u"eq-a"_s, u"eq-b"_s}));
+    ASSERT_TRUE(c->control(u"eq-b"_s)->enLinea);
+    const ParametroControl* antesA = c->parametro(u"eq-a"_s, 1);
+    const ParametroControl* antesB = c->parametro(u"eq-b"_s, 2);
+    const auto valorB = antesB->valor;
+
+    nube.enLinea(u"disp-c"_s, u"eq-b"_s, false);
+    const int antes = avisos;
+    c->setSondeoActivo(true);
+    ASSERT_TRUE(esperarHasta([&] { return avisos > antes; }));
+    esperarHasta([] { return false; }, 100);
+    EXPECT_EQ(avisos, antes + 1);
+    EXPECT_FALSE(c->control(u"eq-b"_s)->enLinea);
+    EXPECT_TRUE(c->control(u"eq-a"_s)->enLinea);
+    EXPECT_EQ(c->parametro(u"eq-a"_s, 1), antesA);
+    EXPECT_EQ(c->parametro(u"eq-b"_s, 2), antesB);
+    EXPECT_EQ(c->parametro(u"eq-a"_s, 1)->valor, 4.5);
+    EXPECT_EQ(c->parametro(u"eq-b"_s, 2)->valor, valorB);
+}
+
+// El plazo de 15 s de una lectura de la pasada se mide con el reloj de la prueba aunque la pasada corra
+// en su hilo: hasta agotarlo no acaba; agotado, aplica lo que sí llegó, deja como estaba el equipo sin
+// respuesta y arma la siguiente pasada 20 s después.
+TEST_F(ControlesControllerTest, UnaLecturaSinRespuestaAgotaSuPlazoConElRelojDeLaPruebaYLaPasadaAcaba)
+{
+    auto c = crear({{u"eq-a"_s, 1}, {u"eq-b"_s, 2}});
+    QCoro::waitFor(c->abrir(u"disp-c"_s, 1));
+    const auto valorB = c->parametro(u"eq-b"_s, 2)->valor;
+    const auto pasadas = [&] { return peticionesCon(u"/controls?option=primaryEntity"_s) - 1; };
+
+    nube.falloControl(u"disp-c"_s, u"eq-b"_s, u"timeout"_s);
+    nube.enLinea(u"disp-c"_s, u"eq-a"_s, false);
+    const int antes = avisos;
+    c->setSondeoActivo(true);
+    ASSERT_TRUE(nube.esperarRetenidas(1));
+    ASSERT_TRUE(esperarHasta([&] { return lecturasEstado(u"eq-a"_s) == 2; }));
+    esperarHasta([] { return false; }, 200);
+    EXPECT_EQ(avisos, antes);
+    reloj.avanzar(14999ms);
+    esperarHasta([] { return false; }, 200);
+    EXPECT_EQ(avisos, antes);
+    reloj.avanzar(1ms);
+    ASSERT_TRUE(esperarHasta([&] { return avisos > antes; }));
+    EXPECT_FALSE(c->control(u"eq-a"_s)->enLinea);
+    EXPECT_EQ(c->parametro(u"eq-b"_s, 2)->valor, valorB);
+    EXPECT_EQ(pasadas(), 1);
+
+    nube.falloControl(u"disp-c"_s, u"eq-b"_s, u""_s);
+    nube.soltar();
+    reloj.avanzar(19999ms);
+    esperarHasta([] { return false; }, 100);
+    EXPECT_EQ(pasadas(), 1);
+    reloj.avanzar(1ms);
+    ASSERT_TRUE(esperarHasta([&] { return pasadas() == 2; }));
+}
+
+// Con la vista ida a mitad de pasada, el controlador se va sin esperar a las respuestas y lo que llega
+// después no toca nada.
+TEST_F(ControlesControllerTest, LasRespuestasDeUnaPasadaQueLleganConLaVistaIdaSeDescartan)
+{
+    auto c = crear({{u"eq-d"_s, 1}, {u"eq-d"_s, 2}});
+    QCoro::waitFor(c->abrir(u"disp-deriva"_s, 1));
+    nube.falloControl(u"disp-deriva"_s, u"eq-d"_s, u"timeout"_s);
+    const int antes = avisos;
+    c->setSondeoActivo(true);
+    ASSERT_TRUE(nube.esperarRetenidas(1));
+    c.reset();
+    nube.avanzarReloj(1000);
+    nube.falloControl(u"disp-deriva"_s, u"eq-d"_s, u""_s);
+    nube.soltar();
+    reloj.avanzar(20s);
+    esperarHasta([] { return false; }, 200);
+    EXPECT_EQ(avisos, antes);
+    EXPECT_EQ(lecturasEstado(u"eq-d"_s), 2);
+}
+
 TEST_F(ControlesControllerTest, ElHistoricoSinDispositivoNoPreguntaY403EsNoAutorizado)
 {
     ServidorFijoPrueba funcion;

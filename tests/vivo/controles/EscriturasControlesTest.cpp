@@ -6,6 +6,7 @@
 #include "EntornoControles.h"
 #include "LecturasConfirmacion.h"
 
+#include "Dravium/ControlesDravium.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 
@@ -400,6 +401,39 @@ TEST_F(EscriturasControles, MientrasEstaPendienteElSondeoMuestraLoEscrito)
                c->confirmacionDe(u"eq-a"_s, 5)->fase == FaseConfirmacion::pendiente;
     });
     EXPECT_EQ(c->confirmacionDe(u"eq-a"_s, 5)->fase, FaseConfirmacion::confirmada);
+}
+
+// Una escritura aceptada mientras una pasada está en vuelo: la pasada leyó el valor de antes (y otro
+// cambio del mismo equipo, hecho desde fuera), pero al acabar se funde sobre lo que hay ahora, así que
+// sigue viéndose lo escrito, y lo demás que leyó se aplica.
+TEST_F(EscriturasControles, UnaPasadaEnVueloNoDeshaceLoQueSeEscribioMientras)
+{
+    ASSERT_NE(c->parametro(u"eq-a"_s, 5)->valor, 24);
+    ASSERT_EQ(c->parametro(u"eq-a"_s, 7)->valor, 2);
+    nube.escritura(u"disp-c"_s, u"aplica"_s, 0);
+    DraviumCliente otro(u"token-c"_s);
+    ASSERT_TRUE(
+        esperar(ControlesDravium(&otro).escribirParametro(u"disp-c"_s, u"eq-a"_s, parametro(u"eq-a"_s, 7), 3))
+            .ok());
+    nube.escritura(u"disp-c"_s, u"aplica"_s, 120000);
+    nube.falloControl(u"disp-c"_s, u"eq-b"_s, u"timeout"_s);
+    nube.enLinea(u"disp-c"_s, u"eq-b"_s, false);
+    const int lecturasA = lecturasEstado(u"eq-a"_s);
+    c->setSondeoActivo(true);
+    ASSERT_TRUE(nube.esperarRetenidas(1));
+    ASSERT_TRUE(esperarHasta([&] { return lecturasEstado(u"eq-a"_s) > lecturasA; }));
+
+    ASSERT_TRUE(esperar(c->aplicarConsigna(parametro(u"eq-a"_s, 5), equipo(u"eq-a"_s), 24)).ok());
+    EXPECT_EQ(c->parametro(u"eq-a"_s, 5)->valor, 24);
+    const int antes = avisos;
+    nube.falloControl(u"disp-c"_s, u"eq-b"_s, u""_s);
+    nube.soltar();
+    ASSERT_TRUE(esperarHasta([&] { return avisos > antes; }));
+    EXPECT_FALSE(c->control(u"eq-b"_s)->enLinea);
+    EXPECT_EQ(c->parametro(u"eq-a"_s, 7)->valor, 3);
+    EXPECT_EQ(c->parametro(u"eq-a"_s, 5)->valor, 24);
+    ASSERT_TRUE(c->confirmacionDe(u"eq-a"_s, 5));
+    EXPECT_EQ(c->confirmacionDe(u"eq-a"_s, 5)->fase, FaseConfirmacion::pendiente);
 }
 
 } // namespace EscriturasControlesTestInterno
