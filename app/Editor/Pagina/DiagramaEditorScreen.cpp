@@ -8,6 +8,7 @@
 
 #include "Diagrama/Almacen/ArchivosDiagramaRepositorio.h"
 #include "Diagrama/Almacen/PlantillasDiagramaRepositorio.h"
+#include "Diagrama/Edicion/ConsultasEdicion.h"
 #include "Editor/Barra/BarraEditor.h"
 #include "Editor/Buscar/BuscarElemento.h"
 #include "Editor/Color/Cuentagotas.h"
@@ -395,7 +396,9 @@ void DiagramaEditorScreen::_construirCuerpo(EditorDiagramaController* controlado
     connect(controlador, &EditorDiagramaController::cambiado, cuerpo, [foco, controlador] {
         if (!foco || !foco->pendiente())
             return;
-        const PunteroElemento sel = controlador->variosSeleccionados() ? nullptr : controlador->seleccion();
+        const PunteroElemento sel = controlador->variosSeleccionados()
+                                        ? nullptr
+                                        : Edicion::elementoSeleccionado(controlador->estado());
         if (!sel || sel->id() != *foco->elementoPendiente())
             foco->cancelar();
     });
