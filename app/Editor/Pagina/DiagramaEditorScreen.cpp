@@ -15,6 +15,7 @@
 #include "Editor/Fuentes/FuentesEditor.h"
 #include "Editor/Lienzo/DestinosPantallas.h"
 #include "Editor/Lienzo/LienzoEditor.h"
+#include "Editor/Pagina/BotonesPagina.h"
 #include "Editor/Pagina/CuerpoEditor.h"
 #include "Editor/Pantallas/ElegirPantallas.h"
 #include "Editor/Plantillas/ComandosPlantillas.h"
