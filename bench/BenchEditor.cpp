@@ -48,6 +48,8 @@
 #include "Diagrama/Almacen/TrasplanteDiagrama.h"
 #include "Diagrama/Documento/Diagrama.h"
 #include "Diagrama/Edicion/ActualizarElementos.h"
+#include "Diagrama/Edicion/AjustesLienzo.h"
+#include "Diagrama/Edicion/ConsultasEdicion.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Tuberias/AjustarTuberias.h"
 #include "Diagrama/Tuberias/CambioTuberias.h"
@@ -543,7 +545,7 @@ std::optional<RefHueco> huecoBajo(const EditorDiagramaController& c, const Rejil
     for (const int i : rejilla.contenedoresEn(punto)) {
         const auto& k = static_cast<const ElementoContenedor&>(*elementos[i]);
         const QList<Rectangulo> rects = k.rects();
-        const auto [primero, fin] = c.rangoHojaVisible(k);
+        const auto [primero, fin] = Edicion::rangoHojaVisible(c.estado(), k);
         for (int n = primero; n < fin && n < rects.size(); ++n) {
             if (!dentro(rects[n].rect(), punto) || k.absorbidoPor(n))
                 continue;
@@ -567,7 +569,7 @@ static void PasoArrastre(benchmark::State& estado)
     const QStringList ids = tarjetas(n);
     const QSet<QString> conjunto(ids.begin(), ids.end());
     const QList<QPointF> recorrido = PantallaEdicion::recorrido(pasos);
-    const double paso = EditorDiagramaController::pasoCuadricula();
+    const double paso = AjustesLienzo::instancia().pasoCuadricula();
     for (auto _ : estado) {
         EditorDiagramaController c(base);
         auto documento = c.diagrama();
@@ -697,10 +699,10 @@ static void PasoControlador(benchmark::State& estado)
     const int n = static_cast<int>(estado.range(0));
     const QStringList ids = tarjetas(n);
     const QList<QPointF> recorrido = PantallaEdicion::recorrido(pasos);
-    const bool cuadricula = EditorDiagramaController::cuadriculaActiva();
-    const bool guias = EditorDiagramaController::guiasActivas();
-    EditorDiagramaController::fijarCuadriculaActiva(true);
-    EditorDiagramaController::fijarGuiasActivas(true);
+    const bool cuadricula = AjustesLienzo::instancia().cuadriculaActiva();
+    const bool guias = AjustesLienzo::instancia().guiasActivas();
+    AjustesLienzo::instancia().fijarCuadriculaActiva(true);
+    AjustesLienzo::instancia().fijarGuiasActivas(true);
     for (auto _ : estado) {
         EditorDiagramaController c(muestra());
         QHash<QString, Marco> inicios;
@@ -711,14 +713,14 @@ static void PasoControlador(benchmark::State& estado)
         std::vector<double> tiempos;
         for (const QPointF& d : recorrido) {
             const auto t0 = Cronometro::now();
-            c.desplazarDesde(inicios, d, true, umbral);
+            c.arrastre().desplazarDesde(inicios, d, true, umbral);
             tiempos.push_back(us(Cronometro::now() - t0));
         }
-        c.terminarArrastre();
+        c.arrastre().terminarArrastre();
         contar(estado, "paso_ms", tiempos, 1000);
     }
-    EditorDiagramaController::fijarCuadriculaActiva(cuadricula);
-    EditorDiagramaController::fijarGuiasActivas(guias);
+    AjustesLienzo::instancia().fijarCuadriculaActiva(cuadricula);
+    AjustesLienzo::instancia().fijarGuiasActivas(guias);
 }
 BENCHMARK(PasoControlador)
     ->ArgName("elementos")
@@ -796,17 +798,17 @@ QHash<QString, Marco> iniciosDe(const PantallaDiagrama& p, const QStringList& id
 
 struct Ajustes
 {
-    bool cuadricula = EditorDiagramaController::cuadriculaActiva();
-    bool guias = EditorDiagramaController::guiasActivas();
+    bool cuadricula = AjustesLienzo::instancia().cuadriculaActiva();
+    bool guias = AjustesLienzo::instancia().guiasActivas();
     Ajustes()
     {
-        EditorDiagramaController::fijarCuadriculaActiva(true);
-        EditorDiagramaController::fijarGuiasActivas(true);
+        AjustesLienzo::instancia().fijarCuadriculaActiva(true);
+        AjustesLienzo::instancia().fijarGuiasActivas(true);
     }
     ~Ajustes()
     {
-        EditorDiagramaController::fijarCuadriculaActiva(cuadricula);
-        EditorDiagramaController::fijarGuiasActivas(guias);
+        AjustesLienzo::instancia().fijarCuadriculaActiva(cuadricula);
+        AjustesLienzo::instancia().fijarGuiasActivas(guias);
     }
 };
 
@@ -900,14 +902,14 @@ static void PasoGraphicsView(benchmark::State& estado)
     c.iniciarGesto();
     QList<QHash<QString, QPointF>> posiciones;
     for (const QPointF& d : recorrido) {
-        c.desplazarDesde(inicios, d, true, umbral);
+        c.arrastre().desplazarDesde(inicios, d, true, umbral);
         QHash<QString, QPointF> x;
         for (const PunteroElemento& e : c.pantalla().elementos())
             if (inicios.contains(e->id()))
                 x.insert(e->id(), e->marco().rect().topLeft());
         posiciones.append(x);
     }
-    c.terminarArrastre();
+    c.arrastre().terminarArrastre();
     for (auto _ : estado) {
         QGraphicsScene escena(0, 0, 1920, 1080);
         escena.setItemIndexMethod(QGraphicsScene::BspTreeIndex);
@@ -962,10 +964,10 @@ static void PasoEscenaNueva(benchmark::State& estado)
     c.iniciarGesto();
     QList<PantallaDiagrama> instantaneas;
     for (const QPointF& d : recorrido) {
-        c.desplazarDesde(inicios, d, true, umbral);
+        c.arrastre().desplazarDesde(inicios, d, true, umbral);
         instantaneas.append(c.pantalla());
     }
-    c.terminarArrastre();
+    c.arrastre().terminarArrastre();
     ContextoDiagrama contexto;
     contexto.edicion = true;
     QImage imagen(1920, 1080, QImage::Format_ARGB32_Premultiplied);
@@ -1038,7 +1040,8 @@ static void Aciertos(benchmark::State& estado)
     // El índice de Qt se hace en la primera consulta.
     benchmark::DoNotOptimize(qt.items(QPointF(1, 1)).size());
     c.tuberias().destinoEn(punto({}), false, u"tb0"_s);
-    const auto enOtraHoja = [&c](const ElementoDiagrama& e) { return c.estaEnOtraHoja(e); };
+    const EstadoEdicion edicion = c.estado();
+    const auto enOtraHoja = [&edicion](const ElementoDiagrama& e) { return edicion.enOtraHoja(e); };
     for (auto _ : estado) {
         std::vector<double> tiempos;
         qsizetype encontrados = 0;

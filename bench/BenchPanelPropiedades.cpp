@@ -9,6 +9,7 @@
 #include "Editor/Propiedades/PanelPropiedades.h"
 #include "Editor/Propiedades/SeccionesPropiedades.h"
 
+#include "Diagrama/Edicion/ConsultasEdicion.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 
 #include "PantallaEdicion.h"
@@ -63,16 +64,16 @@ static void PanelPasoArrastre(benchmark::State& estado)
         vista.resize(340, 900);
         vista.show();
         QCoreApplication::processEvents();
-        QHash<QString, Marco> inicios{{id, c.seleccion()->marco()}};
+        QHash<QString, Marco> inicios{{id, Edicion::elementoSeleccionado(c.estado())->marco()}};
         c.iniciarGesto();
         panel.clear();
         for (const QPointF& d : recorrido) {
-            c.desplazarDesde(inicios, d, true, umbral);
+            c.arrastre().desplazarDesde(inicios, d, true, umbral);
             const auto t = Reloj::now();
             QCoreApplication::processEvents();
             pintado.push_back(us(Reloj::now() - t));
         }
-        c.terminarArrastre();
+        c.arrastre().terminarArrastre();
         contar(estado, "panel_ms", panel);
         contar(estado, "pintado_ms", pintado);
         estado.counters["avisos"] = static_cast<double>(panel.size());

@@ -189,8 +189,8 @@ TEST_F(RecorridoBarra, ZoomMenuDelLienzoAnchosYVistaPrevia)
     avanzar(100ms);
     QTest::mouseClick(menu->menu()->windowHandle(), Qt::LeftButton, Qt::NoModifier, punto);
     avanzar(300ms);
-    EXPECT_TRUE(EditorDiagramaController::cuadriculaActiva());
-    EXPECT_EQ(EditorDiagramaController::pasoCuadricula(), 40.0);
+    EXPECT_TRUE(AjustesLienzo::instancia().cuadriculaActiva());
+    EXPECT_EQ(AjustesLienzo::instancia().pasoCuadricula(), 40.0);
     EXPECT_EQ(menu->icono(), IconosBarra::cuadricula);
     comprobarFotograma(u"cuadricula"_s);
 

@@ -156,7 +156,7 @@ TEST_F(HojasRecorrido, CambiarDeHojaYAlejarDeLaPantallaSobreLaTarjetaDeOtra)
         QTest::mouseMove(ventana()->windowHandle(), origen + (enTarjeta - origen) * i / 12);
         avanzar(16ms);
     }
-    EXPECT_EQ(controller->pantallaObjetivo(), std::optional(u"p2"_s));
+    EXPECT_EQ(controller->arrastre().pantallaObjetivo(), std::optional(u"p2"_s));
     avanzar(96ms);
     const auto medio = c()->escena()->aspecto(u"lejano"_s);
     ASSERT_TRUE(medio);
@@ -178,7 +178,7 @@ TEST_F(HojasRecorrido, CambiarDeHojaYAlejarDeLaPantallaSobreLaTarjetaDeOtra)
         QTest::mouseMove(ventana()->windowHandle(), enTarjeta + (fuera - enTarjeta) * i / 6);
         avanzar(16ms);
     }
-    EXPECT_FALSE(controller->pantallaObjetivo());
+    EXPECT_FALSE(controller->arrastre().pantallaObjetivo());
     avanzar(400ms);
     EXPECT_FALSE(c()->escena()->aspecto(u"suelto"_s));
     EXPECT_FALSE(c()->escena()->aspecto(u"lejano"_s));

@@ -14,6 +14,7 @@
 
 #include "Diagrama/Documento/ElementoContenedor.h"
 #include "Diagrama/Documento/ElementoHtml.h"
+#include "Diagrama/Edicion/ConsultasEdicion.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Dravium/DraviumCliente.h"
 #include "Editor/Barra/BarraEditor.h"
@@ -181,7 +182,7 @@ TEST_F(InsercionRecorrido, ContenedorHuecoOchoParametrosYLeyenda)
     clic(enDialogo(u"crearHuecos"_s));
     ASSERT_TRUE(hasta([this] { return !dialogo(); }));
     ASSERT_EQ(cuantos(TipoElemento::contenedor), 1);
-    const auto contenedor = c()->seleccion();
+    const auto contenedor = Edicion::elementoSeleccionado(c()->estado());
     ASSERT_TRUE(contenedor && contenedor->clase() == TipoElemento::contenedor);
     EXPECT_EQ(std::static_pointer_cast<const ElementoContenedor>(contenedor)->huecos(), 8);
     avanzar(400ms);
@@ -244,7 +245,7 @@ TEST_F(InsercionRecorrido, ContenedorHuecoOchoParametrosYLeyenda)
     tecla(Qt::Key_Return);
     ASSERT_TRUE(hasta([this] { return cuantos(TipoElemento::leyenda) == 1; })) << "la leyenda no llega";
     avanzar(600ms);
-    const PunteroElemento leyenda = c()->seleccion();
+    const PunteroElemento leyenda = Edicion::elementoSeleccionado(c()->estado());
     ASSERT_TRUE(leyenda);
     EXPECT_EQ(leyenda->marco(), Marco(1460, 830, 420, 210));
     tecla(Qt::Key_Escape);
@@ -340,7 +341,8 @@ TEST_F(InsercionRecorrido, PaginaHtmlDeLaGaleriaConSuPaginaViva)
     ASSERT_TRUE(hasta([this] { return !dialogo() && cuantos(TipoElemento::html) == 1; }))
         << "la página no llega al lienzo";
     EXPECT_EQ(c()->pasosDeshacer(), pasos + 1);
-    const auto elemento = std::dynamic_pointer_cast<const ElementoHtml>(c()->seleccion());
+    const auto elemento =
+        std::dynamic_pointer_cast<const ElementoHtml>(Edicion::elementoSeleccionado(c()->estado()));
     ASSERT_TRUE(elemento);
     EXPECT_EQ(elemento->marco(), Marco(480, 240, 960, 600));
     EXPECT_EQ(elemento->ruta(), subida->ruta());

@@ -145,11 +145,11 @@ TEST_F(LienzoRecorrido, ElegirBandaArrastrarConGuiasYAgrandar)
     const QPointF hasta = desde + QPointF(marco(u"tj0"_s).x() - antes.x() + 3, 60);
     clic(desde);
     llevar(desde, hasta);
-    EXPECT_FALSE(controller->guias().isEmpty());
+    EXPECT_FALSE(controller->arrastre().guias().isEmpty());
     comprobarFotograma(u"guias"_s);
     captura(u"guias"_s);
     soltar(hasta);
-    EXPECT_TRUE(controller->guias().isEmpty());
+    EXPECT_TRUE(controller->arrastre().guias().isEmpty());
     EXPECT_NE(marco(u"tj3"_s).x(), antes.x());
     comprobarFotograma(u"soltada"_s);
 

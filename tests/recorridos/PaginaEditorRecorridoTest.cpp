@@ -13,9 +13,9 @@
 
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Editor/Lienzo/LienzoEditor.h"
+#include "Editor/Pagina/ColumnaIzquierda.h"
 #include "Editor/Pagina/CuerpoEditor.h"
 #include "Editor/Pagina/DiagramaEditorScreen.h"
-#include "Editor/Pagina/PiezasPagina.h"
 #include "Editor/Sesion/SesionEdicionDiagrama.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"

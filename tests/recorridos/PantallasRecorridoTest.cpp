@@ -200,7 +200,7 @@ TEST_F(PantallasRecorrido, SoltarEnOtraPantallaReordenarRenombrarYLosSelectores)
     clic(desde);
     const QString destino = panel->tarjetas()[3]->id();
     llevar(desde, enTarjeta(3), Qt::AltModifier);
-    EXPECT_EQ(controller->pantallaObjetivo(), destino);
+    EXPECT_EQ(controller->arrastre().pantallaObjetivo(), destino);
     EXPECT_TRUE(panel->tarjetas()[3]->esDestino());
     EXPECT_GT(panel->tarjetas()[3]->opacidadVelo(), 0.99);
     comprobarFotograma(u"destino"_s);

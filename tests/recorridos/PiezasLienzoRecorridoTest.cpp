@@ -12,6 +12,7 @@
 #include "Diagrama/Contenedores/TiraPestanas.h"
 #include "Diagrama/Documento/ElementoContenedor.h"
 #include "Diagrama/Documento/ElementoTuberia.h"
+#include "Diagrama/Edicion/ComandosContenedores.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Editor/Lienzo/DestinosPantallas.h"
 #include "Editor/Lienzo/LienzoEditor.h"
@@ -137,7 +138,7 @@ protected:
     QRectF marco(const QString& id) const { return buscar(controller->pantalla(), id)->marco().rect(); }
     std::shared_ptr<const ElementoContenedor> k(const QString& id) const
     {
-        return controller->contenedor(id);
+        return Edicion::contenedorDe(controller->estado(), id);
     }
     const PiezasLienzo::BotonUnir* boton(const QString& clave) const
     {
@@ -257,7 +258,7 @@ TEST_F(PiezasRecorrido, UnirCeldasPestanasYFichaQueVuela)
         QTest::mouseMove(ventana(), origen + (enTarjeta - origen) * i / 12);
         avanzar(16ms);
     }
-    EXPECT_EQ(controller->pantallaObjetivo(), std::optional(u"p2"_s));
+    EXPECT_EQ(controller->arrastre().pantallaObjetivo(), std::optional(u"p2"_s));
     QTest::mouseRelease(ventana(), Qt::LeftButton, {}, enTarjeta);
     QCoreApplication::processEvents();
     Overlay* capa = Overlay::de(lienzo);

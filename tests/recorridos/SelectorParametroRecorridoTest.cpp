@@ -16,9 +16,11 @@
 
 #include "Diagrama/Almacen/DiagramaRepositorio.h"
 #include "Dravium/DraviumCliente.h"
+#include "Editor/Selectores/EquiposSelector.h"
 #include "Editor/Selectores/FilaDesplazable.h"
 #include "Editor/Selectores/ListaParametrosSelector.h"
-#include "Editor/Selectores/PiezasSelector.h"
+#include "Editor/Selectores/OtraInstalacionSelector.h"
+#include "Editor/Selectores/PastillasSelector.h"
 #include "Editor/Selectores/SelectorInstalacion.h"
 #include "Editor/Selectores/SelectorParametro.h"
 #include "Plataforma/Backend/AuthBackend.h"

@@ -14,6 +14,7 @@
 
 #include "Diagrama/Documento/ElementoContenedor.h"
 #include "Diagrama/Documento/ElementoTuberia.h"
+#include "Diagrama/Edicion/ComandosContenedores.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Editor/Lienzo/LienzoEditor.h"
 #include "Editor/Pagina/CuerpoEditor.h"
@@ -145,7 +146,8 @@ TEST_F(TuberiasContenedoresRecorrido, TuberiaFlechaAnilloYHojasEnSusSecciones)
     auto* efecto = fila<Propiedades::FilaDesplegable>(u"k_efecto"_s)->desplegable();
     EXPECT_EQ(efecto->opciones().size(), 6u) << "un anillo que gira ofrece llevar arriba";
     elegirEn(efecto, 3); // "Resaltar"
-    EXPECT_EQ(c()->contenedor(u"anillo"_s)->efectoHover(), EfectoHoverContenedor::resaltar);
+    EXPECT_EQ(Edicion::contenedorDe(c()->estado(), u"anillo"_s)->efectoHover(),
+              EfectoHoverContenedor::resaltar);
     ASSERT_TRUE(hasta([&] { return fila(u"k_color_hover"_s) != nullptr; }));
     EXPECT_EQ(fila<Propiedades::Ayuda>(u"k_ayuda_efecto"_s)->texto(), u"Se marca con un borde de color."_s);
     avanzar(400ms);
@@ -175,7 +177,7 @@ TEST_F(TuberiasContenedoresRecorrido, TuberiaFlechaAnilloYHojasEnSusSecciones)
     EXPECT_EQ(numero->cuenta()->cuenta(), 3);
     clic(numero->mas());
     avanzar(400ms);
-    EXPECT_EQ(c()->contenedor(u"hojas"_s)->hojas()[1].huecos(), 4);
+    EXPECT_EQ(Edicion::contenedorDe(c()->estado(), u"hojas"_s)->hojas()[1].huecos(), 4);
     comprobarFotograma(u"hojas"_s);
     captura(u"hojas"_s);
 }

@@ -4,6 +4,7 @@
 
 #include "Diagrama/Documento/ElementoContenedor.h"
 #include "Diagrama/Documento/ElementoTuberia.h"
+#include "Diagrama/Edicion/ConsultasEdicion.h"
 #include "Diagrama/Tuberias/AjustarTuberias.h"
 #include "Diagrama/Tuberias/BocasElemento.h"
 #include "Diagrama/Tuberias/PrimitivasRuta.h"
@@ -236,7 +237,7 @@ std::optional<RefHueco> huecoBajoLineal(const EditorDiagramaController& c, const
             continue;
         const auto& k = static_cast<const ElementoContenedor&>(*e);
         const QList<Rectangulo> rects = k.rects();
-        const auto [primero, fin] = c.rangoHojaVisible(k);
+        const auto [primero, fin] = Edicion::rangoHojaVisible(c.estado(), k);
         for (int n = primero; n < fin && n < rects.size(); ++n) {
             if (!dentro(rects[n].rect(), punto) || k.absorbidoPor(n))
                 continue;

@@ -246,14 +246,15 @@ QString texto(std::chrono::microseconds duracion)
 
 } // namespace PiezasValoracion
 
-ValoracionConexion valorarConexion(const std::optional<HistorialCortes>& historial,
-                                   const MuestrasConexion& muestras, const ResultadoConexion& resultado,
-                                   bool verAlarmas)
-{
-    using namespace ValoracionConexionInterno;
-    using namespace PiezasValoracion;
-    QList<FactorCalidad> factores;
+namespace ValoracionConexionInterno {
 
+using namespace PiezasValoracion;
+
+// Los factores del cloud (1 a 4): si llega, lo que tarda, si es estable y las peticiones perdidas. Devuelve
+// la mediana de lo que tarda (0 sin medidas), que se descuenta de la respuesta de los equipos.
+std::chrono::microseconds factoresCloud(const MuestrasConexion& muestras, const ResultadoConexion& resultado,
+                                        QList<FactorCalidad>& factores)
+{
     // 1. Sin cloud.
     if (resultado.cloud == EstadoTramo::fallo)
         factores.append({u"No llega al cloud"_s,
@@ -318,98 +319,126 @@ ValoracionConexion valorarConexion(const std::optional<HistorialCortes>& histori
         f.lado = LadoConexion::tuRed;
         factores.append(f);
     }
+    return medianaCloud;
+}
+
+// Los equipos caídos (factor 5): cuántos y desde cuándo.
+void factorCaidos(const ResultadoConexion& resultado, QList<FactorCalidad>& factores)
+{
+    const QList<EquipoConexion>& equipos = resultado.equipos;
+    const bool varios = equipos.size() > 1;
+    const QList<EquipoConexion> caidos = resultado.caidos();
+    // 5. Equipos caídos.
+    if (!caidos.isEmpty()) {
+        const bool todos = caidos.size() == equipos.size();
+        FactorCalidad f;
+        if (!varios)
+            f.titulo =
+                equipos.first().conectado ? u"El equipo no contesta"_s : u"El equipo está desconectado"_s;
+        else if (todos)
+            f.titulo = u"Ningún equipo conectado"_s;
+        else
+            f.titulo = QString::number(caidos.size()) + u" de "_s + QString::number(equipos.size()) +
+                       u" equipos sin conexión"_s;
+        const auto desde = resultado.caidoDesde();
+        f.detalle = desde ? QString(u"Desde "_s + haceTiempo(*desde)) : u"Ahora mismo"_s;
+        f.calidad = todos ? CalidadConexion::sinConexion : CalidadConexion::mala;
+        f.lado = LadoConexion::instalacion;
+        factores.append(f);
+    }
+}
+
+// La respuesta de los equipos sin lo que tarda el cloud (factor 6) y sus lecturas (factor 7).
+void factoresRespuesta(const MuestrasConexion& muestras, const ResultadoConexion& resultado,
+                       std::chrono::microseconds medianaCloud, QList<FactorCalidad>& factores)
+{
+    const QList<EquipoConexion>& equipos = resultado.equipos;
+    const bool varios = equipos.size() > 1;
+    const qsizetype caidos = resultado.caidos().size();
+    // 6. Respuesta de los equipos, sin contar lo que tarda el cloud.
+    qsizetype lecturas = 0, fallidas = 0;
+    QList<std::chrono::microseconds> netos;
+    const EquipoConexion* masLento = nullptr;
+    std::chrono::microseconds medianaMasLento{0};
+    for (const EquipoConexion& e : equipos) {
+        const auto lista = muestras.equipos.constFind(e.uuid);
+        if (lista == muestras.equipos.constEnd() || lista->isEmpty())
+            continue;
+        QList<std::chrono::microseconds> propios;
+        for (const auto& m : *lista) {
+            ++lecturas;
+            if (!m) {
+                ++fallidas;
+                continue;
+            }
+            propios.append(std::max(std::chrono::microseconds{0}, *m - medianaCloud));
+        }
+        if (propios.isEmpty())
+            continue;
+        netos.append(propios);
+        const std::chrono::microseconds suya = mediana(propios);
+        if (!masLento || suya > medianaMasLento) {
+            masLento = &e;
+            medianaMasLento = suya;
+        }
+    }
+    if (!netos.isEmpty()) {
+        const std::chrono::microseconds r = mediana(netos);
+        FactorCalidad f;
+        f.titulo = u"El equipo contesta en "_s + textoDuracion(r);
+        f.calidad = r <= equipoBueno       ? CalidadConexion::buena
+                    : r <= equipoAceptable ? CalidadConexion::aceptable
+                                           : CalidadConexion::mala;
+        if (varios && masLento && f.calidad != CalidadConexion::buena)
+            f.detalle =
+                u"El más lento: "_s + masLento->nombre + u" ("_s + textoDuracion(medianaMasLento) + u")"_s;
+        else
+            f.detalle = u"Lectura hasta el PLC, sin contar tu red"_s;
+        f.lado = LadoConexion::instalacion;
+        factores.append(f);
+    }
+
+    // 7. Lecturas de los equipos.
+    if (lecturas == 0) {
+        if (caidos < equipos.size())
+            factores.append({u"Respuesta del equipo sin medir"_s,
+                             u"Pulsa «Comprobar» para leer hasta el PLC"_s, std::nullopt,
+                             LadoConexion::instalacion});
+    } else {
+        FactorCalidad f;
+        if (fallidas == 0) {
+            f.titulo = u"Todas las lecturas correctas"_s;
+            f.detalle =
+                QString::number(lecturas) + (lecturas == 1 ? u" lectura"_s : u" lecturas"_s) + u" del PLC"_s;
+            f.calidad = CalidadConexion::buena;
+        } else {
+            f.titulo =
+                QString::number(fallidas) + u" de "_s + QString::number(lecturas) + u" lecturas fallidas"_s;
+            f.detalle = u"El cloud no consiguió los valores del equipo"_s;
+            f.calidad = static_cast<double>(fallidas) / static_cast<double>(lecturas) > 0.2
+                            ? CalidadConexion::mala
+                            : CalidadConexion::aceptable;
+        }
+        f.lado = LadoConexion::instalacion;
+        factores.append(f);
+    }
+}
+
+} // namespace ValoracionConexionInterno
+
+ValoracionConexion valorarConexion(const std::optional<HistorialCortes>& historial,
+                                   const MuestrasConexion& muestras, const ResultadoConexion& resultado,
+                                   bool verAlarmas)
+{
+    using namespace ValoracionConexionInterno;
+    using namespace PiezasValoracion;
+    QList<FactorCalidad> factores;
+
+    const std::chrono::microseconds medianaCloud = factoresCloud(muestras, resultado, factores);
 
     if (resultado.cloud != EstadoTramo::fallo && !resultado.equipos.isEmpty()) {
-        const QList<EquipoConexion>& equipos = resultado.equipos;
-        const bool varios = equipos.size() > 1;
-        const QList<EquipoConexion> caidos = resultado.caidos();
-
-        // 5. Equipos caídos.
-        if (!caidos.isEmpty()) {
-            const bool todos = caidos.size() == equipos.size();
-            FactorCalidad f;
-            if (!varios)
-                f.titulo =
-                    equipos.first().conectado ? u"El equipo no contesta"_s : u"El equipo está desconectado"_s;
-            else if (todos)
-                f.titulo = u"Ningún equipo conectado"_s;
-            else
-                f.titulo = QString::number(caidos.size()) + u" de "_s + QString::number(equipos.size()) +
-                           u" equipos sin conexión"_s;
-            const auto desde = resultado.caidoDesde();
-            f.detalle = desde ? QString(u"Desde "_s + haceTiempo(*desde)) : u"Ahora mismo"_s;
-            f.calidad = todos ? CalidadConexion::sinConexion : CalidadConexion::mala;
-            f.lado = LadoConexion::instalacion;
-            factores.append(f);
-        }
-
-        // 6. Respuesta de los equipos, sin contar lo que tarda el cloud.
-        qsizetype lecturas = 0, fallidas = 0;
-        QList<std::chrono::microseconds> netos;
-        const EquipoConexion* masLento = nullptr;
-        std::chrono::microseconds medianaMasLento{0};
-        for (const EquipoConexion& e : equipos) {
-            const auto lista = muestras.equipos.constFind(e.uuid);
-            if (lista == muestras.equipos.constEnd() || lista->isEmpty())
-                continue;
-            QList<std::chrono::microseconds> propios;
-            for (const auto& m : *lista) {
-                ++lecturas;
-                if (!m) {
-                    ++fallidas;
-                    continue;
-                }
-                propios.append(std::max(std::chrono::microseconds{0}, *m - medianaCloud));
-            }
-            if (propios.isEmpty())
-                continue;
-            netos.append(propios);
-            const std::chrono::microseconds suya = mediana(propios);
-            if (!masLento || suya > medianaMasLento) {
-                masLento = &e;
-                medianaMasLento = suya;
-            }
-        }
-        if (!netos.isEmpty()) {
-            const std::chrono::microseconds r = mediana(netos);
-            FactorCalidad f;
-            f.titulo = u"El equipo contesta en "_s + textoDuracion(r);
-            f.calidad = r <= equipoBueno       ? CalidadConexion::buena
-                        : r <= equipoAceptable ? CalidadConexion::aceptable
-                                               : CalidadConexion::mala;
-            if (varios && masLento && f.calidad != CalidadConexion::buena)
-                f.detalle = u"El más lento: "_s + masLento->nombre + u" ("_s +
-                            textoDuracion(medianaMasLento) + u")"_s;
-            else
-                f.detalle = u"Lectura hasta el PLC, sin contar tu red"_s;
-            f.lado = LadoConexion::instalacion;
-            factores.append(f);
-        }
-
-        // 7. Lecturas de los equipos.
-        if (lecturas == 0) {
-            if (caidos.size() < equipos.size())
-                factores.append({u"Respuesta del equipo sin medir"_s,
-                                 u"Pulsa «Comprobar» para leer hasta el PLC"_s, std::nullopt,
-                                 LadoConexion::instalacion});
-        } else {
-            FactorCalidad f;
-            if (fallidas == 0) {
-                f.titulo = u"Todas las lecturas correctas"_s;
-                f.detalle = QString::number(lecturas) + (lecturas == 1 ? u" lectura"_s : u" lecturas"_s) +
-                            u" del PLC"_s;
-                f.calidad = CalidadConexion::buena;
-            } else {
-                f.titulo = QString::number(fallidas) + u" de "_s + QString::number(lecturas) +
-                           u" lecturas fallidas"_s;
-                f.detalle = u"El cloud no consiguió los valores del equipo"_s;
-                f.calidad = static_cast<double>(fallidas) / static_cast<double>(lecturas) > 0.2
-                                ? CalidadConexion::mala
-                                : CalidadConexion::aceptable;
-            }
-            f.lado = LadoConexion::instalacion;
-            factores.append(f);
-        }
+        factorCaidos(resultado, factores);
+        factoresRespuesta(muestras, resultado, medianaCloud, factores);
 
         // 8. Estabilidad de los últimos días.
         if (historial)

@@ -105,6 +105,65 @@ PunteroElemento enElHueco(const EstadoEdicion& estado, const QString& contenedor
     return nullptr;
 }
 
+ResultadoEdicion anadirEnHueco(const EstadoEdicion& estado, const QList<PunteroElemento>& elementos,
+                               const RefHueco& ref)
+{
+    const auto contenedor = contenedorDe(estado, ref.contenedor);
+    if (!contenedor)
+        return {};
+    const QList<PunteroElemento>& actuales = estado.pantalla().elementos();
+    const int hoja = contenedor->hojaDeHueco(ref.hueco);
+    const int primero = contenedor->inicioHoja(hoja);
+    const int n = contenedor->hojas()[hoja].huecos();
+    const int fin = primero + n;
+    QSet<int> ocupados;
+    for (const PunteroElemento& e : actuales)
+        if (e->contenedor() == ref.contenedor && e->hueco())
+            ocupados.insert(*e->hueco());
+    QList<int> libres, bajos;
+    for (int h = primero; h < fin; ++h) {
+        if (ocupados.contains(h) || contenedor->absorbidoPor(h))
+            continue;
+        (h >= ref.hueco ? libres : bajos).append(h);
+    }
+    libres += bajos;
+    QList<PunteroElemento> nuevos;
+    QStringList ids;
+    int siguiente = fin;
+    for (qsizetype k = 0; k < elementos.size(); ++k) {
+        const PunteroElemento& e = elementos[k];
+        ids.append(e->id());
+        if (e->clase() == TipoElemento::contenedor) {
+            nuevos.append(e);
+            continue;
+        }
+        const int hueco = k < libres.size() ? libres[k] : siguiente++;
+        // Pasado el tope de huecos de una hoja, el sobrante entra suelto en su propio marco: con un
+        // número más alto caería en los huecos de la hoja siguiente.
+        nuevos.append(hueco < primero + maximoHuecosHoja ? e->enHueco(ref.contenedor, hueco) : e);
+    }
+    const int cuenta = std::min(siguiente - primero, maximoHuecosHoja);
+    const int desplazamiento = cuenta - n;
+    QList<HojaContenedor> hojas = contenedor->hojas();
+    hojas[hoja] = hojas[hoja].copyWith({.huecos = cuenta});
+    const PunteroElemento nuevoContenedor = contenedor->copyWith({.hojas = hojas});
+    const auto cambio = [&](const PantallaDiagrama& p) {
+        QList<PunteroElemento> lista;
+        lista.reserve(p.elementos().size() + nuevos.size());
+        for (const PunteroElemento& e : p.elementos()) {
+            if (e->id() == ref.contenedor)
+                lista.append(nuevoContenedor);
+            else if (desplazamiento >= 1 && e->contenedor() == ref.contenedor && e->hueco() &&
+                     *e->hueco() >= fin)
+                lista.append(e->enHueco(ref.contenedor, *e->hueco() + desplazamiento));
+            else
+                lista.append(e);
+        }
+        return p.copyWith({.elementos = lista + nuevos});
+    };
+    return {.diagrama = conPantallaActual(estado, cambio), .seleccion = std::move(ids)};
+}
+
 ResultadoEdicion crearContenedor(const EstadoEdicion& estado,
                                  const std::shared_ptr<const ElementoContenedor>& nuevo,
                                  const QStringList& ids)

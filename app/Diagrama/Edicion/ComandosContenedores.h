@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Diagrama/Edicion/ComandosArrastre.h"
 #include "Diagrama/Edicion/EstadoEdicion.h"
 
 #include "Diagrama/Documento/HojaContenedor.h"
@@ -29,6 +30,11 @@ APP_EXPORT std::shared_ptr<const ElementoContenedor> contenedorDe(const EstadoEd
 // El primer elemento, en orden de dibujo, en ese hueco.
 APP_EXPORT PunteroElemento enElHueco(const EstadoEdicion& estado, const QString& contenedor, int hueco);
 
+// Los elementos en los huecos libres de la hoja de `ref` desde su hueco (y luego en los de antes), la hoja
+// crecida hasta `maximoHuecosHoja`; lo que no cabe, suelto en su marco; los contenedores, sueltos. Lo
+// añadido queda seleccionado; nada si `ref` no nombra un contenedor de la pantalla.
+APP_EXPORT ResultadoEdicion anadirEnHueco(const EstadoEdicion& estado,
+                                          const QList<PunteroElemento>& elementos, const RefHueco& ref);
 // Mete los elementos de `ids` (en su orden) en los primeros huecos del contenedor nuevo, que se añade al
 // final y queda seleccionado.
 APP_EXPORT ResultadoEdicion crearContenedor(const EstadoEdicion& estado,

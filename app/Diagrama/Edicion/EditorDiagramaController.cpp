@@ -24,67 +24,6 @@ QString idInicial(const Diagrama& d)
     return {};
 }
 
-// Los elementos en los huecos libres de la hoja de `ref` desde su hueco (y luego los de antes), la hoja
-// crecida hasta `maximoHuecosHoja`; nada si `ref` no nombra un contenedor de la pantalla.
-ResultadoEdicion anadirEnHueco(const EstadoEdicion& estado, const QList<PunteroElemento>& elementos,
-                               const RefHueco& ref)
-{
-    const auto contenedor = Edicion::contenedorDe(estado, ref.contenedor);
-    if (!contenedor)
-        return {};
-    const QList<PunteroElemento>& actuales = estado.pantalla().elementos();
-    const int hoja = contenedor->hojaDeHueco(ref.hueco);
-    const int primero = contenedor->inicioHoja(hoja);
-    const int n = contenedor->hojas()[hoja].huecos();
-    const int fin = primero + n;
-    QSet<int> ocupados;
-    for (const PunteroElemento& e : actuales)
-        if (e->contenedor() == ref.contenedor && e->hueco())
-            ocupados.insert(*e->hueco());
-    QList<int> libres, bajos;
-    for (int h = primero; h < fin; ++h) {
-        if (ocupados.contains(h) || contenedor->absorbidoPor(h))
-            continue;
-        (h >= ref.hueco ? libres : bajos).append(h);
-    }
-    libres += bajos;
-    QList<PunteroElemento> nuevos;
-    QStringList ids;
-    int siguiente = fin;
-    for (qsizetype k = 0; k < elementos.size(); ++k) {
-        const PunteroElemento& e = elementos[k];
-        ids.append(e->id());
-        if (e->clase() == TipoElemento::contenedor) {
-            nuevos.append(e);
-            continue;
-        }
-        const int hueco = k < libres.size() ? libres[k] : siguiente++;
-        // Pasado el tope de huecos de una hoja, el sobrante entra suelto en su propio marco: con un
-        // número más alto caería en los huecos de la hoja siguiente.
-        nuevos.append(hueco < primero + Edicion::maximoHuecosHoja ? e->enHueco(ref.contenedor, hueco) : e);
-    }
-    const int cuenta = std::min(siguiente - primero, Edicion::maximoHuecosHoja);
-    const int desplazamiento = cuenta - n;
-    QList<HojaContenedor> hojas = contenedor->hojas();
-    hojas[hoja] = hojas[hoja].copyWith({.huecos = cuenta});
-    const PunteroElemento nuevoContenedor = contenedor->copyWith({.hojas = hojas});
-    const auto cambio = [&](const PantallaDiagrama& p) {
-        QList<PunteroElemento> lista;
-        lista.reserve(p.elementos().size() + nuevos.size());
-        for (const PunteroElemento& e : p.elementos()) {
-            if (e->id() == ref.contenedor)
-                lista.append(nuevoContenedor);
-            else if (desplazamiento >= 1 && e->contenedor() == ref.contenedor && e->hueco() &&
-                     *e->hueco() >= fin)
-                lista.append(e->enHueco(ref.contenedor, *e->hueco() + desplazamiento));
-            else
-                lista.append(e);
-        }
-        return p.copyWith({.elementos = lista + nuevos});
-    };
-    return {.diagrama = Edicion::conPantallaActual(estado, cambio), .seleccion = std::move(ids)};
-}
-
 } // namespace EditorDiagramaControllerInterno
 
 EditorDiagramaController::EditorDiagramaController(Instantanea diagrama, Instantanea publicado,
@@ -115,36 +54,11 @@ EstadoEdicion EditorDiagramaController::estado() const
     return {.diagrama = _diagrama,
             .pantallaId = _pantallaId,
             .seleccion = _idsSeleccionados,
-            .arrastrados = _arrastrados,
+            .arrastrados = _arrastre.arrastrados(),
             .hojaVisible = [this](const QString& contenedor) { return _hojas.activa(contenedor); }};
 }
 
 // --- Ajustes del lienzo ----------------------------------------------------------------------------------
-
-bool EditorDiagramaController::guiasActivas()
-{
-    return AjustesLienzo::instancia().guiasActivas();
-}
-
-void EditorDiagramaController::fijarGuiasActivas(bool activas)
-{
-    AjustesLienzo::instancia().fijarGuiasActivas(activas);
-}
-
-bool EditorDiagramaController::cuadriculaActiva()
-{
-    return AjustesLienzo::instancia().cuadriculaActiva();
-}
-
-void EditorDiagramaController::fijarCuadriculaActiva(bool activa)
-{
-    AjustesLienzo::instancia().fijarCuadriculaActiva(activa);
-}
-
-double EditorDiagramaController::pasoCuadricula()
-{
-    return AjustesLienzo::instancia().pasoCuadricula();
-}
 
 void EditorDiagramaController::fijarPasoCuadricula(double paso)
 {
@@ -306,41 +220,16 @@ void EditorDiagramaController::irAElemento(const QString& pantallaId, const QStr
     notificar();
 }
 
-bool EditorDiagramaController::estaEnOtraHoja(const ElementoDiagrama& elemento) const
-{
-    if (!elemento.enContenedor())
-        return false;
-    const auto c = contenedor(*elemento.contenedor());
-    return c && c->conHojas() && c->hojaDeHueco(*elemento.hueco()) != hojaVisible(c->id());
-}
-
 void EditorDiagramaController::elegirHoja(const QString& id, int hoja)
 {
     _hojas.elegir(id, hoja);
+    const EstadoEdicion actual = estado();
     QStringList seleccion = _idsSeleccionados;
     for (const PunteroElemento& e : pantalla().elementos())
-        if (seleccion.contains(e->id()) && estaEnOtraHoja(*e))
+        if (seleccion.contains(e->id()) && actual.enOtraHoja(*e))
             seleccion.removeAll(e->id());
     _seleccionSinNotificar(std::move(seleccion));
     notificar();
-}
-
-std::shared_ptr<const ElementoContenedor> EditorDiagramaController::contenedor(const QString& id) const
-{
-    for (const PunteroElemento& e : pantalla().elementos())
-        if (e->id() == id)
-            return e->clase() == TipoElemento::contenedor
-                       ? std::static_pointer_cast<const ElementoContenedor>(e)
-                       : nullptr;
-    return nullptr;
-}
-
-std::pair<int, int> EditorDiagramaController::rangoHojaVisible(const ElementoContenedor& c) const
-{
-    const int ultima = static_cast<int>(c.hojas().size()) - 1;
-    const int s = std::clamp(_hojas.activa(c.id()), 0, std::max(ultima, 0));
-    const int primero = c.inicioHoja(s);
-    return {primero, primero + c.hojas()[s].huecos()};
 }
 
 // --- Elementos -------------------------------------------------------------------------------------------
@@ -359,7 +248,7 @@ void EditorDiagramaController::anadirElementos(const QList<PunteroElemento>& ele
     if (_huecoParaInsertar) {
         const RefHueco ref = *_huecoParaInsertar;
         _huecoParaInsertar.reset();
-        r = EditorDiagramaControllerInterno::anadirEnHueco(actual, elementos, ref);
+        r = Edicion::anadirEnHueco(actual, elementos, ref);
     }
     if (r.vacio()) {
         QStringList ids;
@@ -432,32 +321,11 @@ void EditorDiagramaController::alternarSeleccion(const QString& id)
     notificar();
 }
 
-std::optional<QString> EditorDiagramaController::seleccionId() const
+void EditorDiagramaController::_avisarSiPendiente(const Instantanea& antes)
 {
-    if (_idsSeleccionados.size() == 1)
-        return _idsSeleccionados.first();
-    return std::nullopt;
-}
-
-PunteroElemento EditorDiagramaController::seleccion() const
-{
-    const auto id = seleccionId();
-    if (!id)
-        return nullptr;
-    for (const PunteroElemento& e : pantalla().elementos())
-        if (e->id() == *id)
-            return e;
-    return nullptr;
-}
-
-QList<PunteroElemento> EditorDiagramaController::seleccionados() const
-{
-    return Edicion::elementosCon(pantalla(), _idsSeleccionados);
-}
-
-QList<PunteroElemento> EditorDiagramaController::seleccionConContenido() const
-{
-    return Edicion::conContenido(pantalla(), seleccionados());
+    if (_avisoPendiente && antes == _diagrama)
+        notificar();
+    _avisoPendiente = false;
 }
 
 // --- Rejilla de consultas --------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "Diagrama/Edicion/ComandosArrastre.h"
 #include "Diagrama/Edicion/ComandosSeleccion.h"
 #include "Diagrama/Edicion/EstadoEdicion.h"
+#include "Diagrama/Edicion/GestosArrastre.h"
 #include "Diagrama/Edicion/GestosTuberias.h"
 #include "Diagrama/Edicion/ImanLienzo.h"
 #include "Diagrama/Edicion/PortapapelesEditor.h"
@@ -38,10 +39,11 @@ struct ResultadoHojas;
 // rehacer intercambian instantáneas enteras. No guarda nada: la pantalla del editor guarda `diagrama()`.
 // Las ediciones son comandos puros (los `Comandos*.h` de esta carpeta) sobre `estado()`; el controlador
 // aplica su resultado, lo apunta en el historial y avisa. Lo que queda aquí es lo que vive entre dos
-// ediciones: la selección, la pantalla actual y el arrastre; el portapapeles, los valores de prueba con el
-// catálogo y los gestos de las tuberías son piezas suyas (`portapapeles()`, `pruebas()`, `tuberias()`), y un
-// cambio de elementos se aplica con `Edicion::actualizarElemento` y los suyos (ActualizarElementos.h). Un
-// id que no nombra nada no hace nada.
+// ediciones: la selección, la pantalla actual y la hoja que se ve de cada contenedor; el portapapeles, los
+// valores de prueba con el catálogo y los gestos de las tuberías y del arrastre son piezas suyas
+// (`portapapeles()`, `pruebas()`, `tuberias()`, `arrastre()`), lo que se consulta de la selección y de
+// las hojas está en ConsultasEdicion.h, y un cambio de elementos se aplica con
+// `Edicion::actualizarElemento` y los suyos (ActualizarElementos.h). Un id que no nombra nada no hace nada.
 class APP_EXPORT EditorDiagramaController : public Notificador
 {
     Q_OBJECT
@@ -77,19 +79,10 @@ public:
     qsizetype pasosRehacer() const { return _pilaRehacer.size(); }
     const QStringList& idsSeleccionados() const { return _idsSeleccionados; }
     ControladorHojas& hojas() { return _hojas; }
+    const ControladorHojas& hojas() const { return _hojas; }
     const std::optional<RefHueco>& huecoParaInsertar() const { return _huecoParaInsertar; }
     void fijarHuecoParaInsertar(std::optional<RefHueco> hueco) { _huecoParaInsertar = std::move(hueco); }
-    // Ids de los elementos que se arrastran: la colocación en huecos respeta su marco.
-    const QSet<QString>& arrastrados() const { return _arrastrados; }
-    void fijarArrastrados(QSet<QString> ids) { _arrastrados = std::move(ids); }
-
-    // Ajustes compartidos del lienzo (los de AjustesLienzo).
-    static bool guiasActivas();
-    static void fijarGuiasActivas(bool activas);
-    static bool cuadriculaActiva();
-    static void fijarCuadriculaActiva(bool activa);
-    static double pasoCuadricula();
-    // Limitado a 5..200; avisa.
+    // El paso de la cuadrícula compartida (AjustesLienzo), limitado a 5..200; avisa.
     void fijarPasoCuadricula(double paso);
 
     // --- Comandos -----------------------------------------------------------------------------------
@@ -115,14 +108,8 @@ public:
     void irAElemento(const QString& pantallaId, const QString& elementoId);
     // La hoja de un contenedor que muestra el editor (0 si nunca se eligió).
     int hojaVisible(const QString& contenedor) const { return _hojas.activa(contenedor); }
-    // En un hueco de una hoja del contenedor que no es la que se muestra.
-    bool estaEnOtraHoja(const ElementoDiagrama& elemento) const;
     // Deja fuera de la selección lo que queda en otra hoja.
     void elegirHoja(const QString& id, int hoja);
-    // El contenedor de la pantalla actual con ese id (nada si el id nombra otra clase).
-    std::shared_ptr<const ElementoContenedor> contenedor(const QString& id) const;
-    // Huecos [primero, fin) de la hoja que se muestra (la última si la recordada ya no existe).
-    std::pair<int, int> rangoHojaVisible(const ElementoContenedor& contenedor) const;
 
     // --- Elementos ----------------------------------------------------------------------------------
     // En el hueco para insertar, si lo hay (se gasta), y si no sueltos; quedan seleccionados.
@@ -135,10 +122,6 @@ public:
     void seleccionarTodo();
     void seleccionarConGrupo(const QString& id);
     void alternarSeleccion(const QString& id);
-    std::optional<QString> seleccionId() const;
-    PunteroElemento seleccion() const;
-    QList<PunteroElemento> seleccionados() const;
-    QList<PunteroElemento> seleccionConContenido() const;
     bool variosSeleccionados() const { return _idsSeleccionados.size() > 1; }
     bool estaSeleccionado(const QString& id) const { return _idsSeleccionados.contains(id); }
 
@@ -149,27 +132,12 @@ public:
     const PruebasEditor& pruebas() const { return _pruebas; }
     GestosTuberias& tuberias() { return _tuberias; }
     const GestosTuberias& tuberias() const { return _tuberias; }
-
-    // --- Arrastre, redimensionado y paso a otra pantalla ---------------------------------------------
-    // Las posiciones se calculan siempre desde los marcos de partida: ni el redondeo ni el imán se
-    // acumulan. Nada de esto apunta en el historial: el paso lo toma `iniciarGesto`.
-    const std::optional<RefHueco>& huecoObjetivo() const { return _huecoObjetivo; }
-    const std::optional<QString>& pantallaObjetivo() const { return _pantallaObjetivo; }
-    const QList<GuiaLienzo>& guias() const { return _guias; }
-    void desplazarDesde(const QHash<QString, Marco>& inicios, QPointF desplazamiento, bool iman,
-                        double umbral);
-    void terminarArrastre();
-    // Nunca la pantalla actual ni un id que no nombra ninguna; avisa solo si cambia.
-    void apuntarPantalla(const std::optional<QString>& id);
-    // Cuántos elementos pasaron (con el contenido de los contenedores movidos).
-    int moverAPantalla(const QHash<QString, Marco>& inicios, const QString& destino);
-    // `ladoX`, `ladoY`: −1, 0 o 1, el borde del asa. Un elemento girado nunca se pega.
-    void redimensionar(const QString& id, const Marco& propuesto, int ladoX, int ladoY, bool iman,
-                       double umbral);
-    void limpiarGuias();
+    GestosArrastre& arrastre() { return _arrastre; }
+    const GestosArrastre& arrastre() const { return _arrastre; }
 
 private:
     // Las piezas aplican lo que cambian, avisan y consultan la rejilla de la pantalla actual.
+    friend class GestosArrastre;
     friend class GestosTuberias;
     friend class PortapapelesEditor;
     friend class PruebasEditor;
@@ -177,13 +145,6 @@ private:
     void _apuntarHistorial(const std::optional<QString>& agrupar);
     void _corregirReferencias();
     void _seleccionSinNotificar(QStringList ids) { _idsSeleccionados = std::move(ids); }
-    // Cajas (sin giro) de los elementos de la pantalla actual salvo los desconocidos y `ids`, en su orden:
-    // solo las que tienen alguna línea a menos de `umbral` (y el medio punto de las guías) de las de
-    // `caja`, que son las únicas que el imán puede elegir o alargar; el resultado es el mismo que con todas.
-    QList<QRectF> _otros(const QSet<QString>& ids, const QRectF& caja, double umbral) const;
-    std::optional<RefHueco> _huecoBajo(const QString& id, QPointF punto) const;
-    void _fijarGuias(QList<GuiaLienzo> guias);
-    void _limpiarArrastre();
     // Avisa si quedó algo pendiente y el documento no cambió (su cambio ya avisó).
     void _avisarSiPendiente(const Instantanea& antes);
     // La rejilla de la instantánea actual de la pantalla actual: se hace (o se pone al día) en la
@@ -201,15 +162,12 @@ private:
     QStringList _idsSeleccionados;
     std::optional<RefHueco> _huecoParaInsertar;
     ControladorHojas _hojas;
-    QSet<QString> _arrastrados;
-    std::optional<RefHueco> _huecoObjetivo;
-    std::optional<QString> _pantallaObjetivo;
-    QList<GuiaLienzo> _guias;
-    // Cambió algo que se ve (guías, objetivos) aunque quizá no el documento.
+    // Un gesto cambió algo que se ve (guías, objetivos, destinos) aunque quizá no el documento.
     bool _avisoPendiente = false;
     mutable std::optional<RejillaEdicion> _rejilla;
     // Después de lo que leen.
     PortapapelesEditor _portapapeles{*this};
     PruebasEditor _pruebas{*this};
     GestosTuberias _tuberias{*this};
+    GestosArrastre _arrastre{*this};
 };

@@ -121,7 +121,7 @@ std::optional<DestinoExtremo> GestosTuberias::destinoEn(QPointF p, bool flecha,
 
 void GestosTuberias::herramientaTuberia(bool flecha)
 {
-    const QList<PunteroElemento> elegidos = _editor.seleccionados();
+    const QList<PunteroElemento> elegidos = _editor.estado().seleccionados();
     const auto elegibles = std::count_if(elegidos.begin(), elegidos.end(),
                                          [](const PunteroElemento& e) { return Edicion::unible(*e); });
     if (elegibles == 2)

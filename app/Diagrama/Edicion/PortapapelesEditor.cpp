@@ -1,10 +1,11 @@
 #include "Diagrama/Edicion/PortapapelesEditor.h"
+#include "Diagrama/Edicion/ConsultasEdicion.h"
 
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 
 void PortapapelesEditor::copiar()
 {
-    const QList<PunteroElemento> contenido = _editor.seleccionConContenido();
+    const QList<PunteroElemento> contenido = Edicion::seleccionConContenido(_editor.estado());
     if (contenido.isEmpty())
         return;
     _recorte = {.elementos = contenido, .grupos = _editor.pantalla().grupos()};
@@ -18,7 +19,7 @@ void PortapapelesEditor::pegar()
     if (r.vacio())
         return;
     _editor.aplicar(r);
-    _recorte = {.elementos = _editor.seleccionados(), .grupos = _editor.pantalla().grupos()};
+    _recorte = {.elementos = _editor.estado().seleccionados(), .grupos = _editor.pantalla().grupos()};
 }
 
 int PortapapelesEditor::pegarEn(const QSet<QString>& destinos)

@@ -1,5 +1,6 @@
 #include "MenuLienzo.h"
 
+#include "Diagrama/Edicion/AjustesLienzo.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Kit/Dialogos/MenuEditor.h"
 #include "TokensBarra.h"
@@ -26,16 +27,16 @@ void MenuLienzo::fijarControlador(EditorDiagramaController* controlador)
 
 void MenuLienzo::actualizar()
 {
-    using C = EditorDiagramaController;
+    AjustesLienzo& ajustes = AjustesLienzo::instancia();
     namespace T = TokensBarra;
-    const bool cuadricula = C::cuadriculaActiva();
+    const bool cuadricula = ajustes.cuadriculaActiva();
     fijarIcono(cuadricula ? IconosBarra::cuadricula : IconosBarra::sinCuadricula,
-               cuadricula || C::guiasActivas() ? T::icono : T::iconoTenue);
+               cuadricula || ajustes.guiasActivas() ? T::icono : T::iconoTenue);
 }
 
 void MenuLienzo::abrir()
 {
-    using C = EditorDiagramaController;
+    AjustesLienzo& ajustes = AjustesLienzo::instancia();
     if (_menu)
         return;
     auto* menu = new QMenu(this);
@@ -50,14 +51,14 @@ void MenuLienzo::abrir()
         return a;
     };
     const auto nota = [menu](const QString& texto) { menu->addAction(texto)->setEnabled(false); };
-    const bool cuadricula = C::cuadriculaActiva();
-    entrada(u"Guías inteligentes"_s, u"guias"_s, C::guiasActivas());
+    const bool cuadricula = ajustes.cuadriculaActiva();
+    entrada(u"Guías inteligentes"_s, u"guias"_s, ajustes.guiasActivas());
     entrada(u"Cuadrícula"_s, u"cuadricula"_s, cuadricula);
     menu->addSeparator();
     nota(u"TAMAÑO DE CUADRÍCULA"_s);
     for (int paso : pasos)
         entrada(QString::number(paso) + u" px"_s, QString::number(paso),
-                cuadricula && C::pasoCuadricula() == paso);
+                cuadricula && ajustes.pasoCuadricula() == paso);
     menu->addSeparator();
     nota(u"Mantén Alt al arrastrar para moverlo libre."_s);
     QPointer<MenuLienzo> yo(this);
@@ -71,17 +72,17 @@ void MenuLienzo::abrir()
 
 void MenuLienzo::elegir(const QString& valor)
 {
-    using C = EditorDiagramaController;
+    AjustesLienzo& ajustes = AjustesLienzo::instancia();
     if (valor == u"guias"_s) {
-        C::fijarGuiasActivas(!C::guiasActivas());
+        ajustes.fijarGuiasActivas(!ajustes.guiasActivas());
     } else if (valor == u"cuadricula"_s) {
-        C::fijarCuadriculaActiva(!C::cuadriculaActiva());
+        ajustes.fijarCuadriculaActiva(!ajustes.cuadriculaActiva());
     } else {
         bool ok = false;
         const int paso = valor.toInt(&ok);
         if (!ok)
             return;
-        C::fijarCuadriculaActiva(true);
+        ajustes.fijarCuadriculaActiva(true);
         if (_controlador) {
             _controlador->fijarPasoCuadricula(paso);
             actualizar();
@@ -90,6 +91,6 @@ void MenuLienzo::elegir(const QString& valor)
     }
     // El paso de siempre, otra vez: no cambia nada y el controlador avisa a los suyos.
     if (_controlador)
-        _controlador->fijarPasoCuadricula(C::pasoCuadricula());
+        _controlador->fijarPasoCuadricula(ajustes.pasoCuadricula());
     actualizar();
 }

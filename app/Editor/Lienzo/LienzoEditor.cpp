@@ -10,7 +10,9 @@
 #include "Diagrama/Documento/ElementoContenedor.h"
 #include "Diagrama/Documento/ElementoTexto.h"
 #include "Diagrama/Documento/ElementoTuberia.h"
+#include "Diagrama/Edicion/AjustesLienzo.h"
 #include "Diagrama/Edicion/ComandosArrastre.h"
+#include "Diagrama/Edicion/ConsultasEdicion.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Edicion/PintoresLienzo.h"
 #include "Diagrama/Edicion/TokensLienzoEdicion.h"
@@ -453,9 +455,9 @@ void ContenidoLienzo::sincronizarAlejados()
     const qint64 t = Reloj::actual().monotonoMs().count();
     const EditorDiagramaController& c = *_controller;
     // Cada elemento de un arrastre cuyo puntero está sobre la tarjeta de otra pantalla.
-    const bool lejos = c.pantallaObjetivo().has_value();
+    const bool lejos = c.arrastre().pantallaObjetivo().has_value();
     const bool saltar = Movimiento::instancia().animacionesDesactivadas();
-    for (const QString& id : c.arrastrados()) {
+    for (const QString& id : c.arrastre().arrastrados()) {
         auto it = _alejados.find(id);
         if (it == _alejados.end()) {
             if (!lejos)
@@ -466,7 +468,7 @@ void ContenidoLienzo::sincronizarAlejados()
     }
     bool corriendo = false;
     for (auto it = _alejados.begin(); it != _alejados.end(); ++it) {
-        if (!c.arrastrados().contains(it.key()))
+        if (!c.arrastre().arrastrados().contains(it.key()))
             it->fijar(false, saltar ? t - AlejarseAPantalla::duracionMs : t);
         corriendo |= it->corriendo(t) || !it->activo();
     }
@@ -888,10 +890,10 @@ void ContenidoLienzo::pintarCapa(QPainter& p, const QRegion& region)
     const EditorDiagramaController& c = *_controller;
     const PantallaDiagrama& pantalla = c.pantalla();
     const double e = _escala;
-    if (EditorDiagramaController::cuadriculaActiva()) {
+    if (AjustesLienzo::instancia().cuadriculaActiva()) {
         // Por cada rectángulo de lo que se repinta (no se solapan: ninguna línea translúcida se pinta dos
         // veces en un píxel), solo las líneas que lo cruzan.
-        const PintoresLienzo::Cuadricula cuadricula(EditorDiagramaController::pasoCuadricula(), 1 / e);
+        const PintoresLienzo::Cuadricula cuadricula(AjustesLienzo::instancia().pasoCuadricula(), 1 / e);
         for (const QRect& r : region) {
             p.save();
             p.setClipRect(r, Qt::IntersectClip);
@@ -908,8 +910,9 @@ void ContenidoLienzo::pintarCapa(QPainter& p, const QRegion& region)
         p.clipBoundingRect().isEmpty() ? QRectF(QPointF(), pantalla.tamano()) : p.clipBoundingRect();
     const QStringList& ids = c.idsSeleccionados();
     const bool multiple = ids.size() > 1;
+    const EstadoEdicion estado = c.estado();
     for (const PunteroElemento& el : pantalla.elementos()) {
-        if (el->clase() == TipoElemento::desconocido || c.estaEnOtraHoja(*el))
+        if (el->clase() == TipoElemento::desconocido || estado.enOtraHoja(*el))
             continue;
         const QRectF alcance = transformacionMarco(el->marco())
                                    .mapRect(QRectF(QPointF(), el->marco().rect().size()))
@@ -922,7 +925,7 @@ void ContenidoLienzo::pintarCapa(QPainter& p, const QRegion& region)
     _piezas.pintarDebajo(p, *_controller, t);
     if (multiple) {
         QRectF u;
-        for (const PunteroElemento& s : c.seleccionados())
+        for (const PunteroElemento& s : estado.seleccionados())
             u = u.isNull() ? s->marco().rect() : u.united(s->marco().rect());
         const double m = 8 / e;
         u.adjust(-m, -m, m, m);
@@ -936,13 +939,13 @@ void ContenidoLienzo::pintarCapa(QPainter& p, const QRegion& region)
         p.fillRect(b, conAlfa(T::acento, 0.06));
         borde(p, b, 1 / e, conAlfa(T::acento, 0.6));
     }
-    for (const GuiaLienzo& g : c.guias()) {
+    for (const GuiaLienzo& g : c.arrastre().guias()) {
         const QRectF r = g.vertical ? QRectF(g.posicion - 0.5 / e, g.desde, 1 / e, g.hasta - g.desde)
                                     : QRectF(g.desde, g.posicion - 0.5 / e, g.hasta - g.desde, 1 / e);
         p.fillRect(r, QColor::fromRgba(T::guia));
     }
     if (!multiple) {
-        const PunteroElemento sel = c.seleccion();
+        const PunteroElemento sel = Edicion::elementoSeleccionado(estado);
         if (sel && sel->clase() != TipoElemento::desconocido && sel->clase() != TipoElemento::tuberia)
             pintarMarco(p, *sel);
     }
@@ -1117,7 +1120,7 @@ QList<QRect> ContenidoLienzo::rectsCapa() const
     const auto alcance = [](const Marco& m) {
         return transformacionMarco(m).mapRect(QRectF(QPointF(), m.rect().size()));
     };
-    const QList<PunteroElemento> sel = c.seleccionados();
+    const QList<PunteroElemento> sel = c.estado().seleccionados();
     if (sel.size() > 1) {
         QRectF u;
         for (const PunteroElemento& s : sel) {
@@ -1142,7 +1145,7 @@ QList<QRect> ContenidoLienzo::rectsCapa() const
             }
     if (_banda)
         r.append(aWidget(_banda->normalized(), 2));
-    for (const GuiaLienzo& g : c.guias())
+    for (const GuiaLienzo& g : c.arrastre().guias())
         r.append(aWidget(g.vertical ? QRectF(g.posicion, g.desde, 0, g.hasta - g.desde)
                                     : QRectF(g.desde, g.posicion, g.hasta - g.desde, 0),
                          2));
@@ -1222,7 +1225,7 @@ void ContenidoLienzo::empezar(const QString& id, QPointF global, QPointF punto)
         return;
     }
     QHash<QString, Marco> marcos;
-    for (const PunteroElemento& e : c.seleccionados())
+    for (const PunteroElemento& e : c.estado().seleccionados())
         if (!e->bloqueado())
             marcos.insert(e->id(), e->marco());
     if (marcos.isEmpty())
@@ -1288,11 +1291,11 @@ void ContenidoLienzo::mover(QPointF g)
     }
     if (!_marcosInicio)
         return;
-    c.desplazarDesde(*_marcosInicio, d, !sinImanes(), ImanLienzo::umbralPixeles / _escala);
+    c.arrastre().desplazarDesde(*_marcosInicio, d, !sinImanes(), ImanLienzo::umbralPixeles / _escala);
     if (DestinosPantallas* destinos = AmbitoDestinosPantallas::of(this))
-        c.apuntarPantalla(destinos->bajo(g.toPoint()));
+        c.arrastre().apuntarPantalla(destinos->bajo(g.toPoint()));
     else
-        c.apuntarPantalla(std::nullopt);
+        c.arrastre().apuntarPantalla(std::nullopt);
 }
 
 void ContenidoLienzo::terminar(bool cancelado)
@@ -1308,7 +1311,7 @@ void ContenidoLienzo::terminar(bool cancelado)
         _inicioArrastre.reset();
         _marcoInicio.reset();
         _redimensionando = false;
-        c.limpiarGuias();
+        c.arrastre().limpiarGuias();
         ensuciarCapa();
         return;
     }
@@ -1330,11 +1333,11 @@ void ContenidoLienzo::terminar(bool cancelado)
         return;
     }
     const std::optional<QHash<QString, Marco>> marcos = _marcosInicio;
-    const std::optional<QString> destino = c.pantallaObjetivo();
+    const std::optional<QString> destino = c.arrastre().pantallaObjetivo();
     _inicioArrastre.reset();
     _marcosInicio.reset();
     if (cancelado || !marcos || !destino) {
-        c.terminarArrastre();
+        c.arrastre().terminarArrastre();
         if (marcos && marcos->size() == 1 && marcos->contains(_idPulsado) && c.tuberias().tuberia(_idPulsado))
             c.tuberias().engancharExtremosSueltos(_idPulsado);
         return;
@@ -1348,7 +1351,7 @@ void ContenidoLienzo::terminar(bool cancelado)
         if (marcos->contains(e->id()))
             soltado = soltado.isNull() ? e->marco().rect() : soltado.united(e->marco().rect());
     const QRectF origen(_lienzo->aGlobal(soltado.topLeft()), _lienzo->aGlobal(soltado.bottomRight()));
-    const int n = c.moverAPantalla(*marcos, *destino);
+    const int n = c.arrastre().moverAPantalla(*marcos, *destino);
     if (n <= 0)
         return;
     // La ficha vuela a la tarjeta y la tarjeta destella al llegar; sin capa por encima de la ventana o
@@ -1403,8 +1406,9 @@ void ContenidoLienzo::aplicarPendiente()
         const Qt::KeyboardModifiers mods = _modificadores;
         const bool mayus = mods & Qt::ShiftModifier;
         const Marco nuevo = GeometriaLienzo::redimensionado(*_marcoInicio, _asa, d, mayus);
-        _controller->redimensionar(_idPulsado, nuevo, _asa.x, _asa.y, !(mayus || (mods & Qt::AltModifier)),
-                                   ImanLienzo::umbralPixeles / _escala);
+        _controller->arrastre().redimensionar(_idPulsado, nuevo, _asa.x, _asa.y,
+                                              !(mayus || (mods & Qt::AltModifier)),
+                                              ImanLienzo::umbralPixeles / _escala);
         break;
     }
     case Objetivo::elemento:
@@ -1416,9 +1420,10 @@ void ContenidoLienzo::aplicarPendiente()
         const QPointF q = aPantalla(mapFromGlobal(g));
         _banda = QRectF(*_inicioBanda, q).normalized();
         EditorDiagramaController& c = *_controller;
-        c.seleccionarVarios(
-            GeometriaLienzo::seleccionBanda(c.pantalla(), *_banda, _baseBanda,
-                                            [&c](const ElementoDiagrama& e) { return c.estaEnOtraHoja(e); }));
+        const EstadoEdicion estado = c.estado();
+        c.seleccionarVarios(GeometriaLienzo::seleccionBanda(
+            c.pantalla(), *_banda, _baseBanda,
+            [&estado](const ElementoDiagrama& e) { return estado.enOtraHoja(e); }));
         ensuciarCapa();
         break;
     }
@@ -1463,7 +1468,7 @@ void ContenidoLienzo::mousePressEvent(QMouseEvent* evento)
         return;
     }
     if (!c.variosSeleccionados()) {
-        const PunteroElemento sel = c.seleccion();
+        const PunteroElemento sel = Edicion::elementoSeleccionado(c.estado());
         if (sel && sel->clase() != TipoElemento::desconocido && sel->clase() != TipoElemento::tuberia &&
             !sel->bloqueado() && !sel->enContenedor()) {
             if (const auto asa = GeometriaLienzo::asaEn(sel->marco(), punto, _escala)) {
@@ -1520,7 +1525,9 @@ void ContenidoLienzo::mouseMoveEvent(QMouseEvent* evento)
             ensuciarCapa();
         }
         Qt::CursorShape cursor = Qt::ArrowCursor;
-        const PunteroElemento sel = _controller->variosSeleccionados() ? nullptr : _controller->seleccion();
+        const PunteroElemento sel = _controller->variosSeleccionados()
+                                        ? nullptr
+                                        : Edicion::elementoSeleccionado(_controller->estado());
         std::optional<GeometriaLienzo::Asa> asa;
         if (sel && !sel->bloqueado() && !sel->enContenedor() && sel->clase() != TipoElemento::tuberia)
             asa = GeometriaLienzo::asaEn(sel->marco(), punto, _escala);
@@ -1569,7 +1576,7 @@ void ContenidoLienzo::mouseMoveEvent(QMouseEvent* evento)
         _arrastrando = true;
         switch (_objetivo) {
         case Objetivo::asa: {
-            const PunteroElemento sel = _controller->seleccion();
+            const PunteroElemento sel = Edicion::elementoSeleccionado(_controller->estado());
             if (!sel)
                 break;
             _controller->iniciarGesto();

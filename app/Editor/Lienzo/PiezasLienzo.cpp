@@ -5,6 +5,7 @@
 #include "Diagrama/Contenedores/TiraPestanas.h"
 #include "Diagrama/Documento/ElementoContenedor.h"
 #include "Diagrama/Documento/ElementoTuberia.h"
+#include "Diagrama/Edicion/ConsultasEdicion.h"
 #include "Diagrama/Edicion/PintoresLienzo.h"
 #include "Diagrama/Edicion/TokensLienzoEdicion.h"
 #include "Diagrama/Escena/ContextoPintura.h"
@@ -562,7 +563,7 @@ std::shared_ptr<const ElementoContenedor> CapaPiezas::rehacerContenedores(Editor
 
     const QStringList& ids = c.idsSeleccionados();
     const bool unico = ids.size() == 1;
-    const std::optional<RefHueco>& objetivo = c.huecoObjetivo();
+    const std::optional<RefHueco>& objetivo = c.arrastre().huecoObjetivo();
     const ResolutorValores valores = c.pruebas().valoresPrueba();
     QSet<QString> conTira;
     std::shared_ptr<const ElementoContenedor> unible;
@@ -577,7 +578,7 @@ std::shared_ptr<const ElementoContenedor> CapaPiezas::rehacerContenedores(Editor
             conTira.insert(id);
         }
         const QList<Rectangulo> rects = k->rects();
-        const auto [inicio, fin] = c.rangoHojaVisible(*k);
+        const auto [inicio, fin] = Edicion::rangoHojaVisible(c.estado(), *k);
         for (int i = inicio; i < fin && i < rects.size(); ++i) {
             if (ocupados.contains({id, i}) || k->absorbidoPor(i))
                 continue;
@@ -634,7 +635,7 @@ void CapaPiezas::rehacerUniones(EditorDiagramaController& c,
     if (unible) {
         const QString& id = unible->id();
         const int j = std::clamp(c.hojaVisible(id), 0, static_cast<int>(unible->hojas().size()) - 1);
-        const auto [inicio, fin] = c.rangoHojaVisible(*unible);
+        const auto [inicio, fin] = Edicion::rangoHojaVisible(c.estado(), *unible);
         const double s = ladoBotonUnir / escala;
         int n = 0;
         for (const UnionPosible& u : unible->unionesPosibles(j))

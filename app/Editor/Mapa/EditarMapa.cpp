@@ -9,7 +9,7 @@
 #include "Editor/Comun/TokensPropiedades.h"
 #include "Editor/Iconos/SelectorIconos.h"
 #include "Editor/Iconos/TarjetasIconos.h"
-#include "Editor/Selectores/PiezasSelector.h"
+#include "Editor/Selectores/MensajesSelector.h"
 #include "Kit/Dialogos/DialogoEditor.h"
 #include "Kit/Dialogos/MenuEditor.h"
 #include "Kit/Dialogos/TokensKitEditor.h"

@@ -2,7 +2,7 @@
 
 #include "app_export.h"
 
-#include "PiezasPagina.h"
+#include "ColumnaIzquierda.h"
 
 #include "Editor/Pantallas/PanelPantallas.h"
 #include "Editor/Propiedades/PanelPropiedades.h"

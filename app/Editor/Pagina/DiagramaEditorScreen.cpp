@@ -8,12 +8,14 @@
 
 #include "Diagrama/Almacen/ArchivosDiagramaRepositorio.h"
 #include "Diagrama/Almacen/PlantillasDiagramaRepositorio.h"
+#include "Diagrama/Edicion/ConsultasEdicion.h"
 #include "Editor/Barra/BarraEditor.h"
 #include "Editor/Buscar/BuscarElemento.h"
 #include "Editor/Color/Cuentagotas.h"
 #include "Editor/Fuentes/FuentesEditor.h"
 #include "Editor/Lienzo/DestinosPantallas.h"
 #include "Editor/Lienzo/LienzoEditor.h"
+#include "Editor/Pagina/BotonesPagina.h"
 #include "Editor/Pagina/CuerpoEditor.h"
 #include "Editor/Pantallas/ElegirPantallas.h"
 #include "Editor/Plantillas/ComandosPlantillas.h"
@@ -395,7 +397,9 @@ void DiagramaEditorScreen::_construirCuerpo(EditorDiagramaController* controlado
     connect(controlador, &EditorDiagramaController::cambiado, cuerpo, [foco, controlador] {
         if (!foco || !foco->pendiente())
             return;
-        const PunteroElemento sel = controlador->variosSeleccionados() ? nullptr : controlador->seleccion();
+        const PunteroElemento sel = controlador->variosSeleccionados()
+                                        ? nullptr
+                                        : Edicion::elementoSeleccionado(controlador->estado());
         if (!sel || sel->id() != *foco->elementoPendiente())
             foco->cancelar();
     });

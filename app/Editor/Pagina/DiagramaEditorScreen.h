@@ -3,8 +3,10 @@
 #include "app_export.h"
 
 #include "Editor/Pagina/AtajosEditor.h"
+#include "Editor/Pagina/AvisoBorrador.h"
+#include "Editor/Pagina/ColumnaIzquierda.h"
 #include "Editor/Pagina/DependenciasEditor.h"
-#include "Editor/Pagina/PiezasPagina.h"
+#include "Editor/Pagina/IndicadoresPagina.h"
 #include "Editor/Plantillas/ComandosPlantillas.h"
 #include "Vivo/Visor/PlanificacionEnlace.h"
 

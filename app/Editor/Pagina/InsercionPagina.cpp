@@ -15,6 +15,7 @@
 #include "Diagrama/Documento/ElementoContenedor.h"
 #include "Diagrama/Edicion/ComandosContenedores.h"
 #include "Diagrama/Edicion/ComandosValores.h"
+#include "Diagrama/Edicion/ConsultasEdicion.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 
@@ -93,7 +94,8 @@ void DiagramaEditorScreen::_focoTextoTrasFotograma(const QString& elementoId)
             return;
         // Con otra selección, el campo del panel ya es de otro elemento.
         const EditorDiagramaController* c = yo->controlador();
-        const PunteroElemento sel = c && !c->variosSeleccionados() ? c->seleccion() : nullptr;
+        const PunteroElemento sel =
+            c && !c->variosSeleccionados() ? Edicion::elementoSeleccionado(c->estado()) : nullptr;
         if (!sel || sel->id() != elementoId)
             return;
         foco->pedir(elementoId);
@@ -378,8 +380,8 @@ QCoro::Task<> DiagramaEditorScreen::_anadirContenedor()
     QPointer<EditorDiagramaController> ctl(controlador());
     if (!ctl)
         co_return;
-    const Insercion::ContenedorPropuesto propuesto =
-        Insercion::contenedorAlrededor(ctl->seleccionados(), InsercionPaginaInterno::tamanoPantalla(ctl));
+    const Insercion::ContenedorPropuesto propuesto = Insercion::contenedorAlrededor(
+        ctl->estado().seleccionados(), InsercionPaginaInterno::tamanoPantalla(ctl));
     auto dialogo = pedirHuecosContenedor(this, propuesto.huecos, propuesto.marco.rect().size());
     const std::optional<int> huecos = co_await std::move(dialogo);
     if (!yo || !huecos || !yo->_sigue(ctl))

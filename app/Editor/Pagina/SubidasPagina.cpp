@@ -2,6 +2,7 @@
 // archivos soltados.
 #include "DiagramaEditorScreen.h"
 
+#include "BotonesPagina.h"
 #include "Editor/Insercion/ColocacionInsercion.h"
 #include "Editor/Sesion/SesionEdicionDiagrama.h"
 #include "Kit/Marco/SnackBarUtils.h"

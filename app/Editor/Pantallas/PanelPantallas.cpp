@@ -333,7 +333,7 @@ void PanelPantallas::reconstruir()
     const Diagrama& d = *_controlador->diagrama();
     const PantallaDiagrama* inicial = d.pantallaInicial();
     const bool unica = d.pantallas().size() == 1;
-    const std::optional<QString>& objetivo = _controlador->pantallaObjetivo();
+    const std::optional<QString>& objetivo = _controlador->arrastre().pantallaObjetivo();
     QList<TarjetaPantalla*> nuevas;
     QList<TarjetaPantalla*> viejas = _lista->tarjetas;
     for (const PantallaDiagrama& p : d.pantallas()) {

@@ -13,6 +13,7 @@
 #include "Diagrama/Documento/ReasignarCopias.h"
 #include "Diagrama/Edicion/ComandosPantallas.h"
 #include "Diagrama/Edicion/ComandosSeleccion.h"
+#include "Diagrama/Edicion/ConsultasEdicion.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Editor/Reasignar/AvisosReasignar.h"
 #include "Editor/Reasignar/ComandosReasignar.h"
@@ -352,7 +353,7 @@ QCoro::Task<> guardarSeleccionComoPlantilla(Contexto c)
     if (!abierto(c) || !c.almacen)
         co_return;
     EditorDiagramaController* ctl = c.sesion->controlador();
-    const QList<PunteroElemento> conContenido = ctl->seleccionConContenido();
+    const QList<PunteroElemento> conContenido = Edicion::seleccionConContenido(ctl->estado());
     if (conContenido.isEmpty())
         co_return;
     const EditorDiagramaController::Instantanea documento = ctl->diagrama();
@@ -362,7 +363,7 @@ QCoro::Task<> guardarSeleccionComoPlantilla(Contexto c)
         portables.append(conDestinoPortable(e, inicio));
     const PantallaDiagrama conjunto =
         PlantillaDiagrama::normalizarConjunto(portables, ctl->pantalla().grupos());
-    QString sugerido = nombreSugeridoSeleccion(ctl->seleccionados(), ctl->pantalla());
+    QString sugerido = nombreSugeridoSeleccion(ctl->estado().seleccionados(), ctl->pantalla());
     QList<GrupoPlantillas> grupos = c.almacen->grupos();
     ContenidoPlantilla contenido{.conjunto = conjunto};
     const auto datos =

@@ -19,6 +19,7 @@
 #include "Diagrama/Edicion/ComandosContenedores.h"
 #include "Diagrama/Edicion/ComandosPantallas.h"
 #include "Diagrama/Edicion/ComandosSeleccion.h"
+#include "Diagrama/Edicion/ConsultasEdicion.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Kit/Efectos/EfectoShell.h"
 #include "Kit/Tokens.h"
@@ -119,7 +120,7 @@ QString PanelPropiedades::clavePara() const
         return {};
     if (c->variosSeleccionados())
         return u"varios"_s;
-    if (const PunteroElemento sel = c->seleccion())
+    if (const PunteroElemento sel = Edicion::elementoSeleccionado(c->estado()))
         return sel->id();
     return u"pantalla_"_s + c->pantalla().id();
 }
@@ -148,7 +149,7 @@ void PanelPropiedades::reconstruirUnaVez()
     if (const EditorDiagramaController* c = _contexto.controlador) {
         if (c->variosSeleccionados())
             filas = Propiedades::propiedadesVarios(_contexto);
-        else if (const PunteroElemento sel = c->seleccion())
+        else if (const PunteroElemento sel = Edicion::elementoSeleccionado(c->estado()))
             filas = Propiedades::propiedadesElemento(_contexto, sel);
         else
             filas = Propiedades::propiedadesPantalla(_contexto);
@@ -353,7 +354,8 @@ void filasCapaYMarco(ConstructorFilas& f, const QPointer<EditorDiagramaControlle
                         rotacion, -180, 180,
                         [c, id](double v) {
                             // El marco de ahora (el gesto ya lo movió), con el giro en grados enteros.
-                            const PunteroElemento sel = c ? c->seleccion() : nullptr;
+                            const PunteroElemento sel =
+                                c ? Edicion::elementoSeleccionado(c->estado()) : nullptr;
                             if (sel && sel->id() == id)
                                 c->aplicar(
                                     Edicion::cambiarMarco(c->estado(), id,

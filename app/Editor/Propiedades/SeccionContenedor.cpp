@@ -11,6 +11,7 @@
 
 #include "Diagrama/Documento/ColorDocumentoPorDefecto.h"
 #include "Diagrama/Edicion/ComandosContenedores.h"
+#include "Diagrama/Edicion/ConsultasEdicion.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Editor/Buscar/NombresElementos.h"
 #include "Editor/Comun/TokensPropiedades.h"
@@ -303,7 +304,7 @@ PreparacionContenedor prepararContenedor(const EditorDiagramaController& c, cons
     PreparacionContenedor p;
     const int ultima = static_cast<int>(k.hojas().size()) - 1;
     p.hoja = std::clamp(c.hojaVisible(k.id()), 0, std::max(0, ultima));
-    const auto [primero, fin] = c.rangoHojaVisible(k);
+    const auto [primero, fin] = Edicion::rangoHojaVisible(c.estado(), k);
     p.primero = primero;
     for (int h = primero; h < fin; ++h) {
         PunteroElemento e = Edicion::enElHueco(c.estado(), k.id(), h);

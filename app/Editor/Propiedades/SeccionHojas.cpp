@@ -64,7 +64,7 @@ QCoro::Task<> borrar(QPointer<QWidget> contexto, Controlador c, QString id, int 
 {
     if (!c)
         co_return;
-    const auto k = c->contenedor(id);
+    const auto k = Edicion::contenedorDe(c->estado(), id);
     if (!k || hoja < 0 || hoja >= k->hojas().size())
         co_return;
     const int n = Propiedades::elementosEnHoja(*c, *k, hoja);

@@ -208,7 +208,7 @@ QList<FilaPropiedades> Propiedades::propiedadesVarios(const ContextoSeccion& con
     const QPointer<EditorDiagramaController> c = contexto.controlador;
     if (!c)
         return {};
-    const QList<PunteroElemento> sel = c->seleccionados();
+    const QList<PunteroElemento> sel = c->estado().seleccionados();
     if (sel.size() < 2)
         return {};
     ConstructorFilas f;

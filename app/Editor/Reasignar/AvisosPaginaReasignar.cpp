@@ -71,7 +71,7 @@ void AvisosPaginaReasignar::actualizar()
                         _controlador->pruebas().calculadosPendientes(), _compacto);
     if (_panel) {
         int suma = 0;
-        for (const PunteroElemento& e : _controlador->seleccionados())
+        for (const PunteroElemento& e : _controlador->estado().seleccionados())
             suma += _controlador->pruebas().pendientesDe(e);
         _panel->poner(suma);
     }

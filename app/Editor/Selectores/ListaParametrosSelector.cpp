@@ -1,7 +1,8 @@
 #include "ListaParametrosSelector.h"
 
+#include "DetalleParametro.h"
+#include "EquiposSelector.h"
 #include "EstadoSelectorParametro.h"
-#include "PiezasSelector.h"
 #include "PintorFilaParametro.h"
 
 #include "Kit/Tokens.h"

@@ -1,7 +1,7 @@
 #include "PintorFilaParametro.h"
 
 #include "CatalogoSelector.h"
-#include "PiezasSelector.h"
+#include "IconosSelector.h"
 
 #include "Kit/Tokens.h"
 #include "Plataforma/Toolkit/Movimiento.h"

@@ -1,6 +1,6 @@
 #include "SelectorInstalacion.h"
 
-#include "PiezasSelector.h"
+#include "MensajesSelector.h"
 
 #include "Editor/Comun/NormalizarBusqueda.h"
 #include "Kit/Dialogos/DialogoEditor.h"

@@ -1,8 +1,13 @@
 #include "SelectorParametro.h"
 
+#include "BotonesSelector.h"
+#include "DetalleParametro.h"
+#include "EquiposSelector.h"
 #include "FilaDesplazable.h"
 #include "ListaParametrosSelector.h"
-#include "PiezasSelector.h"
+#include "MensajesSelector.h"
+#include "OtraInstalacionSelector.h"
+#include "PastillasSelector.h"
 
 #include "Kit/Dialogos/DialogoEditor.h"
 #include "Kit/Dialogos/TokensKitEditor.h"

@@ -5,6 +5,7 @@
 #include "Diagrama/Edicion/ComandosArrastre.h"
 
 #include "Diagrama/Documento/ElementoContenedor.h"
+#include "Diagrama/Edicion/ComandosContenedores.h"
 
 #include <QSignalSpy>
 
@@ -31,7 +32,7 @@ QHash<QString, Marco> inicios(const EditorDiagramaController& c, const QStringLi
 
 QPointF centroHueco(const EditorDiagramaController& c, int hueco)
 {
-    return c.contenedor(u"k"_s)->rects()[hueco].rect().center();
+    return Edicion::contenedorDe(c.estado(), u"k"_s)->rects()[hueco].rect().center();
 }
 
 } // namespace ArrastreTestInterno
@@ -55,7 +56,7 @@ TEST_P(ArrastreLimites, VeinticuatroDentro)
     EditorDiagramaController c(leer(documento(pantalla("p1", "P", texto("A", 100, 100, 200, 80)))));
     const auto inicio = ArrastreTestInterno::inicios(c, {u"A"_s});
     c.iniciarGesto();
-    c.desplazarDesde(inicio, GetParam().desplazamiento, false, 7);
+    c.arrastre().desplazarDesde(inicio, GetParam().desplazamiento, false, 7);
     const Marco& m = buscar(c.pantalla(), u"A"_s)->marco();
     EXPECT_EQ(QPointF(m.x(), m.y()), GetParam().esperado);
     EXPECT_EQ(m.ancho(), 200);
@@ -76,24 +77,24 @@ TEST_F(Arrastre, GuiasDelImanYSinImanConAlt)
     const auto inicio = ArrastreTestInterno::inicios(c, {u"B"_s});
     c.iniciarGesto();
     // La izquierda de B a 3 de la de A: se pega y hay una guía vertical en x = 300.
-    c.desplazarDesde(inicio, QPointF(100, 0), true, 7);
+    c.arrastre().desplazarDesde(inicio, QPointF(100, 0), true, 7);
     EXPECT_EQ(buscar(c.pantalla(), u"B"_s)->marco().x(), 300);
-    ASSERT_EQ(c.guias().size(), 1);
-    EXPECT_TRUE(c.guias().first().vertical);
-    EXPECT_EQ(c.guias().first().posicion, 300);
+    ASSERT_EQ(c.arrastre().guias().size(), 1);
+    EXPECT_TRUE(c.arrastre().guias().first().vertical);
+    EXPECT_EQ(c.arrastre().guias().first().posicion, 300);
     // Cada movimiento parte del marco de inicio: otro igual deja lo mismo (nada se acumula).
-    c.desplazarDesde(inicio, QPointF(100, 0), true, 7);
+    c.arrastre().desplazarDesde(inicio, QPointF(100, 0), true, 7);
     EXPECT_EQ(buscar(c.pantalla(), u"B"_s)->marco().x(), 300);
     // Con Alt (sin imán) las guías se vacían en el movimiento siguiente, y avisa aunque nada se mueva.
     QSignalSpy avisos(&c, &Notificador::cambiado);
-    c.desplazarDesde(inicio, QPointF(97, 0), false, 7);
-    EXPECT_TRUE(c.guias().isEmpty());
+    c.arrastre().desplazarDesde(inicio, QPointF(97, 0), false, 7);
+    EXPECT_TRUE(c.arrastre().guias().isEmpty());
     EXPECT_EQ(avisos.count(), 1);
-    c.desplazarDesde(inicio, QPointF(100, 0), true, 7);
-    EXPECT_FALSE(c.guias().isEmpty());
-    c.terminarArrastre();
-    EXPECT_TRUE(c.guias().isEmpty());
-    EXPECT_TRUE(c.arrastrados().isEmpty());
+    c.arrastre().desplazarDesde(inicio, QPointF(100, 0), true, 7);
+    EXPECT_FALSE(c.arrastre().guias().isEmpty());
+    c.arrastre().terminarArrastre();
+    EXPECT_TRUE(c.arrastre().guias().isEmpty());
+    EXPECT_TRUE(c.arrastre().arrastrados().isEmpty());
     // Todo el arrastre se deshace en un paso.
     EXPECT_EQ(c.pasosDeshacer(), 1);
     c.deshacer();
@@ -109,15 +110,15 @@ TEST_F(Arrastre, HuecoObjetivoDeUnoYDeVarios)
     const auto s = inicios(c, {u"s"_s});
     const QPointF centroS = s[u"s"_s].rect().center();
     c.iniciarGesto();
-    c.desplazarDesde(s, centroHueco(c, 0) - centroS, false, 7);
-    EXPECT_EQ(c.huecoObjetivo(), (RefHueco{u"k"_s, 0}));
-    c.desplazarDesde(s, centroHueco(c, 1) - centroS, false, 7);
-    EXPECT_FALSE(c.huecoObjetivo());
+    c.arrastre().desplazarDesde(s, centroHueco(c, 0) - centroS, false, 7);
+    EXPECT_EQ(c.arrastre().huecoObjetivo(), (RefHueco{u"k"_s, 0}));
+    c.arrastre().desplazarDesde(s, centroHueco(c, 1) - centroS, false, 7);
+    EXPECT_FALSE(c.arrastre().huecoObjetivo());
     // Dos arrastrados nunca tienen hueco objetivo.
-    c.desplazarDesde(inicios(c, {u"s"_s, u"m"_s}), centroHueco(c, 0) - centroS, false, 7);
-    EXPECT_FALSE(c.huecoObjetivo());
-    c.terminarArrastre();
-    EXPECT_FALSE(c.huecoObjetivo());
+    c.arrastre().desplazarDesde(inicios(c, {u"s"_s, u"m"_s}), centroHueco(c, 0) - centroS, false, 7);
+    EXPECT_FALSE(c.arrastre().huecoObjetivo());
+    c.arrastre().terminarArrastre();
+    EXPECT_FALSE(c.arrastre().huecoObjetivo());
 }
 
 TEST_F(Arrastre, SoltarEnHuecoOcupadoIntercambia)
@@ -126,9 +127,9 @@ TEST_F(Arrastre, SoltarEnHuecoOcupadoIntercambia)
     EditorDiagramaController c(leer(documento(pantalla("p1", "P", conContenedor()))));
     const auto m = inicios(c, {u"m"_s});
     c.iniciarGesto();
-    c.desplazarDesde(m, centroHueco(c, 2) - m[u"m"_s].rect().center(), false, 7);
-    EXPECT_EQ(c.huecoObjetivo(), (RefHueco{u"k"_s, 2}));
-    c.terminarArrastre();
+    c.arrastre().desplazarDesde(m, centroHueco(c, 2) - m[u"m"_s].rect().center(), false, 7);
+    EXPECT_EQ(c.arrastre().huecoObjetivo(), (RefHueco{u"k"_s, 2}));
+    c.arrastre().terminarArrastre();
     EXPECT_EQ(buscar(c.pantalla(), u"m"_s)->hueco(), 2);
     EXPECT_EQ(buscar(c.pantalla(), u"n"_s)->hueco(), 1);
     EXPECT_EQ(buscar(c.pantalla(), u"n"_s)->contenedor(), u"k"_s);
@@ -142,8 +143,8 @@ TEST_F(Arrastre, SoltarFueraLoDejaSueltoDondeQuedo)
     EditorDiagramaController c(leer(documento(pantalla("p1", "P", conContenedor()))));
     const auto m = inicios(c, {u"m"_s});
     c.iniciarGesto();
-    c.desplazarDesde(m, QPointF(100, 100) - QPointF(m[u"m"_s].x(), m[u"m"_s].y()), false, 7);
-    c.terminarArrastre();
+    c.arrastre().desplazarDesde(m, QPointF(100, 100) - QPointF(m[u"m"_s].x(), m[u"m"_s].y()), false, 7);
+    c.arrastre().terminarArrastre();
     const PunteroElemento e = buscar(c.pantalla(), u"m"_s);
     EXPECT_FALSE(e->enContenedor());
     EXPECT_EQ(QPointF(e->marco().x(), e->marco().y()), QPointF(100, 100));
@@ -155,9 +156,9 @@ TEST_F(Arrastre, ElContenidoSigueAlContenedor)
     EditorDiagramaController c(leer(documento(pantalla("p1", "P", conContenedor()))));
     const QPointF antes = centroHueco(c, 1);
     c.iniciarGesto();
-    c.desplazarDesde(inicios(c, {u"k"_s}), QPointF(-200, -100), false, 7);
+    c.arrastre().desplazarDesde(inicios(c, {u"k"_s}), QPointF(-200, -100), false, 7);
     EXPECT_EQ(buscar(c.pantalla(), u"m"_s)->marco().rect().center(), antes - QPointF(200, 100));
-    c.terminarArrastre();
+    c.arrastre().terminarArrastre();
     EXPECT_EQ(buscar(c.pantalla(), u"m"_s)->hueco(), 1);
     EXPECT_EQ(buscar(c.pantalla(), u"m"_s)->marco().rect().center(), antes - QPointF(200, 100));
 }
@@ -173,15 +174,15 @@ TEST_F(Arrastre, AOtraPantallaConContenidoYGruposEnUnPaso)
     c.seleccionarVarios({u"k"_s, u"g1"_s});
     const auto inicio = inicios(c, {u"k"_s, u"g1"_s});
     c.iniciarGesto();
-    c.desplazarDesde(inicio, QPointF(50, 50), false, 7);
-    c.apuntarPantalla(u"p1"_s);
-    EXPECT_FALSE(c.pantallaObjetivo());
-    c.apuntarPantalla(u"p2"_s);
-    EXPECT_EQ(c.pantallaObjetivo(), u"p2"_s);
-    EXPECT_EQ(c.moverAPantalla(inicio, *c.pantallaObjetivo()), 4);
+    c.arrastre().desplazarDesde(inicio, QPointF(50, 50), false, 7);
+    c.arrastre().apuntarPantalla(u"p1"_s);
+    EXPECT_FALSE(c.arrastre().pantallaObjetivo());
+    c.arrastre().apuntarPantalla(u"p2"_s);
+    EXPECT_EQ(c.arrastre().pantallaObjetivo(), u"p2"_s);
+    EXPECT_EQ(c.arrastre().moverAPantalla(inicio, *c.arrastre().pantallaObjetivo()), 4);
     EXPECT_EQ(c.pantallaId(), u"p1"_s);
     EXPECT_TRUE(c.idsSeleccionados().isEmpty());
-    EXPECT_FALSE(c.pantallaObjetivo());
+    EXPECT_FALSE(c.arrastre().pantallaObjetivo());
     EXPECT_EQ(ids(c.pantalla()), (QStringList{u"s"_s, u"g2"_s}));
     const PantallaDiagrama& dos = *c.diagrama()->pantalla(u"p2"_s);
     EXPECT_EQ(ids(dos), (QStringList{u"z"_s, u"k"_s, u"m"_s, u"n"_s, u"g1"_s}));
@@ -202,9 +203,9 @@ TEST_F(Arrastre, AOtraPantallaSinDestinoNoMueve)
 {
     EditorDiagramaController c(leer(documento(pantalla("p1", "Uno", texto("A", 0, 0)))));
     const QHash<QString, Marco> inicio{{u"A"_s, buscar(c.pantalla(), u"A"_s)->marco()}};
-    EXPECT_EQ(c.moverAPantalla(inicio, u"p1"_s), 0);
-    EXPECT_EQ(c.moverAPantalla(inicio, u"nada"_s), 0);
-    EXPECT_EQ(c.moverAPantalla({}, u"p1"_s), 0);
+    EXPECT_EQ(c.arrastre().moverAPantalla(inicio, u"p1"_s), 0);
+    EXPECT_EQ(c.arrastre().moverAPantalla(inicio, u"nada"_s), 0);
+    EXPECT_EQ(c.arrastre().moverAPantalla({}, u"p1"_s), 0);
     EXPECT_EQ(ids(c.pantalla()), QStringList{u"A"_s});
 }
 
@@ -216,18 +217,18 @@ TEST_F(Arrastre, RedimensionarConImanGiradoYMinimo)
             R"({"id":"R","tipo":"texto","marco":{"x":600,"y":500,"ancho":98,"alto":40,"rotacion":30},"texto":"R"})"))));
     c.iniciarGesto();
     // El borde derecho de B a 2 del de A: se pega solo ese borde.
-    c.redimensionar(u"B"_s, Marco(150, 300, 48, 40), 1, 0, true, 7);
+    c.arrastre().redimensionar(u"B"_s, Marco(150, 300, 48, 40), 1, 0, true, 7);
     EXPECT_EQ(buscar(c.pantalla(), u"B"_s)->marco(), Marco(150, 300, 50, 40));
-    EXPECT_EQ(c.guias().size(), 1);
+    EXPECT_EQ(c.arrastre().guias().size(), 1);
     // Un girado nunca se pega ni muestra guías.
-    c.redimensionar(u"R"_s, Marco(600, 500, 49, 40, 30), 1, 0, true, 7);
+    c.arrastre().redimensionar(u"R"_s, Marco(600, 500, 49, 40, 30), 1, 0, true, 7);
     EXPECT_EQ(buscar(c.pantalla(), u"R"_s)->marco(), Marco(600, 500, 49, 40, 30));
-    EXPECT_TRUE(c.guias().isEmpty());
+    EXPECT_TRUE(c.arrastre().guias().isEmpty());
     // El imán que dejaría 7 de ancho no se aplica: queda lo propuesto.
-    c.redimensionar(u"B"_s, Marco(195, 300, 9, 40), -1, 0, true, 7);
+    c.arrastre().redimensionar(u"B"_s, Marco(195, 300, 9, 40), -1, 0, true, 7);
     EXPECT_EQ(buscar(c.pantalla(), u"B"_s)->marco(), Marco(195, 300, 9, 40));
-    c.limpiarGuias();
-    EXPECT_TRUE(c.guias().isEmpty());
+    c.arrastre().limpiarGuias();
+    EXPECT_TRUE(c.arrastre().guias().isEmpty());
     EXPECT_EQ(c.pasosDeshacer(), 1);
 }
 

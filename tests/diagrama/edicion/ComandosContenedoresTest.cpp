@@ -161,3 +161,77 @@ TEST_F(PruebaEditor, CrearPonerYSacar)
     EXPECT_EQ(huecos(creado), (QList<int>{1, -1, 0}));
     EXPECT_EQ(creado.seleccion, QStringList{u"n"_s});
 }
+
+namespace ComandosContenedoresTestInterno {
+
+// Textos sueltos nuevos, "n1", "n2"…
+QList<PunteroElemento> nuevos(int cuantos)
+{
+    std::string lista;
+    for (int i = 1; i <= cuantos; ++i)
+        lista += (i > 1 ? "," : "") + texto("n" + std::to_string(i), 700, 0, 10, 10);
+    return leer(documento(pantalla("x", "x", lista))).pantallas().first().elementos();
+}
+
+struct CasoEnHueco
+{
+    std::string nombre;
+    RefHueco ref;
+    int cuantos;
+    // Los huecos de los nuevos, en su orden.
+    QList<int> nuevos;
+    // Los de "a", "b" y "c" después.
+    QList<int> huecos;
+    // Los huecos de cada hoja de "k".
+    QList<int> hojas;
+};
+
+} // namespace ComandosContenedoresTestInterno
+
+using ComandosContenedoresTestInterno::CasoEnHueco;
+
+class EnHuecoComando : public PruebaEditor, public testing::WithParamInterface<CasoEnHueco>
+{
+};
+
+TEST_P(EnHuecoComando, HuecosLibresYHojaCrecida)
+{
+    using namespace ComandosContenedoresTestInterno;
+    const CasoEnHueco& caso = GetParam();
+    const QList<PunteroElemento> anadidos = nuevos(caso.cuantos);
+    const ResultadoEdicion r = Edicion::anadirEnHueco(tresHojas(), anadidos, caso.ref);
+    ASSERT_TRUE(r.diagrama);
+    const PantallaDiagrama& p = *r.diagrama->pantalla(u"p1"_s);
+    QList<int> huecosNuevos;
+    QStringList ids;
+    for (const PunteroElemento& n : anadidos) {
+        const PunteroElemento e = buscar(p, n->id());
+        ASSERT_TRUE(e) << n->id().toStdString();
+        huecosNuevos.append(e->contenedor() == u"k"_s ? e->hueco().value_or(-1) : -1);
+        ids.append(n->id());
+    }
+    EXPECT_EQ(huecosNuevos, caso.nuevos);
+    EXPECT_EQ(huecos(r), caso.huecos);
+    QList<int> hojas;
+    for (const HojaContenedor& h :
+         std::static_pointer_cast<const ElementoContenedor>(buscar(p, u"k"_s))->hojas())
+        hojas.append(h.huecos());
+    EXPECT_EQ(hojas, caso.hojas);
+    EXPECT_EQ(r.seleccion, ids);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabla, EnHuecoComando,
+    testing::Values(CasoEnHueco{"libre", RefHueco{u"k"_s, 2}, 1, {2}, {0, 3, 4}, {2, 2, 2}},
+                    // Desde un hueco ocupado: el libre de antes en la hoja y luego uno nuevo al final de la
+                    // hoja, que crece y empuja un hueco lo de las hojas siguientes.
+                    CasoEnHueco{"ocupado", RefHueco{u"k"_s, 3}, 2, {2, 4}, {0, 3, 5}, {2, 3, 2}},
+                    CasoEnHueco{"creceLaPrimera", RefHueco{u"k"_s, 0}, 3, {1, 2, 3}, {0, 5, 6}, {4, 2, 2}}),
+    NombreCaso());
+
+TEST_F(PruebaEditor, EnHuecoDeLoQueNoEsUnContenedor)
+{
+    using namespace ComandosContenedoresTestInterno;
+    EXPECT_TRUE(Edicion::anadirEnHueco(tresHojas(), nuevos(1), RefHueco{u"a"_s, 0}).vacio());
+    EXPECT_TRUE(Edicion::anadirEnHueco(tresHojas(), nuevos(1), RefHueco{u"zz"_s, 0}).vacio());
+}

@@ -6,6 +6,7 @@
 #include "Diagrama/Edicion/ComandosContenedores.h"
 
 #include "Diagrama/Documento/ElementoContenedor.h"
+#include "Diagrama/Edicion/ConsultasEdicion.h"
 
 using namespace Qt::StringLiterals;
 using namespace ApoyoEdicion;
@@ -35,7 +36,7 @@ QList<PunteroElemento> nuevos(int n)
 
 std::shared_ptr<const ElementoContenedor> k(const EditorDiagramaController& c)
 {
-    return c.contenedor(u"k"_s);
+    return Edicion::contenedorDe(c.estado(), u"k"_s);
 }
 
 std::optional<int> huecoDe(const EditorDiagramaController& c, const QString& id)
@@ -208,7 +209,7 @@ TEST_F(Contenedores, ElegirHojaQuitaDeLaSeleccionLoOculto)
     c.seleccionarVarios({u"a"_s, u"h"_s});
     c.elegirHoja(u"k"_s, 1);
     EXPECT_EQ(c.idsSeleccionados(), QStringList{u"h"_s});
-    EXPECT_EQ(c.rangoHojaVisible(*k(c)), std::make_pair(2, 4));
+    EXPECT_EQ(Edicion::rangoHojaVisible(c.estado(), *k(c)), std::make_pair(2, 4));
 }
 
 TEST_F(Contenedores, RenombrarHojaSeAgrupaEnElTiempo)

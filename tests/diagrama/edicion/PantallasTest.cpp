@@ -3,6 +3,7 @@
 
 #include "ApoyoEdicion.h"
 #include "Diagrama/Edicion/ActualizarElementos.h"
+#include "Diagrama/Edicion/AjustesLienzo.h"
 #include "Diagrama/Edicion/ComandosPantallas.h"
 #include "Diagrama/Edicion/ComandosSeleccion.h"
 
@@ -229,7 +230,7 @@ TEST_P(PasoCuadricula, SeLimita)
     EditorDiagramaController otro(Diagrama::nuevo());
     QSignalSpy avisos(&c, &Notificador::cambiado);
     c.fijarPasoCuadricula(GetParam().pedido);
-    EXPECT_EQ(EditorDiagramaController::pasoCuadricula(), GetParam().guardado);
+    EXPECT_EQ(AjustesLienzo::instancia().pasoCuadricula(), GetParam().guardado);
     EXPECT_EQ(avisos.count(), 1);
 }
 
@@ -241,14 +242,14 @@ INSTANTIATE_TEST_SUITE_P(Editor, PasoCuadricula,
 TEST_F(Pantallas, AjustesCompartidosYRestablecidos)
 {
     using namespace PantallasTestInterno;
-    EXPECT_TRUE(EditorDiagramaController::guiasActivas());
-    EXPECT_FALSE(EditorDiagramaController::cuadriculaActiva());
-    EXPECT_EQ(EditorDiagramaController::pasoCuadricula(), 20.0);
-    EditorDiagramaController::fijarCuadriculaActiva(true);
-    EditorDiagramaController c(Diagrama::nuevo());
-    EXPECT_TRUE(c.cuadriculaActiva());
+    EXPECT_TRUE(AjustesLienzo::instancia().guiasActivas());
+    EXPECT_FALSE(AjustesLienzo::instancia().cuadriculaActiva());
+    EXPECT_EQ(AjustesLienzo::instancia().pasoCuadricula(), 20.0);
+    AjustesLienzo::instancia().fijarCuadriculaActiva(true);
+    [[maybe_unused]] EditorDiagramaController c(Diagrama::nuevo());
+    EXPECT_TRUE(AjustesLienzo::instancia().cuadriculaActiva());
     AjustesLienzo::instancia().restablecer();
-    EXPECT_FALSE(EditorDiagramaController::cuadriculaActiva());
+    EXPECT_FALSE(AjustesLienzo::instancia().cuadriculaActiva());
 }
 
 TEST_F(Pantallas, InsertarEnUnHuecoElegido)

@@ -4,6 +4,7 @@
 // cambio igual a la hecha de nuevo.
 
 #include "ApoyoEdicion.h"
+#include "Diagrama/Edicion/AjustesLienzo.h"
 #include "Diagrama/Edicion/ComandosArrastre.h"
 #include "Diagrama/Edicion/ComandosContenedores.h"
 #include "Diagrama/Edicion/ComandosSeleccion.h"
@@ -159,11 +160,12 @@ TEST_F(RejillaFrenteAlBarrido, HuecoBajoElArrastrado)
             const QPointF p(std::round(azar(motor, caja.left(), caja.right())),
                             std::round(azar(motor, caja.top(), caja.bottom())));
             const auto esperado = PantallaEdicion::huecoBajoLineal(c, c.pantalla(), id, p);
-            c.desplazarDesde(inicio, p - inicio[id].rect().center(), false, 7);
-            EXPECT_EQ(c.huecoObjetivo(), esperado) << id.toStdString() << " en " << p.x() << ", " << p.y();
+            c.arrastre().desplazarDesde(inicio, p - inicio[id].rect().center(), false, 7);
+            EXPECT_EQ(c.arrastre().huecoObjetivo(), esperado)
+                << id.toStdString() << " en " << p.x() << ", " << p.y();
             conHueco += esperado.has_value();
         }
-        c.terminarArrastre();
+        c.arrastre().terminarArrastre();
         c.deshacer();
     }
     EXPECT_GT(conHueco, 10);
@@ -188,9 +190,9 @@ TEST_P(ImanFrenteAlBarrido, ArrastreYRedimensionado)
     AjustesLienzo::instancia().fijarCuadriculaActiva(GetParam().cuadricula);
     EditorDiagramaController c(PantallaEdicion::documento());
     const double umbral = GetParam().umbral;
-    const std::optional<double> paso = GetParam().cuadricula
-                                           ? std::optional<double>(EditorDiagramaController::pasoCuadricula())
-                                           : std::nullopt;
+    const std::optional<double> paso =
+        GetParam().cuadricula ? std::optional<double>(AjustesLienzo::instancia().pasoCuadricula())
+                              : std::nullopt;
     const QStringList elegidos = algunos(c, 30, 37, GetParam().cuantos);
     ASSERT_EQ(elegidos.size(), GetParam().cuantos);
     const auto inicio = inicios(c, elegidos);
@@ -204,15 +206,15 @@ TEST_P(ImanFrenteAlBarrido, ArrastreYRedimensionado)
         const ResultadoIman esperado =
             imanMover(union_.translated(d), paso, true, c.pantalla().rect(),
                       PantallaEdicion::otrosLineal(c.pantalla(), conjunto), umbral);
-        c.desplazarDesde(inicio, d, true, umbral);
-        ASSERT_EQ(c.guias(), esperado.lineas) << d.x() << ", " << d.y();
+        c.arrastre().desplazarDesde(inicio, d, true, umbral);
+        ASSERT_EQ(c.arrastre().guias(), esperado.lineas) << d.x() << ", " << d.y();
         for (const QString& id : elegidos) {
             const Marco& m = buscar(c.pantalla(), id)->marco();
             ASSERT_EQ(QPointF(m.x(), m.y()), colocado(inicio[id], d + esperado.desplazamiento, c.pantalla()));
         }
         conGuias += !esperado.lineas.isEmpty();
     }
-    c.terminarArrastre();
+    c.arrastre().terminarArrastre();
     EXPECT_GT(conGuias, 0);
     // Redimensionar el primero desde cada esquina y lado.
     const QString& id = elegidos.first();
@@ -227,8 +229,8 @@ TEST_P(ImanFrenteAlBarrido, ArrastreYRedimensionado)
         const auto [caja, guias] =
             imanRedimensionar(sx, sy, propuesto.rect(), paso, true, c.pantalla().rect(), umbral,
                               PantallaEdicion::otrosLineal(c.pantalla(), {id}));
-        c.redimensionar(id, propuesto, sx, sy, true, umbral);
-        ASSERT_EQ(c.guias(), guias);
+        c.arrastre().redimensionar(id, propuesto, sx, sy, true, umbral);
+        ASSERT_EQ(c.arrastre().guias(), guias);
         EXPECT_EQ(buscar(c.pantalla(), id)->marco().rect(),
                   QRectF(std::round(caja.left()), std::round(caja.top()), std::round(caja.width()),
                          std::round(caja.height())));
@@ -288,8 +290,8 @@ TEST_F(RejillaFrenteAlBarrido, PuestaAlDiaIgualQueHechaDeNuevo)
     const auto inicio = inicios(c, elegidos);
     c.iniciarGesto();
     for (const QPointF& d : PantallaEdicion::recorrido(12))
-        c.desplazarDesde(inicio, d, true, 7);
-    c.terminarArrastre();
+        c.arrastre().desplazarDesde(inicio, d, true, 7);
+    c.arrastre().terminarArrastre();
     comparar("arrastre");
     c.aplicar(Edicion::ponerEnHueco(c.estado(), u"tx3"_s, u"kr"_s, 1));
     comparar("poner en un hueco");
@@ -321,7 +323,7 @@ TEST_F(RejillaFrenteAlBarrido, LasFranjasDeCadaPasoSonLasDeUnaHechaDeNuevo)
     int paso = 0;
     for (const QPointF& d : PantallaEdicion::recorrido(40)) {
         // Sin imán: el paso lleva las tarjetas a donde dice el recorrido, también a medio franja.
-        c.desplazarDesde(inicio, d * 0.25 + QPointF(paso % 3 * 5.5, paso % 5 * 3.25), false, 0);
+        c.arrastre().desplazarDesde(inicio, d * 0.25 + QPointF(paso % 3 * 5.5, paso % 5 * 3.25), false, 0);
         ++paso;
         viva.actualizar(c.pantalla());
         const RejillaEdicion nueva(c.pantalla());
@@ -339,7 +341,7 @@ TEST_F(RejillaFrenteAlBarrido, LasFranjasDeCadaPasoSonLasDeUnaHechaDeNuevo)
         const QRectF caja = inicio.value(u"tj20"_s).rect().translated(d * 0.25);
         ASSERT_EQ(viva.cajasIman(caja, 7, {}), nueva.cajasIman(caja, 7, {})) << "paso " << paso;
     }
-    c.terminarArrastre();
+    c.arrastre().terminarArrastre();
 }
 
 // Mientras se arrastra, lo arrastrado (fuera de las cajas del imán) no se vuelve a apuntar; las cajas de
@@ -360,7 +362,7 @@ TEST_F(RejillaFrenteAlBarrido, LoArrastradoSeApuntaCuandoHaceFalta)
     c.iniciarGesto();
     int paso = 0;
     for (const QPointF& d : PantallaEdicion::recorrido(30)) {
-        c.desplazarDesde(inicio, d, false, 7);
+        c.arrastre().desplazarDesde(inicio, d, false, 7);
         rejilla.actualizar(c.pantalla());
         const QRectF propuesta = caja.translated(d);
         ASSERT_EQ(rejilla.cajasIman(propuesta, 7, fuera),
@@ -392,7 +394,7 @@ TEST_F(RejillaFrenteAlBarrido, LoArrastradoSeApuntaCuandoHaceFalta)
         }
     }
     // Al soltar, "krt2" vuelve a su hueco o queda suelto: los ocupantes lo siguen.
-    c.terminarArrastre();
+    c.arrastre().terminarArrastre();
     rejilla.actualizar(c.pantalla());
     const PunteroElemento suelto = buscar(c.pantalla(), u"krt2"_s);
     EXPECT_EQ(rejilla.enHueco(u"kr"_s, 2),

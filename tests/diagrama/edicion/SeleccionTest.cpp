@@ -4,6 +4,7 @@
 #include "Diagrama/Edicion/ComandosSeleccion.h"
 
 #include "Diagrama/Documento/ElementoContenedor.h"
+#include "Diagrama/Edicion/ConsultasEdicion.h"
 
 #include "NombreCaso.h"
 
@@ -42,16 +43,16 @@ TEST_F(Seleccion, SeleccionarSoloAvisaSiCambia)
     EXPECT_EQ(avisos.count(), 0);
     c.seleccionarVarios({u"A"_s, u"B"_s});
     EXPECT_TRUE(c.variosSeleccionados());
-    EXPECT_FALSE(c.seleccionId());
+    EXPECT_FALSE(Edicion::seleccionUnica(c.estado()));
     c.seleccionar(u"B"_s);
     EXPECT_EQ(c.idsSeleccionados(), QStringList{u"B"_s});
-    EXPECT_EQ(c.seleccion()->id(), u"B"_s);
+    EXPECT_EQ(Edicion::elementoSeleccionado(c.estado())->id(), u"B"_s);
     c.seleccionar(u"B"_s);
     EXPECT_EQ(avisos.count(), 2);
     // Un id de otra pantalla no sale en las consultas.
     c.seleccionarVarios({u"Z"_s, u"C"_s});
-    ASSERT_EQ(c.seleccionados().size(), 1);
-    EXPECT_EQ(c.seleccionados().first()->id(), u"C"_s);
+    ASSERT_EQ(c.estado().seleccionados().size(), 1);
+    EXPECT_EQ(c.estado().seleccionados().first()->id(), u"C"_s);
 }
 
 TEST_F(Seleccion, TodoSinDesconocidosNiOtrasHojas)
@@ -103,14 +104,14 @@ TEST_F(Seleccion, PegarDesplazaSoloSiTapa)
     c.seleccionar(u"A"_s);
     c.portapapeles().copiar();
     c.portapapeles().pegar();
-    EXPECT_EQ(c.seleccion()->marco().x(), 124.0);
-    EXPECT_EQ(c.seleccion()->marco().y(), 124.0);
+    EXPECT_EQ(Edicion::elementoSeleccionado(c.estado())->marco().x(), 124.0);
+    EXPECT_EQ(Edicion::elementoSeleccionado(c.estado())->marco().y(), 124.0);
     c.portapapeles().pegar();
-    EXPECT_EQ(c.seleccion()->marco().x(), 148.0);
+    EXPECT_EQ(Edicion::elementoSeleccionado(c.estado())->marco().x(), 148.0);
     c.irAPantalla(u"p2"_s);
     c.portapapeles().pegar();
-    EXPECT_EQ(c.seleccion()->marco().x(), 148.0);
-    EXPECT_EQ(c.seleccion()->marco().y(), 148.0);
+    EXPECT_EQ(Edicion::elementoSeleccionado(c.estado())->marco().x(), 148.0);
+    EXPECT_EQ(Edicion::elementoSeleccionado(c.estado())->marco().y(), 148.0);
 }
 
 struct CasoBorde
@@ -130,8 +131,8 @@ TEST_P(CopiaEnElBorde, NoPasaElBordeDerecho)
         leer(documento(pantalla("p1", "P", texto("A", caso.x, 1060, caso.ancho, 10)))));
     c.seleccionar(u"A"_s);
     c.aplicar(Edicion::duplicarSeleccion(c.estado()));
-    EXPECT_EQ(c.seleccion()->marco().x(), caso.esperado);
-    EXPECT_EQ(c.seleccion()->marco().y(), 1070.0);
+    EXPECT_EQ(Edicion::elementoSeleccionado(c.estado())->marco().x(), caso.esperado);
+    EXPECT_EQ(Edicion::elementoSeleccionado(c.estado())->marco().y(), 1070.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Editor, CopiaEnElBorde,
@@ -147,7 +148,7 @@ TEST_F(Seleccion, LasCopiasDeBloqueadosSeDesbloquean)
     c.seleccionar(u"A"_s);
     c.portapapeles().copiar();
     c.portapapeles().pegar();
-    EXPECT_FALSE(c.seleccion()->bloqueado());
+    EXPECT_FALSE(Edicion::elementoSeleccionado(c.estado())->bloqueado());
     EXPECT_TRUE(buscar(c.pantalla(), u"A"_s)->bloqueado());
 }
 
@@ -164,12 +165,12 @@ TEST_F(Seleccion, CopiasParcialesDeUnGrupo)
     const PantallaDiagrama& p = c.pantalla();
     ASSERT_EQ(p.grupos().size(), 2);
     EXPECT_EQ(p.grupos()[1].nombre(), u"Bombas (copia)"_s);
-    for (const PunteroElemento& e : c.seleccionados())
+    for (const PunteroElemento& e : c.estado().seleccionados())
         EXPECT_EQ(e->grupo(), p.grupos()[1].id());
     c.seleccionar(u"C"_s);
     c.portapapeles().copiar();
     c.portapapeles().pegar();
-    EXPECT_FALSE(c.seleccion()->grupo());
+    EXPECT_FALSE(Edicion::elementoSeleccionado(c.estado())->grupo());
     EXPECT_EQ(c.pantalla().grupos().size(), 2);
 }
 
@@ -194,7 +195,7 @@ TEST_F(Seleccion, PegarEnOtrasPantallas)
     // La pantalla actual recibe copias: quedan seleccionadas.
     c.irAPantalla(u"p2"_s);
     EXPECT_EQ(c.portapapeles().pegarEn({u"p2"_s, u"p3"_s}), 2);
-    EXPECT_EQ(c.seleccionados().size(), 1);
+    EXPECT_EQ(c.estado().seleccionados().size(), 1);
     EXPECT_EQ(c.pantalla().elementos().size(), 2);
 }
 
@@ -418,7 +419,7 @@ TEST_F(Seleccion, ConjuntoMasAnchoQueLaPantalla)
         R"(,"grupos":[{"id":"g","nombre":"Bombas"}])")));
     c.aplicar(Edicion::insertarConjunto(c.estado(), fuente.pantallas().first(), {}, QPointF(960, 540)));
     ASSERT_EQ(c.idsSeleccionados().size(), 3);
-    const QList<PunteroElemento> nuevos = c.seleccionados();
+    const QList<PunteroElemento> nuevos = c.estado().seleccionados();
     EXPECT_EQ(nuevos[0]->marco().x(), 0.0);
     // A lo alto sí cabe: centrado en 540 con un alto de 240.
     EXPECT_EQ(nuevos[0]->marco().y(), 420.0);
@@ -435,8 +436,8 @@ TEST_F(Seleccion, ConjuntoCentradoDentroDeLaPantalla)
     c.aplicar(Edicion::insertarConjunto(c.estado(), fuente.pantallas().first(),
                                         {ParametroCalculado(u"c9"_s, u"Nuevo"_s, u"1"_s, {})},
                                         QPointF(1900, 10)));
-    EXPECT_EQ(c.seleccion()->marco().x(), 1720.0);
-    EXPECT_EQ(c.seleccion()->marco().y(), 0.0);
+    EXPECT_EQ(Edicion::elementoSeleccionado(c.estado())->marco().x(), 1720.0);
+    EXPECT_EQ(Edicion::elementoSeleccionado(c.estado())->marco().y(), 0.0);
     EXPECT_TRUE(c.diagrama()->calculado(u"c9"_s));
 }
 

@@ -7,6 +7,7 @@ velmora_test(pruebas_edicion
   ComandosSeleccionTest.cpp
   ComandosTuberiasTest.cpp
   ComandosValoresTest.cpp
+  ConsultasEdicionTest.cpp
   ContenedoresTest.cpp
   HistorialTest.cpp
   ImanLienzoTest.cpp

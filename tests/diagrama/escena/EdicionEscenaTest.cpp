@@ -188,13 +188,13 @@ TEST_P(ArrastreLevantado, TrasElGestoEsLoDeUnaEscenaNueva)
     s.pintar();
     const QList<QPointF> pasos = PantallaEdicion::recorrido(12);
     for (int i = 0; i < pasos.size(); ++i) {
-        c.desplazarDesde(inicios, pasos[i], true, 7 / escala);
+        c.arrastre().desplazarDesde(inicios, pasos[i], true, 7 / escala);
         s.escena.actualizarPantalla(c.pantalla(), 0);
         // El nodo arrastrado es el mismo todo el gesto, con sus cachés.
         EXPECT_TRUE(s.escena.encimaDeBase(*s.escena.nodo(id))) << i;
         s.pintar();
     }
-    c.terminarArrastre();
+    c.arrastre().terminarArrastre();
     s.escena.actualizarPantalla(c.pantalla(), 0);
     s.escena.fijarLevantados({}, 0);
     EXPECT_FALSE(s.escena.encimaDeBase(*s.escena.nodo(id)));

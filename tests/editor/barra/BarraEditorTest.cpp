@@ -346,8 +346,8 @@ TEST_F(BarraDelEditor, ElegirUnPasoConLaCuadriculaApagadaLaEnciendeYCuadriculaLa
     cuarenta->trigger();
     m->menu()->close();
     avanzar(100ms);
-    EXPECT_TRUE(EditorDiagramaController::cuadriculaActiva());
-    EXPECT_EQ(EditorDiagramaController::pasoCuadricula(), 40.0);
+    EXPECT_TRUE(AjustesLienzo::instancia().cuadriculaActiva());
+    EXPECT_EQ(AjustesLienzo::instancia().pasoCuadricula(), 40.0);
     EXPECT_EQ(avisos, 1);
     EXPECT_EQ(m->icono(), IconosBarra::cuadricula);
 
@@ -364,7 +364,7 @@ TEST_F(BarraDelEditor, ElegirUnPasoConLaCuadriculaApagadaLaEnciendeYCuadriculaLa
             a->trigger();
     m->menu()->close();
     avanzar(100ms);
-    EXPECT_FALSE(EditorDiagramaController::cuadriculaActiva());
+    EXPECT_FALSE(AjustesLienzo::instancia().cuadriculaActiva());
     EXPECT_EQ(avisos, 2);
 
     UtilWidgets::clic(m);
@@ -378,7 +378,7 @@ TEST_F(BarraDelEditor, ElegirUnPasoConLaCuadriculaApagadaLaEnciendeYCuadriculaLa
 
     // Sin guías ni cuadrícula, el icono en gris claro.
     m->elegir(u"guias"_s);
-    EXPECT_FALSE(EditorDiagramaController::guiasActivas());
+    EXPECT_FALSE(AjustesLienzo::instancia().guiasActivas());
     EXPECT_NE(m->color(), barra->findChild<BotonIconoBarra*>(u"buscarDiagrama"_s)->color());
 }
 

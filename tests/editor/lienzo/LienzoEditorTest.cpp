@@ -604,7 +604,7 @@ TEST_F(Lienzo, SobreLaTarjetaDeOtraPantallaLoArrastradoEncogeYSeDesvanece)
     }
     EXPECT_FALSE(escena->aspecto(u"a"_s));
     mover(sobreTarjeta);
-    ASSERT_EQ(b.controller.pantallaObjetivo(), std::optional<QString>(u"p2"_s));
+    ASSERT_EQ(b.controller.arrastre().pantallaObjetivo(), std::optional<QString>(u"p2"_s));
     fotograma(std::chrono::milliseconds(130));
     for (const QString& id : {u"a"_s, u"b"_s}) {
         const auto medio = escena->aspecto(id);
@@ -624,7 +624,7 @@ TEST_F(Lienzo, SobreLaTarjetaDeOtraPantallaLoArrastradoEncogeYSeDesvanece)
     EXPECT_LT(fresca(), 1e-4);
     // Fuera de la tarjeta: de vuelta con su rebote y, al acabar, como siempre, aún levantado.
     mover(sobreTarjeta + QPointF(500, 300));
-    EXPECT_FALSE(b.controller.pantallaObjetivo());
+    EXPECT_FALSE(b.controller.arrastre().pantallaObjetivo());
     double mayor = 0;
     for (int i = 0; i < 20; ++i) {
         fotograma(std::chrono::milliseconds(16));

@@ -13,6 +13,7 @@
 #include "Diagrama/Documento/AnimacionElemento.h"
 #include "Diagrama/Documento/ElementoContenedor.h"
 #include "Diagrama/Documento/ElementoTuberia.h"
+#include "Diagrama/Edicion/ComandosContenedores.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Editor/Lienzo/HojasLienzo.h"
 #include "Editor/Lienzo/LienzoEditor.h"
@@ -108,7 +109,10 @@ struct Banco
                 return &b;
         return nullptr;
     }
-    std::shared_ptr<const ElementoContenedor> k() const { return controller.contenedor(u"k"_s); }
+    std::shared_ptr<const ElementoContenedor> k() const
+    {
+        return Edicion::contenedorDe(controller.estado(), u"k"_s);
+    }
 };
 
 class Piezas : public PruebaEditor

@@ -9,9 +9,9 @@
 #include "RepositorioPrueba.h"
 
 #include "Editor/Lienzo/LienzoEditor.h"
+#include "Editor/Pagina/ColumnaIzquierda.h"
 #include "Editor/Pagina/CuerpoEditor.h"
 #include "Editor/Pagina/DiagramaEditorScreen.h"
-#include "Editor/Pagina/PiezasPagina.h"
 #include "Editor/Sesion/SesionEdicionDiagrama.h"
 #include "Kit/Marco/SnackBarUtils.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"

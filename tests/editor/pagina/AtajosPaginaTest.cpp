@@ -6,6 +6,7 @@
 #include "ApoyoPagina.h"
 #include "Diagrama/Edicion/ComandosPantallas.h"
 #include "Diagrama/Edicion/ComandosSeleccion.h"
+#include "Diagrama/Edicion/ConsultasEdicion.h"
 
 #include "Editor/Propiedades/FilasTipo.h"
 #include "Kit/Marco/AtajosBus.h"
@@ -303,8 +304,10 @@ TEST_F(PaginaEditorPrueba, UnaLetraEnUnCampoSeQuedaEnElCampoYCtrlSGuardaElBorrad
     QTest::keyClick(campo, Qt::Key_U, Qt::NoModifier);
     avanzar(50ms);
     EXPECT_FALSE(c->tuberias().dibujo()) << "la letra es del campo";
-    EXPECT_EQ(p->controlador()->seleccion()->aJson().value("texto", std::string()).find('u') !=
-                  std::string::npos,
+    EXPECT_EQ(Edicion::elementoSeleccionado(p->controlador()->estado())
+                      ->aJson()
+                      .value("texto", std::string())
+                      .find('u') != std::string::npos,
               true);
     ASSERT_TRUE(p->sesion()->borradoresDisponibles());
     ASSERT_TRUE(p->sesion()->autoguardadoPendiente());

@@ -356,7 +356,7 @@ TEST_F(PanelDePantallas, ElLienzoApuntaAOtraTarjetaNuncaALaActual)
     EXPECT_EQ(destinos.bajo(lista()->mapToGlobal(centro(u"p2"_s))), u"p2"_s);
     EXPECT_EQ(destinos.bajo(lista()->mapToGlobal(centro(u"p1"_s))), u"p1"_s);
 
-    controller->apuntarPantalla(u"p1"_s);
+    controller->arrastre().apuntarPantalla(u"p1"_s);
     avanzar(300ms);
     for (TarjetaPantalla* t : panel->tarjetas()) {
         EXPECT_FALSE(t->esDestino()) << t->id().toStdString();
@@ -364,7 +364,7 @@ TEST_F(PanelDePantallas, ElLienzoApuntaAOtraTarjetaNuncaALaActual)
         EXPECT_EQ(t->opacidadVelo(), 0.0);
     }
 
-    controller->apuntarPantalla(u"p2"_s);
+    controller->arrastre().apuntarPantalla(u"p2"_s);
     avanzar(250ms);
     TarjetaPantalla* t = tarjeta(u"p2"_s);
     EXPECT_TRUE(t->esDestino());
@@ -380,7 +380,7 @@ TEST_F(PanelDePantallas, ElLienzoApuntaAOtraTarjetaNuncaALaActual)
     EXPECT_GT(t->pulso() + tarjeta(u"p2"_s)->opacidadVelo(), 1.0);
 
     // Al salir de la tarjeta el latido vuelve a 0 en 200 ms y el velo se va.
-    controller->apuntarPantalla(std::nullopt);
+    controller->arrastre().apuntarPantalla(std::nullopt);
     avanzar(210ms);
     EXPECT_FALSE(t->esDestino());
     EXPECT_EQ(t->pulso(), 0.0);

@@ -6,6 +6,7 @@
 #include "RepositorioPrueba.h"
 
 #include "Diagrama/Documento/ElementoParametro.h"
+#include "Diagrama/Edicion/ConsultasEdicion.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Dravium/DraviumCliente.h"
 #include "Editor/Plantillas/ComandosPlantillas.h"
@@ -253,7 +254,8 @@ TEST_F(InsertarPlantillas, UnaImagenSeGuardaComoConjuntoDeLaSeleccion)
     bool guardada = false;
     auto ctx = contexto();
     ctx.alGuardar = [&guardada] { guardada = true; };
-    const auto hecho = lanzar(fin(ComandosPlantillas::guardarComoPlantilla(ctx, c()->seleccion())));
+    const auto hecho = lanzar(
+        fin(ComandosPlantillas::guardarComoPlantilla(ctx, Edicion::elementoSeleccionado(c()->estado()))));
     ASSERT_TRUE(esperarA([this] { return enDialogo<QLineEdit>(u"nombrePlantilla"_s) != nullptr; }));
     avanzar(300ms);
     enDialogo<QLineEdit>(u"nombrePlantilla"_s)->setText(u"Foto"_s);

@@ -131,9 +131,9 @@ TEST_P(NombresHojas, ElPrimeroLibreDesdeLaCuentaMasUno)
 {
     const Diagrama d = leer(documento(pantalla("p1", "P", contenedorK(GetParam().first))));
     EditorDiagramaController c(d);
-    const qsizetype antes = c.contenedor(u"k"_s)->hojas().size();
+    const qsizetype antes = Edicion::contenedorDe(c.estado(), u"k"_s)->hojas().size();
     c.aplicar(Edicion::anadirHoja(c.estado(), u"k"_s));
-    const auto k = c.contenedor(u"k"_s);
+    const auto k = Edicion::contenedorDe(c.estado(), u"k"_s);
     ASSERT_EQ(k->hojas().size(), antes + 1);
     EXPECT_EQ(k->hojas().last().nombre(), GetParam().second);
     EXPECT_EQ(k->hojas().last().huecos(), 4);
@@ -187,7 +187,7 @@ protected:
         return ApoyoPanel::fila<W>(panel->lista(), clave);
     }
     bool se(const QString& clave) { return fila(clave) != nullptr; }
-    std::shared_ptr<const ElementoContenedor> k() { return c->contenedor(u"k"_s); }
+    std::shared_ptr<const ElementoContenedor> k() { return Edicion::contenedorDe(c->estado(), u"k"_s); }
     // Los títulos de los bloques de la sección, en su orden.
     QStringList titulos()
     {

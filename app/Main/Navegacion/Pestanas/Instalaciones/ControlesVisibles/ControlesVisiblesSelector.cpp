@@ -5,7 +5,8 @@
 #include "TokensControlesVisibles.h"
 
 #include "Editor/Comun/PiezasPanelEditor.h"
-#include "Editor/Selectores/PiezasSelector.h"
+#include "Editor/Selectores/BotonesSelector.h"
+#include "Editor/Selectores/MensajesSelector.h"
 #include "Editor/Selectores/PintorFilaParametro.h"
 #include "Kit/Dialogos/MenuEditor.h"
 #include "Kit/Marco/SnackBarUtils.h"

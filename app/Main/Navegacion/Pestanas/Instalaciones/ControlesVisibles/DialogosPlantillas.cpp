@@ -6,7 +6,7 @@
 
 #include "Dravium/ControlesDravium.h"
 #include "Dravium/DraviumCliente.h"
-#include "Editor/Selectores/PiezasSelector.h"
+#include "Editor/Selectores/MensajesSelector.h"
 #include "Kit/Dialogos/DialogoEditor.h"
 #include "Kit/Dialogos/PreguntasEditor.h"
 #include "Kit/Marco/SnackBarUtils.h"

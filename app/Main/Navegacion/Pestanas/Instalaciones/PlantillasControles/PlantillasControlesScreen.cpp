@@ -5,7 +5,7 @@
 #include "TokensPlantillasControles.h"
 #include "UsosPlantillaDialog.h"
 
-#include "Editor/Selectores/PiezasSelector.h"
+#include "Editor/Selectores/MensajesSelector.h"
 #include "Kit/Dialogos/BotonDialogoEditor.h"
 #include "Kit/Dialogos/DialogoEditor.h"
 #include "Kit/Dialogos/MarcoDialogoEditor.h"

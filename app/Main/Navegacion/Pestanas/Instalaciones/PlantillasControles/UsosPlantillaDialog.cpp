@@ -2,7 +2,7 @@
 
 #include "TokensPlantillasControles.h"
 
-#include "Editor/Selectores/PiezasSelector.h"
+#include "Editor/Selectores/MensajesSelector.h"
 #include "Kit/Dialogos/BotonDialogoEditor.h"
 #include "Kit/Efectos/FundidoCruzado.h"
 #include "Kit/Pintores/IconoMaterial.h"
