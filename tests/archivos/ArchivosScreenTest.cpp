@@ -76,7 +76,7 @@ protected:
         ventana = std::make_unique<Navegador>();
         ventana->resize(tamano);
         auto* almacen = new AlmacenArchivos(cliente);
-        auto* pantalla = new ArchivosScreen(nullptr, almacen);
+        auto* pantalla = new ArchivosScreen(almacen);
         almacen->setParent(pantalla);
         ventana->empujar(pantalla, Transicion::ninguna());
         ventana->show();

@@ -84,7 +84,7 @@ protected:
         ventana = std::make_unique<Navegador>();
         ventana->resize(tamano);
         auto* repo = new CodigosQrRepositorio(c);
-        auto* pantalla = new CodigosQrScreen(nullptr, repo);
+        auto* pantalla = new CodigosQrScreen(repo);
         repo->setParent(pantalla);
         ventana->empujar(pantalla, Transicion::ninguna());
         ventana->show();

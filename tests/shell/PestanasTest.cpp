@@ -1,16 +1,20 @@
 // Pantallas de pestaña: qué peticiones del bus atiende cada una y solo mientras es la activa.
 
 #include "Kit/Marco/AtajosBus.h"
+#include "Main/Navegacion/Pestanas/Archivos/AlmacenArchivos.h"
 #include "Main/Navegacion/Pestanas/Archivos/ArchivosScreen.h"
+#include "Main/Navegacion/Pestanas/CodigosQr/CodigosQrRepositorio.h"
 #include "Main/Navegacion/Pestanas/CodigosQr/CodigosQrScreen.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/GestorEnlacesScreen.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/InstalacionesScreen.h"
 #include "Main/Navegacion/Pestanas/ModbusScanner/GraficaMapeadoController.h"
 #include "Main/Navegacion/Pestanas/ModbusScanner/ModbusScannerController.h"
 #include "Main/Navegacion/Pestanas/ModbusScanner/ModbusScannerScreen.h"
+#include "Main/Navegacion/Pestanas/ServicioTecnico/FormulariosRepositorio.h"
 #include "Main/Navegacion/Pestanas/ServicioTecnico/ServicioTecnicoScreen.h"
 #include "Main/Navegacion/Pestanas/Simuladores/SimuladoresRepositorio.h"
 #include "Main/Navegacion/Pestanas/Simuladores/SimuladoresScreen.h"
+#include "Main/Navegacion/Pestanas/Usuarios/UsuariosRepositorio.h"
 #include "Main/Navegacion/Pestanas/Usuarios/UsuariosScreen.h"
 #include "Main/Navegacion/Pestanas/VelmoraTechnology/VelmoraTechnologyScreen.h"
 #include "Plataforma/Backend/ClienteBackend.h"
@@ -51,7 +55,7 @@ TEST_P(PestanaP, AtiendeSusPeticionesSoloSiEsLaActiva)
     const CasoPestana& caso = GetParam();
     std::unique_ptr<PantallaPestana> pestana(caso.crear());
     // Otra pestaña viva a la vez (como durante una transición) con otra etiqueta.
-    ArchivosScreen otra;
+    ArchivosScreen otra(new AlmacenArchivos(ClienteBackend::instancia()));
     AtajosBus::setPestanaActiva(u"Inicio"_s);
     AtajosBus::pedirBuscar();
     AtajosBus::pedirRefrescar();
@@ -76,10 +80,15 @@ TEST_P(PestanaP, AtiendeSusPeticionesSoloSiEsLaActiva)
 INSTANTIATE_TEST_SUITE_P(
     Tabla, PestanaP,
     testing::Values(
-        CasoPestana{"ServicioTecnico", [] { return new ServicioTecnicoScreen(); }, false, true, true},
+        CasoPestana{
+            "ServicioTecnico",
+            [] { return new ServicioTecnicoScreen(new FormulariosRepositorio(ClienteBackend::instancia())); },
+            false, true, true},
         CasoPestana{"GestorEnlaces", [] { return new GestorEnlacesScreen(u"u1"_s, false, std::nullopt, {}); },
                     true, true, true},
-        CasoPestana{"Archivos", [] { return new ArchivosScreen(); }, true, true, true},
+        CasoPestana{"Archivos",
+                    [] { return new ArchivosScreen(new AlmacenArchivos(ClienteBackend::instancia())); }, true,
+                    true, true},
         CasoPestana{"Planificacion", [] { return new InstalacionesScreen(false); }, true, true, true},
         CasoPestana{"VelmoraIntelligence", [] { return new VelmoraTechnologyScreen({}); }, false, true,
                     false},
@@ -89,8 +98,15 @@ INSTANTIATE_TEST_SUITE_P(
                                                      new SimuladoresRepositorio(ClienteBackend::instancia()));
                     },
                     false, true, true},
-        CasoPestana{"CodigosQr", [] { return new CodigosQrScreen(); }, false, true, false},
-        CasoPestana{"Usuarios", [] { return new UsuariosScreen({}, u"u1"_s, true); }, true, true, true}),
+        CasoPestana{"CodigosQr",
+                    [] { return new CodigosQrScreen(new CodigosQrRepositorio(ClienteBackend::instancia())); },
+                    false, true, false},
+        CasoPestana{"Usuarios",
+                    [] {
+                        return new UsuariosScreen(new UsuariosRepositorio(ClienteBackend::instancia()), {},
+                                                  u"u1"_s, true);
+                    },
+                    true, true, true}),
     [](const testing::TestParamInfo<CasoPestana>& info) { return info.param.nombre; });
 
 TEST(ModbusScannerScreen, UnaGraficaDevueltaSeReabreYSeAvisa)
@@ -131,7 +147,7 @@ TEST(GraficaMapeadoController, AdoptarRevisaCadaDosSegundosHastaDesecharla)
 
 TEST(PantallaPestana, ConLaClaveDeSuFilaAtiendeSoloPorEsaClave)
 {
-    ArchivosScreen pestana;
+    ArchivosScreen pestana(new AlmacenArchivos(ClienteBackend::instancia()));
     pestana.setClave(u"fila-archivos"_s);
     AtajosBus::setPestanaActiva(pestana.etiqueta());
     AtajosBus::pedirBuscar();

@@ -73,8 +73,8 @@ protected:
         ventana = std::make_unique<Navegador>();
         ventana->resize(1100, 760);
         auto* repo = new UsuariosRepositorio(admin.get());
-        auto* pantalla = new UsuariosScreen(std::move(personificar),
-                                            admin->auth()->sesionActual()->usuarioId(), true, nullptr, repo);
+        auto* pantalla = new UsuariosScreen(repo, std::move(personificar),
+                                            admin->auth()->sesionActual()->usuarioId(), true);
         repo->setParent(pantalla);
         ventana->empujar(pantalla, Transicion::ninguna());
         ventana->show();

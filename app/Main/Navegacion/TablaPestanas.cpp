@@ -2,8 +2,10 @@
 
 #include "Kit/Marco/ContextoShell.h"
 #include "Main/Navegacion/Pestanas/Ajustes/AjustesScreen.h"
+#include "Main/Navegacion/Pestanas/Archivos/AlmacenArchivos.h"
 #include "Main/Navegacion/Pestanas/Archivos/ArchivosScreen.h"
 #include "Main/Navegacion/Pestanas/Archivos/Subcarpetas/CarpetaScreen.h"
+#include "Main/Navegacion/Pestanas/CodigosQr/CodigosQrRepositorio.h"
 #include "Main/Navegacion/Pestanas/CodigosQr/CodigosQrScreen.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/GestorEnlacesScreen.h"
 #include "Main/Navegacion/Pestanas/Inicio/InicioScreenResponsive.h"
@@ -11,9 +13,11 @@
 #include "Main/Navegacion/Pestanas/ModbusScanner/ModbusScannerController.h"
 #include "Main/Navegacion/Pestanas/ModbusScanner/ModbusScannerScreen.h"
 #include "Main/Navegacion/Pestanas/PantallaPestana.h"
+#include "Main/Navegacion/Pestanas/ServicioTecnico/FormulariosRepositorio.h"
 #include "Main/Navegacion/Pestanas/ServicioTecnico/ServicioTecnicoScreen.h"
 #include "Main/Navegacion/Pestanas/Simuladores/SimuladoresRepositorio.h"
 #include "Main/Navegacion/Pestanas/Simuladores/SimuladoresScreen.h"
+#include "Main/Navegacion/Pestanas/Usuarios/UsuariosRepositorio.h"
 #include "Main/Navegacion/Pestanas/Usuarios/UsuariosScreen.h"
 #include "Main/Navegacion/Pestanas/VelmoraTechnology/VelmoraTechnologyScreen.h"
 #include "Plataforma/Backend/ClienteBackend.h"
@@ -40,7 +44,7 @@ QCoro::Task<> pedirDestino(QPointer<ArchivosScreen> pestana, DestinoRuta destino
 // La pestaña de archivos con su navegador de carpetas.
 QWidget* pestanaArchivos()
 {
-    auto* pestana = new ArchivosScreen();
+    auto* pestana = new ArchivosScreen(new AlmacenArchivos(ClienteBackend::instancia()));
     QPointer<ArchivosScreen> yo(pestana);
     pestana->setFabricaCarpeta([yo](const AperturaCarpeta& a) -> QWidget* {
         if (!yo)
@@ -111,7 +115,9 @@ const std::vector<TablaPestanas::Fila>& TablaPestanas::filas()
         {.clave = u"Servicio Técnico"_s,
          .item = hacer(Iconos::servicioTecnico, u"Servicio Técnico"_s, false),
          .permitida = [](D d) { return d.verTabSt; },
-         .crear = [](C) -> QWidget* { return new ServicioTecnicoScreen(); },
+         .crear = [](C) -> QWidget* {
+             return new ServicioTecnicoScreen(new FormulariosRepositorio(ClienteBackend::instancia()));
+         },
          .actualizar = conservar},
         {.clave = claveEnlaces(),
          .item = hacer(Iconos::panel, u"Mis Instalaciones"_s, false),
@@ -165,13 +171,16 @@ const std::vector<TablaPestanas::Fila>& TablaPestanas::filas()
         {.clave = u"Códigos QR"_s,
          .item = hacer(Iconos::codigoQr, u"Códigos QR"_s, true),
          .permitida = [](D d) { return d.verTabQr; },
-         .crear = [](C) -> QWidget* { return new CodigosQrScreen(); },
+         .crear = [](C) -> QWidget* {
+             return new CodigosQrScreen(new CodigosQrRepositorio(ClienteBackend::instancia()));
+         },
          .actualizar = conservar},
         {.clave = u"Usuarios y Configuración"_s,
          .item = hacer(Iconos::personas, u"Usuarios y Configuración"_s, false),
          .permitida = [](D d) { return d.esAdmin() || d.verTabUsuarios; },
          .crear = [](C c) -> QWidget* {
-             return new UsuariosScreen(c.accionPersonificar(), c.usuarioId().value_or(QString()),
+             return new UsuariosScreen(new UsuariosRepositorio(ClienteBackend::instancia()),
+                                       c.accionPersonificar(), c.usuarioId().value_or(QString()),
                                        c.esAdmin());
          }},
         {.clave = u"Ajustes"_s,

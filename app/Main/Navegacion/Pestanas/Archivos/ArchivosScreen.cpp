@@ -105,11 +105,12 @@ protected:
 
 } // namespace ArchivosScreenInterno
 
-ArchivosScreen::ArchivosScreen(QWidget* padre, AlmacenArchivos* almacen)
-    : PantallaPestana(u"Archivos"_s, padre),
-      _almacen(almacen ? almacen : new AlmacenArchivos(ClienteBackend::instancia(), this)),
+ArchivosScreen::ArchivosScreen(AlmacenArchivos* almacen, QWidget* padre)
+    : PantallaPestana(u"Archivos"_s, padre), _almacen(almacen),
       _deslizar(new Animacion(duracionDeslizar, this))
 {
+    if (!_almacen->parent())
+        _almacen->setParent(this);
     using namespace ArchivosScreenInterno;
     escuchar(true, true, true);
     _deslizar->setCurva(Curva::entradaSalidaCubica());

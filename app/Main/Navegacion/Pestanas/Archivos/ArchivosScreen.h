@@ -53,8 +53,8 @@ public:
     static constexpr std::chrono::milliseconds duracionDeslizar{500};
     static constexpr int anchoCompacto = 700;
 
-    // Sin almacén, uno propio sobre el cliente de la aplicación.
-    explicit ArchivosScreen(QWidget* padre = nullptr, AlmacenArchivos* almacen = nullptr);
+    // El almacén lo da quien crea la pestaña; si llega sin dueño, es de la pantalla.
+    explicit ArchivosScreen(AlmacenArchivos* almacen, QWidget* padre = nullptr);
     ~ArchivosScreen() override;
 
     AlmacenArchivos* almacen() const { return _almacen; }

@@ -350,14 +350,15 @@ QCoro::Task<bool> preguntarBorrarRegistro(QPointer<QWidget> contexto, RegistroQr
 
 } // namespace CodigosQrScreenInterno
 
-CodigosQrScreen::CodigosQrScreen(QWidget* padre, CodigosQrRepositorio* repositorio)
-    : PantallaPestana(u"Códigos QR"_s, padre),
-      _repositorio(repositorio ? repositorio : new CodigosQrRepositorio(ClienteBackend::instancia(), this)),
+CodigosQrScreen::CodigosQrScreen(CodigosQrRepositorio* repositorio, QWidget* padre)
+    : PantallaPestana(u"Códigos QR"_s, padre), _repositorio(repositorio),
       _controlador(new CodigosQrController(_repositorio, this)),
       _elegirRuta(CodigosQrScreenInterno::elegirRutaGuardar)
 {
     using namespace CodigosQrScreenInterno;
     setObjectName(u"codigosQrScreen"_s);
+    if (!_repositorio->parent())
+        _repositorio->setParent(this);
     escuchar(false, true, false);
     while (QLayoutItem* i = cuerpo()->takeAt(0))
         delete i;

@@ -53,7 +53,8 @@ public:
     // Elige dónde guardar (sugerido: nombre con extensión; filtro "Etiqueta (*.ext)"); vacío: cancelado.
     using ElegirRuta = std::function<QCoro::Task<QString>(QWidget*, QString sugerido, QString filtro)>;
 
-    explicit CodigosQrScreen(QWidget* padre = nullptr, CodigosQrRepositorio* repositorio = nullptr);
+    // El repositorio lo da quien crea la pestaña; si llega sin dueño, es de la pantalla.
+    explicit CodigosQrScreen(CodigosQrRepositorio* repositorio, QWidget* padre = nullptr);
     ~CodigosQrScreen() override;
 
     CodigosQrController* controlador() const { return _controlador; }

@@ -195,13 +195,14 @@ private:
 };
 
 ServicioTecnicoScreen::ServicioTecnicoScreen(FormulariosRepositorio* repositorio, QWidget* padre)
-    : PantallaPestana(u"Servicio Técnico"_s, padre),
-      _repositorio(repositorio ? repositorio : new FormulariosRepositorio(ClienteBackend::instancia(), this)),
+    : PantallaPestana(u"Servicio Técnico"_s, padre), _repositorio(repositorio),
       _controlador(new ServicioTecnicoController(_repositorio, this)), _contenedor(new QWidget),
       _deslizar(new Animacion(std::chrono::milliseconds(400), this))
 {
     using namespace ServicioTecnicoScreenInterno;
     namespace T = TokensServicioTecnico;
+    if (!_repositorio->parent())
+        _repositorio->setParent(this);
     escuchar(false, true, true);
     cuerpo()->setContentsMargins(0, 0, 0, 0);
     while (cuerpo()->count() > 0)

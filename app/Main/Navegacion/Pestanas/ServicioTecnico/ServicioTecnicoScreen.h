@@ -31,8 +31,8 @@ public:
     static constexpr int anchoMaximoCompacta = 720;
     static constexpr int anchoMaximoFormulario = 860;
 
-    // Sin repositorio, el del cliente del backend de la aplicación.
-    explicit ServicioTecnicoScreen(FormulariosRepositorio* repositorio = nullptr, QWidget* padre = nullptr);
+    // El repositorio lo da quien crea la pestaña; si llega sin dueño, es de la pantalla.
+    explicit ServicioTecnicoScreen(FormulariosRepositorio* repositorio, QWidget* padre = nullptr);
 
     ServicioTecnicoController* controlador() const { return _controlador; }
     bool dosPaneles() const { return _dosPaneles; }

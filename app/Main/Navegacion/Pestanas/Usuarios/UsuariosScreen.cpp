@@ -142,15 +142,16 @@ QString tituloOverlay(UsuariosScreen::Overlay tipo)
 
 } // namespace UsuariosScreenInterno
 
-UsuariosScreen::UsuariosScreen(Personificar personificar, QString usuarioId, bool esAdmin, QWidget* padre,
-                               UsuariosRepositorio* repositorio)
+UsuariosScreen::UsuariosScreen(UsuariosRepositorio* repositorio, Personificar personificar, QString usuarioId,
+                               bool esAdmin, QWidget* padre)
     : PantallaPestana(u"Usuarios y Configuración"_s, padre), _personificar(std::move(personificar)),
-      _usuarioId(std::move(usuarioId)), _esAdmin(esAdmin),
-      _repositorio(repositorio ? repositorio : new UsuariosRepositorio(ClienteBackend::instancia(), this)),
+      _usuarioId(std::move(usuarioId)), _esAdmin(esAdmin), _repositorio(repositorio),
       _controlador(new UsuariosController(_repositorio, this)),
       _deslizar(new Animacion(duracionDeslizar, this))
 {
     setObjectName(u"usuariosScreen"_s);
+    if (!_repositorio->parent())
+        _repositorio->setParent(this);
     _deslizar->setCurva(Curva::entradaSalidaCubica());
     connect(_deslizar, &Animacion::cambiado, this, [this] { _colocarDeslizado(); });
     connect(_controlador, &UsuariosController::cambiado, this, [this] { _construirLista(); });

@@ -55,9 +55,9 @@ public:
     static constexpr std::chrono::milliseconds duracionDeslizar{400};
     static constexpr int anchoCompacto = 700;
 
-    // Sin repositorio, uno propio sobre el cliente de la aplicación.
-    UsuariosScreen(Personificar personificar, QString usuarioId, bool esAdmin, QWidget* padre = nullptr,
-                   UsuariosRepositorio* repositorio = nullptr);
+    // El repositorio lo da quien crea la pestaña; si llega sin dueño, es de la pantalla.
+    UsuariosScreen(UsuariosRepositorio* repositorio, Personificar personificar, QString usuarioId,
+                   bool esAdmin, QWidget* padre = nullptr);
     ~UsuariosScreen() override;
 
     const Personificar& personificar() const { return _personificar; }

@@ -420,10 +420,7 @@ void ReordenarFormulariosSheet::paintEvent(QPaintEvent*)
 SistemaDeEnviosScreen::SistemaDeEnviosScreen(ConstructorFormulariosRepositorio* repositorio, MarcoCampo marco,
                                              QWidget* padre)
     : QWidget(padre), _nombreCtrl(new QLineEdit), _nuevoCorreoCtrl(new QLineEdit),
-      _edicionCorreoCtrl(new QLineEdit),
-      _repositorio(repositorio ? repositorio
-                               : new ConstructorFormulariosRepositorio(ClienteBackend::instancia(), this)),
-      _formularios(formulariosIniciales())
+      _edicionCorreoCtrl(new QLineEdit), _repositorio(repositorio), _formularios(formulariosIniciales())
 {
     setObjectName(u"sistemaDeEnvios"_s);
     // Un repositorio sin dueño es de la pantalla.

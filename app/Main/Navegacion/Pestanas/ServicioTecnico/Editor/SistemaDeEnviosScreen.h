@@ -77,9 +77,9 @@ public:
     using MarcoCampo =
         std::function<QWidget*(QLineEdit* controlador, const QString& etiqueta, IconoMaterial icono)>;
 
-    // Sin repositorio, el del cliente del backend de la aplicación; sin marco, el campo solo.
-    explicit SistemaDeEnviosScreen(ConstructorFormulariosRepositorio* repositorio = nullptr,
-                                   MarcoCampo marco = {}, QWidget* padre = nullptr);
+    // Un repositorio sin dueño es de la pantalla; sin marco, el campo solo.
+    explicit SistemaDeEnviosScreen(ConstructorFormulariosRepositorio* repositorio, MarcoCampo marco = {},
+                                   QWidget* padre = nullptr);
     ~SistemaDeEnviosScreen() override;
 
     // Estado.
