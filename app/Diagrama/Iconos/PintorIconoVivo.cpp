@@ -849,7 +849,9 @@ void pintarFotogramaIcono(QPainter& p, QSizeF tamano, EstadoIconoAnimado& estado
         p.drawImage(entero + fotograma.origen, fotograma.imagen);
         p.restore();
     };
-    if (const CacheFotogramasIcono::Fotograma* hecho = cache.buscar(clave)) {
+    // Con sprites, cada fotograma de un icono que corre tiene fases nuevas: se compone sin guardarse
+    // (guardarlo costaría más que hacerlo y echaría de la caché los tramos quietos).
+    if (const CacheFotogramasIcono::Fotograma* hecho = sprites ? nullptr : cache.buscar(clave)) {
         motor.fijarFases(hecho->fasesDespues);
         poner(*hecho);
         return;
@@ -872,7 +874,8 @@ void pintarFotogramaIcono(QPainter& p, QSizeF tamano, EstadoIconoAnimado& estado
     }
     fotograma.fasesDespues = motor.fases();
     poner(fotograma);
-    cache.guardar(std::move(clave), std::move(fotograma));
+    if (!sprites)
+        cache.guardar(std::move(clave), std::move(fotograma));
 }
 
 void pintarIconoAnimado(QPainter& p, QSizeF tamano, EstadoIconoAnimado& estado, std::optional<QRgb> tinta,
