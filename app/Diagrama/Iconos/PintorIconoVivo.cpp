@@ -213,14 +213,20 @@ public:
                         avance += e.avance;
                     });
         }
-        if (_sprites && a == b && !b->anims.isEmpty() && contenidoQuieto(*b, avance) &&
-            ponerSprite(b, std::clamp(o, 0.0, 1.0), k,
-                        std::any_of(b->anims.begin(), b->anims.end(),
-                                    [](const AnimIcono& x) { return x.transforma(); }))) {
+        // Se mueve si la mueven sus animaciones o las de un grupo en el que está.
+        const bool seMueve =
+            _bajoMovimiento > 0 ||
+            std::any_of(b->anims.begin(), b->anims.end(), [](const AnimIcono& x) { return x.transforma(); });
+        if (_sprites && a == b && contenidoQuieto(*b, avance) &&
+            ponerSprite(b, std::clamp(o, 0.0, 1.0), k, seMueve)) {
             _escalaQuieta = escalaQuietaAntes;
             _p->restore();
             return;
         }
+        // Dentro de un grupo que se mueve, lo quieto de sus hijos también sale de sus imágenes.
+        const int bajoMovimientoAntes = _bajoMovimiento;
+        if (seMueve)
+            _bajoMovimiento = 1;
         // Una figura sola ocupa su caja con el trazo: la capa de opacidad se queda en ella.
         std::optional<QRectF> limites;
         if (a == b && b->tipo() == CapaIcono::Tipo::forma) {
@@ -230,6 +236,7 @@ public:
             limites = f.forma.path().controlPointRect().adjusted(-m, -m, m, m);
         }
         enOpacidad(std::clamp(o, 0.0, 1.0), limites, [&] { contenido(a, b, k, t, avance); });
+        _bajoMovimiento = bajoMovimientoAntes;
         _escalaQuieta = escalaQuietaAntes;
         _p->restore();
     }
@@ -612,6 +619,8 @@ private:
     double _pixelesPorUnidad = 0;
     // El producto de las escalas fijas de los grupos por los que se ha entrado (sin las animadas).
     double _escalaQuieta = 1;
+    // 1 dentro de un grupo que sus animaciones mueven.
+    int _bajoMovimiento = 0;
 };
 
 // Píxeles del dispositivo que pueden tocar las capas: el cuadrado con medio lado de margen, dentro

@@ -33,7 +33,7 @@ AnimIcono animSprite(TipoAnimIcono tipo, double periodo, double cantidad = 0, do
 }
 
 // Un ventilador de verdad: un grupo que gira con tres aspas de degradado y trazo, sobre una carcasa
-// quieta; encima, un piloto que parpadea, una flecha que se desplaza y un núcleo que late.
+// quieta; encima, un piloto que parpadea, una flecha que se desplaza, un núcleo que late y un cabezal.
 PunteroIcono iconoSprites(QRgb aspas)
 {
     auto carcasa = std::make_shared<FormaIcono>();
@@ -70,10 +70,26 @@ PunteroIcono iconoSprites(QRgb aspas)
     nucleo->trazo = 0xFF0D1117;
     nucleo->grosor = 2;
     nucleo->anims.append(animSprite(TipoAnimIcono::latir, 0.8, 0.25));
+    // Un cabezal que oscila con un brazo quieto y una luz que parpadea: el grupo cambia por dentro, sus
+    // dos hijos salen cada uno de su imagen.
+    auto cabezal = std::make_shared<GrupoIcono>();
+    auto brazo = std::make_shared<FormaIcono>();
+    brazo->forma = Forma::rect(60, 70, 30, 6, 2);
+    brazo->relleno = 0xFF8B949E;
+    brazo->trazo = 0xFF0D1117;
+    brazo->grosor = 1;
+    auto luz = std::make_shared<FormaIcono>();
+    luz->forma = Forma::circulo(88, 73, 5);
+    luz->relleno = 0xFF58A6FF;
+    luz->anims.append(animSprite(TipoAnimIcono::parpadear, 0.5, 0.3));
+    cabezal->hijos = {brazo, luz};
+    AnimIcono oscila = animSprite(TipoAnimIcono::oscilar, 1.1, 20);
+    oscila.pivote = QPointF(60, 73);
+    cabezal->anims.append(oscila);
     VarianteIcono v;
     v.id = QStringLiteral("marcha");
     v.nombre = v.id;
-    v.capas = {carcasa, rotor, piloto, flecha, nucleo};
+    v.capas = {carcasa, rotor, piloto, flecha, nucleo, cabezal};
     return std::make_shared<const DefinicionIcono>(QStringLiteral("vent_sprites"),
                                                    QStringLiteral("Ventilador"), QList<VarianteIcono>{v});
 }
@@ -161,9 +177,10 @@ TEST_P(SpritesIcono, ElFotogramaEsElDeLaPinturaDirecta)
             hechosTrasElPrimero = sprites.hechos();
     }
     ASSERT_GT(fotogramas, 80);
-    // El rotor, el núcleo que late y la flecha, transformados, salen de una imagen cada uno; el piloto,
-    // que solo parpadea, de la suya en su fracción de píxel; la carcasa quieta no es un sprite.
-    EXPECT_EQ(hechosTrasElPrimero, 4);
+    // El rotor, el núcleo que late, la flecha y los dos hijos del cabezal, transformados, salen de una
+    // imagen cada uno; el piloto, que solo parpadea, de la suya en su fracción de píxel; la carcasa quieta
+    // no es un sprite.
+    EXPECT_EQ(hechosTrasElPrimero, 6);
     // La flecha se desplaza a otras fracciones de píxel: ninguna imagen más que esas y las de su camino.
     EXPECT_EQ(sprites.hechos(), hechosTrasElPrimero);
 }
