@@ -213,17 +213,17 @@ public:
                         avance += e.avance;
                     });
         }
-        // Se mueve si la mueven sus animaciones o las de un grupo en el que está.
+        // Se mueve si la mueven sus animaciones o las de un grupo en el que está: entonces su imagen es una
+        // sola, puesta con filtro (en su fracción de píxel habría una por fotograma).
         const bool seMueve =
             _bajoMovimiento > 0 ||
             std::any_of(b->anims.begin(), b->anims.end(), [](const AnimIcono& x) { return x.transforma(); });
-        if (_sprites && a == b && contenidoQuieto(*b, avance) &&
+        if (_sprites && a == b && !b->anims.isEmpty() && contenidoQuieto(*b, avance) &&
             ponerSprite(b, std::clamp(o, 0.0, 1.0), k, seMueve)) {
             _escalaQuieta = escalaQuietaAntes;
             _p->restore();
             return;
         }
-        // Dentro de un grupo que se mueve, lo quieto de sus hijos también sale de sus imágenes.
         const int bajoMovimientoAntes = _bajoMovimiento;
         if (seMueve)
             _bajoMovimiento = 1;

@@ -70,8 +70,8 @@ PunteroIcono iconoSprites(QRgb aspas)
     nucleo->trazo = 0xFF0D1117;
     nucleo->grosor = 2;
     nucleo->anims.append(animSprite(TipoAnimIcono::latir, 0.8, 0.25));
-    // Un cabezal que oscila con un brazo quieto y una luz que parpadea: el grupo cambia por dentro, sus
-    // dos hijos salen cada uno de su imagen.
+    // Un cabezal que oscila con un brazo quieto y una luz que parpadea: el grupo cambia por dentro y se
+    // pinta; su luz sale de su imagen, girada con él.
     auto cabezal = std::make_shared<GrupoIcono>();
     auto brazo = std::make_shared<FormaIcono>();
     brazo->forma = Forma::rect(60, 70, 30, 6, 2);
@@ -177,10 +177,10 @@ TEST_P(SpritesIcono, ElFotogramaEsElDeLaPinturaDirecta)
             hechosTrasElPrimero = sprites.hechos();
     }
     ASSERT_GT(fotogramas, 80);
-    // El rotor, el núcleo que late, la flecha y los dos hijos del cabezal, transformados, salen de una
-    // imagen cada uno; el piloto, que solo parpadea, de la suya en su fracción de píxel; la carcasa quieta
-    // no es un sprite.
-    EXPECT_EQ(hechosTrasElPrimero, 6);
+    // El rotor, el núcleo que late, la flecha y la luz del cabezal, transformados, salen de una imagen
+    // cada uno; el piloto, que solo parpadea, de la suya en su fracción de píxel; la carcasa quieta y el
+    // brazo del cabezal no son sprites.
+    EXPECT_EQ(hechosTrasElPrimero, 5);
     // La flecha se desplaza a otras fracciones de píxel: ninguna imagen más que esas y las de su camino.
     EXPECT_EQ(sprites.hechos(), hechosTrasElPrimero);
 }
