@@ -858,9 +858,7 @@ void pintarFotogramaIcono(QPainter& p, QSizeF tamano, EstadoIconoAnimado& estado
         p.drawImage(entero + fotograma.origen, fotograma.imagen);
         p.restore();
     };
-    // Con sprites, cada fotograma de un icono que corre tiene fases nuevas: se compone sin guardarse
-    // (guardarlo costaría más que hacerlo y echaría de la caché los tramos quietos).
-    if (const CacheFotogramasIcono::Fotograma* hecho = sprites ? nullptr : cache.buscar(clave)) {
+    if (const CacheFotogramasIcono::Fotograma* hecho = cache.buscar(clave)) {
         motor.fijarFases(hecho->fasesDespues);
         poner(*hecho);
         return;
@@ -883,8 +881,7 @@ void pintarFotogramaIcono(QPainter& p, QSizeF tamano, EstadoIconoAnimado& estado
     }
     fotograma.fasesDespues = motor.fases();
     poner(fotograma);
-    if (!sprites)
-        cache.guardar(std::move(clave), std::move(fotograma));
+    cache.guardar(std::move(clave), std::move(fotograma));
 }
 
 void pintarIconoAnimado(QPainter& p, QSizeF tamano, EstadoIconoAnimado& estado, std::optional<QRgb> tinta,
