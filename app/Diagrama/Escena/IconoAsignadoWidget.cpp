@@ -3,6 +3,7 @@
 #include "Diagrama/Iconos/CacheFotogramasIcono.h"
 #include "Diagrama/Iconos/PintorIconoVivo.h"
 #include "Diagrama/Iconos/RegistroIconos.h"
+#include "Diagrama/Iconos/SpritesCapasIcono.h"
 #include "Diagrama/Iconos/VarianteAsignada.h"
 
 #include "Plataforma/Toolkit/Movimiento.h"
@@ -66,7 +67,9 @@ void IconoVivo::pintar(QPainter& p, const ContextoPintura& c)
     // Los fotogramas se comparten con las otras vistas de la misma variante (quieta, la vista que se
     // pinta encima de algo vivo repite el suyo en cada fotograma).
     CacheFotogramasIcono* cache = c.directo() ? nullptr : &CacheFotogramasIcono::compartida();
-    pintarIconoAnimado(p, r.size(), _estado, _entrada.color, c.vectorial(), cache);
+    // Lo que gira o se desplaza sale de imágenes hechas una vez; quieto (sin movimiento), pintado entero.
+    SpritesCapasIcono* sprites = cache && _estado.corriendo() ? &SpritesCapasIcono::compartidos() : nullptr;
+    pintarIconoAnimado(p, r.size(), _estado, _entrada.color, c.vectorial(), cache, sprites);
     p.restore();
 }
 

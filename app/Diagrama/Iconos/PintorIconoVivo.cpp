@@ -1,6 +1,7 @@
 #include "PintorIconoVivo.h"
 
 #include "CacheFotogramasIcono.h"
+#include "SpritesCapasIcono.h"
 
 #include "Plataforma/Fuentes/Fuentes.h"
 
@@ -129,6 +130,8 @@ void enDispositivo(QPainter& p)
     p.setWorldTransform(p.deviceTransform().inverted() * p.worldTransform());
 }
 
+bool quieta(const CapaIcono& c);
+
 // Pinta las capas de un fotograma: cada llamada recibe las dos capas (o listas) a mezclar, su clave
 // de lugar en el árbol y la fracción t.
 class Mezclador
@@ -137,6 +140,14 @@ public:
     Mezclador(QPainter& pintor, MotorIcono& motor, double dt, QRect area, std::optional<QRgb> recolor)
         : _p(&pintor), _motor(motor), _dt(dt), _area(area), _recolor(recolor)
     {}
+
+    // Las capas que solo se mueven enteras salen de `sprites`; `pixelesPorUnidad`: del cuadrado de 100 × 100
+    // del icono a los píxeles del dispositivo.
+    void usarSprites(SpritesCapasIcono* sprites, double pixelesPorUnidad)
+    {
+        _sprites = sprites;
+        _pixelesPorUnidad = pixelesPorUnidad;
+    }
 
     void capas(const QList<PunteroCapa>& a, const QList<PunteroCapa>& b, const QString& k, double t)
     {
@@ -167,12 +178,14 @@ public:
             return;
         }
         _p->save();
+        const double escalaQuietaAntes = _escalaQuieta;
         if (a->tipo() == CapaIcono::Tipo::grupo) {
             const auto& ga = static_cast<const GrupoIcono&>(*a);
             const auto& gb = static_cast<const GrupoIcono&>(*b);
             const QPointF pivote = lerp(ga.pivote, gb.pivote, t);
             const double giro = lerp(ga.girado, gb.girado, t);
             const double escala = lerp(ga.escala, gb.escala, t);
+            _escalaQuieta *= std::abs(escala);
             _p->translate(lerp(ga.desplazado, gb.desplazado, t));
             if (giro != 0 || escala != 1) {
                 _p->translate(pivote);
@@ -200,6 +213,20 @@ public:
                         avance += e.avance;
                     });
         }
+        // Se mueve si la mueven sus animaciones o las de un grupo en el que está: entonces su imagen es una
+        // sola, puesta con filtro (en su fracción de píxel habría una por fotograma).
+        const bool seMueve =
+            _bajoMovimiento > 0 ||
+            std::any_of(b->anims.begin(), b->anims.end(), [](const AnimIcono& x) { return x.transforma(); });
+        if (_sprites && a == b && !b->anims.isEmpty() && contenidoQuieto(*b, avance) &&
+            ponerSprite(b, std::clamp(o, 0.0, 1.0), k, seMueve)) {
+            _escalaQuieta = escalaQuietaAntes;
+            _p->restore();
+            return;
+        }
+        const int bajoMovimientoAntes = _bajoMovimiento;
+        if (seMueve)
+            _bajoMovimiento = 1;
         // Una figura sola ocupa su caja con el trazo: la capa de opacidad se queda en ella.
         std::optional<QRectF> limites;
         if (a == b && b->tipo() == CapaIcono::Tipo::forma) {
@@ -208,28 +235,150 @@ public:
             const double m = (conTrazo(f) ? 2 * f.grosor : 0) + 1;
             limites = f.forma.path().controlPointRect().adjusted(-m, -m, m, m);
         }
-        enOpacidad(std::clamp(o, 0.0, 1.0), limites, [&] {
-            switch (b->tipo()) {
-            case CapaIcono::Tipo::forma:
-                forma(static_cast<const FormaIcono&>(*a), static_cast<const FormaIcono&>(*b), t, avance);
-                break;
-            case CapaIcono::Tipo::texto:
-                texto(static_cast<const TextoIcono&>(*a), static_cast<const TextoIcono&>(*b), t);
-                break;
-            case CapaIcono::Tipo::grupo: {
-                const auto& ga = static_cast<const GrupoIcono&>(*a);
-                const auto& gb = static_cast<const GrupoIcono&>(*b);
-                if (const auto r = recorte(ga.recorte, gb.recorte, t))
-                    _p->setClipPath(r->path(), Qt::IntersectClip);
-                capas(ga.hijos, gb.hijos, k, t);
-                break;
-            }
-            }
-        });
+        enOpacidad(std::clamp(o, 0.0, 1.0), limites, [&] { contenido(a, b, k, t, avance); });
+        _bajoMovimiento = bajoMovimientoAntes;
+        _escalaQuieta = escalaQuietaAntes;
         _p->restore();
     }
 
 private:
+    // Lo que la capa pinta en sus coordenadas, ya movida y sin su opacidad.
+    void contenido(const PunteroCapa& a, const PunteroCapa& b, const QString& k, double t, double avance)
+    {
+        switch (b->tipo()) {
+        case CapaIcono::Tipo::forma:
+            forma(static_cast<const FormaIcono&>(*a), static_cast<const FormaIcono&>(*b), t, avance);
+            break;
+        case CapaIcono::Tipo::texto:
+            texto(static_cast<const TextoIcono&>(*a), static_cast<const TextoIcono&>(*b), t);
+            break;
+        case CapaIcono::Tipo::grupo: {
+            const auto& ga = static_cast<const GrupoIcono&>(*a);
+            const auto& gb = static_cast<const GrupoIcono&>(*b);
+            if (const auto r = recorte(ga.recorte, gb.recorte, t))
+                _p->setClipPath(r->path(), Qt::IntersectClip);
+            capas(ga.hijos, gb.hijos, k, t);
+            break;
+        }
+        }
+    }
+
+    // Lo de dentro de la capa es igual en cada fotograma: sus hijos no se animan y sus guiones no corren.
+    static bool contenidoQuieto(const CapaIcono& c, double avance)
+    {
+        switch (c.tipo()) {
+        case CapaIcono::Tipo::forma: {
+            const auto& f = static_cast<const FormaIcono&>(c);
+            return avance == 0 || !f.guiones || f.guiones->isEmpty() || !conTrazo(f);
+        }
+        case CapaIcono::Tipo::texto:
+            return true;
+        case CapaIcono::Tipo::grupo: {
+            const auto& hijos = static_cast<const GrupoIcono&>(c).hijos;
+            return std::all_of(hijos.begin(), hijos.end(),
+                               [](const PunteroCapa& h) { return !h || quieta(*h); });
+        }
+        }
+        return false;
+    }
+
+    // Pone la imagen de la capa (la hace la primera vez) con la transformación de ahora y la opacidad `o`.
+    // Si sus animaciones no la mueven (parpadea) y no hay giro ni otra escala que la suya, píxel a píxel
+    // desde una imagen hecha en la misma fracción de píxel (como pintada); si se mueve, con filtro desde una
+    // sola imagen. Falso si no se puede: la capa se pinta como siempre.
+    bool ponerSprite(const PunteroCapa& capa, double o, const QString& k, bool seMueve)
+    {
+        if (o <= opacidadMinima)
+            return true;
+        const double rho = _pixelesPorUnidad * _escalaQuieta;
+        if (!(rho > 0) || rho > 64)
+            return false;
+        const QTransform d = _p->deviceTransform();
+        const bool recta = !seMueve && d.type() <= QTransform::TxScale &&
+                           std::abs(d.m11() - rho) <= 1e-6 * rho && std::abs(d.m22() - rho) <= 1e-6 * rho;
+        SpritesCapasIcono::Clave clave{capa, SpritesCapasIcono::escalaClave(rho),
+                                       static_cast<int>(_p->renderHints()), -1};
+        if (clave.escala <= 0)
+            return false;
+        QPoint entero;
+        QPointF fraccion;
+        if (recta) {
+            const int fx =
+                std::clamp(static_cast<int>(std::lround((d.dx() - std::floor(d.dx())) * 16)), 0, 16);
+            const int fy =
+                std::clamp(static_cast<int>(std::lround((d.dy() - std::floor(d.dy())) * 16)), 0, 16);
+            entero = QPoint(static_cast<int>(std::floor(d.dx())) + fx / 16,
+                            static_cast<int>(std::floor(d.dy())) + fy / 16);
+            fraccion = QPointF((fx % 16) / 16.0, (fy % 16) / 16.0);
+            clave.fraccion = (fx % 16) + 16 * (fy % 16);
+        }
+        const SpritesCapasIcono::Sprite* sprite = _sprites->buscar(clave);
+        if (!sprite)
+            sprite = hacerSprite(clave, recta ? d.m11() : rho * sobremuestreo(rho), fraccion, k);
+        if (!sprite)
+            return false;
+        if (sprite->imagen.isNull())
+            return true;
+        _p->save();
+        _p->setOpacity(_p->opacity() * o);
+        if (recta && std::abs(sprite->escala - d.m11()) <= 1e-9 * rho) {
+            enDispositivo(*_p);
+            _p->drawImage(entero - sprite->origen, sprite->imagen);
+        } else {
+            const double r = sprite->escala;
+            _p->setRenderHint(QPainter::SmoothPixmapTransform);
+            _p->drawImage(QRectF(-sprite->origen.x() / r, -sprite->origen.y() / r, sprite->imagen.width() / r,
+                                 sprite->imagen.height() / r),
+                          sprite->imagen);
+        }
+        _p->restore();
+        return true;
+    }
+
+    // Girada o escalada, la imagen se hace al doble: el filtro bilineal sobre ella suaviza los bordes casi
+    // como la cobertura de la pintura directa (a la misma escala los ablanda de más). Sin pasar de 2048
+    // píxeles de lado en la imagen de trabajo.
+    static double sobremuestreo(double rho) { return rho * 2 * 200 <= 2048 ? 2 : 1; }
+
+    const SpritesCapasIcono::Sprite* hacerSprite(const SpritesCapasIcono::Clave& clave, double r,
+                                                 QPointF fraccion, const QString& k)
+    {
+        // Lo que una capa pinta cabe en el cuadrado con medio lado de margen, como el área de las capas.
+        const int x0 = static_cast<int>(std::floor(-50 * r)) - 1;
+        const int lado = static_cast<int>(std::ceil(150 * r)) + 2 - x0;
+        QImage lienzo(lado, lado, QImage::Format_ARGB32_Premultiplied);
+        lienzo.fill(Qt::transparent);
+        {
+            QPainter q(&lienzo);
+            q.setRenderHints(static_cast<QPainter::RenderHints>(clave.pistas));
+            q.setTransform(QTransform::fromScale(r, r) *
+                           QTransform::fromTranslate(fraccion.x() - x0, fraccion.y() - x0));
+            Mezclador m(q, _motor, _dt, lienzo.rect(), std::nullopt);
+            m._escalaQuieta = _escalaQuieta;
+            m.contenido(clave.capa, clave.capa, k, 1, 0);
+        }
+        // Recortada a lo pintado, con un píxel transparente alrededor para el filtro al girarla.
+        int izq = lado, der = -1, arriba = lado, abajo = -1;
+        for (int y = 0; y < lado; ++y) {
+            const auto* fila = reinterpret_cast<const QRgb*>(lienzo.constScanLine(y));
+            for (int x = 0; x < lado; ++x)
+                if (qAlpha(fila[x]) != 0) {
+                    izq = std::min(izq, x);
+                    der = std::max(der, x);
+                    arriba = std::min(arriba, y);
+                    abajo = std::max(abajo, y);
+                }
+        }
+        SpritesCapasIcono::Sprite sprite;
+        sprite.escala = r;
+        if (der >= 0) {
+            const QRect caja = QRect(QPoint(izq, arriba), QPoint(der, abajo)).adjusted(-1, -1, 1, 1);
+            sprite.imagen = lienzo.copy(caja);
+            sprite.origen = QPoint(-x0 - caja.x(), -x0 - caja.y());
+        }
+        return _sprites->guardar(clave, std::move(sprite));
+    }
+
     // Dibuja en una capa de opacidad `o`: nada por debajo de 0.001, directo desde 0.999.
     template <typename F> void enOpacidad(double o, F&& dibujar) { enOpacidad(o, std::nullopt, dibujar); }
 
@@ -466,6 +615,12 @@ private:
     double _dt;
     QRect _area;
     std::optional<QRgb> _recolor;
+    SpritesCapasIcono* _sprites = nullptr;
+    double _pixelesPorUnidad = 0;
+    // El producto de las escalas fijas de los grupos por los que se ha entrado (sin las animadas).
+    double _escalaQuieta = 1;
+    // 1 dentro de un grupo que sus animaciones mueven.
+    int _bajoMovimiento = 0;
 };
 
 // Píxeles del dispositivo que pueden tocar las capas: el cuadrado con medio lado de margen, dentro
@@ -512,13 +667,15 @@ bool quieta(const CapaIcono& c)
 // las que se mueven se pintan con el mezclador, en su orden.
 void dibujarConTramos(QPainter& q, const QRectF& cuadrado, MotorIcono& motor, double dt, QRect area,
                       const FotogramaIcono& f, CacheFotogramasIcono& cache,
-                      const CacheFotogramasIcono::Clave& base)
+                      const CacheFotogramasIcono::Clave& base, SpritesCapasIcono* sprites)
 {
     const double s = cuadrado.width();
     q.translate(cuadrado.topLeft());
     q.scale(s / 100, s / 100);
     const QRect pixeles(QPoint(), area.size());
     Mezclador m(q, motor, dt, pixeles, std::nullopt);
+    if (sprites)
+        m.usarSprites(sprites, std::sqrt(std::abs(q.deviceTransform().determinant())));
     const QList<PunteroCapa>& capas = f.actual->capas;
     const auto quietaEn = [&capas](qsizetype i) { return !capas[i] || quieta(*capas[i]); };
     for (qsizetype i = 0; i < capas.size();) {
@@ -534,7 +691,7 @@ void dibujarConTramos(QPainter& q, const QRectF& cuadrado, MotorIcono& motor, do
         clave.variante = base.variante;
         clave.tamano = base.tamano;
         clave.forma = base.forma;
-        clave.pistas = base.pistas;
+        clave.pistas = base.pistas & ~(1 << 20);
         clave.desde = static_cast<int>(i);
         clave.hasta = static_cast<int>(j);
         const CacheFotogramasIcono::Fotograma* tramo = cache.buscar(clave);
@@ -665,7 +822,7 @@ void pintarFotogramaIcono(QPainter& p, QSizeF tamano, MotorIcono& motor, const F
 }
 
 void pintarFotogramaIcono(QPainter& p, QSizeF tamano, EstadoIconoAnimado& estado, const FotogramaIcono& f,
-                          CacheFotogramasIcono& cache)
+                          CacheFotogramasIcono& cache, SpritesCapasIcono* sprites)
 {
     using namespace PintorIconoVivoInterno;
     const double s = std::min(tamano.width(), tamano.height());
@@ -691,6 +848,9 @@ void pintarFotogramaIcono(QPainter& p, QSizeF tamano, EstadoIconoAnimado& estado
     clave.tinta = f.tinta;
     clave.tamano = tamano;
     clave.pistas = static_cast<int>(p.renderHints() | QPainter::Antialiasing);
+    // Un fotograma con capas de sprites no vale por uno pintado entero (difiere en los bordes suavizados).
+    if (sprites)
+        clave.pistas |= 1 << 20;
     const QPoint entero(static_cast<int>(ex), static_cast<int>(ey));
     const auto poner = [&p, &entero](const CacheFotogramasIcono::Fotograma& fotograma) {
         p.save();
@@ -713,9 +873,9 @@ void pintarFotogramaIcono(QPainter& p, QSizeF tamano, EstadoIconoAnimado& estado
     fotograma.imagen.fill(Qt::transparent);
     {
         QPainter q(&fotograma.imagen);
-        q.setRenderHints(static_cast<QPainter::RenderHints>(clave.pistas));
+        q.setRenderHints(p.renderHints() | QPainter::Antialiasing);
         q.setTransform(clave.forma * QTransform::fromTranslate(-area.x(), -area.y()));
-        dibujarConTramos(q, cuadrado, motor, clave.paso, area, f, cache, clave);
+        dibujarConTramos(q, cuadrado, motor, clave.paso, area, f, cache, clave, sprites);
         if (f.tinta)
             entintar(q, fotograma.imagen, *f.tinta);
     }
@@ -725,7 +885,7 @@ void pintarFotogramaIcono(QPainter& p, QSizeF tamano, EstadoIconoAnimado& estado
 }
 
 void pintarIconoAnimado(QPainter& p, QSizeF tamano, EstadoIconoAnimado& estado, std::optional<QRgb> tinta,
-                        bool vectorial, CacheFotogramasIcono* cache)
+                        bool vectorial, CacheFotogramasIcono* cache, SpritesCapasIcono* sprites)
 {
     const FotogramaIcono f{estado.entrada().variante.get(),
                            estado.saliente(),
@@ -735,7 +895,7 @@ void pintarIconoAnimado(QPainter& p, QSizeF tamano, EstadoIconoAnimado& estado, 
                            tinta,
                            vectorial};
     if (cache)
-        pintarFotogramaIcono(p, tamano, estado, f, *cache);
+        pintarFotogramaIcono(p, tamano, estado, f, *cache, sprites);
     else
         pintarFotogramaIcono(p, tamano, estado.motor(), f);
 }

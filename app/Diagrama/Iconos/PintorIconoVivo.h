@@ -13,6 +13,7 @@
 #include <optional>
 
 class CacheFotogramasIcono;
+class SpritesCapasIcono;
 class QPainter;
 
 // Un fotograma de un icono vivo pintado en (0, 0, tamaño): su cuadrado de 100 × 100 ajustado y
@@ -38,13 +39,17 @@ APP_EXPORT void pintarFotogramaIcono(QPainter& pintor, QSizeF tamano, MotorIcono
                                      const FotogramaIcono& fotograma);
 // Como el anterior, pero el fotograma sin morfo de una pintura de trama sale de la caché (o se pinta
 // en ella): la imagen de las capas, sin el recorte del pintor, puesta en su píxel; las fases del
-// motor quedan como si se hubiera pintado. `f.actual` es la variante del estado.
+// motor quedan como si se hubiera pintado. `f.actual` es la variante del estado. Con `sprites`, cada capa
+// que se mueve entera sin cambiar lo de dentro se pinta una vez en su imagen y se pone girada o desplazada
+// (igual que pintada salvo en el suavizado de los bordes, que el filtro de la imagen ablanda un poco).
 APP_EXPORT void pintarFotogramaIcono(QPainter& pintor, QSizeF tamano, EstadoIconoAnimado& estado,
-                                     const FotogramaIcono& fotograma, CacheFotogramasIcono& cache);
-// El fotograma del estado animado en su tiempo; con `cache`, por ella.
+                                     const FotogramaIcono& fotograma, CacheFotogramasIcono& cache,
+                                     SpritesCapasIcono* sprites = nullptr);
+// El fotograma del estado animado en su tiempo; con `cache`, por ella (y con `sprites`, por ellos).
 APP_EXPORT void pintarIconoAnimado(QPainter& pintor, QSizeF tamano, EstadoIconoAnimado& estado,
                                    std::optional<QRgb> tinta = std::nullopt, bool vectorial = false,
-                                   CacheFotogramasIcono* cache = nullptr);
+                                   CacheFotogramasIcono* cache = nullptr,
+                                   SpritesCapasIcono* sprites = nullptr);
 
 // Corta el trazado en guiones de longitudes alternas (trazo, hueco...) desde `desplazamiento`, cada
 // contorno por separado y desde su principio; los trazos son subtrazados abiertos. Mide los contornos

@@ -11,4 +11,5 @@ velmora_test(pruebas_iconos
   JsonIconoTest.cpp
   ReferenciasCatalogoTest.cpp
   RegistroIconosTest.cpp
-  SincronizacionIconosTest.cpp)
+  SincronizacionIconosTest.cpp
+  SpritesIconoTest.cpp)
