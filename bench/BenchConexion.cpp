@@ -86,7 +86,7 @@ void PulsoQuieto(benchmark::State& estado)
             ElementoConexion base;
             ElementoConexion::Cambios c;
             c.aspecto = aspecto;
-            ConexionDiagramaEstado::Entradas e;
+            ConexionDiagramaController::Entradas e;
             e.elemento = base.copyWith(c);
             e.muestra = true;
             e.verAlarmas = true;

@@ -102,7 +102,7 @@ protected:
         EXPECT_TRUE(esperar(backend->auth()->iniciarSesionConContrasena(QString::fromUtf8(correo),
                                                                         u"Secreto-Pant1"_s))
                         .ok());
-        GestorEnlacesEstado::Dependencias d;
+        GestorEnlacesController::Dependencias d;
         d.backend = backend.get();
         d.sinSilenciadas = true;
         auto* pantalla = new GestorEnlacesScreen(QString::fromStdString(id), admin, std::nullopt, {}, d);

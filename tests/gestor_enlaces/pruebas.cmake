@@ -1,7 +1,7 @@
 velmora_test(pruebas_gestor_enlaces
   OrdenTarjetasTest.cpp
   ValorPortadaTest.cpp
-  GestorEnlacesEstadoTest.cpp
+  GestorEnlacesControllerTest.cpp
   GestorEnlacesScreenTest.cpp
   RegionGeoTest.cpp
   FiltroEnlacesTest.cpp

@@ -9,7 +9,7 @@
 #include "Kit/Asistente/MenuAccionesAsistente.h"
 #include "Kit/Flotantes/MenuEmergenteShell.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/FiltroUbicacionDialog.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/GestorEnlacesEstado.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/GestorEnlacesController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/TarjetaEnlace.h"
 #include "Vivo/Controles/ControlesController.h"
 
@@ -269,7 +269,7 @@ TEST_F(GestorEnlaces, RejillaQuietaDuranteDosRefrescosDePortada)
     comprobarFotograma(u"rejilla"_s);
     nube().olvidarPeticiones();
     // Nada se toca: el reloj corre como con la aplicación abierta.
-    quieto(GestorEnlacesEstado::periodoPortada * 2 + 5s);
+    quieto(GestorEnlacesController::periodoPortada * 2 + 5s);
     EXPECT_GE(static_cast<int>(nube().peticiones().size()), 2) << "la portada no se refrescó";
     comprobarFotograma(u"rejilla_tras_dos_refrescos"_s);
 }

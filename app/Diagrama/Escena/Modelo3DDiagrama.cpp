@@ -181,7 +181,7 @@ private:
 class Capa3D final : public QWidget
 {
 public:
-    Capa3D(OpcionesVisor3D opciones, Visor3DControlador* controlador, QWidget* lienzo)
+    Capa3D(OpcionesVisor3D opciones, Visor3DController* controlador, QWidget* lienzo)
         : QWidget(lienzo), _visor(new Visor3D(std::move(opciones), controlador, this)),
           _pulsado(new Animacion(std::chrono::milliseconds(140), this))
     {
@@ -294,7 +294,7 @@ double Modelo3DDiagrama::tamanoBoton(QSizeF tamano)
 Modelo3DDiagrama::Modelo3DDiagrama(QRectF rect, Entradas entradas, const ContextoDiagrama& contexto)
     : NodoDiagrama(rect), _e(std::move(entradas)),
       _marcador(_e.elemento->url().trimmed().isEmpty() || MediosEstaticos::de(contexto)),
-      _controlador(std::make_unique<Visor3DControlador>()),
+      _controlador(std::make_unique<Visor3DController>()),
       _vistaMostrada(_e.elemento->vistaInicial().value_or(QString()))
 {
     clave = _e.elemento->id();
@@ -363,7 +363,7 @@ void Modelo3DDiagrama::recorrer()
 {
     // Se pide la cámara (nada si no hay página o no contesta) y se para el giro antes de abrir.
     [](Modelo3DDiagrama* yo, std::shared_ptr<bool> vivo) -> QCoro::Task<> {
-        Visor3DControlador* controlador = yo->_controlador.get();
+        Visor3DController* controlador = yo->_controlador.get();
         const std::optional<VistaCamara> camara = co_await controlador->capturar();
         if (!*vivo)
             co_return;

@@ -47,7 +47,7 @@ public:
     bool conVistas() const;
     const QString& vistaMostrada() const { return _vistaMostrada; }
     void mostrarVista(const QString& id);
-    Visor3DControlador* controlador() const { return _controlador.get(); }
+    Visor3DController* controlador() const { return _controlador.get(); }
     // La capa sobre el lienzo (nula hasta que un lienzo la pinta).
     QWidget* capa() const;
     // Toque en el visor: pulsado 140 ms (el visor baja a 0.6 de opacidad) y la acción al momento.
@@ -63,7 +63,7 @@ private:
 
     Entradas _e;
     bool _marcador;
-    std::unique_ptr<Visor3DControlador> _controlador;
+    std::unique_ptr<Visor3DController> _controlador;
     QString _vistaMostrada;
     bool _pulsado = false;
     QPointer<Capa3D> _capa;

@@ -293,12 +293,12 @@ double numero(const QJsonValue& v)
 
 using namespace Recorrido3DInterno;
 
-Recorrido3D::Recorrido3D(OpcionesRecorrido3D opciones, Visor3DControlador* controlador, QWidget* botonAccion,
+Recorrido3D::Recorrido3D(OpcionesRecorrido3D opciones, Visor3DController* controlador, QWidget* botonAccion,
                          QWidget* padre)
     : QWidget(padre), _opciones(std::move(opciones)), _visor(controlador), _botonAccion(botonAccion)
 {
     if (!_visor) {
-        _propio = new Visor3DControlador(this);
+        _propio = new Visor3DController(this);
         _visor = _propio;
     }
     _temporizadorAyuda = new Temporizador(this);
@@ -441,7 +441,7 @@ void Recorrido3D::crearControles()
             actualizar();
         },
         this);
-    QPointer<Visor3DControlador> c = _visor;
+    QPointer<Visor3DController> c = _visor;
     _subir = new BotonMantener(
         arriba,
         [c](bool p) {

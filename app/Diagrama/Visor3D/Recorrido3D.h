@@ -64,14 +64,14 @@ public:
     static constexpr int ayudaMs = 7000;
     static constexpr int salidaMs = 4000;
 
-    Recorrido3D(OpcionesRecorrido3D opciones, Visor3DControlador* controlador = nullptr,
+    Recorrido3D(OpcionesRecorrido3D opciones, Visor3DController* controlador = nullptr,
                 QWidget* botonAccion = nullptr, QWidget* padre = nullptr);
     ~Recorrido3D() override;
 
     void reconstruir(OpcionesRecorrido3D opciones);
 
     Visor3D* visor() const { return _visorWeb; }
-    Visor3DControlador* controlador() const { return _visor; }
+    Visor3DController* controlador() const { return _visor; }
 
     bool fantasma() const { return _fantasma; }
     bool ayuda() const { return _ayuda; }
@@ -129,8 +129,8 @@ private:
     double unidad() const;
 
     OpcionesRecorrido3D _opciones;
-    QPointer<Visor3DControlador> _visor;
-    Visor3DControlador* _propio = nullptr;
+    QPointer<Visor3DController> _visor;
+    Visor3DController* _propio = nullptr;
     Visor3D* _visorWeb = nullptr;
     QPointer<QWidget> _botonAccion;
     bool _fantasma = false;

@@ -241,18 +241,18 @@ bool cambiaEscalaVisor3D(std::optional<double> vieja, double nueva)
 
 // ---- Controlador ----
 
-void Visor3DControlador::adjuntar(Visor3D* visor)
+void Visor3DController::adjuntar(Visor3D* visor)
 {
     _visor = visor;
 }
 
-void Visor3DControlador::soltar(Visor3D* visor)
+void Visor3DController::soltar(Visor3D* visor)
 {
     if (_visor == visor)
         _visor = nullptr;
 }
 
-QCoro::Task<std::optional<VistaCamara>> Visor3DControlador::capturar()
+QCoro::Task<std::optional<VistaCamara>> Visor3DController::capturar()
 {
     QPointer<Visor3D> visor = _visor;
     if (!visor || !visor->listo())
@@ -269,7 +269,7 @@ QCoro::Task<std::optional<VistaCamara>> Visor3DControlador::capturar()
                           texto(u"campo"));
 }
 
-QCoro::Task<std::optional<EntradaRecorrido>> Visor3DControlador::capturarEntrada()
+QCoro::Task<std::optional<EntradaRecorrido>> Visor3DController::capturarEntrada()
 {
     QPointer<Visor3D> visor = _visor;
     if (!visor || !visor->listo())
@@ -287,13 +287,13 @@ QCoro::Task<std::optional<EntradaRecorrido>> Visor3DControlador::capturarEntrada
                                cabeceo.isDouble() ? cabeceo.toDouble() : 0);
 }
 
-void Visor3DControlador::llamar(const QString& funcion, const QString& argumentos)
+void Visor3DController::llamar(const QString& funcion, const QString& argumentos)
 {
     if (_visor)
         _visor->_ejecutar(u"window."_s + funcion + u" && window."_s + funcion + u"("_s + argumentos + u")"_s);
 }
 
-void Visor3DControlador::irA(const VistaCamara& vista)
+void Visor3DController::irA(const VistaCamara& vista)
 {
     // Las claves en su orden (QJsonObject las ordena): se escribe a mano.
     const QString j = u"{\"irA\":{\"orbita\":"_s + Visor3DInterno::jsonTexto(vista.orbita()) +
@@ -302,12 +302,12 @@ void Visor3DControlador::irA(const VistaCamara& vista)
     llamar(u"recibir"_s, j);
 }
 
-void Visor3DControlador::girarSolo(bool girar)
+void Visor3DController::girarSolo(bool girar)
 {
     llamar(u"girarSolo"_s, girar ? u"true"_s : u"false"_s);
 }
 
-bool Visor3DControlador::enfocar()
+bool Visor3DController::enfocar()
 {
     if (!_visor || !_visor->web())
         return false;
@@ -332,47 +332,47 @@ QString listaParadas(const QList<ParadaRecorrido>& paradas)
 
 } // namespace Visor3DInterno
 
-void Visor3DControlador::visita(const QList<ParadaRecorrido>& paradas, double segundos)
+void Visor3DController::visita(const QList<ParadaRecorrido>& paradas, double segundos)
 {
     llamar(u"visita"_s, Visor3DInterno::listaParadas(paradas) + u","_s + QString::number(segundos));
 }
 
-void Visor3DControlador::pararVisita()
+void Visor3DController::pararVisita()
 {
     llamar(u"pararVisita"_s);
 }
 
-void Visor3DControlador::vertical(int sentido)
+void Visor3DController::vertical(int sentido)
 {
     llamar(u"vertical"_s, QString::number(std::clamp(sentido, -1, 1)));
 }
 
-void Visor3DControlador::fantasma(bool activo)
+void Visor3DController::fantasma(bool activo)
 {
     llamar(u"fantasma"_s, activo ? u"true"_s : u"false"_s);
 }
 
-void Visor3DControlador::volverAEntrada()
+void Visor3DController::volverAEntrada()
 {
     llamar(u"volverAEntrada"_s);
 }
 
-void Visor3DControlador::minimapa(bool visible)
+void Visor3DController::minimapa(bool visible)
 {
     llamar(u"minimapa"_s, visible ? u"true"_s : u"false"_s);
 }
 
-void Visor3DControlador::irAParada(const ParadaRecorrido& parada)
+void Visor3DController::irAParada(const ParadaRecorrido& parada)
 {
     llamar(u"irAParada"_s, Visor3DInterno::paradaJs(parada));
 }
 
-void Visor3DControlador::salirAnimado()
+void Visor3DController::salirAnimado()
 {
     llamar(u"salir"_s);
 }
 
-void Visor3DControlador::paradasPlano(const QList<ParadaRecorrido>& paradas)
+void Visor3DController::paradasPlano(const QList<ParadaRecorrido>& paradas)
 {
     const QString lista = Visor3DInterno::listaParadas(paradas);
     if (lista == _ultimaListaParadas)
@@ -381,7 +381,7 @@ void Visor3DControlador::paradasPlano(const QList<ParadaRecorrido>& paradas)
     _enviarParadasPlano();
 }
 
-void Visor3DControlador::_enviarParadasPlano()
+void Visor3DController::_enviarParadasPlano()
 {
     llamar(u"paradasPlano"_s, _ultimaListaParadas);
 }
@@ -459,7 +459,7 @@ void pintarModelo3DMarcador(QPainter& p, QSizeF tam, const QString& mensaje, boo
 
 // ---- Visor ----
 
-Visor3D::Visor3D(OpcionesVisor3D opciones, Visor3DControlador* controlador, QWidget* padre)
+Visor3D::Visor3D(OpcionesVisor3D opciones, Visor3DController* controlador, QWidget* padre)
     : QWidget(padre), _opciones(std::move(opciones)), _controlador(controlador)
 {
     _web = new VistaWeb(this);
@@ -546,7 +546,7 @@ void Visor3D::cargarPagina()
     _web->mostrarHtml(html(), g.generador ? g.base : EsquemaWeb::base());
 }
 
-void Visor3D::reconstruir(OpcionesVisor3D o, Visor3DControlador* controlador)
+void Visor3D::reconstruir(OpcionesVisor3D o, Visor3DController* controlador)
 {
     const auto vistaClave = [](const std::optional<VistaCamara>& v) {
         return v ? std::optional<std::pair<QString, QString>>({v->orbita(), v->objetivo()}) : std::nullopt;
@@ -603,7 +603,7 @@ QCoro::Task<std::optional<QJsonObject>> Visor3D::_pedir(bool camara, QString scr
     _ejecutar(script);
     QPointer<Visor3D> yo(this);
     std::optional<std::optional<QJsonObject>> r = co_await conLimite(
-        Visor3DInterno::esperar(espera), std::chrono::milliseconds(Visor3DControlador::limiteCapturaMs));
+        Visor3DInterno::esperar(espera), std::chrono::milliseconds(Visor3DController::limiteCapturaMs));
     // Sin respuesta a tiempo: la espera se cierra con nada (una respuesta tardía ya no completa nada).
     espera->completar(std::nullopt);
     if (yo) {

@@ -56,7 +56,7 @@ void registrarLog3D(const QString& componente, const QString& nivel, const QStri
 // Lo que el dueño de un visor manda a su página: leer la cámara o la postura, ir a una vista, el giro
 // solo, el foco y las órdenes del recorrido. El visor se adjunta mientras está montado; sin visor, cada
 // orden no hace nada y lo que da un resultado da nada.
-class Visor3DControlador : public QObject
+class Visor3DController : public QObject
 {
     Q_OBJECT
 public:
@@ -162,7 +162,7 @@ class Visor3D : public QWidget
 public:
     using Generador = std::function<QString(const OpcionesVisor3D& opciones)>;
 
-    Visor3D(OpcionesVisor3D opciones, Visor3DControlador* controlador, QWidget* padre = nullptr);
+    Visor3D(OpcionesVisor3D opciones, Visor3DController* controlador, QWidget* padre = nullptr);
     ~Visor3D() override;
 
     // Otra página en lugar de la del modelo (pruebas); vacío vuelve a la del modelo.
@@ -171,7 +171,7 @@ public:
 
     const OpcionesVisor3D& opciones() const { return _opciones; }
     // Nuevas entradas: recarga la página si cambia lo que la define; si no, solo manda los puntos.
-    void reconstruir(OpcionesVisor3D opciones, Visor3DControlador* controlador);
+    void reconstruir(OpcionesVisor3D opciones, Visor3DController* controlador);
     VistaWeb* web() const { return _web; }
     // Opacidad de la página (la del modelo pulsado); se aplica también a la que cargue después.
     void fijarOpacidad(double opacidad);
@@ -210,7 +210,7 @@ private:
     class Velo;
 
     OpcionesVisor3D _opciones;
-    QPointer<Visor3DControlador> _controlador;
+    QPointer<Visor3DController> _controlador;
     VistaWeb* _web = nullptr;
     Velo* _velo = nullptr;
     QTimer* _vigilancia = nullptr;

@@ -559,7 +559,7 @@ void DialogoPieza3D::_fijarModo(bool recorrido)
 
 DialogoVistaInicial3D::DialogoVistaInicial3D(const Elemento3D& elemento,
                                              std::function<void(VistaCamara)> alElegir, QWidget* padre)
-    : QWidget(padre), _controlador(new Visor3DControlador(this)), _alElegir(std::move(alElegir))
+    : QWidget(padre), _controlador(new Visor3DController(this)), _alElegir(std::move(alElegir))
 {
     auto* area = new AreaModelo3D(this);
     OpcionesVisor3D o;
@@ -605,7 +605,7 @@ QCoro::Task<> DialogoVistaInicial3D::_usarEstaVista()
 
 DialogoEntrada3D::DialogoEntrada3D(const Elemento3D& elemento, std::function<void(EntradaRecorrido)> alElegir,
                                    QWidget* padre)
-    : QWidget(padre), _controlador(new Visor3DControlador(this)), _alElegir(std::move(alElegir))
+    : QWidget(padre), _controlador(new Visor3DController(this)), _alElegir(std::move(alElegir))
 {
     auto* area = new AreaModelo3D(this);
     _boton = new BotonDialogoPrincipal(
@@ -698,7 +698,7 @@ void FilaVista3D::paintEvent(QPaintEvent*)
 
 DialogoVistas3D::DialogoVistas3D(const Elemento3D& elemento, QWidget* padre)
     : QWidget(padre), _vistas{elemento.vistaInicial(), elemento.vistas()},
-      _controlador(new Visor3DControlador(this))
+      _controlador(new Visor3DController(this))
 {
     auto* area = new AreaModelo3D(this);
     OpcionesVisor3D o;
@@ -851,7 +851,7 @@ void FilaParada3D::paintEvent(QPaintEvent*)
 
 DialogoParadas3D::DialogoParadas3D(const Elemento3D& elemento, QWidget* padre)
     : QWidget(padre), _elemento(elemento), _paradas(elemento.paradas()),
-      _controlador(new Visor3DControlador(this))
+      _controlador(new Visor3DController(this))
 {
     auto* area = new AreaModelo3D(this);
     _boton = new BotonDialogoPrincipal(

@@ -30,7 +30,7 @@ class QVBoxLayout;
 class Recorrido3D;
 class SelectorModoVisor3D;
 class Visor3D;
-class Visor3DControlador;
+class Visor3DController;
 
 namespace DialogosModelo3D {
 
@@ -161,13 +161,13 @@ public:
                           QWidget* padre = nullptr);
     ~DialogoVistaInicial3D() override;
     Visor3D* visor() const { return _visor; }
-    Visor3DControlador* controlador() const { return _controlador; }
+    Visor3DController* controlador() const { return _controlador; }
     BotonDialogoPrincipal* boton() const { return _boton; }
     bool ocupado() const { return _ocupado; }
     QCoro::Task<> _usarEstaVista();
 
 private:
-    Visor3DControlador* _controlador;
+    Visor3DController* _controlador;
     Visor3D* _visor;
     BotonDialogoPrincipal* _boton;
     std::function<void(VistaCamara)> _alElegir;
@@ -184,13 +184,13 @@ public:
                      QWidget* padre = nullptr);
     ~DialogoEntrada3D() override;
     Recorrido3D* recorrido() const { return _recorrido; }
-    Visor3DControlador* controlador() const { return _controlador; }
+    Visor3DController* controlador() const { return _controlador; }
     BotonDialogoPrincipal* boton() const { return _boton; }
     bool ocupado() const { return _ocupado; }
     QCoro::Task<> _entrarDesdeAqui();
 
 private:
-    Visor3DControlador* _controlador;
+    Visor3DController* _controlador;
     Recorrido3D* _recorrido;
     BotonDialogoPrincipal* _boton;
     std::function<void(EntradaRecorrido)> _alElegir;
@@ -242,7 +242,7 @@ public:
     ~DialogoVistas3D() override;
     const VistasEditadas3D& vistas() const { return _vistas; }
     Visor3D* visor() const { return _visor; }
-    Visor3DControlador* controlador() const { return _controlador; }
+    Visor3DController* controlador() const { return _controlador; }
     BotonDialogoPrincipal* boton() const { return _boton; }
     bool ocupado() const { return _ocupado; }
     QList<FilaVista3D*> filas() const;
@@ -259,7 +259,7 @@ private:
     void rehacerLista();
 
     VistasEditadas3D _vistas;
-    Visor3DControlador* _controlador;
+    Visor3DController* _controlador;
     Visor3D* _visor;
     BotonDialogoPrincipal* _boton;
     QScrollArea* _columna;
@@ -309,7 +309,7 @@ public:
     ~DialogoParadas3D() override;
     const QList<ParadaRecorrido>& paradas() const { return _paradas; }
     Recorrido3D* recorrido() const { return _recorrido; }
-    Visor3DControlador* controlador() const { return _controlador; }
+    Visor3DController* controlador() const { return _controlador; }
     BotonDialogoPrincipal* boton() const { return _boton; }
     bool ocupado() const { return _ocupado; }
     // Las filas en el orden de la lista (vacío sin paradas) y el texto de la lista vacía.
@@ -328,7 +328,7 @@ private:
 
     Elemento3D _elemento;
     QList<ParadaRecorrido> _paradas;
-    Visor3DControlador* _controlador;
+    Visor3DController* _controlador;
     Recorrido3D* _recorrido;
     BotonDialogoPrincipal* _boton;
     QWidget* _lista;

@@ -7,14 +7,14 @@
 
 using namespace Qt::StringLiterals;
 
-ConexionDiagrama::ConexionDiagrama(ConexionDiagramaEstado::Entradas entradas, bool interactivo,
-                                   ConexionDiagramaEstado::Dependencias dependencias)
+ConexionDiagrama::ConexionDiagrama(ConexionDiagramaController::Entradas entradas, bool interactivo,
+                                   ConexionDiagramaController::Dependencias dependencias)
     : _interactivo(interactivo),
-      _estado(std::make_unique<ConexionDiagramaEstado>(std::move(entradas), std::move(dependencias)))
+      _estado(std::make_unique<ConexionDiagramaController>(std::move(entradas), std::move(dependencias)))
 {
     clave = _estado->entradas().elemento->id();
     tomaPuntero = interactivo;
-    QObject::connect(_estado.get(), &ConexionDiagramaEstado::cambiado, _estado.get(), [this] {
+    QObject::connect(_estado.get(), &ConexionDiagramaController::cambiado, _estado.get(), [this] {
         rehacer();
         if (_repintar)
             _repintar();
@@ -30,7 +30,7 @@ std::unique_ptr<NodoDiagrama> ConexionDiagrama::deMuestra(const PunteroElemento&
     auto e = std::dynamic_pointer_cast<const ElementoConexion>(elemento);
     if (!e)
         return nullptr;
-    ConexionDiagramaEstado::Entradas entradas;
+    ConexionDiagramaController::Entradas entradas;
     entradas.elemento = std::move(e);
     entradas.verAlarmas = true;
     entradas.muestra = true;
@@ -42,7 +42,7 @@ std::unique_ptr<NodoDiagrama> ConexionDiagrama::deMuestra(const PunteroElemento&
 
 void ConexionDiagrama::rehacer()
 {
-    const ConexionDiagramaEstado& e = *_estado;
+    const ConexionDiagramaController& e = *_estado;
     DatosVistaConexion::Entradas d;
     d.elemento = e.entradas().elemento;
     d.resultado = e.resultado();

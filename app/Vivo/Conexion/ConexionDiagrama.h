@@ -2,7 +2,7 @@
 
 #include "app_export.h"
 
-#include "ConexionDiagramaEstado.h"
+#include "ConexionDiagramaController.h"
 
 #include "Diagrama/Conexion/VistasConexion.h"
 #include "Diagrama/Escena/ContextoDiagrama.h"
@@ -26,15 +26,15 @@ class APP_EXPORT ConexionDiagrama final : public NodoDiagrama
 {
 public:
     // `interactivo`: responde al puntero (el visor).
-    ConexionDiagrama(ConexionDiagramaEstado::Entradas entradas, bool interactivo,
-                     ConexionDiagramaEstado::Dependencias dependencias = {});
+    ConexionDiagrama(ConexionDiagramaController::Entradas entradas, bool interactivo,
+                     ConexionDiagramaController::Dependencias dependencias = {});
     ~ConexionDiagrama() override;
 
     // La de la fila del tipo en la escena: muestra, alarmas visibles, sin instalación ni token.
     static std::unique_ptr<NodoDiagrama> deMuestra(const PunteroElemento& elemento,
                                                    const ContextoDiagrama& contexto);
 
-    ConexionDiagramaEstado* estado() const { return _estado.get(); }
+    ConexionDiagramaController* estado() const { return _estado.get(); }
 
     void pintar(QPainter& pintor, const ContextoPintura& contexto) override;
     bool actualizar(const ContextoDiagrama& contexto, qint64 ahoraMs) override;
@@ -74,5 +74,5 @@ private:
     CacheVistaConexion _cache;
     std::function<void()> _repintar;
     // El último: se va antes que lo que tocan sus avisos.
-    std::unique_ptr<ConexionDiagramaEstado> _estado;
+    std::unique_ptr<ConexionDiagramaController> _estado;
 };

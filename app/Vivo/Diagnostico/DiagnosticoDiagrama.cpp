@@ -7,14 +7,14 @@
 
 using namespace Qt::StringLiterals;
 
-DiagnosticoDiagrama::DiagnosticoDiagrama(DiagnosticoDiagramaEstado::Entradas entradas, bool interactivo,
-                                         DiagnosticoDiagramaEstado::Dependencias dependencias)
+DiagnosticoDiagrama::DiagnosticoDiagrama(DiagnosticoDiagramaController::Entradas entradas, bool interactivo,
+                                         DiagnosticoDiagramaController::Dependencias dependencias)
     : _interactivo(interactivo),
-      _estado(std::make_unique<DiagnosticoDiagramaEstado>(std::move(entradas), std::move(dependencias)))
+      _estado(std::make_unique<DiagnosticoDiagramaController>(std::move(entradas), std::move(dependencias)))
 {
     clave = _estado->entradas().elemento->id();
     tomaPuntero = interactivo;
-    QObject::connect(_estado.get(), &DiagnosticoDiagramaEstado::cambiado, _estado.get(), [this] {
+    QObject::connect(_estado.get(), &DiagnosticoDiagramaController::cambiado, _estado.get(), [this] {
         rehacer();
         if (_repintar)
             _repintar();
@@ -30,7 +30,7 @@ std::unique_ptr<NodoDiagrama> DiagnosticoDiagrama::deMuestra(const PunteroElemen
     auto e = std::dynamic_pointer_cast<const ElementoDiagnostico>(elemento);
     if (!e)
         return nullptr;
-    DiagnosticoDiagramaEstado::Entradas entradas;
+    DiagnosticoDiagramaController::Entradas entradas;
     entradas.elemento = std::move(e);
     entradas.verAlarmas = true;
     entradas.muestra = true;
@@ -42,7 +42,7 @@ std::unique_ptr<NodoDiagrama> DiagnosticoDiagrama::deMuestra(const PunteroElemen
 
 void DiagnosticoDiagrama::rehacer()
 {
-    const DiagnosticoDiagramaEstado& e = *_estado;
+    const DiagnosticoDiagramaController& e = *_estado;
     DatosVistaDiagnostico d;
     d.elemento = e.entradas().elemento;
     d.resultado = e.resultado();

@@ -2,7 +2,7 @@
 
 #include "app_export.h"
 
-#include "DiagnosticoDiagramaEstado.h"
+#include "DiagnosticoDiagramaController.h"
 
 #include "Diagrama/Conexion/VistasConexion.h"
 #include "Diagrama/Diagnostico/VistaDiagnostico.h"
@@ -24,15 +24,15 @@
 class APP_EXPORT DiagnosticoDiagrama final : public NodoDiagrama
 {
 public:
-    DiagnosticoDiagrama(DiagnosticoDiagramaEstado::Entradas entradas, bool interactivo,
-                        DiagnosticoDiagramaEstado::Dependencias dependencias = {});
+    DiagnosticoDiagrama(DiagnosticoDiagramaController::Entradas entradas, bool interactivo,
+                        DiagnosticoDiagramaController::Dependencias dependencias = {});
     ~DiagnosticoDiagrama() override;
 
     // La de la fila del tipo en la escena: muestra, alarmas visibles, sin instalación ni token.
     static std::unique_ptr<NodoDiagrama> deMuestra(const PunteroElemento& elemento,
                                                    const ContextoDiagrama& contexto);
 
-    DiagnosticoDiagramaEstado* estado() const { return _estado.get(); }
+    DiagnosticoDiagramaController* estado() const { return _estado.get(); }
     const DatosVistaDiagnostico& datosVista() const { return _datos; }
     const VistaDiagnostico& vista() const;
 
@@ -58,5 +58,5 @@ private:
     QHash<QString, bool> _abiertas;
     std::function<void()> _repintar;
     // El último: se va antes que lo que tocan sus avisos.
-    std::unique_ptr<DiagnosticoDiagramaEstado> _estado;
+    std::unique_ptr<DiagnosticoDiagramaController> _estado;
 };

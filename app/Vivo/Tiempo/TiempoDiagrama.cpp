@@ -58,12 +58,12 @@ private:
     TiempoDiagrama* _nodo;
 };
 
-TiempoDiagrama::TiempoDiagrama(TiempoDiagramaEstado::Entradas entradas)
-    : _estado(std::make_unique<TiempoDiagramaEstado>(std::move(entradas)))
+TiempoDiagrama::TiempoDiagrama(TiempoDiagramaController::Entradas entradas)
+    : _estado(std::make_unique<TiempoDiagramaController>(std::move(entradas)))
 {
     clave = _estado->entradas().elemento->id();
     tomaPuntero = _estado->fichaPermitida();
-    QObject::connect(_estado.get(), &TiempoDiagramaEstado::cambiado, _estado.get(), [this] {
+    QObject::connect(_estado.get(), &TiempoDiagramaController::cambiado, _estado.get(), [this] {
         if (_repintar)
             _repintar();
     });
@@ -108,7 +108,7 @@ void TiempoDiagrama::_alternar()
     const QRectF aspecto = _enLienzo->translated(_anfitrion->mapTo(navegador, QPoint()));
     // Con los avisos del elemento o, si no pasó ninguno, los de la previsión.
     FichaTiempoWidget::Datos datos = this->datos()->paraFicha();
-    QPointer<TiempoDiagramaEstado> vivo(_estado.get());
+    QPointer<TiempoDiagramaController> vivo(_estado.get());
     auto* ficha = new FichaTiempoWidget(
         std::move(datos),
         [this, vivo] {
@@ -146,7 +146,7 @@ std::unique_ptr<NodoDiagrama> TiempoDiagrama::deMuestra(const PunteroElemento& e
     auto e = std::dynamic_pointer_cast<const ElementoTiempo>(elemento);
     if (!e)
         return nullptr;
-    TiempoDiagramaEstado::Entradas entradas;
+    TiempoDiagramaController::Entradas entradas;
     entradas.elemento = std::move(e);
     entradas.muestra = true;
     auto nodo = std::make_unique<TiempoDiagrama>(std::move(entradas));
@@ -200,7 +200,7 @@ void TiempoDiagrama::pintar(QPainter& p, const ContextoPintura& c)
         _anfitrion = c.anfitrion;
         _enLienzo = QRectF(enDispositivo.topLeft() / dpr, enDispositivo.size() / dpr);
     }
-    const TiempoDiagramaEstado& e = *_estado;
+    const TiempoDiagramaController& e = *_estado;
     const ElementoTiempo& elemento = *e.entradas().elemento;
     const EstiloTextoPintado estilo = estiloTextoDiagrama(elemento.estiloTexto());
     const double u = std::max(1.0, elemento.estiloTexto().tamano());
@@ -252,7 +252,7 @@ void TiempoDiagrama::pintar(QPainter& p, const ContextoPintura& c)
 
 std::optional<DatosTiempo> TiempoDiagrama::datos() const
 {
-    const TiempoDiagramaEstado& e = *_estado;
+    const TiempoDiagramaController& e = *_estado;
     if (!e.prevision())
         return std::nullopt;
     const ElementoTiempo& elemento = *e.entradas().elemento;

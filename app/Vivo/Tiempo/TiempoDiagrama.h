@@ -3,7 +3,7 @@
 #include "app_export.h"
 
 #include "FichaTiempoWidget.h"
-#include "TiempoDiagramaEstado.h"
+#include "TiempoDiagramaController.h"
 
 #include "Diagrama/Escena/ContextoDiagrama.h"
 #include "Diagrama/Escena/NodoDiagrama.h"
@@ -32,14 +32,14 @@
 class APP_EXPORT TiempoDiagrama final : public NodoDiagrama
 {
 public:
-    explicit TiempoDiagrama(TiempoDiagramaEstado::Entradas entradas);
+    explicit TiempoDiagrama(TiempoDiagramaController::Entradas entradas);
     ~TiempoDiagrama() override;
 
     // La de la fila del tipo en la escena: la previsión de muestra, sin ficha ni red.
     static std::unique_ptr<NodoDiagrama> deMuestra(const PunteroElemento& elemento,
                                                    const ContextoDiagrama& contexto);
 
-    TiempoDiagramaEstado* estado() const { return _estado.get(); }
+    TiempoDiagramaController* estado() const { return _estado.get(); }
 
     void pintar(QPainter& pintor, const ContextoPintura& contexto) override;
     bool actualizar(const ContextoDiagrama& contexto, qint64 ahoraMs) override;
@@ -93,5 +93,5 @@ private:
     std::optional<QRectF> _enLienzo;
     QPointer<FichaTiempoWidget> _ficha;
     QPointer<QObject> _filtro;
-    std::unique_ptr<TiempoDiagramaEstado> _estado;
+    std::unique_ptr<TiempoDiagramaController> _estado;
 };

@@ -1,7 +1,7 @@
 #include "DiagramaEnlaceVista.h"
 
 #include "ConstructorVistasValor.h"
-#include "DiagramaEnlaceControlador.h"
+#include "DiagramaEnlaceController.h"
 #include "DiagramaVisor.h"
 #include "EscrituraDiagrama.h"
 #include "PlanificacionEnlace.h"
@@ -343,7 +343,7 @@ bool DiagramaEnlaceVista::puedeEditar() const
            _estado != Estado::incompatible;
 }
 
-DiagramaEnlaceControlador::Anuncio DiagramaEnlaceVista::_anuncio() const
+DiagramaEnlaceController::Anuncio DiagramaEnlaceVista::_anuncio() const
 {
     return {
         .puedeEditar = puedeEditar(), .vacio = _estado == Estado::vacio, .listo = _estado == Estado::listo};
@@ -366,10 +366,10 @@ QCoro::Task<> abrirEditor(QPointer<DiagramaEnlaceVista> vista)
 
 } // namespace DiagramaEnlaceVistaAsa
 
-DiagramaEnlaceControlador::Acciones DiagramaEnlaceVista::_accionesAsa()
+DiagramaEnlaceController::Acciones DiagramaEnlaceVista::_accionesAsa()
 {
     QPointer<DiagramaEnlaceVista> yo(this);
-    DiagramaEnlaceControlador::Acciones acciones;
+    DiagramaEnlaceController::Acciones acciones;
     acciones.exportar = [yo](QWidget* contexto) { return DiagramaEnlaceVistaAsa::exportar(yo, contexto); };
     acciones.abrirEditor = [yo] { return DiagramaEnlaceVistaAsa::abrirEditor(yo); };
     return acciones;
@@ -377,7 +377,7 @@ DiagramaEnlaceControlador::Acciones DiagramaEnlaceVista::_accionesAsa()
 
 void DiagramaEnlaceVista::_anunciar()
 {
-    const DiagramaEnlaceControlador::Anuncio ahora = _anuncio();
+    const DiagramaEnlaceController::Anuncio ahora = _anuncio();
     if (ahora == _publicado)
         return;
     _publicado = ahora;
@@ -634,7 +634,7 @@ void DiagramaEnlaceVista::_construirVisor()
             return nullptr;
         const auto entradasDe = [](std::shared_ptr<const ElementoConexion> elemento,
                                    const EntornoPaneles& n) {
-            ConexionDiagramaEstado::Entradas entradas;
+            ConexionDiagramaController::Entradas entradas;
             entradas.elemento = std::move(elemento);
             entradas.cloudUuid = n.cloudUuid;
             entradas.token = n.token;
@@ -643,7 +643,7 @@ void DiagramaEnlaceVista::_construirVisor()
         };
         auto elemento = std::static_pointer_cast<const ElementoConexion>(e.conMarco(e.marco()));
         auto nodo = std::make_unique<ConexionDiagrama>(entradasDe(elemento, fuente->entorno()), true);
-        ConexionDiagramaEstado* estado = nodo->estado();
+        ConexionDiagramaController* estado = nodo->estado();
         QObject::connect(fuente, &FuentePaneles::cambiado, estado, [estado, fuente, elemento, entradasDe] {
             if (fuente)
                 estado->nuevasEntradas(entradasDe(elemento, fuente->entorno()));
@@ -659,7 +659,7 @@ void DiagramaEnlaceVista::_construirVisor()
             return nullptr;
         const auto entradasDe = [](std::shared_ptr<const ElementoDiagnostico> elemento,
                                    const EntornoPaneles& n) {
-            DiagnosticoDiagramaEstado::Entradas entradas;
+            DiagnosticoDiagramaController::Entradas entradas;
             entradas.elemento = std::move(elemento);
             entradas.cloudUuid = n.cloudUuid;
             entradas.token = n.token;
@@ -668,7 +668,7 @@ void DiagramaEnlaceVista::_construirVisor()
         };
         auto elemento = std::static_pointer_cast<const ElementoDiagnostico>(e.conMarco(e.marco()));
         auto nodo = std::make_unique<DiagnosticoDiagrama>(entradasDe(elemento, fuente->entorno()), true);
-        DiagnosticoDiagramaEstado* estado = nodo->estado();
+        DiagnosticoDiagramaController* estado = nodo->estado();
         QObject::connect(fuente, &FuentePaneles::cambiado, estado, [estado, fuente, elemento, entradasDe] {
             if (fuente)
                 estado->nuevasEntradas(entradasDe(elemento, fuente->entorno()));
@@ -681,7 +681,7 @@ void DiagramaEnlaceVista::_construirVisor()
     c.construirTiempo = [vivo](const ElementoDiagrama& e) -> std::unique_ptr<NodoDiagrama> {
         if (!vivo || e.clase() != TipoElemento::tiempo)
             return nullptr;
-        TiempoDiagramaEstado::Entradas entradas;
+        TiempoDiagramaController::Entradas entradas;
         entradas.elemento = std::static_pointer_cast<const ElementoTiempo>(e.conMarco(e.marco()));
         entradas.interactivo = true;
         entradas.valorDe = [vivo](const ReferenciaParametro& r) -> std::optional<double> {

@@ -2,7 +2,7 @@
 
 #include "app_export.h"
 
-#include "DiagramaEnlaceControlador.h"
+#include "DiagramaEnlaceController.h"
 
 #include "Diagrama/Documento/Diagrama.h"
 #include "Dravium/ControladorCloud.h"
@@ -69,7 +69,7 @@ public:
 
     struct Parametros
     {
-        DiagramaEnlaceControlador* controlador = nullptr;
+        DiagramaEnlaceController* controlador = nullptr;
         qint64 enlaceId = 0;
         QString titulo;
         std::optional<qint64> instalacionId;
@@ -158,8 +158,8 @@ private:
     void _desvanecer(const QPixmap& imagen);
     void _anunciar();
     // Lo que la vista anuncia al asa y las acciones que le da.
-    DiagramaEnlaceControlador::Anuncio _anuncio() const;
-    DiagramaEnlaceControlador::Acciones _accionesAsa();
+    DiagramaEnlaceController::Anuncio _anuncio() const;
+    DiagramaEnlaceController::Acciones _accionesAsa();
     void _construirVisor();
     void _valoresCambiados();
     void _alCambiarHistorial(const QStringList& historial);
@@ -188,7 +188,7 @@ private:
     std::optional<QStringList> _historial;
     std::unique_ptr<ExportadorDiagrama> _exportador;
     std::shared_ptr<ValoresVivos> _valores;
-    DiagramaEnlaceControlador::Anuncio _publicado;
+    DiagramaEnlaceController::Anuncio _publicado;
     int _generacion = 0;
 
     QWidget* _contenido = nullptr;

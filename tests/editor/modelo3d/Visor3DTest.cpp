@@ -182,7 +182,7 @@ struct Ventana
     QWidget raiz;
     std::unique_ptr<Visor3D> visor;
 
-    Ventana(OpcionesVisor3D o, Visor3DControlador* c, QSize tam = QSize(480, 360))
+    Ventana(OpcionesVisor3D o, Visor3DController* c, QSize tam = QSize(480, 360))
     {
         soloLocal();
         raiz.resize(tam);
@@ -241,7 +241,7 @@ TEST(Visor3DWeb, GlbConDracoDelAlmacenamientoCargaConSusPiezasPintadasYLaCamaraC
                                            u"<img src=x onerror=\"window.__inyectado=1\">"_s}}};
     QStringList materiales;
     o.alMateriales = [&](const QStringList& m) { materiales = m; };
-    Visor3DControlador controlador;
+    Visor3DController controlador;
     Ventana v(o, &controlador);
     ASSERT_TRUE(esperarQue([&] { return v.visor->cargado() || v.visor->fallido(); }, plazoCargaModelo3D))
         << "listo " << v.visor->listo() << ", progreso " << v.visor->progreso().value_or(-1);
@@ -298,7 +298,7 @@ TEST(Visor3DWeb, Rhino3dmCargaEnLaPaginaDeThree)
     OpcionesVisor3D o;
     o.url = url + u"?v=1"_s;
     o.autoRotar = false;
-    Visor3DControlador controlador;
+    Visor3DController controlador;
     Ventana v(o, &controlador);
     ASSERT_TRUE(esperarQue([&] { return v.visor->cargado() || v.visor->fallido(); }, plazoCargaModelo3D));
     ASSERT_TRUE(v.visor->cargado());
@@ -455,7 +455,7 @@ TEST(Visor3DWeb, ElAnilloQueGiraRepintaSoloSuCuadrado)
 TEST(Visor3DWeb, CamaraSinRespuestaAcabaALosTresSegundosDelReloj)
 {
     Visor3D::fijarGenerador([](const OpcionesVisor3D&) { return paginaEco; }, EsquemaWeb::base());
-    Visor3DControlador controlador;
+    Visor3DController controlador;
     Ventana v(OpcionesVisor3D{}, &controlador);
     ASSERT_TRUE(esperarQue([&] { return v.visor->listo(); }, 30000));
     RelojFalso reloj;
@@ -475,7 +475,7 @@ TEST(Visor3DWeb, CamaraSinRespuestaAcabaALosTresSegundosDelReloj)
 TEST(Visor3DWeb, LasParadasSeReenvianTrasCadaCarga)
 {
     Visor3D::fijarGenerador([](const OpcionesVisor3D&) { return paginaEco; }, EsquemaWeb::base());
-    Visor3DControlador controlador;
+    Visor3DController controlador;
     // Sin visor la lista se guarda.
     controlador.paradasPlano({ParadaRecorrido(u"s1"_s, u"Sala"_s, EntradaRecorrido({1, 2, 3}, 0.5, 0))});
     const QString lista = controlador.ultimaListaParadas();
@@ -627,7 +627,7 @@ Caminante parado(Visor3D& visor)
 
 struct Recorrido
 {
-    Visor3DControlador controlador;
+    Visor3DController controlador;
     QList<QJsonObject> mensajes;
     std::optional<bool> fantasma;
     std::unique_ptr<Ventana> ventana;

@@ -12,7 +12,7 @@
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Toolkit/Navegador.h"
-#include "Vivo/Visor/DiagramaEnlaceControlador.h"
+#include "Vivo/Visor/DiagramaEnlaceController.h"
 #include "Vivo/Visor/DiagramaEnlaceVista.h"
 #include "Vivo/Visor/DiagramaVisor.h"
 #include "Vivo/Visor/VisorEnlaceController.h"
@@ -123,7 +123,7 @@ TEST(ConexionVisor, CompruebaConElVisorLateMientrasEsperaYComprobarLanzaLaComple
 
     // La primera comprobación se queda esperando al cloud.
     nube.fallo(u"disp-conexion"_s, u"timeout"_s);
-    DiagramaEnlaceControlador asa;
+    DiagramaEnlaceController asa;
     DiagramaEnlaceVista::Parametros p;
     p.controlador = &asa;
     p.enlaceId = std::stoll(enlace);
@@ -144,13 +144,13 @@ TEST(ConexionVisor, CompruebaConElVisorLateMientrasEsperaYComprobarLanzaLaComple
     ASSERT_TRUE(lienzo);
     auto [elemento, conexion] = buscar(*lienzo);
     ASSERT_TRUE(conexion);
-    ConexionDiagramaEstado* estado = conexion->estado();
+    ConexionDiagramaController* estado = conexion->estado();
     EXPECT_EQ(estado->entradas().cloudUuid, u"disp-conexion"_s);
     EXPECT_EQ(estado->entradas().token, u"token-conexion"_s);
     EXPECT_TRUE(estado->entradas().verAlarmas);
     EXPECT_FALSE(estado->entradas().muestra);
     ASSERT_TRUE(nube.esperarRetenidas(1));
-    EXPECT_EQ(estado->fase(), ConexionDiagramaEstado::Fase::cloud);
+    EXPECT_EQ(estado->fase(), ConexionDiagramaController::Fase::cloud);
     EXPECT_EQ(conexion->datosVista().resumen.titular, u"Comprobando…"_s);
     EXPECT_TRUE(conexion->datosVista().esperando);
 
@@ -174,8 +174,8 @@ TEST(ConexionVisor, CompruebaConElVisorLateMientrasEsperaYComprobarLanzaLaComple
     EXPECT_FALSE(estado->pulsoEnMarcha());
     // Cada 60 s, en silencio: sin fase y solo la lista y las alarmas abiertas.
     rutas(nube);
-    QList<std::optional<ConexionDiagramaEstado::Fase>> fases;
-    QObject::connect(estado, &ConexionDiagramaEstado::cambiado, estado, [&] { fases << estado->fase(); });
+    QList<std::optional<ConexionDiagramaController::Fase>> fases;
+    QObject::connect(estado, &ConexionDiagramaController::cambiado, estado, [&] { fases << estado->fase(); });
     reloj.avanzar(60s);
     ASSERT_TRUE(esperarQue([&] { return !estado->comprobando(); }));
     EXPECT_TRUE(std::none_of(fases.begin(), fases.end(), [](const auto& f) { return f.has_value(); }));
@@ -199,7 +199,7 @@ TEST(ConexionVisor, CompruebaConElVisorLateMientrasEsperaYComprobarLanzaLaComple
     EXPECT_EQ(conexion->ayudaEn(conexion->zonaBoton().center()), u"Comprobar hasta el equipo"_s);
     UtilWidgets::clic(lienzo, enLienzo(*lienzo, elemento, conexion, conexion->zonaBoton().center()));
     ASSERT_TRUE(esperarQue([&] { return !estado->comprobando(); }));
-    EXPECT_TRUE(fases.contains(ConexionDiagramaEstado::Fase::equipo));
+    EXPECT_TRUE(fases.contains(ConexionDiagramaController::Fase::equipo));
     const QStringList completa = rutas(nube);
     EXPECT_EQ(cuantas(completa, u"/controls?"_s), 5);
     EXPECT_EQ(cuantas(completa, u"/parameters?property=status"_s), 3);
@@ -291,7 +291,7 @@ TEST_F(ConexionMuestra, LaMuestraLateSegunSuAspectoYDejaDeLatirAlCambiarlo)
     EXPECT_EQ(conexion->cachesRehechas(), rehechas);
 
     // Otro aspecto: ya no lo pide, y se para tras el fotograma.
-    ConexionDiagramaEstado::Entradas e = conexion->estado()->entradas();
+    ConexionDiagramaController::Entradas e = conexion->estado()->entradas();
     e.elemento = e.elemento->copyWith({.aspecto = AspectoConexion::cadena});
     conexion->estado()->nuevasEntradas(e);
     w->repaint();

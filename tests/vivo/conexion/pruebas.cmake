@@ -1,6 +1,6 @@
 velmora_test(pruebas_conexion
   ComprobacionConexionTest.cpp
-  ConexionDiagramaEstadoTest.cpp
+  ConexionDiagramaControllerTest.cpp
   ConexionDiagramaTest.cpp
   ${PROJECT_SOURCE_DIR}/tests/diagrama/conexion/RegistrosConexionTest.cpp
   ${PROJECT_SOURCE_DIR}/tests/diagrama/conexion/ValoracionConexionTest.cpp

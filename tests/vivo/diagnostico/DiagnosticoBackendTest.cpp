@@ -13,7 +13,7 @@
 
 #include "Dravium/DraviumCliente.h"
 #include "Vivo/Diagnostico/ComprobacionDiagnostico.h"
-#include "Vivo/Diagnostico/DiagnosticoDiagramaEstado.h"
+#include "Vivo/Diagnostico/DiagnosticoDiagramaController.h"
 #include "Vivo/Diagnostico/DiagnosticosRepositorio.h"
 
 #include <gtest/gtest.h>
@@ -344,20 +344,20 @@ TEST_F(PasadaDiagnostico, LaCacheGuardaDosEntradasPorParametroYQuinientasEnTotal
 class EstadoDiagnostico : public PasadaDiagnostico
 {
 protected:
-    DiagnosticoDiagramaEstado::Entradas entradas(const QString& token = u"token-diagnostico"_s)
+    DiagnosticoDiagramaController::Entradas entradas(const QString& token = u"token-diagnostico"_s)
     {
-        DiagnosticoDiagramaEstado::Entradas e;
+        DiagnosticoDiagramaController::Entradas e;
         e.elemento = ElementoDiagnostico().copyWith({});
         e.cloudUuid = u"inst-diagnostico"_s;
         e.token = token;
         e.verAlarmas = true;
         return e;
     }
-    void crear(DiagnosticoDiagramaEstado::Entradas e)
+    void crear(DiagnosticoDiagramaController::Entradas e)
     {
-        DiagnosticoDiagramaEstado::Dependencias d;
+        DiagnosticoDiagramaController::Dependencias d;
         d.backend = tecnico.get();
-        estado = std::make_unique<DiagnosticoDiagramaEstado>(std::move(e), std::move(d));
+        estado = std::make_unique<DiagnosticoDiagramaController>(std::move(e), std::move(d));
     }
     bool asentado()
     {
@@ -369,7 +369,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    std::unique_ptr<DiagnosticoDiagramaEstado> estado;
+    std::unique_ptr<DiagnosticoDiagramaController> estado;
 };
 
 TEST_F(EstadoDiagnostico, PasaAlCrearseYCadaMinutoSinSolaparse)

@@ -172,7 +172,7 @@ TEST(VistaDiagnostico, LaMuestraNoPideNadaYEnsenaLasDosTarjetasConLaPrimeraAbier
 TEST(VistaDiagnostico, TocarLasSolucionesLasAbreYCierraEnElVisor)
 {
     RelojFalso reloj(ahora);
-    DiagnosticoDiagramaEstado::Entradas entradas;
+    DiagnosticoDiagramaController::Entradas entradas;
     entradas.elemento = elemento();
     entradas.muestra = true;
     DiagnosticoDiagrama d(std::move(entradas), true);

@@ -11,7 +11,7 @@
 #include "Vivo/Controles/ControlesController.h"
 #include "Vivo/Elementos/AjustesDiagrama.h"
 #include "Vivo/Elementos/HistorialAlarmasDiagrama.h"
-#include "Vivo/Visor/DiagramaEnlaceControlador.h"
+#include "Vivo/Visor/DiagramaEnlaceController.h"
 #include "Vivo/Visor/DiagramaEnlaceVista.h"
 #include "Vivo/Visor/DiagramaVisor.h"
 #include "Vivo/Visor/VisorEnlaceController.h"
@@ -65,7 +65,7 @@ TEST(PanelesEnlace, ElPanelDeAjustesPideSusParametrosElHistorialLeeLasAlarmasYAm
     navegador.empujar(pagina, Transicion::ninguna());
     UtilWidgets::mostrar(&navegador, QSize(1280, 800));
 
-    DiagramaEnlaceControlador asa;
+    DiagramaEnlaceController asa;
     DiagramaEnlaceVista::Parametros p;
     p.controlador = &asa;
     p.enlaceId = std::stoll(enlace);

@@ -300,7 +300,7 @@ QImage fotograma(TiempoDiagrama& nodo, qint64 tiempoMs, bool directo)
 
 std::unique_ptr<TiempoDiagrama> nodoDe(AspectoTiempo aspecto, QSizeF tamano)
 {
-    TiempoDiagramaEstado::Entradas entradas;
+    TiempoDiagramaController::Entradas entradas;
     entradas.elemento = ElementoTiempo().copyWith({.aspecto = aspecto});
     entradas.muestra = true;
     auto nodo = std::make_unique<TiempoDiagrama>(std::move(entradas));

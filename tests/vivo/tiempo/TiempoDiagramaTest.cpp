@@ -35,9 +35,9 @@ std::shared_ptr<const ElementoTiempo> elemento(ElementoTiempo::Cambios c = {})
     return ElementoTiempo().copyWith(c);
 }
 
-TiempoDiagramaEstado::Entradas deMuestra(std::shared_ptr<const ElementoTiempo> e)
+TiempoDiagramaController::Entradas deMuestra(std::shared_ptr<const ElementoTiempo> e)
 {
-    TiempoDiagramaEstado::Entradas entradas;
+    TiempoDiagramaController::Entradas entradas;
     entradas.elemento = std::move(e);
     entradas.muestra = true;
     return entradas;
@@ -87,18 +87,19 @@ protected:
         reloj.avanzar(ms);
     }
 
-    static TiempoDiagramaEstado::Entradas vivas(std::shared_ptr<const ElementoTiempo> e = elemento())
+    static TiempoDiagramaController::Entradas vivas(std::shared_ptr<const ElementoTiempo> e = elemento())
     {
-        TiempoDiagramaEstado::Entradas entradas;
+        TiempoDiagramaController::Entradas entradas;
         entradas.elemento = std::move(e);
         entradas.interactivo = true;
         return entradas;
     }
 
-    void crear(TiempoDiagramaEstado::Entradas entradas)
+    void crear(TiempoDiagramaController::Entradas entradas)
     {
-        estado = std::make_unique<TiempoDiagramaEstado>(std::move(entradas));
-        QObject::connect(estado.get(), &TiempoDiagramaEstado::cambiado, estado.get(), [this] { ++avisos; });
+        estado = std::make_unique<TiempoDiagramaController>(std::move(entradas));
+        QObject::connect(estado.get(), &TiempoDiagramaController::cambiado, estado.get(),
+                         [this] { ++avisos; });
     }
 
     bool esperarPrevision()
@@ -108,7 +109,7 @@ protected:
 
     MeteoPrueba meteo;
     RelojFalso reloj;
-    std::unique_ptr<TiempoDiagramaEstado> estado;
+    std::unique_ptr<TiempoDiagramaController> estado;
     int avisos = 0;
 };
 
@@ -125,7 +126,7 @@ TEST(TiempoDiagramaMuestra, EnElEditorLaMuestraSinRedConSuAvisoDeCalor)
     auto* tiempo = dynamic_cast<TiempoDiagrama*>(nodo.get());
     ASSERT_TRUE(tiempo);
     nodo->fijarRect(QRectF(0, 0, 320, 240));
-    const TiempoDiagramaEstado& estado = *tiempo->estado();
+    const TiempoDiagramaController& estado = *tiempo->estado();
     ASSERT_TRUE(estado.prevision());
     EXPECT_EQ(estado.prevision()->horaActual.hora, QDateTime(QDate(2025, 1, 15), QTime(10, 0), Qt::UTC));
     EXPECT_EQ(estado.lecturas(), 0);
@@ -233,7 +234,7 @@ TEST_F(TiempoDiagramaVivo, LecturaInteriorDelVisorConUnDecimal)
     EXPECT_EQ(decimalesPedidos, 1);
     EXPECT_TRUE(estado->fichaPermitida());
     auto sinFicha = vivas(elemento({.detalleAlPulsar = false}));
-    TiempoDiagramaEstado otro(std::move(sinFicha));
+    TiempoDiagramaController otro(std::move(sinFicha));
     EXPECT_FALSE(otro.fichaPermitida());
     EXPECT_TRUE(esperarQue([] { return !ServicioTiempo::enCurso(40.2, -3.7); }));
 }

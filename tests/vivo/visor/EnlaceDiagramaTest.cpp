@@ -19,7 +19,7 @@
 #include "Vivo/Controles/DialogosEscritura.h"
 #include "Vivo/Valores/PrecargadorDiagrama.h"
 #include "Vivo/Vencimiento/VencimientoDiagrama.h"
-#include "Vivo/Visor/DiagramaEnlaceControlador.h"
+#include "Vivo/Visor/DiagramaEnlaceController.h"
 #include "Vivo/Visor/DiagramaEnlaceVista.h"
 #include "Vivo/Visor/DiagramaVisor.h"
 #include "Vivo/Visor/DialogoValor.h"
@@ -248,7 +248,7 @@ protected:
     std::unique_ptr<ClienteBackend> backend;
     std::unique_ptr<Navegador> navegador;
     QWidget* pagina = nullptr;
-    DiagramaEnlaceControlador asa;
+    DiagramaEnlaceController asa;
     std::unique_ptr<DiagramaEnlaceVista> vista;
     long long instalacion = 0;
     long long enlace = 0;
@@ -281,7 +281,7 @@ TEST_P(EstadosEnlace, CadaDocumentoDaSuEstadoYElAsaLoAnuncia)
     int avisos = 0;
     // Ligada a un objeto de la prueba: el asa sigue avisando en TearDown, cuando `avisos` ya no existe.
     QObject ambito;
-    QObject::connect(&asa, &DiagramaEnlaceControlador::cambiado, &ambito, [&] { ++avisos; });
+    QObject::connect(&asa, &DiagramaEnlaceController::cambiado, &ambito, [&] { ++avisos; });
     abrirYCargar(parametros());
     EXPECT_EQ(vista->estado(), caso.estado);
     ASSERT_TRUE(esperarQue([&] { return asa.puedeEditar() == caso.puedeEditar; }));

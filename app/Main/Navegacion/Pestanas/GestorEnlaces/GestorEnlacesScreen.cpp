@@ -10,7 +10,7 @@
 #include "MisInstalaciones/PestanasDetalle.h"
 #include "MisInstalaciones/RejillaTarjetas.h"
 #include "MisInstalaciones/SelectorTamano.h"
-#include "Vivo/Visor/DiagramaEnlaceControlador.h"
+#include "Vivo/Visor/DiagramaEnlaceController.h"
 #include "Vivo/Visor/DiagramaEnlaceVista.h"
 #include "Vivo/Visor/VisorEnlaceController.h"
 
@@ -151,7 +151,7 @@ QString conIcono(IconoMaterial icono, const QString& texto)
     return QString(QChar(icono.codigo())) + u"  "_s + texto;
 }
 
-QCoro::Task<AccesoAlarmas> accesoDe(QPointer<GestorEnlacesEstado> estado, qint64 instalacion)
+QCoro::Task<AccesoAlarmas> accesoDe(QPointer<GestorEnlacesController> estado, qint64 instalacion)
 {
     AccesoAlarmas acceso;
     if (!estado)
@@ -169,7 +169,7 @@ QCoro::Task<AccesoAlarmas> accesoDe(QPointer<GestorEnlacesEstado> estado, qint64
 class VistaDetalle final : public QWidget
 {
 public:
-    VistaDetalle(GestorEnlacesEstado* estado, int posicion, QWidget* padre)
+    VistaDetalle(GestorEnlacesController* estado, int posicion, QWidget* padre)
         : QWidget(padre), _estado(estado), _posicion(posicion), _enlace(estado->enlaces().value(posicion))
     {
         setObjectName(u"vistaDetalle"_s);
@@ -392,7 +392,7 @@ private:
         p.puedeVerAlarmas = _estado->puede(u"ver_alarmas"_s, instalacion());
         p.politicaAlarmas = _estado->alarmasController()->politica();
         p.esAdmin = _estado->esAdmin();
-        QPointer<GestorEnlacesEstado> estado = _estado;
+        QPointer<GestorEnlacesController> estado = _estado;
         p.accesoAlarmas = [estado](qint64 id) { return accesoDe(estado, id); };
         // Una alarma tocada en el historial del diagrama abre su detalle, como en la pestaña de alarmas.
         p.abrirAlarma = [](QWidget* contexto, const Alarma& alarma) {
@@ -422,7 +422,7 @@ private:
                 _diagrama = new DiagramaEnlaceVista(parametrosDiagrama(), dependencias, _resumen);
                 _resumen->addWidget(_diagrama);
                 _controlador = _diagrama->parametros().controlador;
-                connect(_controlador, &DiagramaEnlaceControlador::cambiado, this,
+                connect(_controlador, &DiagramaEnlaceController::cambiado, this,
                         [this] { sincronizarAcciones(); });
             } else if (_diagrama->parametros().activo != (_estado->tabDetalle() == u"resumen"_s) ||
                        _diagrama->parametros().token != _estado->tokenCloud()) {
@@ -441,7 +441,7 @@ private:
             _resumen->setCurrentWidget(cargandoWeb());
             const Json* url = campo(_enlace, "url");
             const auto segura =
-                GestorEnlacesEstado::urlSegura(url ? texto(*url).value_or(QString()) : QString());
+                GestorEnlacesController::urlSegura(url ? texto(*url).value_or(QString()) : QString());
             if (!segura) {
                 _estado->fallarPagina();
                 _resumen->setCurrentWidget(errorWeb());
@@ -450,7 +450,7 @@ private:
             _web = new VistaWeb(_resumen);
             _web->setObjectName(u"web_ready"_s);
             _resumen->addWidget(_web);
-            QPointer<GestorEnlacesEstado> estado = _estado;
+            QPointer<GestorEnlacesController> estado = _estado;
             connect(_web, &VistaWeb::cargandoCambiado, this, [estado](bool cargando) {
                 if (estado)
                     estado->setCargandoPagina(cargando);
@@ -517,7 +517,7 @@ private:
         rotularAcciones();
     }
 
-    GestorEnlacesEstado* _estado;
+    GestorEnlacesController* _estado;
     int _posicion;
     Json _enlace;
     QWidget* _tiraPestanas = nullptr;
@@ -532,7 +532,7 @@ private:
     QHash<QString, QWidget*> _paginasPorClave;
     QStringList _ids;
     DiagramaEnlaceVista* _diagrama = nullptr;
-    QPointer<DiagramaEnlaceControlador> _controlador;
+    QPointer<DiagramaEnlaceController> _controlador;
     VistaWeb* _web = nullptr;
     QWidget* _cargandoWeb = nullptr;
     QWidget* _errorWeb = nullptr;
@@ -549,7 +549,7 @@ GestorEnlacesScreen::GestorEnlacesScreen(QString usuarioId, bool esAdmin, std::o
 
 GestorEnlacesScreen::GestorEnlacesScreen(QString usuarioId, bool esAdmin, std::optional<qint64> enlaceAAbrir,
                                          std::function<void()> alAbrirEnlace,
-                                         GestorEnlacesEstado::Dependencias dependencias, QWidget* padre)
+                                         GestorEnlacesController::Dependencias dependencias, QWidget* padre)
     : PantallaPestana(u"Mis Instalaciones"_s, padre), _usuarioId(std::move(usuarioId)), _esAdmin(esAdmin),
       _enlaceAAbrir(enlaceAAbrir), _alAbrirEnlace(std::move(alAbrirEnlace))
 {
@@ -564,16 +564,16 @@ GestorEnlacesScreen::GestorEnlacesScreen(QString usuarioId, bool esAdmin, std::o
     cuerpo()->addWidget(_contenedor, 1);
     const auto pendiente = enlaceAAbrir ? enlaceAAbrir : enlaceDepuracion();
     QPointer<GestorEnlacesScreen> yo(this);
-    _estado = new GestorEnlacesEstado(
+    _estado = new GestorEnlacesController(
         _usuarioId, _esAdmin, pendiente,
         [yo] {
             if (yo)
                 yo->enlaceAbierto();
         },
         std::move(dependencias), this);
-    connect(_estado, &GestorEnlacesEstado::cambiado, this, &GestorEnlacesScreen::_repintar,
+    connect(_estado, &GestorEnlacesController::cambiado, this, &GestorEnlacesScreen::_repintar,
             Qt::QueuedConnection);
-    connect(_estado, &GestorEnlacesEstado::mensaje, this, &GestorEnlacesScreen::_mostrarMensaje);
+    connect(_estado, &GestorEnlacesController::mensaje, this, &GestorEnlacesScreen::_mostrarMensaje);
     _repintar();
 }
 
@@ -787,7 +787,7 @@ void GestorEnlacesScreen::_actualizarBarra()
     o.compacto = estrecho;
     o.elevacion = 3;
     o.mostrarAtras = atras;
-    QPointer<GestorEnlacesEstado> estado = _estado;
+    QPointer<GestorEnlacesController> estado = _estado;
     if (atras) {
         o.alVolver = [estado] {
             if (!estado)
@@ -879,7 +879,7 @@ void GestorEnlacesScreen::_actualizarBarra()
     setBarra(std::move(o));
 }
 
-void GestorEnlacesScreen::_mostrarMensaje(const GestorEnlacesEstado::Mensaje& mensaje)
+void GestorEnlacesScreen::_mostrarMensaje(const GestorEnlacesController::Mensaje& mensaje)
 {
     SnackBarUtils::mostrar(this, mensaje.texto, mensaje.icono, QColor::fromRgba(mensaje.fondo));
 }

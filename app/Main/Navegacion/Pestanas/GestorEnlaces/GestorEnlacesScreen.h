@@ -3,7 +3,7 @@
 #include "app_export.h"
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/AparicionEscalada.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/GestorEnlacesEstado.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/GestorEnlacesController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/RejillaTarjetas.h"
 #include "Main/Navegacion/Pestanas/PantallaPestana.h"
 
@@ -16,7 +16,7 @@ class GridReordenable;
 class QStackedLayout;
 
 // Pestaña del gestor de enlaces ("Mis Instalaciones"): la rejilla de tarjetas de enlaces y grupos, un
-// grupo abierto y la tarjeta abierta con sus pestañas. El estado (`GestorEnlacesEstado`) lo decide
+// grupo abierto y la tarjeta abierta con sus pestañas. El estado (`GestorEnlacesController`) lo decide
 // todo; la pantalla dispone lo que él tiene y le pasa lo que hace el usuario. Atiende buscar,
 // refrescar y volver a la raíz.
 //
@@ -30,8 +30,8 @@ public:
     GestorEnlacesScreen(QString usuarioId, bool esAdmin, std::optional<qint64> enlaceAAbrir,
                         std::function<void()> alAbrirEnlace, QWidget* padre = nullptr);
     GestorEnlacesScreen(QString usuarioId, bool esAdmin, std::optional<qint64> enlaceAAbrir,
-                        std::function<void()> alAbrirEnlace, GestorEnlacesEstado::Dependencias dependencias,
-                        QWidget* padre = nullptr);
+                        std::function<void()> alAbrirEnlace,
+                        GestorEnlacesController::Dependencias dependencias, QWidget* padre = nullptr);
     ~GestorEnlacesScreen() override;
 
     // Reconstrucción con otro enlace a abrir (la pantalla conserva su estado).
@@ -49,7 +49,7 @@ public:
     // la pestaña abre la tarjeta de ese enlace en cuanto lo carga.
     static std::optional<qint64> enlaceDepuracion();
 
-    GestorEnlacesEstado* estado() const { return _estado; }
+    GestorEnlacesController* estado() const { return _estado; }
     // Qué muestra el cuerpo: "loading", "empty", "web_<posición>", "grupo_<id>" o "grid".
     const QString& identidadCuerpo() const { return _identidad; }
     QWidget* vistaCuerpo() const { return _vista; }
@@ -70,13 +70,13 @@ private:
     QCoro::Task<> _editarGrupo(nlohmann::ordered_json grupo);
     QCoro::Task<> _editarInstalacion(qint64 instalacion);
     void _actualizarBarra();
-    void _mostrarMensaje(const GestorEnlacesEstado::Mensaje& mensaje);
+    void _mostrarMensaje(const GestorEnlacesController::Mensaje& mensaje);
 
     QString _usuarioId;
     bool _esAdmin;
     std::optional<qint64> _enlaceAAbrir;
     std::function<void()> _alAbrirEnlace;
-    GestorEnlacesEstado* _estado = nullptr;
+    GestorEnlacesController* _estado = nullptr;
     QWidget* _contenedor = nullptr;
     QPointer<QWidget> _vista;
     QString _identidad;

@@ -2,7 +2,7 @@
 
 #include "CristalBarra.h"
 #include "FiltroUbicacionDialog.h"
-#include "GestorEnlacesEstado.h"
+#include "GestorEnlacesController.h"
 #include "RegistrosGestor.h"
 
 #include "Kit/Efectos/CristalLiquido.h"
@@ -89,7 +89,7 @@ QString textoFila(const Json& fila, const char* clave)
     return v ? texto(*v).value_or(QString()) : QString();
 }
 
-QCoro::Task<> aplicarFiltro(QPointer<GestorEnlacesEstado> estado, QPointer<QWidget> contexto)
+QCoro::Task<> aplicarFiltro(QPointer<GestorEnlacesController> estado, QPointer<QWidget> contexto)
 {
     if (!estado || !contexto)
         co_return;
@@ -129,7 +129,7 @@ GeometriaRejilla GeometriaRejilla::calcular(QSizeF ventana, double escala, bool 
     return g;
 }
 
-RejillaTarjetas::RejillaTarjetas(GestorEnlacesEstado* estado, Acciones acciones, QWidget* padre)
+RejillaTarjetas::RejillaTarjetas(GestorEnlacesController* estado, Acciones acciones, QWidget* padre)
     : QWidget(padre), _estado(estado), _acciones(std::move(acciones))
 {
     setObjectName(u"vistaRejilla"_s);
@@ -446,7 +446,7 @@ RejillaTarjetas::Tarjeta RejillaTarjetas::_tarjetaEnlace(const Json& enlace) con
     for (int i = 0; i < enlaces.size(); ++i)
         if (idDe(enlaces[i]) == id)
             posicion = i;
-    QPointer<GestorEnlacesEstado> estado = _estado;
+    QPointer<GestorEnlacesController> estado = _estado;
     Tarjeta t{OrdenTarjetas::claveEnlace(id), datosEnlace(enlace), {}, {}, {}};
     t.alPulsar = [estado, posicion] {
         if (estado && posicion >= 0)
@@ -471,7 +471,7 @@ RejillaTarjetas::Tarjeta RejillaTarjetas::_tarjetaEnlace(const Json& enlace) con
 QList<RejillaTarjetas::Tarjeta> RejillaTarjetas::_construirItemsRaiz() const
 {
     QList<Tarjeta> tarjetas;
-    QPointer<GestorEnlacesEstado> estado = _estado;
+    QPointer<GestorEnlacesController> estado = _estado;
     for (const Json& g : _estado->gruposFiltrados()) {
         const qint64 id = idDe(g).value_or(0);
         Tarjeta t{OrdenTarjetas::claveGrupo(id), datosGrupo(g), {}, {}, {}};
@@ -569,7 +569,7 @@ void RejillaTarjetas::sincronizar()
     o.margenSuperiorScroll = g.margenes.top();
     for (const Tarjeta& t : tarjetas)
         o.secciones.insert(t.clave, _estado->fechaFijado(t.clave) ? 0 : 1);
-    QPointer<GestorEnlacesEstado> estado = _estado;
+    QPointer<GestorEnlacesController> estado = _estado;
     const QString contexto = _estado->contextoOrden();
     o.onReordenar = [estado, contexto](const QStringList& orden) {
         if (estado)

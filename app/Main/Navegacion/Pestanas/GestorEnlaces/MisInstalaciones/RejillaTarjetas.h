@@ -17,7 +17,7 @@
 #include <functional>
 #include <optional>
 
-class GestorEnlacesEstado;
+class GestorEnlacesController;
 class GridReordenable;
 class QLabel;
 class QLineEdit;
@@ -63,7 +63,7 @@ public:
         std::function<void(const Json& grupo)> editarGrupo;
     };
 
-    RejillaTarjetas(GestorEnlacesEstado* estado, Acciones acciones, QWidget* padre = nullptr);
+    RejillaTarjetas(GestorEnlacesController* estado, Acciones acciones, QWidget* padre = nullptr);
 
     void sincronizar();
 
@@ -117,7 +117,7 @@ private:
     void _colocarBarra();
     void _actualizarBarra(int coincidentes, int enAlcance);
 
-    GestorEnlacesEstado* _estado;
+    GestorEnlacesController* _estado;
     Acciones _acciones;
     GridReordenable* _grid = nullptr;
     QWidget* _sinResultados = nullptr;

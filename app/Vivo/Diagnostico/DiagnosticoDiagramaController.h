@@ -28,7 +28,7 @@ class Temporizador;
 // las entradas con que empezó: si otro equipo, token, instalación o permiso de alarmas llegan a mitad, el
 // cliente se cierra, lo que dé la vieja se descarta y empieza una para las entradas nuevas. Con `muestra`
 // enseña los datos de muestra y no pide nada.
-class APP_EXPORT DiagnosticoDiagramaEstado final : public QObject
+class APP_EXPORT DiagnosticoDiagramaController final : public QObject
 {
     Q_OBJECT
 public:
@@ -50,9 +50,9 @@ public:
         QPointer<ClienteBackend> backend;
     };
 
-    explicit DiagnosticoDiagramaEstado(Entradas entradas, Dependencias dependencias = {},
-                                       QObject* padre = nullptr);
-    ~DiagnosticoDiagramaEstado() override;
+    explicit DiagnosticoDiagramaController(Entradas entradas, Dependencias dependencias = {},
+                                           QObject* padre = nullptr);
+    ~DiagnosticoDiagramaController() override;
 
     void nuevasEntradas(Entradas entradas);
     const Entradas& entradas() const { return _entradas; }

@@ -1,4 +1,4 @@
-#include "DiagnosticoDiagramaEstado.h"
+#include "DiagnosticoDiagramaController.h"
 
 #include "ComprobacionDiagnostico.h"
 
@@ -11,18 +11,19 @@
 
 using namespace Qt::StringLiterals;
 
-namespace DiagnosticoDiagramaEstadoInterno {
+namespace DiagnosticoDiagramaControllerInterno {
 
-bool otroDestino(const DiagnosticoDiagramaEstado::Entradas& a, const DiagnosticoDiagramaEstado::Entradas& b)
+bool otroDestino(const DiagnosticoDiagramaController::Entradas& a,
+                 const DiagnosticoDiagramaController::Entradas& b)
 {
     return a.elemento->controlUuid() != b.elemento->controlUuid() || a.token != b.token ||
            a.cloudUuid != b.cloudUuid || a.verAlarmas != b.verAlarmas;
 }
 
-} // namespace DiagnosticoDiagramaEstadoInterno
+} // namespace DiagnosticoDiagramaControllerInterno
 
-DiagnosticoDiagramaEstado::DiagnosticoDiagramaEstado(Entradas entradas, Dependencias dependencias,
-                                                     QObject* padre)
+DiagnosticoDiagramaController::DiagnosticoDiagramaController(Entradas entradas, Dependencias dependencias,
+                                                             QObject* padre)
     : QObject(padre), _entradas(std::move(entradas)), _dependencias(std::move(dependencias))
 {
     if (!_dependencias.fabrica)
@@ -33,34 +34,34 @@ DiagnosticoDiagramaEstado::DiagnosticoDiagramaEstado(Entradas entradas, Dependen
         _arrancar();
 }
 
-DiagnosticoDiagramaEstado::~DiagnosticoDiagramaEstado()
+DiagnosticoDiagramaController::~DiagnosticoDiagramaController()
 {
     // Lo que reanude al cerrarse el cliente ya es de otra generación y no toca nada.
     ++_generacion;
     _parar();
 }
 
-bool DiagnosticoDiagramaEstado::conCloud() const
+bool DiagnosticoDiagramaController::conCloud() const
 {
     return _entradas.cloudUuid && !_entradas.cloudUuid->trimmed().isEmpty();
 }
 
-void DiagnosticoDiagramaEstado::_arrancar()
+void DiagnosticoDiagramaController::_arrancar()
 {
     cargar();
     _temporizador = new Temporizador(this);
-    connect(_temporizador, &Temporizador::disparado, this, &DiagnosticoDiagramaEstado::cargar);
+    connect(_temporizador, &Temporizador::disparado, this, &DiagnosticoDiagramaController::cargar);
     _temporizador->iniciar(periodo);
 }
 
-void DiagnosticoDiagramaEstado::_parar()
+void DiagnosticoDiagramaController::_parar()
 {
     delete _temporizador;
     _temporizador = nullptr;
     _cerrarCliente();
 }
 
-DraviumCliente* DiagnosticoDiagramaEstado::_clienteActual()
+DraviumCliente* DiagnosticoDiagramaController::_clienteActual()
 {
     if (!_cliente) {
         _cliente = _dependencias.fabrica(_entradas.token);
@@ -70,7 +71,7 @@ DraviumCliente* DiagnosticoDiagramaEstado::_clienteActual()
     return _cliente;
 }
 
-void DiagnosticoDiagramaEstado::_cerrarCliente()
+void DiagnosticoDiagramaController::_cerrarCliente()
 {
     // Se olvida antes de cerrarlo: lo que reanude al abortarse ya no lo encuentra.
     DraviumCliente* viejo = _cliente;
@@ -81,16 +82,16 @@ void DiagnosticoDiagramaEstado::_cerrarCliente()
     }
 }
 
-DiagnosticosRepositorio* DiagnosticoDiagramaEstado::_repositorio()
+DiagnosticosRepositorio* DiagnosticoDiagramaController::_repositorio()
 {
     if (!_repo)
         _repo = new DiagnosticosRepositorio(_dependencias.backend, this);
     return _repo;
 }
 
-void DiagnosticoDiagramaEstado::nuevasEntradas(Entradas nuevas)
+void DiagnosticoDiagramaController::nuevasEntradas(Entradas nuevas)
 {
-    using namespace DiagnosticoDiagramaEstadoInterno;
+    using namespace DiagnosticoDiagramaControllerInterno;
     const Entradas antes = std::exchange(_entradas, std::move(nuevas));
     if (_entradas.muestra) {
         if (!antes.muestra) {
@@ -122,7 +123,7 @@ void DiagnosticoDiagramaEstado::nuevasEntradas(Entradas nuevas)
     emit cambiado();
 }
 
-void DiagnosticoDiagramaEstado::cargar()
+void DiagnosticoDiagramaController::cargar()
 {
     if (!conCloud() || _entradas.muestra || _cargando)
         return;
@@ -134,10 +135,10 @@ void DiagnosticoDiagramaEstado::cargar()
 
 // Reanuda en el hilo de la interfaz; tras la espera sigue solo si el estado vive y la generación es la de
 // esta pasada.
-QCoro::Task<> DiagnosticoDiagramaEstado::_cargarTarea(int generacion)
+QCoro::Task<> DiagnosticoDiagramaController::_cargarTarea(int generacion)
 {
     using namespace ComprobacionDiagnostico;
-    QPointer<DiagnosticoDiagramaEstado> vivo(this);
+    QPointer<DiagnosticoDiagramaController> vivo(this);
     const QString cloudUuid = _entradas.cloudUuid.value_or(QString());
     const std::optional<QString> controlUuid = _entradas.elemento->controlUuid();
     const bool verAlarmas = _entradas.verAlarmas;

@@ -25,7 +25,7 @@ class Temporizador;
 // previas, miniaturas) muestra la previsión fija y no lee nada. Avisa con `cambiado` cuando hay que volver a
 // pintar. La respuesta de una lectura de un lugar que ya no es el del elemento se descarta (la caché del
 // servicio sí la guarda).
-class APP_EXPORT TiempoDiagramaEstado final : public QObject
+class APP_EXPORT TiempoDiagramaController final : public QObject
 {
     Q_OBJECT
 public:
@@ -41,8 +41,8 @@ public:
         FuncionTextoValor textoDe;
     };
 
-    explicit TiempoDiagramaEstado(Entradas entradas, QObject* padre = nullptr);
-    ~TiempoDiagramaEstado() override;
+    explicit TiempoDiagramaController(Entradas entradas, QObject* padre = nullptr);
+    ~TiempoDiagramaController() override;
 
     // Otro registro del elemento: otra latitud o longitud (comparadas exactamente) quitan la previsión y leen
     // en el acto; lo demás solo repinta.

@@ -15,7 +15,7 @@ class QWidget;
 // le anuncia (si puede ofrecer editar, si está vacía o lista) y hace las dos acciones por las que la vista
 // le da al adjuntarse; nunca lee la vista. Avisa con `cambiado` después del fotograma en curso y nunca una
 // vez liberada.
-class APP_EXPORT DiagramaEnlaceControlador : public QObject
+class APP_EXPORT DiagramaEnlaceController : public QObject
 {
     Q_OBJECT
 public:
@@ -35,8 +35,8 @@ public:
         std::function<QCoro::Task<>()> abrirEditor;
     };
 
-    explicit DiagramaEnlaceControlador(QObject* padre = nullptr);
-    ~DiagramaEnlaceControlador() override;
+    explicit DiagramaEnlaceController(QObject* padre = nullptr);
+    ~DiagramaEnlaceController() override;
 
     // Falsos sin vista.
     bool puedeEditar() const { return _vista && _anuncio.puedeEditar; }

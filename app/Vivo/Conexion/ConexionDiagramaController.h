@@ -37,7 +37,7 @@ APP_EXPORT Q_DECLARE_LOGGING_CATEGORY(registroConexion)
     // lleva la generación de las entradas con que empezó: la de una generación anterior se descarta al
     // acabar, con sus tiempos. Los temporizadores van en el reloj del proyecto. Con `muestra` no pide nada ni
     // programa nada.
-    class APP_EXPORT ConexionDiagramaEstado final : public QObject
+    class APP_EXPORT ConexionDiagramaController final : public QObject
 {
     Q_OBJECT
 public:
@@ -67,10 +67,10 @@ public:
         ComprobacionConexion::Cronometro cronometro;
     };
 
-    explicit ConexionDiagramaEstado(Entradas entradas, Dependencias dependencias = {},
-                                    QObject* padre = nullptr);
+    explicit ConexionDiagramaController(Entradas entradas, Dependencias dependencias = {},
+                                        QObject* padre = nullptr);
     // Para los temporizadores y cierra el cliente; lo que siga esperando acaba sin tocar nada.
-    ~ConexionDiagramaEstado() override;
+    ~ConexionDiagramaController() override;
 
     // El padre se rehace con entradas nuevas. Otro equipo, token, instalación o permiso de alarmas cierran el
     // cliente y olvidan resultado y tiempos; con ellos o con otros días de historial se olvida el historial

@@ -1,4 +1,4 @@
-#include "GestorEnlacesEstado.h"
+#include "GestorEnlacesController.h"
 
 #include "GestorEnlacesRepositorio.h"
 #include "ValorPortada.h"
@@ -14,7 +14,7 @@
 #include "Plataforma/Toolkit/Temporizador.h"
 #include "TokensGestorEnlaces.h"
 #include "Vivo/Controles/ControlesController.h"
-#include "Vivo/Visor/DiagramaEnlaceControlador.h"
+#include "Vivo/Visor/DiagramaEnlaceController.h"
 #include "Vivo/Visor/DiagramaEnlaceVista.h"
 
 #include <QRegularExpression>
@@ -26,7 +26,7 @@ using namespace Qt::StringLiterals;
 using Json = nlohmann::ordered_json;
 using namespace RegistrosGestor;
 
-namespace GestorEnlacesEstadoInterno {
+namespace GestorEnlacesControllerInterno {
 
 const QString iconoError = u"\ue000"_s;         // error
 const QString iconoErrorContorno = u"\ue001"_s; // error_outline
@@ -58,22 +58,24 @@ QCoro::Task<ResultadoBackend<std::optional<Tarjeta>>> leerInstalacion(QPointer<G
     co_return co_await repo->instalacionDeEnlace(enlaceId);
 }
 
-} // namespace GestorEnlacesEstadoInterno
+} // namespace GestorEnlacesControllerInterno
 
-LectorInstalacion GestorEnlacesEstado::lectorInstalacion() const
+LectorInstalacion GestorEnlacesController::lectorInstalacion() const
 {
     QPointer<GestorEnlacesRepositorio> repo(_repo);
-    return [repo](qint64 enlaceId) { return GestorEnlacesEstadoInterno::leerInstalacion(repo, enlaceId); };
+    return
+        [repo](qint64 enlaceId) { return GestorEnlacesControllerInterno::leerInstalacion(repo, enlaceId); };
 }
 
-QCoro::Task<ResultadoBackend<Tarjeta>> GestorEnlacesEstado::cargarInstalacion(qint64 id)
+QCoro::Task<ResultadoBackend<Tarjeta>> GestorEnlacesController::cargarInstalacion(qint64 id)
 {
     return _repo->instalacion(id);
 }
 
-GestorEnlacesEstado::GestorEnlacesEstado(QString usuarioId, bool esAdmin, std::optional<qint64> enlaceAAbrir,
-                                         std::function<void()> alConsumido, Dependencias dependencias,
-                                         QObject* padre)
+GestorEnlacesController::GestorEnlacesController(QString usuarioId, bool esAdmin,
+                                                 std::optional<qint64> enlaceAAbrir,
+                                                 std::function<void()> alConsumido, Dependencias dependencias,
+                                                 QObject* padre)
     : QObject(padre), _usuarioId(std::move(usuarioId)), _esAdmin(esAdmin),
       _alConsumido(std::move(alConsumido)), _enlaceAAbrir(enlaceAAbrir),
       _dependencias(std::move(dependencias)), _tabDetalle(u"resumen"_s)
@@ -90,10 +92,10 @@ GestorEnlacesEstado::GestorEnlacesEstado(QString usuarioId, bool esAdmin, std::o
         _alarmasController->setFabricaCliente(_dependencias.fabricaCloud);
         _controlesController->setFabricaCliente(_dependencias.fabricaCloud);
     }
-    connect(_alarmasController, &ControladorCloud::cambiado, this, &GestorEnlacesEstado::cambiado);
-    connect(_controlesController, &ControladorCloud::cambiado, this, &GestorEnlacesEstado::cambiado);
+    connect(_alarmasController, &ControladorCloud::cambiado, this, &GestorEnlacesController::cambiado);
+    connect(_controlesController, &ControladorCloud::cambiado, this, &GestorEnlacesController::cambiado);
     connect(&AlarmasSilenciadas::instancia(), &AlarmasSilenciadas::cambiado, this,
-            &GestorEnlacesEstado::cambiado);
+            &GestorEnlacesController::cambiado);
     if (!_dependencias.sinSilenciadas)
         AlarmasSilenciadas::cargar();
     _enlacePendienteId = enlaceAAbrir;
@@ -107,7 +109,7 @@ GestorEnlacesEstado::GestorEnlacesEstado(QString usuarioId, bool esAdmin, std::o
     _temporizadorPortada->iniciar();
 }
 
-GestorEnlacesEstado::~GestorEnlacesEstado()
+GestorEnlacesController::~GestorEnlacesController()
 {
     if (_temporizadorCierre)
         _temporizadorCierre->detener();
@@ -122,7 +124,8 @@ GestorEnlacesEstado::~GestorEnlacesEstado()
         _controladorVistaDiagrama->dispose();
 }
 
-void GestorEnlacesEstado::actualizar(std::optional<qint64> enlaceAAbrir, std::function<void()> alConsumido)
+void GestorEnlacesController::actualizar(std::optional<qint64> enlaceAAbrir,
+                                         std::function<void()> alConsumido)
 {
     _alConsumido = std::move(alConsumido);
     const auto anterior = _enlaceAAbrir;
@@ -133,12 +136,12 @@ void GestorEnlacesEstado::actualizar(std::optional<qint64> enlaceAAbrir, std::fu
     }
 }
 
-void GestorEnlacesEstado::_avisar(const QString& texto, const QString& icono, QRgb fondo)
+void GestorEnlacesController::_avisar(const QString& texto, const QString& icono, QRgb fondo)
 {
     emit mensaje(Mensaje{texto, icono, fondo});
 }
 
-DraviumCliente* GestorEnlacesEstado::_clienteCloud(std::optional<QString> token) const
+DraviumCliente* GestorEnlacesController::_clienteCloud(std::optional<QString> token) const
 {
     if (_dependencias.fabricaCloud)
         return _dependencias.fabricaCloud(std::move(token));
@@ -147,16 +150,16 @@ DraviumCliente* GestorEnlacesEstado::_clienteCloud(std::optional<QString> token)
 
 // ── Carga ────────────────────────────────────────────────────────────────────────────────────────
 
-QCoro::Task<> GestorEnlacesEstado::cargarLinks()
+QCoro::Task<> GestorEnlacesController::cargarLinks()
 {
-    QPointer<GestorEnlacesEstado> vivo(this);
+    QPointer<GestorEnlacesController> vivo(this);
     _cargando = true;
     emit cambiado();
     auto fallar = [&](const QString& motivo) {
         qCDebug(registroGestorEnlaces).noquote() << "Error cargando enlaces:" << motivo;
         _cargando = false;
         emit cambiado();
-        _avisar(u"Error al cargar enlaces"_s, GestorEnlacesEstadoInterno::iconoError,
+        _avisar(u"Error al cargar enlaces"_s, GestorEnlacesControllerInterno::iconoError,
                 TokensGestorEnlaces::rojoError);
     };
     auto tareaUsuario = _repo->filaUsuario(_usuarioId);
@@ -212,7 +215,7 @@ QCoro::Task<> GestorEnlacesEstado::cargarLinks()
     QHash<qint64, QDateTime> fijadosGrupos;
     for (const Json& f : filasFijados.valor()) {
         const Json* cuando = campo(f, "fijado_at");
-        const auto fecha = cuando ? GestorEnlacesEstadoInterno::leerFecha(*cuando) : std::nullopt;
+        const auto fecha = cuando ? GestorEnlacesControllerInterno::leerFecha(*cuando) : std::nullopt;
         if (!fecha)
             continue;
         if (const Json* e = campo(f, "enlace_id"); e && entero(*e))
@@ -298,15 +301,15 @@ QCoro::Task<> GestorEnlacesEstado::cargarLinks()
     cargarValoresPortada();
 }
 
-QCoro::Task<> GestorEnlacesEstado::recargarGrupos()
+QCoro::Task<> GestorEnlacesController::recargarGrupos()
 {
-    QPointer<GestorEnlacesEstado> vivo(this);
+    QPointer<GestorEnlacesController> vivo(this);
     auto tarea = _repo->grupos();
     auto filas = co_await std::move(tarea);
     if (!vivo)
         co_return;
     if (!filas.ok()) {
-        _avisar(u"Error al actualizar los grupos"_s, GestorEnlacesEstadoInterno::iconoError,
+        _avisar(u"Error al actualizar los grupos"_s, GestorEnlacesControllerInterno::iconoError,
                 TokensGestorEnlaces::rojoError);
         co_return;
     }
@@ -325,7 +328,7 @@ QCoro::Task<> GestorEnlacesEstado::recargarGrupos()
     emit cambiado();
 }
 
-bool GestorEnlacesEstado::puede(const QString& permiso, const QString& instalacion) const
+bool GestorEnlacesController::puede(const QString& permiso, const QString& instalacion) const
 {
     if (_esAdmin)
         return true;
@@ -333,7 +336,7 @@ bool GestorEnlacesEstado::puede(const QString& permiso, const QString& instalaci
     return it != _permisos.constEnd() && it->de(permiso);
 }
 
-void GestorEnlacesEstado::_olvidarAlarmasYConexion()
+void GestorEnlacesController::_olvidarAlarmasYConexion()
 {
     _alarmasPorInstalacion.clear();
     _instalacionesRespondidas.clear();
@@ -342,10 +345,10 @@ void GestorEnlacesEstado::_olvidarAlarmasYConexion()
     emit cambiado();
 }
 
-QCoro::Task<> GestorEnlacesEstado::cargarAlarmasActivas(std::optional<QString> token, QList<Json> enlaces,
-                                                        PoliticaAlarmas politica)
+QCoro::Task<> GestorEnlacesController::cargarAlarmasActivas(std::optional<QString> token, QList<Json> enlaces,
+                                                            PoliticaAlarmas politica)
 {
-    QPointer<GestorEnlacesEstado> vivo(this);
+    QPointer<GestorEnlacesController> vivo(this);
     const int generacion = ++_generacionAlarmas;
     if (!_esAdmin && (!token || token->trimmed().isEmpty())) {
         _olvidarAlarmasYConexion();
@@ -394,9 +397,9 @@ QCoro::Task<> GestorEnlacesEstado::cargarAlarmasActivas(std::optional<QString> t
     emit cambiado();
 }
 
-QCoro::Task<> GestorEnlacesEstado::cargarValoresPortada()
+QCoro::Task<> GestorEnlacesController::cargarValoresPortada()
 {
-    QPointer<GestorEnlacesEstado> vivo(this);
+    QPointer<GestorEnlacesController> vivo(this);
     const int generacion = ++_generacionValores;
     PedidoValoresPortada pedido;
     for (const Json& e : _enlaces) {
@@ -433,7 +436,7 @@ QCoro::Task<> GestorEnlacesEstado::cargarValoresPortada()
 
 // Los valores de portada que el cloud no da a este usuario se quedan en "—": se dice por qué, una vez por
 // pantalla, con las instalaciones afectadas (otra vez solo si vuelve a rechazar después de dar).
-void GestorEnlacesEstado::avisarRechazoPortada(const QSet<QString>& rechazados)
+void GestorEnlacesController::avisarRechazoPortada(const QSet<QString>& rechazados)
 {
     QStringList nuevas;
     for (const Json& e : std::as_const(_enlaces)) {
@@ -452,10 +455,10 @@ void GestorEnlacesEstado::avisarRechazoPortada(const QSet<QString>& rechazados)
     nuevas.removeDuplicates();
     const MotivoErrorDravium motivo(MotivoErrorDravium::noAutorizado);
     _avisar(motivo.titulo() + u" ("_s + nuevas.join(u", "_s) + u"). "_s + motivo.explicacion(),
-            GestorEnlacesEstadoInterno::iconoBloqueo, TokensGestorEnlaces::grisOscuro);
+            GestorEnlacesControllerInterno::iconoBloqueo, TokensGestorEnlaces::grisOscuro);
 }
 
-void GestorEnlacesEstado::intentarAbrirEnlacePendiente()
+void GestorEnlacesController::intentarAbrirEnlacePendiente()
 {
     if (!_enlacePendienteId || _cargando)
         return;
@@ -470,7 +473,7 @@ void GestorEnlacesEstado::intentarAbrirEnlacePendiente()
     }
 }
 
-QList<Json> GestorEnlacesEstado::enlacesSueltos() const
+QList<Json> GestorEnlacesController::enlacesSueltos() const
 {
     QList<Json> sueltos;
     for (const Json& e : _enlaces)
@@ -479,15 +482,15 @@ QList<Json> GestorEnlacesEstado::enlacesSueltos() const
     return sueltos;
 }
 
-bool GestorEnlacesEstado::grupoUnicoForzado() const
+bool GestorEnlacesController::grupoUnicoForzado() const
 {
     return !_esAdmin && _grupos.size() == 1 && enlacesSueltos().isEmpty();
 }
 
-void GestorEnlacesEstado::abrirGrupo(const Json& grupo)
+void GestorEnlacesController::abrirGrupo(const Json& grupo)
 {
     if (!activo(grupo)) {
-        _avisar(u"Este grupo está deshabilitado"_s, GestorEnlacesEstadoInterno::iconoBloqueo,
+        _avisar(u"Este grupo está deshabilitado"_s, GestorEnlacesControllerInterno::iconoBloqueo,
                 TokensGestorEnlaces::grisOscuro);
         return;
     }
@@ -495,13 +498,13 @@ void GestorEnlacesEstado::abrirGrupo(const Json& grupo)
     emit cambiado();
 }
 
-void GestorEnlacesEstado::cerrarGrupo()
+void GestorEnlacesController::cerrarGrupo()
 {
     _grupoAbierto.reset();
     emit cambiado();
 }
 
-void GestorEnlacesEstado::volverRaiz()
+void GestorEnlacesController::volverRaiz()
 {
     if (_overlay)
         setOverlay(false);
@@ -511,7 +514,7 @@ void GestorEnlacesEstado::volverRaiz()
         cerrarGrupo();
 }
 
-void GestorEnlacesEstado::setOverlay(bool mostrado)
+void GestorEnlacesController::setOverlay(bool mostrado)
 {
     _overlay = mostrado;
     emit cambiado();
@@ -519,7 +522,7 @@ void GestorEnlacesEstado::setOverlay(bool mostrado)
 
 // ── Tarjeta abierta ──────────────────────────────────────────────────────────────────────────────
 
-std::optional<QUrl> GestorEnlacesEstado::urlSegura(const QString& texto)
+std::optional<QUrl> GestorEnlacesController::urlSegura(const QString& texto)
 {
     const QUrl url(texto.trimmed(), QUrl::StrictMode);
     const QString esquema = url.scheme().toLower();
@@ -528,13 +531,13 @@ std::optional<QUrl> GestorEnlacesEstado::urlSegura(const QString& texto)
     return url;
 }
 
-void GestorEnlacesEstado::seleccionarCard(int posicion)
+void GestorEnlacesController::seleccionarCard(int posicion)
 {
     if (posicion < 0 || posicion >= _enlaces.size())
         return;
     const Json enlace = _enlaces[posicion];
     if (!activo(enlace)) {
-        _avisar(u"Este enlace está deshabilitado"_s, GestorEnlacesEstadoInterno::iconoBloqueo,
+        _avisar(u"Este enlace está deshabilitado"_s, GestorEnlacesControllerInterno::iconoBloqueo,
                 TokensGestorEnlaces::grisOscuro);
         return;
     }
@@ -575,7 +578,8 @@ void GestorEnlacesEstado::seleccionarCard(int posicion)
         if (!_temporizadorCierre) {
             _temporizadorCierre = new Temporizador(this);
             _temporizadorCierre->setUnaVez(true);
-            connect(_temporizadorCierre, &Temporizador::disparado, this, &GestorEnlacesEstado::cerrarCard);
+            connect(_temporizadorCierre, &Temporizador::disparado, this,
+                    &GestorEnlacesController::cerrarCard);
         }
         _temporizadorCierre->iniciar(cierreTarjeta);
     }
@@ -591,7 +595,7 @@ void GestorEnlacesEstado::seleccionarCard(int posicion)
         fallarPagina();
 }
 
-void GestorEnlacesEstado::cerrarCard()
+void GestorEnlacesController::cerrarCard()
 {
     if (_temporizadorCierre)
         _temporizadorCierre->detener();
@@ -606,7 +610,7 @@ void GestorEnlacesEstado::cerrarCard()
     emit cambiado();
 }
 
-void GestorEnlacesEstado::setTabDetalle(const QString& tab)
+void GestorEnlacesController::setTabDetalle(const QString& tab)
 {
     const bool entraEnActividad = tab == u"actividad"_s && _tabDetalle != tab;
     _tabDetalle = tab;
@@ -618,14 +622,14 @@ void GestorEnlacesEstado::setTabDetalle(const QString& tab)
     }
 }
 
-const GestorEnlacesEstado::Json* GestorEnlacesEstado::enlaceAbierto() const
+const GestorEnlacesController::Json* GestorEnlacesController::enlaceAbierto() const
 {
     if (!_indiceSeleccionado || *_indiceSeleccionado >= _enlaces.size())
         return nullptr;
     return &_enlaces[*_indiceSeleccionado];
 }
 
-QList<std::pair<QString, QString>> GestorEnlacesEstado::tabsOfrecidas() const
+QList<std::pair<QString, QString>> GestorEnlacesController::tabsOfrecidas() const
 {
     QList<std::pair<QString, QString>> tabs{{u"resumen"_s, u"Diagrama"_s}};
     const Json* enlace = enlaceAbierto();
@@ -641,7 +645,7 @@ QList<std::pair<QString, QString>> GestorEnlacesEstado::tabsOfrecidas() const
     return tabs;
 }
 
-void GestorEnlacesEstado::setCargandoPagina(bool cargando)
+void GestorEnlacesController::setCargandoPagina(bool cargando)
 {
     if (_cargandoPagina == cargando)
         return;
@@ -649,7 +653,7 @@ void GestorEnlacesEstado::setCargandoPagina(bool cargando)
     emit cambiado();
 }
 
-void GestorEnlacesEstado::fallarPagina()
+void GestorEnlacesController::fallarPagina()
 {
     qCDebug(registroGestorEnlaces).noquote()
         << "Error cargando webview: la dirección del enlace no es http(s)";
@@ -659,17 +663,17 @@ void GestorEnlacesEstado::fallarPagina()
     emit cambiado();
 }
 
-void GestorEnlacesEstado::paginaLista()
+void GestorEnlacesController::paginaLista()
 {
     _detalleListo = true;
     emit cambiado();
 }
 
-DiagramaEnlaceControlador* GestorEnlacesEstado::controladorDiagrama(qint64 enlaceId)
+DiagramaEnlaceController* GestorEnlacesController::controladorDiagrama(qint64 enlaceId)
 {
     if (_controladorVistaDiagrama && _enlaceIdControlador == enlaceId)
         return _controladorVistaDiagrama;
-    if (DiagramaEnlaceControlador* viejo = _controladorVistaDiagrama) {
+    if (DiagramaEnlaceController* viejo = _controladorVistaDiagrama) {
         // Tras el fotograma en curso: la vista anterior lo suelta antes.
         QTimer::singleShot(0, viejo, [viejo] {
             viejo->dispose();
@@ -677,11 +681,12 @@ DiagramaEnlaceControlador* GestorEnlacesEstado::controladorDiagrama(qint64 enlac
         });
     }
     _enlaceIdControlador = enlaceId;
-    _controladorVistaDiagrama = new DiagramaEnlaceControlador(this);
+    _controladorVistaDiagrama = new DiagramaEnlaceController(this);
     return _controladorVistaDiagrama;
 }
 
-std::pair<std::optional<QString>, bool> GestorEnlacesEstado::accesoAlarmas(const QString& instalacion) const
+std::pair<std::optional<QString>, bool>
+GestorEnlacesController::accesoAlarmas(const QString& instalacion) const
 {
     for (const Json& e : _enlaces) {
         if (instalacionTexto(e) != instalacion)
@@ -695,7 +700,7 @@ std::pair<std::optional<QString>, bool> GestorEnlacesEstado::accesoAlarmas(const
     return {std::nullopt, false};
 }
 
-QHash<QString, double> GestorEnlacesEstado::lecturasDe(const Json& enlace) const
+QHash<QString, double> GestorEnlacesController::lecturasDe(const Json& enlace) const
 {
     QHash<QString, double> lecturas;
     const auto uuid = cloudUuid(enlace);
@@ -713,7 +718,7 @@ QHash<QString, double> GestorEnlacesEstado::lecturasDe(const Json& enlace) const
 
 // ── Búsqueda y filtro de ubicación ───────────────────────────────────────────────────────────────
 
-void GestorEnlacesEstado::setBusqueda(const QString& busqueda)
+void GestorEnlacesController::setBusqueda(const QString& busqueda)
 {
     if (busqueda == _busqueda)
         return;
@@ -721,47 +726,47 @@ void GestorEnlacesEstado::setBusqueda(const QString& busqueda)
     emit cambiado();
 }
 
-void GestorEnlacesEstado::aplicarFiltroUbicacion(FiltroUbicacion filtro)
+void GestorEnlacesController::aplicarFiltroUbicacion(FiltroUbicacion filtro)
 {
     _filtro.setUbicacion(std::move(filtro));
     emit cambiado();
 }
 
-QList<GestorEnlacesEstado::Json> GestorEnlacesEstado::filtrarEnlaces(const QList<Json>& enlaces) const
+QList<GestorEnlacesController::Json> GestorEnlacesController::filtrarEnlaces(const QList<Json>& enlaces) const
 {
     return _filtro.filtrar(FiltroEnlaces::normalizarConsulta(_busqueda), enlaces);
 }
 
-QList<GestorEnlacesEstado::Json> GestorEnlacesEstado::gruposFiltrados() const
+QList<GestorEnlacesController::Json> GestorEnlacesController::gruposFiltrados() const
 {
     return _filtro.gruposFiltrados(FiltroEnlaces::normalizarConsulta(_busqueda), _grupos);
 }
 
-QList<GestorEnlacesEstado::Json> GestorEnlacesEstado::enlacesSueltosFiltrados() const
+QList<GestorEnlacesController::Json> GestorEnlacesController::enlacesSueltosFiltrados() const
 {
     return filtrarEnlaces(enlacesSueltos());
 }
 
-int GestorEnlacesEstado::enlacesCoincidentes() const
+int GestorEnlacesController::enlacesCoincidentes() const
 {
     return _filtro.contar(FiltroEnlaces::normalizarConsulta(_busqueda), _enlaces);
 }
 
-bool GestorEnlacesEstado::enlacePasaFiltroUbicacion(const Json& enlace) const
+bool GestorEnlacesController::enlacePasaFiltroUbicacion(const Json& enlace) const
 {
     return _filtro.pasaUbicacionCacheado(enlace);
 }
 
 // ── Orden, fijados y tamaño ──────────────────────────────────────────────────────────────────────
 
-QString GestorEnlacesEstado::contextoOrden() const
+QString GestorEnlacesController::contextoOrden() const
 {
     if (!_grupoAbierto)
         return OrdenTarjetas::contextoRaiz();
     return OrdenTarjetas::claveGrupo(idDe(*_grupoAbierto).value_or(0));
 }
 
-std::optional<QDateTime> GestorEnlacesEstado::fechaFijado(const QString& clave) const
+std::optional<QDateTime> GestorEnlacesController::fechaFijado(const QString& clave) const
 {
     const auto id = OrdenTarjetas::idDeClave(clave);
     if (!id)
@@ -771,7 +776,7 @@ std::optional<QDateTime> GestorEnlacesEstado::fechaFijado(const QString& clave) 
     return it == mapa.constEnd() ? std::nullopt : std::optional<QDateTime>(*it);
 }
 
-QStringList GestorEnlacesEstado::ordenarClaves(const QString& contexto, const QStringList& claves) const
+QStringList GestorEnlacesController::ordenarClaves(const QString& contexto, const QStringList& claves) const
 {
     const QStringList* guardado = OrdenTarjetas::buscar(_ordenTarjetas, contexto);
     return OrdenTarjetas::ordenarClaves(
@@ -779,7 +784,7 @@ QStringList GestorEnlacesEstado::ordenarClaves(const QString& contexto, const QS
         guardado ? *guardado : QStringList());
 }
 
-QStringList GestorEnlacesEstado::clavesCompletas(const QString& contexto) const
+QStringList GestorEnlacesController::clavesCompletas(const QString& contexto) const
 {
     QStringList claves;
     if (contexto == OrdenTarjetas::contextoRaiz()) {
@@ -804,7 +809,7 @@ QStringList GestorEnlacesEstado::clavesCompletas(const QString& contexto) const
     return claves;
 }
 
-void GestorEnlacesEstado::reordenarTarjetas(const QString& contexto, const QStringList& mostradas)
+void GestorEnlacesController::reordenarTarjetas(const QString& contexto, const QStringList& mostradas)
 {
     const QStringList nueva =
         OrdenTarjetas::reordenarConHuecos(ordenarClaves(contexto, clavesCompletas(contexto)), mostradas);
@@ -812,7 +817,7 @@ void GestorEnlacesEstado::reordenarTarjetas(const QString& contexto, const QStri
     const std::optional<QStringList> anterior = antes ? std::optional<QStringList>(*antes) : std::nullopt;
     OrdenTarjetas::poner(_ordenTarjetas, contexto, nueva);
     emit cambiado();
-    QPointer<GestorEnlacesEstado> vivo(this);
+    QPointer<GestorEnlacesController> vivo(this);
     guardarOrdenTarjetas([this, vivo, contexto, anterior] {
         if (!vivo)
             return;
@@ -824,7 +829,7 @@ void GestorEnlacesEstado::reordenarTarjetas(const QString& contexto, const QStri
     });
 }
 
-void GestorEnlacesEstado::restablecerOrden()
+void GestorEnlacesController::restablecerOrden()
 {
     const QString contexto = contextoOrden();
     const QStringList* guardado = OrdenTarjetas::buscar(_ordenTarjetas, contexto);
@@ -833,37 +838,37 @@ void GestorEnlacesEstado::restablecerOrden()
     const QStringList recordado = *guardado;
     OrdenTarjetas::quitar(_ordenTarjetas, contexto);
     emit cambiado();
-    QPointer<GestorEnlacesEstado> vivo(this);
+    QPointer<GestorEnlacesController> vivo(this);
     guardarOrdenTarjetas([this, vivo, contexto, recordado] {
         if (!vivo)
             return;
         OrdenTarjetas::poner(_ordenTarjetas, contexto, recordado);
         emit cambiado();
     });
-    _avisar(u"Orden alfabético restablecido"_s, GestorEnlacesEstadoInterno::iconoOrden,
+    _avisar(u"Orden alfabético restablecido"_s, GestorEnlacesControllerInterno::iconoOrden,
             TokensGestorEnlaces::grisOscuro);
 }
 
-QCoro::Task<bool> GestorEnlacesEstado::_esperarTurno(QString clave)
+QCoro::Task<bool> GestorEnlacesController::_esperarTurno(QString clave)
 {
-    QPointer<GestorEnlacesEstado> vivo(this);
+    QPointer<GestorEnlacesController> vivo(this);
     const quint64 turno = _turnoSiguiente[clave]++;
     while (_turnoAtendido.value(clave) != turno) {
-        if (!co_await esperarSenal(this, &GestorEnlacesEstado::turnoLibre) || !vivo)
+        if (!co_await esperarSenal(this, &GestorEnlacesController::turnoLibre) || !vivo)
             co_return false;
     }
     co_return true;
 }
 
-void GestorEnlacesEstado::_soltarTurno(const QString& clave)
+void GestorEnlacesController::_soltarTurno(const QString& clave)
 {
     ++_turnoAtendido[clave];
     emit turnoLibre();
 }
 
-QCoro::Task<> GestorEnlacesEstado::guardarOrdenTarjetas(std::function<void()> alFallar)
+QCoro::Task<> GestorEnlacesController::guardarOrdenTarjetas(std::function<void()> alFallar)
 {
-    QPointer<GestorEnlacesEstado> vivo(this);
+    QPointer<GestorEnlacesController> vivo(this);
     const QString cola = u"orden"_s;
     QSet<qint64> ids;
     for (const Json& g : _grupos)
@@ -886,11 +891,11 @@ QCoro::Task<> GestorEnlacesEstado::guardarOrdenTarjetas(std::function<void()> al
     qCDebug(registroGestorEnlaces).noquote() << "Error guardando orden:" << r.error().texto();
     if (alFallar)
         alFallar();
-    _avisar(u"No se pudo guardar el orden"_s, GestorEnlacesEstadoInterno::iconoErrorContorno,
+    _avisar(u"No se pudo guardar el orden"_s, GestorEnlacesControllerInterno::iconoErrorContorno,
             TokensGestorEnlaces::rojoError);
 }
 
-QCoro::Task<> GestorEnlacesEstado::alternarFijado(bool esGrupo, qint64 id)
+QCoro::Task<> GestorEnlacesController::alternarFijado(bool esGrupo, qint64 id)
 {
     auto& mapa = esGrupo ? _fijadosGrupos : _fijadosEnlaces;
     const bool estaba = mapa.contains(id);
@@ -907,9 +912,9 @@ QCoro::Task<> GestorEnlacesEstado::alternarFijado(bool esGrupo, qint64 id)
     co_await _escribirFijado(esGrupo, id, !estaba);
 }
 
-QCoro::Task<> GestorEnlacesEstado::_escribirFijado(bool esGrupo, qint64 id, bool fijar)
+QCoro::Task<> GestorEnlacesController::_escribirFijado(bool esGrupo, qint64 id, bool fijar)
 {
-    QPointer<GestorEnlacesEstado> vivo(this);
+    QPointer<GestorEnlacesController> vivo(this);
     const QString cola = esGrupo ? OrdenTarjetas::claveGrupo(id) : OrdenTarjetas::claveEnlace(id);
     auto turno = _esperarTurno(cola);
     if (!co_await std::move(turno))
@@ -927,22 +932,22 @@ QCoro::Task<> GestorEnlacesEstado::_escribirFijado(bool esGrupo, qint64 id, bool
         else
             mapa.insert(id, Reloj::actual().ahora());
         emit cambiado();
-        _avisar(u"Error al fijar el enlace"_s, GestorEnlacesEstadoInterno::iconoErrorContorno,
+        _avisar(u"Error al fijar el enlace"_s, GestorEnlacesControllerInterno::iconoErrorContorno,
                 TokensGestorEnlaces::rojoError);
         co_return;
     }
     if (fijar)
-        _avisar(u"Fijado al inicio de la lista"_s, GestorEnlacesEstadoInterno::iconoFijado,
+        _avisar(u"Fijado al inicio de la lista"_s, GestorEnlacesControllerInterno::iconoFijado,
                 TokensGestorEnlaces::fijado);
     else
-        _avisar(u"Desfijado"_s, GestorEnlacesEstadoInterno::iconoFijado, TokensGestorEnlaces::grisOscuro);
+        _avisar(u"Desfijado"_s, GestorEnlacesControllerInterno::iconoFijado, TokensGestorEnlaces::grisOscuro);
 }
 
-QCoro::Task<> GestorEnlacesEstado::cambiarTamano(TamanoTarjeta tamano)
+QCoro::Task<> GestorEnlacesController::cambiarTamano(TamanoTarjeta tamano)
 {
     if (tamano == _tamanoTarjeta)
         co_return;
-    QPointer<GestorEnlacesEstado> vivo(this);
+    QPointer<GestorEnlacesController> vivo(this);
     const TamanoTarjeta anterior = _tamanoTarjeta;
     _tamanoTarjeta = tamano;
     emit cambiado();
@@ -960,6 +965,6 @@ QCoro::Task<> GestorEnlacesEstado::cambiarTamano(TamanoTarjeta tamano)
     qCDebug(registroGestorEnlaces).noquote() << "Error guardando tamaño:" << r.error().texto();
     _tamanoTarjeta = anterior;
     emit cambiado();
-    _avisar(u"Error al cambiar el tamaño de las tarjetas"_s, GestorEnlacesEstadoInterno::iconoErrorContorno,
-            TokensGestorEnlaces::rojoError);
+    _avisar(u"Error al cambiar el tamaño de las tarjetas"_s,
+            GestorEnlacesControllerInterno::iconoErrorContorno, TokensGestorEnlaces::rojoError);
 }

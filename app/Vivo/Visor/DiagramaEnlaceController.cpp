@@ -1,12 +1,12 @@
-#include "DiagramaEnlaceControlador.h"
+#include "DiagramaEnlaceController.h"
 
 #include <QTimer>
 
-DiagramaEnlaceControlador::DiagramaEnlaceControlador(QObject* padre) : QObject(padre) {}
+DiagramaEnlaceController::DiagramaEnlaceController(QObject* padre) : QObject(padre) {}
 
-DiagramaEnlaceControlador::~DiagramaEnlaceControlador() = default;
+DiagramaEnlaceController::~DiagramaEnlaceController() = default;
 
-void DiagramaEnlaceControlador::adjuntar(QObject* vista, Acciones acciones, Anuncio anuncio)
+void DiagramaEnlaceController::adjuntar(QObject* vista, Acciones acciones, Anuncio anuncio)
 {
     _vista = vista;
     _acciones = vista ? std::move(acciones) : Acciones{};
@@ -14,7 +14,7 @@ void DiagramaEnlaceControlador::adjuntar(QObject* vista, Acciones acciones, Anun
     _avisar();
 }
 
-void DiagramaEnlaceControlador::anunciar(const QObject* vista, Anuncio anuncio)
+void DiagramaEnlaceController::anunciar(const QObject* vista, Anuncio anuncio)
 {
     if (!_vista || _vista != vista || _anuncio == anuncio)
         return;
@@ -22,7 +22,7 @@ void DiagramaEnlaceControlador::anunciar(const QObject* vista, Anuncio anuncio)
     _avisar();
 }
 
-void DiagramaEnlaceControlador::soltar(const QObject* vista)
+void DiagramaEnlaceController::soltar(const QObject* vista)
 {
     if (_vista != vista)
         return;
@@ -32,7 +32,7 @@ void DiagramaEnlaceControlador::soltar(const QObject* vista)
     _avisar();
 }
 
-void DiagramaEnlaceControlador::_avisar()
+void DiagramaEnlaceController::_avisar()
 {
     // Después del fotograma en curso, y nada si para entonces se liberó.
     QTimer::singleShot(0, this, [this] {
@@ -42,7 +42,7 @@ void DiagramaEnlaceControlador::_avisar()
 }
 
 // La acción se copia antes de esperar: la vista puede soltarse o cambiar de acciones mientras tanto.
-QCoro::Task<> DiagramaEnlaceControlador::exportar(QWidget* contexto)
+QCoro::Task<> DiagramaEnlaceController::exportar(QWidget* contexto)
 {
     if (!_vista || !_acciones.exportar)
         co_return;
@@ -50,7 +50,7 @@ QCoro::Task<> DiagramaEnlaceControlador::exportar(QWidget* contexto)
     co_await accion(contexto);
 }
 
-QCoro::Task<> DiagramaEnlaceControlador::abrirEditor()
+QCoro::Task<> DiagramaEnlaceController::abrirEditor()
 {
     if (!_vista || !_acciones.abrirEditor)
         co_return;
@@ -58,8 +58,8 @@ QCoro::Task<> DiagramaEnlaceControlador::abrirEditor()
     co_await accion();
 }
 
-void DiagramaEnlaceControlador::dispose()
+void DiagramaEnlaceController::dispose()
 {
     _liberado = true;
-    disconnect(this, &DiagramaEnlaceControlador::cambiado, nullptr, nullptr);
+    disconnect(this, &DiagramaEnlaceController::cambiado, nullptr, nullptr);
 }

@@ -33,7 +33,7 @@ class AlarmasController;
 class ClienteBackend;
 class ControlesController;
 class DraviumCliente;
-class DiagramaEnlaceControlador;
+class DiagramaEnlaceController;
 class GestorEnlacesRepositorio;
 class Temporizador;
 
@@ -43,7 +43,7 @@ class Temporizador;
 // que se deshacen si fallan (una a la vez por tarjeta, y una a la vez para el orden). Cada secuencia
 // comprueba tras cada espera que el estado vive. Avisa con `cambiado()`; los mensajes para el usuario
 // salen por `mensaje`.
-class APP_EXPORT GestorEnlacesEstado : public QObject
+class APP_EXPORT GestorEnlacesController : public QObject
 {
     Q_OBJECT
 public:
@@ -70,10 +70,10 @@ public:
         QRgb fondo;
     };
 
-    GestorEnlacesEstado(QString usuarioId, bool esAdmin, std::optional<qint64> enlaceAAbrir,
-                        std::function<void()> alConsumido, Dependencias dependencias,
-                        QObject* padre = nullptr);
-    ~GestorEnlacesEstado() override;
+    GestorEnlacesController(QString usuarioId, bool esAdmin, std::optional<qint64> enlaceAAbrir,
+                            std::function<void()> alConsumido, Dependencias dependencias,
+                            QObject* padre = nullptr);
+    ~GestorEnlacesController() override;
 
     // Nuevo enlace a abrir: si viene y es otro que el anterior, queda pendiente y se intenta ya.
     void actualizar(std::optional<qint64> enlaceAAbrir, std::function<void()> alConsumido);
@@ -103,7 +103,7 @@ public:
     void setCargandoPagina(bool cargando);
     void fallarPagina();
     void paginaLista();
-    DiagramaEnlaceControlador* controladorDiagrama(qint64 enlaceId);
+    DiagramaEnlaceController* controladorDiagrama(qint64 enlaceId);
     std::pair<std::optional<QString>, bool> accesoAlarmas(const QString& instalacion) const;
     // La dirección de una página de enlace si es http(s) con host; nada si no (file:, javascript:…).
     static std::optional<QUrl> urlSegura(const QString& texto);
@@ -178,7 +178,7 @@ public:
 
 signals:
     void cambiado();
-    void mensaje(const GestorEnlacesEstado::Mensaje& mensaje);
+    void mensaje(const GestorEnlacesController::Mensaje& mensaje);
     // Una escritura de una cola ha acabado (uso interno de las colas).
     void turnoLibre();
 
@@ -199,7 +199,7 @@ private:
     Dependencias _dependencias;
     GestorEnlacesRepositorio* _repo;
 
-    QPointer<DiagramaEnlaceControlador> _controladorVistaDiagrama;
+    QPointer<DiagramaEnlaceController> _controladorVistaDiagrama;
     std::optional<qint64> _enlaceIdControlador;
     QList<Json> _enlaces;
     bool _cargando = true;

@@ -4,7 +4,7 @@
 // entradas nuevas (también durante una comprobación retenida: la vieja se descarta), los errores, la muestra
 // y el pulso.
 
-#include "Vivo/Conexion/ConexionDiagramaEstado.h"
+#include "Vivo/Conexion/ConexionDiagramaController.h"
 #include "Dravium/DraviumCliente.h"
 
 #include "Esperar.h"
@@ -19,10 +19,10 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using std::chrono::microseconds;
 
-namespace ConexionDiagramaEstadoTestInterno {
+namespace ConexionDiagramaControllerTestInterno {
 
-using Fase = ConexionDiagramaEstado::Fase;
-using Entradas = ConexionDiagramaEstado::Entradas;
+using Fase = ConexionDiagramaController::Fase;
+using Entradas = ConexionDiagramaController::Entradas;
 
 const QDateTime inicioEstado(QDate(2025, 1, 15), QTime(10, 0), Qt::UTC);
 
@@ -57,10 +57,10 @@ protected:
     }
 
     // Crea el estado y anota la fase de cada aviso y cada resultado avisado.
-    void crear(Entradas e, ConexionDiagramaEstado::Dependencias d = {})
+    void crear(Entradas e, ConexionDiagramaController::Dependencias d = {})
     {
-        estado = std::make_unique<ConexionDiagramaEstado>(std::move(e), std::move(d));
-        QObject::connect(estado.get(), &ConexionDiagramaEstado::cambiado, estado.get(), [this] {
+        estado = std::make_unique<ConexionDiagramaController>(std::move(e), std::move(d));
+        QObject::connect(estado.get(), &ConexionDiagramaController::cambiado, estado.get(), [this] {
             ++avisos;
             fases << estado->fase();
             if (estado->resultado())
@@ -107,7 +107,7 @@ protected:
 
     RelojFalso reloj;
     NubePrueba nube;
-    std::unique_ptr<ConexionDiagramaEstado> estado;
+    std::unique_ptr<ConexionDiagramaController> estado;
     int avisos = 0;
     QList<std::optional<Fase>> fases;
     QList<ResultadoConexion> resultados;
@@ -327,7 +327,7 @@ TEST_F(EstadoConexion, EntradasNuevasDuranteUnaComprobacionRetenidaNoDejanVerLaV
 TEST_F(EstadoConexion, UnErrorEnLaPrimeraDejaElFalloYEnOtraElResultadoAnterior)
 {
     auto roto = std::make_shared<bool>(true);
-    ConexionDiagramaEstado::Dependencias d;
+    ConexionDiagramaController::Dependencias d;
     d.cronometro = [roto] {
         if (*roto)
             throw std::runtime_error("cronómetro roto");
@@ -439,20 +439,20 @@ TEST(ConservarPruebas, PasanALosQueSiguenConectados)
     nuevo.comprobadoEn = inicioEstado;
     nuevo.equipos = {equipo(u"a"_s, true), equipo(u"c"_s, false), equipo(u"b"_s, true), equipo(u"d"_s, true)};
 
-    const ResultadoConexion r = ConexionDiagramaEstado::conservarPruebas(nuevo, anterior);
+    const ResultadoConexion r = ConexionDiagramaController::conservarPruebas(nuevo, anterior);
     EXPECT_TRUE(r.conPruebas);
     EXPECT_EQ(r.comprobadoEn, inicioEstado);
     EXPECT_EQ(r.equipos, (QList<EquipoConexion>{equipo(u"a"_s, true, buena), equipo(u"c"_s, false),
                                                 equipo(u"b"_s, true, mala), equipo(u"d"_s, true)}));
 
     // Sin anterior, sin sus pruebas o sin ninguna prueba: el nuevo tal cual.
-    EXPECT_EQ(ConexionDiagramaEstado::conservarPruebas(nuevo, std::nullopt), nuevo);
+    EXPECT_EQ(ConexionDiagramaController::conservarPruebas(nuevo, std::nullopt), nuevo);
     ResultadoConexion sinMarcar = anterior;
     sinMarcar.conPruebas = false;
-    EXPECT_EQ(ConexionDiagramaEstado::conservarPruebas(nuevo, sinMarcar), nuevo);
+    EXPECT_EQ(ConexionDiagramaController::conservarPruebas(nuevo, sinMarcar), nuevo);
     ResultadoConexion sinPruebas = nuevo;
     sinPruebas.conPruebas = true;
-    EXPECT_EQ(ConexionDiagramaEstado::conservarPruebas(nuevo, sinPruebas), nuevo);
+    EXPECT_EQ(ConexionDiagramaController::conservarPruebas(nuevo, sinPruebas), nuevo);
 }
 
-} // namespace ConexionDiagramaEstadoTestInterno
+} // namespace ConexionDiagramaControllerTestInterno

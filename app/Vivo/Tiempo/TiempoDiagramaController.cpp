@@ -1,4 +1,4 @@
-#include "TiempoDiagramaEstado.h"
+#include "TiempoDiagramaController.h"
 
 #include "Diagrama/Tiempo/MuestraTiempo.h"
 #include "Plataforma/Toolkit/Reloj.h"
@@ -8,7 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-TiempoDiagramaEstado::TiempoDiagramaEstado(Entradas entradas, QObject* padre)
+TiempoDiagramaController::TiempoDiagramaController(Entradas entradas, QObject* padre)
     : QObject(padre), _entradas(std::move(entradas))
 {
     if (_entradas.muestra) {
@@ -17,19 +17,19 @@ TiempoDiagramaEstado::TiempoDiagramaEstado(Entradas entradas, QObject* padre)
     }
     _temporizador = new Temporizador(this);
     _temporizador->setIntervalo(periodoLectura);
-    connect(_temporizador, &Temporizador::disparado, this, &TiempoDiagramaEstado::_cargar);
+    connect(_temporizador, &Temporizador::disparado, this, &TiempoDiagramaController::_cargar);
     _cargar();
     _temporizador->iniciar();
 }
 
-TiempoDiagramaEstado::~TiempoDiagramaEstado()
+TiempoDiagramaController::~TiempoDiagramaController()
 {
     ++_generacion;
     if (_temporizador)
         _temporizador->detener();
 }
 
-void TiempoDiagramaEstado::nuevasEntradas(Entradas entradas)
+void TiempoDiagramaController::nuevasEntradas(Entradas entradas)
 {
     const bool otroLugar = !_entradas.muestra && _entradas.elemento && entradas.elemento &&
                            (_entradas.elemento->lat() != entradas.elemento->lat() ||
@@ -44,16 +44,16 @@ void TiempoDiagramaEstado::nuevasEntradas(Entradas entradas)
     emit cambiado();
 }
 
-void TiempoDiagramaEstado::_cargar()
+void TiempoDiagramaController::_cargar()
 {
     if (_entradas.muestra || !_entradas.elemento)
         return;
     _cargarTarea(_entradas.elemento->lat(), _entradas.elemento->lng(), _generacion);
 }
 
-QCoro::Task<> TiempoDiagramaEstado::_cargarTarea(double lat, double lng, int generacion)
+QCoro::Task<> TiempoDiagramaController::_cargarTarea(double lat, double lng, int generacion)
 {
-    QPointer<TiempoDiagramaEstado> vivo(this);
+    QPointer<TiempoDiagramaController> vivo(this);
     if (!_servicio)
         _servicio.emplace();
     ++_lecturas;
@@ -68,14 +68,14 @@ QCoro::Task<> TiempoDiagramaEstado::_cargarTarea(double lat, double lng, int gen
     emit cambiado();
 }
 
-QList<AvisoTiempo> TiempoDiagramaEstado::avisos() const
+QList<AvisoTiempo> TiempoDiagramaController::avisos() const
 {
     if (!_prevision || !_entradas.elemento || !_entradas.elemento->mostrarAvisos())
         return {};
     return avisosTiempo(*_prevision);
 }
 
-std::optional<double> TiempoDiagramaEstado::valorInterior() const
+std::optional<double> TiempoDiagramaController::valorInterior() const
 {
     const auto& interior = _entradas.elemento ? _entradas.elemento->interior() : std::nullopt;
     if (!interior)
@@ -85,7 +85,7 @@ std::optional<double> TiempoDiagramaEstado::valorInterior() const
     return _entradas.valorDe ? _entradas.valorDe(*interior) : std::nullopt;
 }
 
-std::optional<QString> TiempoDiagramaEstado::textoInterior() const
+std::optional<QString> TiempoDiagramaController::textoInterior() const
 {
     const auto& interior = _entradas.elemento ? _entradas.elemento->interior() : std::nullopt;
     if (!interior)
@@ -95,7 +95,7 @@ std::optional<QString> TiempoDiagramaEstado::textoInterior() const
     return _entradas.textoDe ? _entradas.textoDe(*interior, 1) : std::nullopt;
 }
 
-bool TiempoDiagramaEstado::fichaPermitida() const
+bool TiempoDiagramaController::fichaPermitida() const
 {
     return _entradas.interactivo && _entradas.elemento && _entradas.elemento->detalleAlPulsar();
 }

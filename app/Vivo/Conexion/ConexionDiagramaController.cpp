@@ -1,4 +1,4 @@
-#include "ConexionDiagramaEstado.h"
+#include "ConexionDiagramaController.h"
 
 #include "Diagrama/Conexion/DatosMuestraConexion.h"
 #include "Diagrama/Conexion/TextosConexion.h"
@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(registroConexion, "Conexion")
 
-namespace ConexionDiagramaEstadoInterno {
+namespace ConexionDiagramaControllerInterno {
 
 bool conCloud(const std::optional<QString>& cloudUuid)
 {
@@ -24,15 +24,16 @@ bool conCloud(const std::optional<QString>& cloudUuid)
 }
 
 // Las entradas que cambian a quién y cómo se pregunta.
-bool otroDestino(const ConexionDiagramaEstado::Entradas& a, const ConexionDiagramaEstado::Entradas& b)
+bool otroDestino(const ConexionDiagramaController::Entradas& a, const ConexionDiagramaController::Entradas& b)
 {
     return a.elemento->controlUuid() != b.elemento->controlUuid() || a.token != b.token ||
            a.cloudUuid != b.cloudUuid || a.verAlarmas != b.verAlarmas;
 }
 
-} // namespace ConexionDiagramaEstadoInterno
+} // namespace ConexionDiagramaControllerInterno
 
-ConexionDiagramaEstado::ConexionDiagramaEstado(Entradas entradas, Dependencias dependencias, QObject* padre)
+ConexionDiagramaController::ConexionDiagramaController(Entradas entradas, Dependencias dependencias,
+                                                       QObject* padre)
     : QObject(padre), _entradas(std::move(entradas)), _dependencias(std::move(dependencias))
 {
     if (!_dependencias.fabrica)
@@ -43,25 +44,25 @@ ConexionDiagramaEstado::ConexionDiagramaEstado(Entradas entradas, Dependencias d
         _arrancar();
 }
 
-ConexionDiagramaEstado::~ConexionDiagramaEstado()
+ConexionDiagramaController::~ConexionDiagramaController()
 {
     // Lo que reanude al cerrarse el cliente ya es de otra generación y no toca nada.
     ++_generacion;
     _parar();
 }
 
-void ConexionDiagramaEstado::_arrancar()
+void ConexionDiagramaController::_arrancar()
 {
     comprobar(false);
     _temporizadorComprobacion = new Temporizador(this);
     connect(_temporizadorComprobacion, &Temporizador::disparado, this, [this] { comprobar(false, true); });
     _temporizadorComprobacion->iniciar(periodoComprobacion);
     _temporizadorRefresco = new Temporizador(this);
-    connect(_temporizadorRefresco, &Temporizador::disparado, this, &ConexionDiagramaEstado::cambiado);
+    connect(_temporizadorRefresco, &Temporizador::disparado, this, &ConexionDiagramaController::cambiado);
     _temporizadorRefresco->iniciar(periodoRefresco);
 }
 
-void ConexionDiagramaEstado::_parar()
+void ConexionDiagramaController::_parar()
 {
     delete _temporizadorComprobacion;
     _temporizadorComprobacion = nullptr;
@@ -71,7 +72,7 @@ void ConexionDiagramaEstado::_parar()
     _pulsoDesdeMs.reset();
 }
 
-void ConexionDiagramaEstado::_ponerMuestra()
+void ConexionDiagramaController::_ponerMuestra()
 {
     const DatosMuestraConexion d = DatosMuestraConexion::de(*_entradas.elemento, ahoraConexion());
     _resultado = d.resultado;
@@ -80,7 +81,7 @@ void ConexionDiagramaEstado::_ponerMuestra()
     emit cambiado();
 }
 
-DraviumCliente* ConexionDiagramaEstado::_clienteActual()
+DraviumCliente* ConexionDiagramaController::_clienteActual()
 {
     if (!_cliente) {
         _cliente = _dependencias.fabrica(_entradas.token);
@@ -90,7 +91,7 @@ DraviumCliente* ConexionDiagramaEstado::_clienteActual()
     return _cliente;
 }
 
-void ConexionDiagramaEstado::_cerrarCliente()
+void ConexionDiagramaController::_cerrarCliente()
 {
     // Se olvida antes de cerrarlo: lo que reanude al abortarse ya no lo encuentra.
     DraviumCliente* viejo = _cliente;
@@ -101,9 +102,9 @@ void ConexionDiagramaEstado::_cerrarCliente()
     }
 }
 
-void ConexionDiagramaEstado::nuevasEntradas(Entradas nuevas)
+void ConexionDiagramaController::nuevasEntradas(Entradas nuevas)
 {
-    using namespace ConexionDiagramaEstadoInterno;
+    using namespace ConexionDiagramaControllerInterno;
     const Entradas antes = std::exchange(_entradas, std::move(nuevas));
     if (_entradas.muestra) {
         if (!antes.muestra) {
@@ -146,21 +147,22 @@ void ConexionDiagramaEstado::nuevasEntradas(Entradas nuevas)
     emit cambiado();
 }
 
-bool ConexionDiagramaEstado::sinCloud() const
+bool ConexionDiagramaController::sinCloud() const
 {
-    return !ConexionDiagramaEstadoInterno::conCloud(_entradas.cloudUuid) && !_entradas.muestra;
+    return !ConexionDiagramaControllerInterno::conCloud(_entradas.cloudUuid) && !_entradas.muestra;
 }
 
-std::optional<ValoracionConexion> ConexionDiagramaEstado::valorar() const
+std::optional<ValoracionConexion> ConexionDiagramaController::valorar() const
 {
     if (!_resultado || sinCloud())
         return std::nullopt;
     return valorarConexion(_historial, _muestras, *_resultado, _entradas.verAlarmas);
 }
 
-void ConexionDiagramaEstado::comprobar(bool detallada, bool silenciosa)
+void ConexionDiagramaController::comprobar(bool detallada, bool silenciosa)
 {
-    if (!ConexionDiagramaEstadoInterno::conCloud(_entradas.cloudUuid) || _entradas.muestra || _comprobando)
+    if (!ConexionDiagramaControllerInterno::conCloud(_entradas.cloudUuid) || _entradas.muestra ||
+        _comprobando)
         return;
     _comprobando = true;
     _fase = silenciosa ? std::nullopt : std::optional<Fase>(Fase::cloud);
@@ -170,10 +172,10 @@ void ConexionDiagramaEstado::comprobar(bool detallada, bool silenciosa)
 
 // Reanuda en el hilo de la interfaz. Tras cada espera sigue solo si el estado vive y su generación es la de
 // esta comprobación; si no, acaba sin tocar nada (ni los tiempos): la comprobación vigente es otra.
-QCoro::Task<> ConexionDiagramaEstado::_comprobarTarea(bool detallada, int generacion)
+QCoro::Task<> ConexionDiagramaController::_comprobarTarea(bool detallada, int generacion)
 {
     using namespace ComprobacionConexion;
-    QPointer<ConexionDiagramaEstado> vivo(this);
+    QPointer<ConexionDiagramaController> vivo(this);
     const auto vigente = [&vivo, generacion] { return vivo && vivo->_vigente(generacion); };
     const std::optional<QString> cloudUuid = _entradas.cloudUuid;
     const std::optional<QString> controlUuid = _entradas.elemento->controlUuid();
@@ -250,8 +252,9 @@ QCoro::Task<> ConexionDiagramaEstado::_comprobarTarea(bool detallada, int genera
     emit cambiado();
 }
 
-ResultadoConexion ConexionDiagramaEstado::conservarPruebas(ResultadoConexion nuevo,
-                                                           const std::optional<ResultadoConexion>& anterior)
+ResultadoConexion
+ConexionDiagramaController::conservarPruebas(ResultadoConexion nuevo,
+                                             const std::optional<ResultadoConexion>& anterior)
 {
     if (!anterior || !anterior->conPruebas)
         return nuevo;
@@ -270,7 +273,7 @@ ResultadoConexion ConexionDiagramaEstado::conservarPruebas(ResultadoConexion nue
     return nuevo.conEquipos(std::move(equipos));
 }
 
-void ConexionDiagramaEstado::ajustarPulso(bool encendido)
+void ConexionDiagramaController::ajustarPulso(bool encendido)
 {
     _pulsoDeseado = encendido;
     if (encendido == pulsoEnMarcha() || _pasoPulsoPendiente)
@@ -289,7 +292,7 @@ void ConexionDiagramaEstado::ajustarPulso(bool encendido)
     });
 }
 
-double ConexionDiagramaEstado::pulso(qint64 ahoraMs) const
+double ConexionDiagramaController::pulso(qint64 ahoraMs) const
 {
     if (!_pulsoDesdeMs)
         return 0;

@@ -4,7 +4,7 @@
 // escrituras optimistas que se deshacen, los fijados únicos y los valores de portada con 4 peticiones
 // a la vez como mucho.
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/GestorEnlacesEstado.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/GestorEnlacesController.h"
 #include "Dravium/DraviumCliente.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/ValorPortada.h"
 #include "Plataforma/Backend/AuthBackend.h"
@@ -27,7 +27,7 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Json = nlohmann::ordered_json;
 
-namespace GestorEnlacesEstadoTestInterno {
+namespace GestorEnlacesControllerTestInterno {
 
 const char* const correoAdmin = "admin.gestor@velmora.test";
 const char* const correoUsuario = "usuario.gestor@velmora.test";
@@ -143,14 +143,14 @@ protected:
     void abrir(bool admin, std::optional<qint64> pendiente = std::nullopt)
     {
         sesion(admin ? correoAdmin : correoUsuario);
-        GestorEnlacesEstado::Dependencias d;
+        GestorEnlacesController::Dependencias d;
         d.backend = backend.get();
         d.sinSilenciadas = true;
-        estado = std::make_unique<GestorEnlacesEstado>(
+        estado = std::make_unique<GestorEnlacesController>(
             QString::fromStdString(admin ? idAdmin : idUsuario), admin, pendiente, [this] { ++consumidos; },
             d);
-        QObject::connect(estado.get(), &GestorEnlacesEstado::mensaje, estado.get(),
-                         [this](const GestorEnlacesEstado::Mensaje& m) { mensajes << m.texto; });
+        QObject::connect(estado.get(), &GestorEnlacesController::mensaje, estado.get(),
+                         [this](const GestorEnlacesController::Mensaje& m) { mensajes << m.texto; });
         ASSERT_TRUE(esperarQue([&] { return !estado->cargando(); }));
     }
 
@@ -185,7 +185,7 @@ protected:
     NubePrueba nube;
     ServidorBackendPrueba& servidor = ServidorBackendPrueba::instancia();
     std::unique_ptr<ClienteBackend> backend;
-    std::unique_ptr<GestorEnlacesEstado> estado;
+    std::unique_ptr<GestorEnlacesController> estado;
     QStringList mensajes;
     int consumidos = 0;
     std::string uno, dos, baja, sinNube;
@@ -403,8 +403,8 @@ TEST_F(GestorEstado, PaginaWebSoloHttp)
     EXPECT_FALSE(estado->errorPagina());
     EXPECT_FALSE(estado->detalleListo());
     EXPECT_TRUE(estado->cargandoPagina());
-    EXPECT_FALSE(GestorEnlacesEstado::urlSegura(u"http:///sin-host"_s));
-    EXPECT_TRUE(GestorEnlacesEstado::urlSegura(u" HTTPS://example.org/a?b=1 "_s));
+    EXPECT_FALSE(GestorEnlacesController::urlSegura(u"http:///sin-host"_s));
+    EXPECT_TRUE(GestorEnlacesController::urlSegura(u" HTTPS://example.org/a?b=1 "_s));
 }
 
 TEST_F(GestorEstado, AccesoAlarmasSoloDeInstalacionesCargadas)
@@ -618,4 +618,4 @@ TEST_F(GestorEstado, ElRefrescoDePortadaEsperaSinTarjetaAbierta)
     EXPECT_EQ(estado->generacionValores(), 2);
 }
 
-} // namespace GestorEnlacesEstadoTestInterno
+} // namespace GestorEnlacesControllerTestInterno
