@@ -7,7 +7,11 @@
 
 #include "app_export.h"
 
-#include "PiezasBiblioteca.h"
+#include "BotonesBiblioteca.h"
+#include "CamposBiblioteca.h"
+#include "DesplegadoBiblioteca.h"
+#include "GlifosBiblioteca.h"
+#include "RotulosBiblioteca.h"
 
 #include "Diagrama/Diagnostico/EdicionDiagnostico.h"
 

@@ -2,7 +2,8 @@
 
 // El elector de una lista en un diálogo de la biblioteca de diagnósticos: buscador, espera, filas o aviso.
 
-#include "PiezasBiblioteca.h"
+#include "GlifosBiblioteca.h"
+#include "RotulosBiblioteca.h"
 
 #include "Kit/Dialogos/DialogoEditor.h"
 
