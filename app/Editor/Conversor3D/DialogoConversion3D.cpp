@@ -48,16 +48,7 @@ QCoro::Task<> esperarMientrasViva(QObject* dueno, Suceso<bool> aviso, std::chron
 
 QLabel* texto(const QString& t, QRgb color, double px, bool negrita = false, QWidget* padre = nullptr)
 {
-    auto* l = new QLabel(t, padre);
-    l->setWordWrap(true);
-    QFont f = l->font();
-    f.setPixelSize(int(std::lround(px)));
-    f.setBold(negrita);
-    l->setFont(f);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, QColor::fromRgba(color));
-    l->setPalette(p);
-    return l;
+    return MarcoPagina3D::texto(t, color, px, negrita, padre);
 }
 
 // Una fila que se pulsa entera.

@@ -42,16 +42,7 @@ void depurar(const QString& linea)
 
 QLabel* etiquetaSeparar(const QString& t, QRgb color, double px, bool negrita = false)
 {
-    auto* l = new QLabel(t);
-    l->setWordWrap(true);
-    QFont f = l->font();
-    f.setPixelSize(int(std::lround(px)));
-    f.setBold(negrita);
-    l->setFont(f);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, QColor::fromRgba(color));
-    l->setPalette(p);
-    return l;
+    return MarcoPagina3D::texto(t, color, px, negrita);
 }
 
 // Una barra fina de avance; sin fracción, un tramo que corre de un lado a otro.

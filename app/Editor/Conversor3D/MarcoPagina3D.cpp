@@ -4,8 +4,11 @@
 #include "Kit/Efectos/FundidoCruzado.h"
 
 #include <QJsonDocument>
+#include <QLabel>
 #include <QLayout>
 #include <QWidget>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -60,4 +63,18 @@ void MarcoPagina3D::alojarPagina(QWidget* dialogo, QWidget* pagina)
     pagina->setGeometry(0, 0, 2, 2);
     pagina->show();
     pagina->raise();
+}
+
+QLabel* MarcoPagina3D::texto(const QString& t, QRgb color, double px, bool negrita, QWidget* padre)
+{
+    auto* l = new QLabel(t, padre);
+    l->setWordWrap(true);
+    QFont f = l->font();
+    f.setPixelSize(int(std::lround(px)));
+    f.setBold(negrita);
+    l->setFont(f);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, QColor::fromRgba(color));
+    l->setPalette(p);
+    return l;
 }

@@ -3,9 +3,11 @@
 #include "Kit/Dialogos/MarcoDialogoEditor.h"
 
 #include <QJsonObject>
+#include <QRgb>
 #include <QString>
 #include <QStringView>
 
+class QLabel;
 class QWidget;
 
 // El marco de las páginas que trabajan un modelo en la vista web (la conversión y la separación): el título,
@@ -38,5 +40,8 @@ QString jsonEnScript(const QJsonObject& objeto);
 MarcoDialogoEditor* cambiarTarjeta(QWidget* dialogo, MarcoDialogoEditor* anterior,
                                    MarcoDialogoEditor::Opciones opciones, bool fundir);
 void alojarPagina(QWidget* dialogo, QWidget* pagina);
+
+// Un texto de sus tarjetas: partido en líneas, a `px` píxeles, del color dado y en negrita si se pide.
+QLabel* texto(const QString& t, QRgb color, double px, bool negrita = false, QWidget* padre = nullptr);
 
 } // namespace MarcoPagina3D
