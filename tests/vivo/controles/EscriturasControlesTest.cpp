@@ -434,6 +434,10 @@ TEST_F(EscriturasControles, UnaPasadaEnVueloNoDeshaceLoQueSeEscribioMientras)
     EXPECT_EQ(c->parametro(u"eq-a"_s, 5)->valor, 24);
     ASSERT_TRUE(c->confirmacionDe(u"eq-a"_s, 5));
     EXPECT_EQ(c->confirmacionDe(u"eq-a"_s, 5)->fase, FaseConfirmacion::pendiente);
+
+    // La confirmación sigue hasta que el equipo aplica la consigna: al acabar no queda nada esperando.
+    seguirHastaResolver(u"eq-a"_s, 5);
+    EXPECT_TRUE(resuelta(u"eq-a"_s, 5));
 }
 
 } // namespace EscriturasControlesTestInterno
