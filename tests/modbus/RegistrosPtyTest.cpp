@@ -30,8 +30,9 @@ protected:
         Peticion p;
         p.puerto = simulador.puerto();
         p.baudRate = 38400;
-        // Holgado: en una máquina cargada el simulador puede tardar en contestar.
-        p.timeoutMs = 300;
+        // Holgado: en una máquina cargada el simulador puede contestar después de 300 ms, y una respuesta que
+        // llega tras rendirse la petición deja sin valor una dirección que sí lo tiene.
+        p.timeoutMs = 1000;
         p.unitId = unidad;
         return p;
     }
