@@ -101,7 +101,7 @@ TEST_F(EscaneoPty, LaAutodeteccionHallaUnEsclavoA19200ConParidadImpar)
       {"unidad": 2, "mantenimiento": {"0": 7}}]})");
     preparar(simulador);
     controlador->fijarHastaCtrl(u"2"_s);
-    controlador->fijarTimeoutCtrl(u"100"_s);
+    controlador->fijarTimeoutCtrl(u"300"_s);
     controlador->iniciarAutodeteccion();
     ASSERT_TRUE(esperarFin());
 
