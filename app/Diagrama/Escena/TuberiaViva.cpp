@@ -387,7 +387,11 @@ QList<QRectF> TuberiaViva::zonasMovimiento() const
     if (!_conZonas)
         return {};
     const double w = _tuberia->grosor();
-    const double margen = _tuberia->flechas() ? 0.264 * w + std::max(0.06 * w, 0.6) + 1.5 : 0.11 * w + 1.5;
+    // Solo la banda que pinta el flujo: los guiones, 0.11 w a cada lado del eje; los cheurones, sus brazos
+    // (1.1 × 0.24 w) y medio trazo. La cobertura exacta no pinta fuera de ella y la escena redondea cada
+    // zona hacia fuera a píxeles enteros: el margen solo cubre el redondeo de las cuentas. Cada fotograma
+    // copia y mezcla lo de debajo y lo de encima de estas zonas.
+    const double margen = _tuberia->flechas() ? 0.264 * w + std::max(0.06 * w, 0.6) + 0.5 : 0.11 * w + 0.25;
     // Tiras finas: cada salto y cada codo, su caja pequeña entre las de los tramos rectos (unirlas haría
     // la tira entera tan alta como el salto).
     QList<QRectF> zonas = tramos(margen);
