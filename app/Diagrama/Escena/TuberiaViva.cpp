@@ -3,6 +3,7 @@
 #include "AplicarEstados.h"
 #include "CoberturaExacta.h"
 #include "MediosEstaticos.h"
+#include "TirasFlujo.h"
 #include "ValoresElemento.h"
 
 #include "Diagrama/Tuberias/GeometriaTuberia.h"
@@ -104,6 +105,118 @@ template <typename F> void porSegmentos(const GeometriaTuberia& g, double a, dou
         const double tb = std::clamp((b - s[k]) / l, 0.0, 1.0);
         if (tb > ta)
             f(t[k] + (t[k + 1] - t[k]) * ta, t[k] + (t[k + 1] - t[k]) * tb);
+    }
+}
+
+// Los guiones del trazado (los que tocan `recorte`) con el pintor ya en píxeles del dispositivo (`T`
+// lleva a ellos, sin giro ni reflejo): en cada tramo recto horizontal o vertical largo, los píxeles
+// enteros desde la tira de su aspecto corrida a la fase (la fracción, en dieciseisavos) y los de sus dos
+// extremos, que comparten píxel con lo de al lado, trozo a trozo con `trozo` (x, y de un segmento),
+// como el resto del trazado.
+template <typename F>
+void pintarGuionesConTiras(QPainter& p, const GeometriaTuberia& g, const QTransform& T, QRgb color,
+                           double inicio, double guion, double periodo, double h, const QRectF& recorte,
+                           TirasFlujo& tiras, F&& trozo)
+{
+    const QPolygonF& t = g.trazado;
+    const QList<double>& s = g.acumulado;
+    const double L = g.largoTrazado();
+    // Los trozos de los guiones entre las distancias u y v.
+    const auto trozos = [&](double u, double v) {
+        if (v <= u)
+            return;
+        for (auto k = static_cast<long>(std::floor((u - guion - inicio) / periodo));; ++k) {
+            const double d = inicio + static_cast<double>(k) * periodo;
+            if (d >= v)
+                break;
+            const double desde = std::max({d, u, 0.0});
+            const double hasta = std::min({d + guion, v, L});
+            if (desde < hasta)
+                porSegmentos(g, desde, hasta, trozo);
+        }
+    };
+    // El segmento k entre las distancias u y v desde su tira; falso si no es recto o es corto.
+    const auto desdeTira = [&](qsizetype k, double u, double v) {
+        const QPointF p0 = t[k];
+        const QPointF p1 = t[k + 1];
+        const bool horizontal = std::abs(p0.y() - p1.y()) < 1e-9;
+        const bool vertical = !horizontal && std::abs(p0.x() - p1.x()) < 1e-9;
+        if (!horizontal && !vertical)
+            return false;
+        const double S = horizontal ? T.m11() : T.m22();
+        const double travesS = horizontal ? T.m22() : T.m11();
+        const double sigma = (horizontal ? p1.x() - p0.x() : p1.y() - p0.y()) >= 0 ? 1.0 : -1.0;
+        const QPointF d0 = T.map(p0);
+        const double X0 = horizontal ? d0.x() : d0.y();
+        const double Y0 = horizontal ? d0.y() : d0.x();
+        const auto xDe = [&](double distancia) { return X0 + sigma * (distancia - s[k]) * S; };
+        const double A = std::ceil(std::min(xDe(u), xDe(v)));
+        const double B = std::floor(std::max(xDe(u), xDe(v)));
+        const double pasoDev = periodo * S;
+        // Un tramo de pocos guiones no compensa otra imagen.
+        if (B - A < std::max(2 * pasoDev, 16.0))
+            return false;
+        // Dónde empieza un guion en el dispositivo (a lo largo): c + k · paso.
+        const double c = sigma > 0 ? X0 + (inicio - s[k]) * S : X0 - (inicio + guion - s[k]) * S;
+        // El primero en A o antes, su píxel y su fracción.
+        const double q = A - modulo(A - c, pasoDev);
+        double X = std::floor(q);
+        auto f = static_cast<int>(std::lround((q - X) * TirasFlujo::fracciones));
+        if (f == TirasFlujo::fracciones) {
+            X += 1;
+            f = 0;
+        }
+        const double arriba = Y0 - h * travesS;
+        const double fila = std::floor(arriba);
+        const TirasFlujo::Clave clave =
+            TirasFlujo::clave(vertical, color, pasoDev, guion * S, arriba - fila, 2 * h * travesS, f);
+        const QImage* tira = tiras.tira(clave, static_cast<int>(B - X));
+        if (!tira)
+            return false;
+        const auto desde = static_cast<int>(A - X);
+        const auto n = static_cast<int>(B - A);
+        if (horizontal)
+            p.drawImage(QPoint(static_cast<int>(A), static_cast<int>(fila)), *tira,
+                        QRect(desde, 0, n, tira->height()));
+        else
+            p.drawImage(QPoint(static_cast<int>(fila), static_cast<int>(A)), *tira,
+                        QRect(0, desde, tira->width(), n));
+        const auto distanciaDe = [&](double x) { return s[k] + sigma * (x - X0) / S; };
+        if (sigma > 0) {
+            trozos(u, distanciaDe(A));
+            trozos(distanciaDe(B), v);
+        } else {
+            trozos(u, distanciaDe(B));
+            trozos(distanciaDe(A), v);
+        }
+        return true;
+    };
+    for (const auto& [a, b] : rangosEn(g, recorte, 2 * h)) {
+        const double ra = std::max(a, 0.0);
+        const double rb = std::min(b, L);
+        const auto it = std::upper_bound(s.begin(), s.end(), ra);
+        for (qsizetype k = std::max<qsizetype>(0, (it - s.begin()) - 1); k + 1 < t.size() && s[k] < rb; ++k) {
+            const double u = std::max(ra, s[k]);
+            const double v = std::min(rb, s[k + 1]);
+            if (v > u && !desdeTira(k, u, v))
+                trozos(u, v);
+        }
+    }
+}
+
+// El trozo de guion de x a y (sobre un solo segmento) de medio grueso h: un rectángulo si el segmento
+// es horizontal o vertical, un cuadrilátero si es oblicuo (todos con el mismo sentido de giro).
+template <typename R, typename O> void trozoDeGuion(QPointF x, QPointF y, double h, R&& recto, O&& oblicuo)
+{
+    if (std::abs(x.y() - y.y()) < 1e-9) {
+        recto(QRectF(std::min(x.x(), y.x()), x.y() - h, std::abs(y.x() - x.x()), 2 * h));
+    } else if (std::abs(x.x() - y.x()) < 1e-9) {
+        recto(QRectF(x.x() - h, std::min(x.y(), y.y()), 2 * h, std::abs(y.y() - x.y())));
+    } else {
+        const QPointF d = y - x;
+        const double l = std::hypot(d.x(), d.y());
+        const QPointF n(-d.y() / l * h, d.x() / l * h);
+        oblicuo(CoberturaExacta::Cuadrilatero{x + n, y + n, y - n, x - n});
     }
 }
 
@@ -274,7 +387,11 @@ QList<QRectF> TuberiaViva::zonasMovimiento() const
     if (!_conZonas)
         return {};
     const double w = _tuberia->grosor();
-    const double margen = _tuberia->flechas() ? 0.264 * w + std::max(0.06 * w, 0.6) + 1.5 : 0.11 * w + 1.5;
+    // Solo la banda que pinta el flujo: los guiones, 0.11 w a cada lado del eje; los cheurones, sus brazos
+    // (1.1 × 0.24 w) y medio trazo. La cobertura exacta no pinta fuera de ella y la escena redondea cada
+    // zona hacia fuera a píxeles enteros: el margen solo cubre el redondeo de las cuentas. Cada fotograma
+    // copia y mezcla lo de debajo y lo de encima de estas zonas.
+    const double margen = _tuberia->flechas() ? 0.264 * w + std::max(0.06 * w, 0.6) + 0.5 : 0.11 * w + 0.25;
     // Tiras finas: cada salto y cada codo, su caja pequeña entre las de los tramos rectos (unirlas haría
     // la tira entera tan alta como el salto).
     QList<QRectF> zonas = tramos(margen);
@@ -408,7 +525,7 @@ void TuberiaViva::pintarMovimiento(QPainter& p, const ContextoPintura& c)
     PinturaTuberia::escalar(p, tamano(), *_tuberia);
     const QRectF recorte = p.hasClipping() ? p.clipBoundingRect() : QRectF();
     pintarFlujo(p, *_tuberia, _entradas.fluye, _colores, _flujo.fase(), _flujo.sentido(), c.vectorial(),
-                recorte);
+                recorte, c.directo() ? nullptr : &TirasFlujo::compartidas());
     if (hayRemates(*_tuberia, _entradas.editando))
         pintarCapa(p, c, _cacheRemates, _firmaRemates, _escalaRemates, _unaVezRemates, true);
     p.restore();
@@ -442,7 +559,7 @@ void TuberiaViva::pintarTubo(QPainter& p, const ElementoTuberia& t, const Pintur
 
 void TuberiaViva::pintarFlujo(QPainter& p, const ElementoTuberia& t, bool fluye,
                               const PinturaTuberia::Colores& c, double fase, double sentido, bool vectorial,
-                              const QRectF& recorte)
+                              const QRectF& recorte, TirasFlujo* tiras)
 {
     using namespace PinturaTuberia;
     using namespace TuberiaVivaInterno;
@@ -528,27 +645,24 @@ void TuberiaViva::pintarFlujo(QPainter& p, const ElementoTuberia& t, bool fluye,
                 const double hasta = std::min(d + guion, L);
                 if (desde >= hasta)
                     continue;
-                porSegmentos(g, desde, hasta, [&](QPointF x, QPointF y) {
-                    if (std::abs(x.y() - y.y()) < 1e-9) {
-                        recto(QRectF(std::min(x.x(), y.x()), x.y() - h, std::abs(y.x() - x.x()), ancho));
-                    } else if (std::abs(x.x() - y.x()) < 1e-9) {
-                        recto(QRectF(x.x() - h, std::min(x.y(), y.y()), ancho, std::abs(y.y() - x.y())));
-                    } else {
-                        const QPointF d2 = y - x;
-                        const double l = std::hypot(d2.x(), d2.y());
-                        const QPointF n(-d2.y() / l * h, d2.x() / l * h);
-                        oblicuo(CoberturaExacta::Cuadrilatero{x + n, y + n, y - n, x - n});
-                    }
-                });
+                porSegmentos(g, desde, hasta,
+                             [&](QPointF x, QPointF y) { trozoDeGuion(x, y, h, recto, oblicuo); });
                 finGuion();
             }
         }
     };
     if (CoberturaExacta::sirve(p)) {
         // Miles de guiones por fotograma: rasterizados aquí en grupos, una imagen por grupo.
+        const QTransform T = p.transform();
         CoberturaExacta piezas(p, color);
-        guiones([&piezas](const QRectF& r) { piezas.anadir(r); },
-                [&piezas](const CoberturaExacta::Cuadrilatero& q) { piezas.anadir(q); }, [] {});
+        const auto recto = [&piezas](const QRectF& r) { piezas.anadir(r); };
+        const auto oblicuo = [&piezas](const CoberturaExacta::Cuadrilatero& q) { piezas.anadir(q); };
+        if (!tiras || T.type() > QTransform::TxScale || T.m11() <= 0 || T.m22() <= 0) {
+            guiones(recto, oblicuo, [] {});
+        } else {
+            pintarGuionesConTiras(p, g, T, color.rgba(), inicio, guion, periodo, h, recorte, *tiras,
+                                  [&](QPointF x, QPointF y) { trozoDeGuion(x, y, h, recto, oblicuo); });
+        }
     } else {
         // Los trozos oblicuos de cada guion juntos, tras sus tramos rectos (los guiones no se tocan).
         QPainterPath oblicuos;

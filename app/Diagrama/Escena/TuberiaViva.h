@@ -15,6 +15,7 @@
 #include <optional>
 
 struct GeometriaTuberia;
+class TirasFlujo;
 
 // Lo que comparten los pintores de tuberías y flechas.
 namespace PinturaTuberia {
@@ -96,12 +97,13 @@ public:
     bool acierta(QPointF) const override { return false; }
 
     // Los pintores sueltos, en coordenadas del elemento (sin escalar); `recorte` en esas coordenadas
-    // limita los guiones y cheurones a los que lo tocan (vacío: todos).
+    // limita los guiones y cheurones a los que lo tocan (vacío: todos). Con `tiras`, en un pintor de
+    // trama sin giro, los guiones de los tramos rectos largos se ponen desde su tira.
     static void pintarTubo(QPainter& pintor, const ElementoTuberia& tuberia,
                            const PinturaTuberia::Colores& c);
     static void pintarFlujo(QPainter& pintor, const ElementoTuberia& tuberia, bool fluye,
                             const PinturaTuberia::Colores& c, double fase, double sentido, bool vectorial,
-                            const QRectF& recorte = {});
+                            const QRectF& recorte = {}, TirasFlujo* tiras = nullptr);
     static void pintarRemates(QPainter& pintor, const ElementoTuberia& tuberia,
                               const PinturaTuberia::Colores& c, bool editando);
 

@@ -1,6 +1,7 @@
 // Tuberías vivas, flechas y rótulos: la fase y el sentido del flujo en el reloj del proyecto, los
 // recortes y puntas de las flechas, unos píxeles medidos de cada pintor (la leyenda con sus iconos vivos
-// incluida) y la escena, que repinta solo las zonas del flujo y de los iconos de la leyenda sobre la
+// incluida), los guiones de los tramos rectos desde sus tiras (como pintados uno a uno, una tira por
+// aspecto) y la escena, que repinta solo las zonas del flujo y de los iconos de la leyenda sobre la
 // capa de fondo y deja encima lo que tapa la tubería.
 
 #include "ApoyoEscena.h"
@@ -9,6 +10,7 @@
 #include "Diagrama/Escena/FlechaLinea.h"
 #include "Diagrama/Escena/FlujoVivo.h"
 #include "Diagrama/Escena/LeyendaDiagrama.h"
+#include "Diagrama/Escena/TirasFlujo.h"
 #include "Diagrama/Escena/TrazoFlecha.h"
 #include "Diagrama/Escena/TuberiaViva.h"
 #include "Diagrama/Tuberias/GeometriaTuberia.h"
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -1138,6 +1141,190 @@ INSTANTIATE_TEST_SUITE_P(EscalasYReducida, CacheLeyenda,
                              return "alto" + std::to_string(static_cast<int>(info.param.alto)) + "x" +
                                     std::to_string(static_cast<int>(10 * info.param.escala));
                          });
+
+// --- Guiones desde tiras ----------------------------------------------------------------------------
+
+// La mayor diferencia de canal entre dos imágenes y cuántos píxeles pasan de 2 niveles.
+struct DiferenciaFlujo
+{
+    int maxima = 0;
+    qint64 distintos = 0;
+};
+
+DiferenciaFlujo compararFlujo(const QImage& a, const QImage& b)
+{
+    DiferenciaFlujo d;
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    for (int f = 0; f < x.height(); ++f) {
+        const auto* px = reinterpret_cast<const QRgb*>(x.constScanLine(f));
+        const auto* py = reinterpret_cast<const QRgb*>(y.constScanLine(f));
+        for (int c = 0; c < x.width(); ++c) {
+            const int m =
+                std::max({std::abs(qRed(px[c]) - qRed(py[c])), std::abs(qGreen(px[c]) - qGreen(py[c])),
+                          std::abs(qBlue(px[c]) - qBlue(py[c])), std::abs(qAlpha(px[c]) - qAlpha(py[c]))});
+            d.maxima = std::max(d.maxima, m);
+            if (m > 2)
+                ++d.distintos;
+        }
+    }
+    return d;
+}
+
+// Tres tuberías que fluyen, de grosores 6, 10 y 14: una da la vuelta (a la derecha, abajo, a la izquierda
+// y arriba, con codos redondeados), otra va al revés con un tramo oblicuo y la tercera es corta.
+const std::string tuberiasTiras =
+    R"({"id":"ta","tipo":"tuberia","marco":{"x":0,"y":0,"ancho":10,"alto":10},)"
+    R"("puntos":[[20,30],[370,30],[370,250],[40,250],[40,90]],"grosor":10,"radio":14,"flujo":"siempre"},)"
+    R"({"id":"tb","tipo":"tuberia","marco":{"x":0,"y":0,"ancho":10,"alto":10},)"
+    R"("puntos":[[80,80],[330,80],[330,140],[90,200]],"grosor":14,"radio":10,"flujo":"siempre",)"
+    R"("invertir":true,"colorFluido":4292892474},)"
+    R"({"id":"tc","tipo":"tuberia","marco":{"x":0,"y":0,"ancho":10,"alto":10},)"
+    R"("puntos":[[120,280],[180,280]],"grosor":6,"flujo":"siempre"})";
+
+struct CasoTiras
+{
+    const char* nombre;
+    double escala;
+    QPointF desplazamiento;
+};
+
+class TirasFlujoEscena : public ::testing::TestWithParam<CasoTiras>
+{
+};
+
+// Cada fotograma de la escena (zonas del flujo sobre la capa de fondo, guiones de los tramos rectos desde
+// sus tiras) es la pintura directa de cada nodo en el mismo estado, guion a guion. La fase cae en
+// dieciseisavos de píxel: un borde de guion se corre como mucho 1/32 de píxel, unos pocos niveles en sus
+// píxeles de borde; en los codos, donde los trozos de un guion se juntan en otros grupos que en la
+// pintura directa, unos pocos píxeles se mezclan dos veces (hasta unos 20 niveles). Un guion de más o de
+// menos, o corrido un píxel, son cientos de píxeles a más de 100 niveles.
+TEST_P(TirasFlujoEscena, CadaFotogramaEsLaPinturaDirectaDelMismoEstado)
+{
+    const CasoTiras& caso = GetParam();
+    const ConMovimiento conMovimiento;
+    TirasFlujo::compartidas().vaciar();
+    const qsizetype antes = TirasFlujo::compartidas().hechas();
+    ApoyoEscena::Valores v;
+    const ContextoDiagrama contexto = v.contexto(false);
+    EscenaDiagrama escena(ApoyoEscena::pantalla(tuberiasTiras, 400, 300), contexto);
+    const QSize tam = (escena.tamano() * caso.escala).toSize();
+    const QTransform base = QTransform::fromTranslate(caso.desplazamiento.x(), caso.desplazamiento.y())
+                                .scale(caso.escala, caso.escala);
+    escena.fijarVista(tam, base);
+    QImage lienzo(tam, QImage::Format_ARGB32_Premultiplied);
+    lienzo.fill(Qt::black);
+    {
+        QPainter p(&lienzo);
+        escena.pintarCompleto(p, 0);
+    }
+    escena.avanzar(0);
+    for (qint64 t = 16; t <= 16 * 40; t += 16) {
+        escena.avanzar(t);
+        {
+            QPainter p(&lienzo);
+            escena.pintar(p, escena.plan(), t);
+        }
+        if (t % 80 != 0)
+            continue;
+        QImage directa(tam, QImage::Format_ARGB32_Premultiplied);
+        directa.fill(Qt::black);
+        {
+            QPainter p(&directa);
+            ContextoPintura c;
+            c.diagrama = &contexto;
+            c.tiempoMs = t;
+            c.base = base;
+            c.baseInversa = base.inverted();
+            c.sinCaches = true;
+            for (const auto& nodo : escena.nodos()) {
+                p.save();
+                p.setTransform(nodo->transformacion() * base);
+                nodo->pintar(p, c);
+                p.restore();
+            }
+        }
+        // Sin el borde de un píxel, donde la vista corrida deja ver el margen.
+        const QRect dentro = QRect(QPoint(), tam).adjusted(1, 1, -1, -1);
+        const DiferenciaFlujo d = compararFlujo(lienzo.copy(dentro), directa.copy(dentro));
+        EXPECT_LE(d.maxima, 32) << t << " ms";
+        EXPECT_LT(static_cast<double>(d.distintos) / (tam.width() * tam.height()), 0.001)
+            << t << " ms, " << d.distintos << " píxeles";
+    }
+    // Los tramos largos salieron de tiras; otra vista de la misma pantalla en los mismos instantes no
+    // hace ninguna más.
+    const qsizetype hechas = TirasFlujo::compartidas().hechas();
+    EXPECT_GT(hechas, antes);
+    EscenaDiagrama otra(ApoyoEscena::pantalla(tuberiasTiras, 400, 300), contexto);
+    otra.fijarVista(tam, base);
+    QImage otroLienzo(tam, QImage::Format_ARGB32_Premultiplied);
+    otroLienzo.fill(Qt::black);
+    QPainter p(&otroLienzo);
+    otra.pintarCompleto(p, 0);
+    otra.avanzar(0);
+    for (qint64 t = 16; t <= 16 * 40; t += 16) {
+        otra.avanzar(t);
+        otra.pintar(p, otra.plan(), t);
+    }
+    p.end();
+    EXPECT_EQ(TirasFlujo::compartidas().hechas(), hechas);
+    EXPECT_EQ(otroLienzo, lienzo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabla, TirasFlujoEscena,
+                         ::testing::Values(CasoTiras{"razon1", 1, {}},
+                                           CasoTiras{"razon1_fraccion", 1, {0.37, 0.61}},
+                                           CasoTiras{"razon2", 2, {}},
+                                           CasoTiras{"zoom137_fraccion", 1.37, {0.5, 0.25}}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+// Lo que cambia el aspecto de los guiones (el color del fluido, el grosor, el color de un estado, la
+// razón de píxeles, el zoom, la fracción de píxel de la banda) hace otra tira; el mismo aspecto en otra
+// tubería, la reutiliza. Y cada pintura es la de guion a guion.
+TEST(TirasFlujo, UnAspectoNuevoHaceOtraTira)
+{
+    struct Aspecto
+    {
+        const char* nombre;
+        double grosor;
+        QRgb fluido;
+        double escala;
+        double corrido;
+        bool nueva;
+    };
+    const Aspecto aspectos[] = {
+        {"primero", 10, 0xFF4FA9DE, 1, 0, true},     {"mismo_en_otra_fila", 10, 0xFF4FA9DE, 1, 40, false},
+        {"otro_color", 10, 0xFFE0733A, 1, 0, true},  {"color_de_un_estado", 10, 0xFF2E9E5B, 1, 0, true},
+        {"otro_grosor", 12, 0xFF4FA9DE, 1, 0, true}, {"razon2", 10, 0xFF4FA9DE, 2, 0, true},
+        {"zoom", 10, 0xFF4FA9DE, 1.25, 0, true},     {"banda_en_otra_fraccion", 10, 0xFF4FA9DE, 1, 0.3, true},
+        {"vuelta", 10, 0xFF4FA9DE, 1, 0, false}};
+    TirasFlujo tiras;
+    for (const Aspecto& a : aspectos) {
+        auto t = tuberia(R"({"id":"t","tipo":"tuberia","marco":{"x":0,"y":0,"ancho":10,"alto":10},)"
+                         R"("puntos":[[40,100],[360,100]],"grosor":)" +
+                         std::to_string(a.grosor) + R"(,"flujo":"siempre"})");
+        const PinturaTuberia::Colores c = PinturaTuberia::colores(*t, true, a.fluido);
+        const qsizetype antes = tiras.hechas();
+        const QSize tam((QSizeF(400, 200) * a.escala).toSize());
+        std::array<QImage, 2> imagenes;
+        for (std::size_t k = 0; k < 2; ++k) {
+            imagenes[k] = QImage(tam, QImage::Format_ARGB32_Premultiplied);
+            imagenes[k].fill(0xFF20262E);
+            QPainter p(&imagenes[k]);
+            p.translate(0, a.corrido);
+            p.scale(a.escala, a.escala);
+            TuberiaViva::pintarFlujo(p, *t, true, c, 2.4 * a.grosor * 3 + 0.25 / a.escala, 1, false, {},
+                                     k == 0 ? nullptr : &tiras);
+        }
+        // Un tramo recto sin codos: solo lo que corre la fase a su dieciseisavo.
+        const DiferenciaFlujo d = compararFlujo(imagenes[0], imagenes[1]);
+        EXPECT_LE(d.maxima, 4) << a.nombre;
+        if (a.nueva)
+            EXPECT_GT(tiras.hechas(), antes) << a.nombre;
+        else
+            EXPECT_EQ(tiras.hechas(), antes) << a.nombre;
+    }
+}
 
 // --- La escena -----------------------------------------------------------------------------------
 
