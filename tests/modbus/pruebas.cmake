@@ -9,9 +9,19 @@ pkg_check_modules(LIBMODBUS REQUIRED IMPORTED_TARGET libmodbus)
 if(NOT TARGET PkgConfig::XLSXWRITER)
   pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
 endif()
-velmora_test(pruebas_modbus
+# El bus dentro del proceso, el simulador del devstack y los libros de Excel, que usan también los recorridos
+# del escáner.
+velmora_apoyo(apoyo_modbus
   BusEnProceso.cpp
   BusEnProceso.h
+  LibrosPrueba.cpp
+  LibrosPrueba.h
+  SimuladorModbusPrueba.cpp
+  SimuladorModbusPrueba.h)
+target_link_libraries(apoyo_modbus PUBLIC bus_modbus PRIVATE PkgConfig::XLSXWRITER PkgConfig::LIBZIP)
+target_compile_definitions(apoyo_modbus PRIVATE VELMORA_PROGRAMA_MODBUS="$<TARGET_FILE:velmora_modbus>")
+add_dependencies(apoyo_modbus velmora_modbus)
+velmora_test(pruebas_modbus
   ClienteEnProcesoTest.cpp
   EjecucionTrabajador.h
   EscaneoEnProcesoTest.cpp
@@ -23,18 +33,14 @@ velmora_test(pruebas_modbus
   InterpretacionModbusTest.cpp
   PantallaEscanerTest.cpp
   LibreriaModbusTest.cpp
-  LibrosPrueba.cpp
-  LibrosPrueba.h
   PanelLibreriasTest.cpp
   RegistrosEnProcesoTest.cpp
   RegistrosPtyTest.cpp
-  SimuladorModbusPrueba.cpp
-  SimuladorModbusPrueba.h
   SimuladorPtyTest.cpp
   TrabajoBusTest.cpp
   TramaModbusTest.cpp
   VentanaMapeadoTest.cpp
   VistaMapeadoTest.cpp)
-target_link_libraries(pruebas_modbus PRIVATE bus_modbus PkgConfig::LIBMODBUS PkgConfig::XLSXWRITER PkgConfig::LIBZIP)
+target_link_libraries(pruebas_modbus PRIVATE apoyo_modbus bus_modbus PkgConfig::LIBMODBUS PkgConfig::XLSXWRITER PkgConfig::LIBZIP)
 target_compile_definitions(pruebas_modbus PRIVATE VELMORA_PROGRAMA_MODBUS="$<TARGET_FILE:velmora_modbus>")
 add_dependencies(pruebas_modbus velmora_modbus)

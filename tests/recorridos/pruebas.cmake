@@ -66,8 +66,6 @@ add_executable(pruebas_recorridos
   ${CMAKE_CURRENT_LIST_DIR}/GraficaModbusRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MapeadoRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VentanasEscanerRecorridoTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../modbus/BusEnProceso.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../modbus/BusEnProceso.h
   ${CMAKE_CURRENT_LIST_DIR}/AlarmasRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AnimacionesRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReasignarRecorridoTest.cpp
@@ -80,10 +78,7 @@ add_executable(pruebas_recorridos
   ${CMAKE_CURRENT_LIST_DIR}/VinculosCarruselTarjetaRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GraficasLeyendaRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VisoresRecorridoTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/PlantillasControlesRecorridoTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../plataforma/visores/DocumentosPrueba.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../modbus/SimuladorModbusPrueba.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../modbus/LibrosPrueba.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/PlantillasControlesRecorridoTest.cpp)
 target_include_directories(pruebas_recorridos PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../editor/insertar
   ${CMAKE_CURRENT_LIST_DIR}/../diagrama/edicion ${CMAKE_CURRENT_LIST_DIR}/../diagrama/almacen
   ${CMAKE_CURRENT_LIST_DIR}/../modbus)
@@ -94,7 +89,7 @@ endif()
 if(NOT TARGET PkgConfig::LIBZIP)
   pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 endif()
-target_link_libraries(pruebas_recorridos PRIVATE app soporte runner_nucleo bus_modbus GTest::gtest Qt6::WebEngineWidgets Qt6::Pdf
+target_link_libraries(pruebas_recorridos PRIVATE app soporte apoyo_modbus apoyo_visores runner_nucleo bus_modbus GTest::gtest Qt6::WebEngineWidgets Qt6::Pdf
   Qt6::Multimedia PkgConfig::XLSXWRITER PkgConfig::LIBZIP)
 velmora_opciones(pruebas_recorridos)
 # El edificio de prueba del visor 3D, hecho con los paquetes de node que instala scripts/instalar-libs-web.
