@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -99,6 +100,25 @@ inline double distintos(const QImage& a, const QImage& b, int tolerancia = 8)
         }
     }
     return static_cast<double>(n) / (static_cast<double>(x.width()) * x.height());
+}
+
+// La mayor diferencia de un canal (0..255) entre dos imágenes del mismo tamaño; 256 si no lo son.
+inline int diferenciaMaxima(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return 256;
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    int maxima = 0;
+    for (int f = 0; f < x.height(); ++f) {
+        const auto* px = reinterpret_cast<const QRgb*>(x.constScanLine(f));
+        const auto* py = reinterpret_cast<const QRgb*>(y.constScanLine(f));
+        for (int c = 0; c < x.width(); ++c)
+            maxima = std::max({maxima, std::abs(qRed(px[c]) - qRed(py[c])),
+                               std::abs(qGreen(px[c]) - qGreen(py[c])), std::abs(qBlue(px[c]) - qBlue(py[c])),
+                               std::abs(qAlpha(px[c]) - qAlpha(py[c]))});
+    }
+    return maxima;
 }
 
 } // namespace ApoyoEscena

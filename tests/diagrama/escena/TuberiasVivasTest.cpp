@@ -1144,33 +1144,6 @@ INSTANTIATE_TEST_SUITE_P(EscalasYReducida, CacheLeyenda,
 
 // --- Guiones desde tiras ----------------------------------------------------------------------------
 
-// La mayor diferencia de canal entre dos imágenes y cuántos píxeles pasan de 2 niveles.
-struct DiferenciaFlujo
-{
-    int maxima = 0;
-    qint64 distintos = 0;
-};
-
-DiferenciaFlujo compararFlujo(const QImage& a, const QImage& b)
-{
-    DiferenciaFlujo d;
-    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
-    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
-    for (int f = 0; f < x.height(); ++f) {
-        const auto* px = reinterpret_cast<const QRgb*>(x.constScanLine(f));
-        const auto* py = reinterpret_cast<const QRgb*>(y.constScanLine(f));
-        for (int c = 0; c < x.width(); ++c) {
-            const int m =
-                std::max({std::abs(qRed(px[c]) - qRed(py[c])), std::abs(qGreen(px[c]) - qGreen(py[c])),
-                          std::abs(qBlue(px[c]) - qBlue(py[c])), std::abs(qAlpha(px[c]) - qAlpha(py[c]))});
-            d.maxima = std::max(d.maxima, m);
-            if (m > 2)
-                ++d.distintos;
-        }
-    }
-    return d;
-}
-
 // Tres tuberías que fluyen, de grosores 6, 10 y 14: una da la vuelta (a la derecha, abajo, a la izquierda
 // y arriba, con codos redondeados), otra va al revés con un tramo oblicuo y la tercera es corta.
 const std::string tuberiasTiras =
@@ -1246,10 +1219,8 @@ TEST_P(TirasFlujoEscena, CadaFotogramaEsLaPinturaDirectaDelMismoEstado)
         }
         // Sin el borde de un píxel, donde la vista corrida deja ver el margen.
         const QRect dentro = QRect(QPoint(), tam).adjusted(1, 1, -1, -1);
-        const DiferenciaFlujo d = compararFlujo(lienzo.copy(dentro), directa.copy(dentro));
-        EXPECT_LE(d.maxima, 32) << t << " ms";
-        EXPECT_LT(static_cast<double>(d.distintos) / (tam.width() * tam.height()), 0.001)
-            << t << " ms, " << d.distintos << " píxeles";
+        EXPECT_LE(ApoyoEscena::diferenciaMaxima(lienzo.copy(dentro), directa.copy(dentro)), 32) << t << " ms";
+        EXPECT_LT(ApoyoEscena::distintos(lienzo.copy(dentro), directa.copy(dentro), 2), 0.001) << t << " ms";
     }
     // Los tramos largos salieron de tiras; otra vista de la misma pantalla en los mismos instantes no
     // hace ninguna más.
@@ -1317,8 +1288,7 @@ TEST(TirasFlujo, UnAspectoNuevoHaceOtraTira)
                                      k == 0 ? nullptr : &tiras);
         }
         // Un tramo recto sin codos: solo lo que corre la fase a su dieciseisavo.
-        const DiferenciaFlujo d = compararFlujo(imagenes[0], imagenes[1]);
-        EXPECT_LE(d.maxima, 4) << a.nombre;
+        EXPECT_LE(ApoyoEscena::diferenciaMaxima(imagenes[0], imagenes[1]), 4) << a.nombre;
         if (a.nueva)
             EXPECT_GT(tiras.hechas(), antes) << a.nombre;
         else
