@@ -459,8 +459,13 @@ TEST_F(PantallaEscaner, LaOfertaDeAutodetectarSoloTrasUnEscaneoQueProbo)
     EXPECT_EQ(vacio->modo(), EstadoVacio::Modo::invitacion);
 
     bus->fallaApertura = false;
+    // La línea se cuelga con la primera trama, así que el escaneo sigue en marcha mientras se mira su título
+    // (sin colgarla, el bus vacío puede acabar el escaneo antes de que el clic vuelva).
+    bus->colgarCon = QByteArray(1, '\x01');
     UtilWidgets::clic(config()->principal());
+    ASSERT_TRUE(esperarQue([this] { return bool(bus->colgada); }));
     EXPECT_EQ(titulo->text(), u"Buscando dispositivos que respondan…"_s);
+    bus->soltarLinea = true;
     ASSERT_TRUE(esperarLibre());
     UtilWidgets::procesar();
     EXPECT_EQ(vacio->modo(), EstadoVacio::Modo::oferta);
