@@ -2,8 +2,7 @@
 # tiempo real; las preferencias de avisos (su registro sin red, su tabla y la pantalla con el reloj falso
 # contra el backend de pruebas); las notificaciones del escritorio en un bus de D-Bus propio (un dbus-daemon que arranca la
 # prueba) con un servidor de notificaciones de la prueba; la campana y el centro de avisos en offscreen.
-# Cada caso en su proceso: los que hablan con el backend arrancan su servidor y los de D-Bus su demonio, y
-# los de las insignias cambian XDG_CACHE_HOME.
+# Lo que habla con el backend y lo de D-Bus, cada suite en su proceso (tests/CMakeLists.txt); el resto en uno.
 velmora_test(pruebas_notificaciones
   AlarmaVelmoraTest.cpp
   AvisoTest.cpp
