@@ -44,6 +44,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -481,6 +482,72 @@ TEST_F(MapaSinInstalacionesTest, LaEtiquetaSeFundeEn150MsYElGloboCreceDe082A1En2
     mover(marcador.ancla());
     EXPECT_EQ(marcador.opacidadEtiqueta(), 1);
     Movimiento::instancia().forzar(std::nullopt);
+}
+
+// Con alarmas, el halo de la chincheta (pintado con ella una vez por paso del pulso) crece de los 25 px de
+// la chincheta a cerca de 41 y vuelve, sin que nada de lo que cambia caiga fuera del cuadrado que se repinta.
+TEST_F(MapaSinInstalacionesTest, ElHaloDeLasAlarmasLatePorSuCuadradoSinCortarse)
+{
+    RelojFalso reloj;
+    InicioController controlador(QStringList{});
+    MarcadorInstalacion marcador(&controlador, 7, u"Planta Norte"_s, {});
+    marcador.actualizar(2, false, 1.0, {});
+    UtilWidgets::mostrar(&marcador);
+    reloj.avanzar(800ms);
+    struct Repintado : QObject
+    {
+        QRegion zona;
+        bool capturando = false;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint && !capturando)
+                zona += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    } repintado;
+    marcador.installEventFilter(&repintado);
+    const auto captura = [&] {
+        repintado.capturando = true;
+        QImage img(marcador.size(), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        marcador.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+        repintado.capturando = false;
+        return img;
+    };
+    // Ancho de lo que se ve en la fila más ancha.
+    const auto ancho = [](const QImage& img) {
+        int mayor = 0;
+        for (int y = 0; y < img.height(); ++y) {
+            int izq = img.width();
+            int der = -1;
+            for (int x = 0; x < img.width(); ++x)
+                if (qAlpha(img.pixel(x, y)) > 2) {
+                    izq = std::min(izq, x);
+                    der = x;
+                }
+            mayor = std::max(mayor, der - izq + 1);
+        }
+        return mayor;
+    };
+    QImage antes = captura();
+    int menor = ancho(antes);
+    int mayor = menor;
+    for (int paso = 0; paso < 90; ++paso) {
+        repintado.zona = QRegion();
+        reloj.avanzar(16ms);
+        const QImage ahora = captura();
+        int fuera = 0;
+        for (int y = 0; y < ahora.height(); ++y)
+            for (int x = 0; x < ahora.width(); ++x)
+                if (ahora.pixel(x, y) != antes.pixel(x, y) && !repintado.zona.contains(QPoint(x, y)))
+                    ++fuera;
+        EXPECT_EQ(fuera, 0) << "paso " << paso;
+        menor = std::min(menor, ancho(ahora));
+        mayor = std::max(mayor, ancho(ahora));
+        antes = ahora;
+    }
+    EXPECT_LE(menor, 29);
+    EXPECT_GE(mayor, 38);
 }
 
 TEST_F(MapaSinInstalacionesTest, LaPestanaPasaALaDisposicionEstrechaPorDebajoDe600)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPaintEvent>
 #include <QPainter>
 
 using namespace Qt::StringLiterals;
@@ -99,6 +100,63 @@ TEST(PulsatingLogo, DibujaElDiscoBlancoConElLogoYLosAnillos)
         for (int x = 70; x < 130; ++x)
             rojos += (qRed(imagen.pixel(x, y)) > 150 && qGreen(imagen.pixel(x, y)) < 100) ? 1 : 0;
     EXPECT_GT(rojos, 50);
+}
+
+// Lo que cambia en pantalla de un fotograma al siguiente cae dentro de lo que el logo pide repintar, y los
+// fotogramas en que solo se mueven los anillos piden menos que el cuadrado entero.
+TEST(PulsatingLogo, LoQueCambiaDeUnFotogramaAlSiguienteCaeEnLoQueRepinta)
+{
+    RelojFalso reloj;
+    QWidget fondo;
+    fondo.setAutoFillBackground(true);
+    QPalette paleta;
+    paleta.setColor(QPalette::Window, QColor(0xBE, 0x29, 0x18));
+    fondo.setPalette(paleta);
+    auto* logo = new PulsatingLogo(100, u"lib/assets/logo8.png"_s, Qt::white, &fondo);
+    logo->move(20, 20);
+    UtilWidgets::mostrar(&fondo, QSize(200, 200));
+    reloj.avanzar(100ms);
+
+    struct Repintado : QObject
+    {
+        QRegion zona;
+        bool capturando = false;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint && !capturando)
+                zona += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    } repintado;
+    logo->installEventFilter(&repintado);
+    const auto captura = [&] {
+        repintado.capturando = true;
+        const QImage img = UtilWidgets::capturar(&fondo).copy(logo->geometry());
+        repintado.capturando = false;
+        return img;
+    };
+    QImage antes = captura();
+    int parciales = 0;
+    int cambios = 0;
+    for (int paso = 0; paso < 200; ++paso) {
+        repintado.zona = QRegion();
+        reloj.avanzar(16ms);
+        const QImage ahora = captura();
+        if (ahora == antes)
+            continue;
+        ++cambios;
+        if (repintado.zona != QRegion(logo->rect()))
+            ++parciales;
+        int fuera = 0;
+        for (int y = 0; y < ahora.height(); ++y)
+            for (int x = 0; x < ahora.width(); ++x)
+                if (ahora.pixel(x, y) != antes.pixel(x, y) && !repintado.zona.contains(QPoint(x, y)))
+                    ++fuera;
+        EXPECT_EQ(fuera, 0) << "paso " << paso;
+        antes = ahora;
+    }
+    EXPECT_GT(cambios, 20);
+    EXPECT_GT(parciales, 5);
 }
 
 } // namespace PulsatingLogoTest

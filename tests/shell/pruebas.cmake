@@ -6,6 +6,7 @@ velmora_test(pruebas_shell
   ${PROJECT_SOURCE_DIR}/tests/kit/CurvasAsistenteTest.cpp
   DerechosControllerTest.cpp
   ${PROJECT_SOURCE_DIR}/tests/kit/EstiloShellTest.cpp
+  ${PROJECT_SOURCE_DIR}/tests/kit/EtiquetaGuardadaTest.cpp
   ${PROJECT_SOURCE_DIR}/tests/kit/GridReordenableTest.cpp
   ${PROJECT_SOURCE_DIR}/tests/kit/KitAsistenteTest.cpp
   ${PROJECT_SOURCE_DIR}/tests/kit/KitEditorTest.cpp

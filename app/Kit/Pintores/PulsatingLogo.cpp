@@ -91,17 +91,26 @@ PulsatingLogo::PulsatingLogo(qreal tamano, QString imagen, QColor color, QWidget
     // La imagen se carga una vez; los fotogramas solo la dibujan.
     _imagen = QImage(QDir::isAbsolutePath(imagen) ? imagen : Activos::ruta(imagen));
     prepararCapas();
+    fijarFotograma(fotograma());
     connect(_fotogramas, &TickerFotogramas::fotograma, this, &PulsatingLogo::alFotograma);
     // Con «Reducir movimiento» se queda en su primer fotograma y nada late.
     connect(&Movimiento::instancia(), &Movimiento::cambiado, this, [this] {
         actualizarTicker();
+        fijarFotograma(fotograma());
         update();
     });
+}
+
+void PulsatingLogo::fijarFotograma(const Fotograma& f)
+{
+    _visto = f;
+    _ultima = clave(f);
 }
 
 void PulsatingLogo::showEvent(QShowEvent* evento)
 {
     QWidget::showEvent(evento);
+    fijarFotograma(fotograma());
     actualizarTicker();
 }
 
@@ -123,11 +132,28 @@ void PulsatingLogo::actualizarTicker()
 
 void PulsatingLogo::alFotograma()
 {
-    const Clave k = clave(fotograma());
-    if (k == _ultima)
+    const Fotograma f = fotograma();
+    const Clave k = clave(f);
+    // Durante el rebote del toque la escala del disco es exacta y cambia a cada fotograma.
+    if (k == _ultima && !k.tocando)
         return;
-    _ultima = k;
-    update();
+    // Los anillos cambian a cada medio píxel de radio y el resto mucho menos: sin más cambio, se repinta
+    // solo donde estaban y donde están (lo que hay debajo y al lado no se vuelve a pintar entero).
+    const QRegion zona = zonaCambiada(_ultima, k);
+    fijarFotograma(f);
+    update(zona);
+}
+
+QRegion PulsatingLogo::zonaCambiada(const Clave& antes, const Clave& ahora) const
+{
+    if (antes.brillo != ahora.brillo || antes.escala != ahora.escala || antes.tocando || ahora.tocando)
+        return QRegion(rect());
+    QRegion zona;
+    for (const Clave* k : {&antes, &ahora})
+        for (size_t i = 0; i < k->radios.size(); ++i)
+            if (k->opacidades[i] > 0)
+                zona += zonaAnillo(k->radios[i]);
+    return zona.intersected(rect());
 }
 
 PulsatingLogo::Clave PulsatingLogo::clave(const Fotograma& f) const
@@ -184,6 +210,7 @@ PulsatingLogo::Fotograma PulsatingLogo::fotograma() const
 void PulsatingLogo::tocar()
 {
     _toque = Reloj::actual().monotonoMs();
+    fijarFotograma(fotograma());
     update();
 }
 
@@ -256,6 +283,14 @@ void PulsatingLogo::prepararCapas()
     _escalas.clear();
 }
 
+QRect PulsatingLogo::zonaAnillo(int medios) const
+{
+    const qreal radio = medios / 2.0;
+    const QPointF centro = QRectF(rect()).center();
+    const int lado = qCeil(2 * radio + 6);
+    return {QPoint(qFloor(centro.x() - radio - 2), qFloor(centro.y() - radio - 2)), QSize(lado, lado)};
+}
+
 const QImage& PulsatingLogo::anillo(int medios, QPoint* origen)
 {
     auto it = _anillos.find(medios);
@@ -263,8 +298,9 @@ const QImage& PulsatingLogo::anillo(int medios, QPoint* origen)
         const qreal dpr = devicePixelRatioF();
         const qreal radio = medios / 2.0;
         const QPointF centro = QRectF(rect()).center();
-        const QPoint esquina(qFloor(centro.x() - radio - 2), qFloor(centro.y() - radio - 2));
-        const int lado = qCeil(2 * radio + 6);
+        const QRect zona = zonaAnillo(medios);
+        const QPoint esquina = zona.topLeft();
+        const int lado = zona.width();
         QImage img(QSize(lado, lado) * dpr, QImage::Format_ARGB32_Premultiplied);
         img.setDevicePixelRatio(dpr);
         img.fill(Qt::transparent);
@@ -312,9 +348,8 @@ void PulsatingLogo::paintEvent(QPaintEvent*)
 {
     // Cada capa está hecha de antemano y se pega sin transformar: un fotograma solo mezcla imágenes (los
     // trazos y las escalas suavizadas de cada fotograma costaban más que todo lo demás de la pestaña).
-    const Fotograma f = fotograma();
-    const Clave k = clave(f);
-    _ultima = k;
+    const Fotograma& f = _visto;
+    const Clave& k = _ultima;
     QPainter p(this);
     for (size_t i = 0; i < k.radios.size(); ++i) {
         if (k.opacidades[i] <= 0)

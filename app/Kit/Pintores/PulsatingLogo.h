@@ -73,10 +73,17 @@ private:
     void prepararCapas();
     // El anillo de radio `medios` / 2 ya trazado, en una imagen que se pega sin transformar en `origen`.
     const QImage& anillo(int medios, QPoint* origen);
+    // Lo que ocupa esa imagen en el widget.
+    QRect zonaAnillo(int medios) const;
+    // Lo que cambia en pantalla de `antes` a `ahora`: solo los anillos si nada más cambia; si no, todo.
+    QRegion zonaCambiada(const Clave& antes, const Clave& ahora) const;
     // El disco a la escala `paso` × `pasoEscala` sobre 1, del tamaño del logo.
     const QPixmap& disco(int paso);
     void alFotograma();
     void actualizarTicker();
+    // El fotograma que se pinta: el último que se pidió repintar, para que un repintado de una parte (por
+    // lo que haya encima o debajo) ponga lo mismo que el resto del logo en pantalla.
+    void fijarFotograma(const Fotograma& f);
 
     qreal _tamano;
     QColor _color;
@@ -88,6 +95,7 @@ private:
     QHash<int, QPoint> _origenes; // dónde se pega cada uno
     QHash<int, QPixmap> _escalas; // el disco por paso de escala
     Clave _ultima;
+    Fotograma _visto;
     TickerFotogramas* _fotogramas;
     std::chrono::milliseconds _inicio{0};
     std::optional<std::chrono::milliseconds> _toque;

@@ -4,6 +4,7 @@
 #include "InicioController.h"
 #include "MapaInstalaciones.h"
 
+#include "Kit/Efectos/EtiquetaGuardada.h"
 #include "Kit/Efectos/PinturaGuardada.h"
 #include "Kit/Efectos/SombraHorneada.h"
 #include "Kit/Marco/BrandAppBar.h"
@@ -392,7 +393,9 @@ InicioScreenResponsive::InicioScreenResponsive(std::optional<QStringList> instal
     _contenidoBienvenida->setGraphicsEffect(_efectoBienvenida);
     _logo = new PulsatingLogo(_tamanoLogo, u"lib/assets/logo8.png"_s, QColor::fromRgba(Tokens::blanco),
                               _contenidoBienvenida);
-    _saludo = new QLabel(_contenidoBienvenida);
+    // El saludo y los datos de la empresa guardan su pintura: los anillos del logo y las tiras de logos que
+    // pasan por debajo repintan trozos de ellos a cada fotograma, sin volver a componer el texto rico.
+    _saludo = new EtiquetaGuardada(_contenidoBienvenida);
     _saludo->setObjectName(u"saludo"_s);
     _saludo->setWordWrap(true);
     _saludo->setTextFormat(Qt::RichText);
@@ -405,7 +408,7 @@ InicioScreenResponsive::InicioScreenResponsive(std::optional<QStringList> instal
     _carrusel->setObjectName(u"cajaCarrusel"_s);
     _banda = new CarruselLogosInicio(CarruselLogosInicio::Forma::Banda, _carrusel);
     _clientes = new CarruselLogosInicio(CarruselLogosInicio::Forma::Clientes, _carrusel);
-    _datosEmpresa = new QLabel(_carrusel);
+    _datosEmpresa = new EtiquetaGuardada(_carrusel);
     _datosEmpresa->setObjectName(u"datosEmpresa"_s);
     _datosEmpresa->setWordWrap(true);
     _datosEmpresa->setTextFormat(Qt::RichText);

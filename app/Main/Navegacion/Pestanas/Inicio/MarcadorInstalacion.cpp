@@ -321,12 +321,15 @@ void MarcadorInstalacion::paintEvent(QPaintEvent*)
     p.scale(e * escalaEntrada, e * escalaEntrada);
     p.translate(-c.x(), -height());
     const QPointF cp(c.x(), height() - centroDesdeAbajo);
-    if (_alarmas > 0) {
-        const double d = 25 + 16 * t;
-        p.setPen(Qt::NoPen);
-        p.setBrush(Tokens::conAlfa(TokensInicio::alarmaDesde, (1 - t) * 0.3));
-        p.drawEllipse(cp, d / 2, d / 2);
-    }
+    // El halo de las alarmas, de 25 a 41 px y desvaneciéndose con el pulso.
+    const auto pintarHalo = [this](QPainter& q, QPointF centro, double fase) {
+        if (_alarmas < 1)
+            return;
+        const double d = 25 + 16 * fase;
+        q.setPen(Qt::NoPen);
+        q.setBrush(Tokens::conAlfa(TokensInicio::alarmaDesde, (1 - fase) * 0.3));
+        q.drawEllipse(centro, d / 2, d / 2);
+    };
     const auto pintarPin = [](QPainter& q, QPointF centro, QColor color) {
         q.setPen(Qt::NoPen);
         q.setBrush(QColor::fromRgba(TokensInicio::sombraPin));
@@ -339,18 +342,22 @@ void MarcadorInstalacion::paintEvent(QPaintEvent*)
     };
     if (escalaEntrada == 1.0 && opacidad >= 1.0) {
         p.restore();
-        // Ya entrada, la chincheta de cada color (el pulso pasa por unos 64) se pinta una vez y se pega.
+        // Ya entrada, la chincheta con su halo se pinta una vez por paso del pulso (64 por vuelta, los
+        // mismos en que se repinta) y se pega: un fotograma del pulso no vuelve a trazar círculos.
+        const int paso = _alarmas >= 1 ? qRound(t * 64) : -1;
+        const double fase = paso < 0 ? 0.0 : paso / 64.0;
         const QPointF centro(c.x(), height() - centroDesdeAbajo * e);
-        const QPoint origen(qFloor(centro.x() - 20 * e), qFloor(centro.y() - 20 * e));
-        const QColor color = colorPin(t);
-        const QString clave = u"%1:%2:%3:%4"_s.arg(color.rgba())
+        const QPoint origen(qFloor(centro.x() - 22 * e), qFloor(centro.y() - 22 * e));
+        const QColor color = colorPin(fase);
+        const QString clave = u"%1:%2:%3:%4:%5"_s.arg(color.rgba())
+                                  .arg(paso)
                                   .arg(e)
                                   .arg(centro.x() - origen.x())
                                   .arg(centro.y() - origen.y());
         auto it = _chinchetas.find(clave);
         if (it == _chinchetas.end()) {
             const qreal dpr = devicePixelRatioF();
-            QImage img(QSize(qCeil(40 * e) + 2, qCeil(40 * e) + 2) * dpr,
+            QImage img(QSize(qCeil(44 * e) + 2, qCeil(44 * e) + 2) * dpr,
                        QImage::Format_ARGB32_Premultiplied);
             img.setDevicePixelRatio(dpr);
             img.fill(Qt::transparent);
@@ -359,14 +366,16 @@ void MarcadorInstalacion::paintEvent(QPaintEvent*)
             const QPointF dentro = centro - QPointF(origen);
             q.translate(dentro);
             q.scale(e, e);
+            pintarHalo(q, QPointF(0, 0), fase);
             pintarPin(q, QPointF(0, 0), color);
             q.end();
-            if (_chinchetas.size() > 96)
+            if (_chinchetas.size() > 160)
                 _chinchetas.clear();
             it = _chinchetas.insert(clave, img);
         }
         p.drawImage(origen, *it);
     } else {
+        pintarHalo(p, cp, t);
         pintarPin(p, cp, colorPin(t));
         p.restore();
     }

@@ -82,7 +82,7 @@ private:
     std::optional<QImage> _imagen;
     Animacion* _pulso;
     int _pasoPulso = -1;
-    QHash<QString, QImage> _chinchetas; // la chincheta ya entrada, por color y escala
+    QHash<QString, QImage> _chinchetas; // la chincheta ya entrada con su halo, por paso del pulso y escala
     Animacion* _entrada;
     Animacion* _etiqueta;
     Animacion* _globo;
