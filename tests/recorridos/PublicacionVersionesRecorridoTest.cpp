@@ -21,6 +21,7 @@
 #include <QAbstractButton>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
@@ -54,11 +55,24 @@ protected:
         teclear(texto);
     }
 
-    // Deja `w` a la vista en la página desplazable.
+    // Deja `w` a la vista en la página desplazable. Lo recién dibujado (la fila que trae el historial al
+    // recargarse) aún no tiene su sitio hasta que la capa se reparte, y desplazar antes lleva la página a
+    // donde estaba entonces y deja la fila fuera: se vuelve a desplazar hasta que está dentro de verdad.
     void aLaVista(QScrollArea* pagina, QWidget* w)
     {
-        pagina->ensureWidgetVisible(w, 40, 40);
+        ASSERT_TRUE(w);
+        const QPointer<QWidget> vivo(w);
+        ASSERT_TRUE(esperarQue([&] {
+            if (!vivo)
+                return false;
+            pagina->ensureWidgetVisible(w, 40, 40);
+            const QRect enVista(w->mapTo(pagina->viewport(), QPoint()), w->size());
+            return Recorrido::seVe(w) && enVista.top() >= 0 &&
+                   enVista.bottom() < pagina->viewport()->height();
+        })) << "no se llega a ver "
+            << w->metaObject()->className();
         asentar();
+        ASSERT_TRUE(vivo) << "se rehízo mientras se asentaba";
     }
 };
 
@@ -131,13 +145,13 @@ TEST_F(PublicacionVersiones, PublicaEnBetaAdjuntaVeExportaYCambiaUnCanal)
 
     // El instalador firmado, a lo provisional; luego la versión y "Guardar".
     TarjetaCanal* beta = p->tarjeta(u"beta"_s);
-    aLaVista(p->pagina(), beta->botonSubir());
+    ASSERT_NO_FATAL_FAILURE(aLaVista(p->pagina(), beta->botonSubir()));
     clic(beta->botonSubir());
     ASSERT_TRUE(esperarQue([&] { return beta->conInstaladorProvisional() && !beta->subiendo(); }));
-    aLaVista(p->pagina(), beta->campoVersion());
+    ASSERT_NO_FATAL_FAILURE(aLaVista(p->pagina(), beta->campoVersion()));
     escribirEn(beta->campoVersion(), u"3.1.0"_s);
     escribirEn(beta->campoNotas(), u"Mejoras de prueba"_s);
-    aLaVista(p->pagina(), beta->botonGuardar());
+    ASSERT_NO_FATAL_FAILURE(aLaVista(p->pagina(), beta->botonGuardar()));
     clic(beta->botonGuardar());
     ASSERT_TRUE(esperarQue([&] { return !beta->guardando() && !beta->conInstaladorProvisional(); }));
     EXPECT_EQ(columna("SELECT version FROM public.app_versiones WHERE canal = 'beta'"), "3.1.0");
@@ -148,7 +162,7 @@ TEST_F(PublicacionVersiones, PublicaEnBetaAdjuntaVeExportaYCambiaUnCanal)
     ASSERT_TRUE(esperarQue([&] { return h->versiones().size() == 1 && h->fila(h->versiones()[0].id); }));
     const qint64 id = h->versiones()[0].id;
     abrirSiguiente = manual;
-    aLaVista(p->pagina(), h->fila(id));
+    ASSERT_NO_FATAL_FAILURE(aLaVista(p->pagina(), h->fila(id)));
     clic(h->fila(id)->findChild<QPushButton*>(u"adjuntar"_s));
     ASSERT_TRUE(esperarQue([&] {
         return h->versiones().size() == 1 &&
@@ -160,7 +174,7 @@ TEST_F(PublicacionVersiones, PublicaEnBetaAdjuntaVeExportaYCambiaUnCanal)
     // La vista de Chromium pinta con OpenGL; la ejecución con sanitizadores lo quita (y Qt cae al volcar la
     // ventana): allí el manual no se abre, lo demás del camino sí.
     if (qEnvironmentVariable("QT_XCB_GL_INTEGRATION") != u"none"_s) {
-        aLaVista(p->pagina(), h->fila(id));
+        ASSERT_NO_FATAL_FAILURE(aLaVista(p->pagina(), h->fila(id)));
         clic(h->fila(id)->findChild<QToolButton*>(u"verManual"_s));
         ASSERT_TRUE(esperarQue([&] { return p->visorManual() && Recorrido::seVe(p->visorManual()); }));
         ASSERT_TRUE(esperarQue([&] { return conTexto(u"Novedades 3.1.0"_s, p->visorManual()) != nullptr; }));
@@ -179,7 +193,7 @@ TEST_F(PublicacionVersiones, PublicaEnBetaAdjuntaVeExportaYCambiaUnCanal)
         ASSERT_TRUE(esperarQue([&] { return !p->visorManual() && Recorrido::seVe(p->pagina()); }));
         asentar();
     }
-    aLaVista(p->pagina(), h->fila(id));
+    ASSERT_NO_FATAL_FAILURE(aLaVista(p->pagina(), h->fila(id)));
     clic(h->fila(id)->findChild<QToolButton*>(u"exportarManual"_s));
     ASSERT_TRUE(esperarQue([&] { return QFile::exists(exportado); }));
     EXPECT_EQ(sugeridoAlExportar, u"Novedades 3.1.html"_s);
@@ -189,12 +203,12 @@ TEST_F(PublicacionVersiones, PublicaEnBetaAdjuntaVeExportaYCambiaUnCanal)
 
     // El panel: el técnico de la demostración pasa a beta.
     AsignacionUsuarios* panel = p->panel();
-    aLaVista(p->pagina(), panel->campoBusqueda());
+    ASSERT_NO_FATAL_FAILURE(aLaVista(p->pagina(), panel->campoBusqueda()));
     const QString tecnico = QString::fromStdString(columna("SELECT id FROM public.usuarios WHERE email = $1",
                                                            {Recorrido::tecnico().correo.toStdString()}));
     escribirEn(panel->campoBusqueda(), u"tecnico"_s);
     ASSERT_TRUE(esperarQue([&] { return panel->chip(tecnico, u"beta"_s) != nullptr; }));
-    aLaVista(p->pagina(), panel->chip(tecnico, u"beta"_s));
+    ASSERT_NO_FATAL_FAILURE(aLaVista(p->pagina(), panel->chip(tecnico, u"beta"_s)));
     clic(panel->chip(tecnico, u"beta"_s));
     ASSERT_TRUE(esperarQue([&] { return !panel->enCurso(tecnico) && panel->chip(tecnico, u"estable"_s); }));
     EXPECT_EQ(

@@ -155,6 +155,50 @@ int prioridadTexto(const QWidget* w, const QString& texto)
     return 0;
 }
 
+// Con VELMORA_RECORRIDOS_TIEMPOS=1, cada paso de tiempo de la prueba (las esperas, los avances del reloj, las
+// comprobaciones de fotogramas) dice cuánto tiempo real y de reloj del proyecto se llevó: dónde se va el de
+// un recorrido. Solo el paso de fuera: los que llama dentro van en su cuenta.
+class TramoTiempo
+{
+public:
+    TramoTiempo(const char* que, const RelojFalso& reloj, const QElapsedTimer& desdeInicio)
+        : _que(que), _reloj(reloj), _desdeInicio(desdeInicio), _activo(activo()),
+          _fuera(_activo && _dentro++ == 0)
+    {
+        if (!_fuera)
+            return;
+        _real.start();
+        _relojAntes = _reloj.monotonoMs().count();
+    }
+    ~TramoTiempo()
+    {
+        if (_activo)
+            --_dentro;
+        if (!_fuera)
+            return;
+        std::cerr << "[recorrido] tramo " << _que << ": " << _real.elapsed() << " ms reales, "
+                  << _reloj.monotonoMs().count() - _relojAntes << " ms de reloj (a " << _desdeInicio.elapsed()
+                  << " ms reales)" << std::endl;
+    }
+    TramoTiempo(const TramoTiempo&) = delete;
+    TramoTiempo& operator=(const TramoTiempo&) = delete;
+
+private:
+    static bool activo()
+    {
+        static const bool si = qEnvironmentVariable("VELMORA_RECORRIDOS_TIEMPOS") == u"1"_s;
+        return si;
+    }
+    static inline int _dentro = 0;
+    const char* _que;
+    const RelojFalso& _reloj;
+    const QElapsedTimer& _desdeInicio;
+    QElapsedTimer _real;
+    qint64 _relojAntes = 0;
+    bool _activo;
+    bool _fuera;
+};
+
 } // namespace RecorridoInterno
 
 namespace Recorrido {
@@ -512,6 +556,7 @@ void Prueba::tecla(Qt::Key t, Qt::KeyboardModifiers modificadores)
 
 bool Prueba::esperarQue(const std::function<bool()>& condicion, int limiteMs)
 {
+    const RecorridoInterno::TramoTiempo tramo("esperarQue", *_reloj, _cronometro);
     QElapsedTimer t;
     t.start();
     qint64 seguido = 0;
@@ -532,6 +577,7 @@ bool Prueba::esperarQue(const std::function<bool()>& condicion, int limiteMs)
 
 void Prueba::avanzar(std::chrono::milliseconds ms)
 {
+    const RecorridoInterno::TramoTiempo tramo("avanzar", *_reloj, _cronometro);
     // El simulador del cloud avanza a la par (sus escrituras tardan en aplicarse en su reloj).
     if (ms >= 1s)
         _nube->avanzarReloj(ms.count());
@@ -550,6 +596,7 @@ void Prueba::avanzar(std::chrono::milliseconds ms)
 
 void Prueba::quieto(std::chrono::milliseconds ms)
 {
+    const RecorridoInterno::TramoTiempo tramo("quieto", *_reloj, _cronometro);
     _nube->avanzarReloj(ms.count());
     // Lo que se mueve solo se mira cada 2 s: lo quieto es lo que cuenta aquí.
     for (auto hecho = 0ms; hecho < ms; hecho += 2s)
@@ -559,6 +606,7 @@ void Prueba::quieto(std::chrono::milliseconds ms)
 
 void Prueba::asentar()
 {
+    const RecorridoInterno::TramoTiempo tramo("asentar", *_reloj, _cronometro);
     avanzar(1200ms);
 }
 
@@ -583,6 +631,7 @@ QImage Prueba::pintadoNuevo()
 
 void Prueba::comprobarFotograma(const QString& nombre)
 {
+    const RecorridoInterno::TramoTiempo tramo("comprobarFotograma", *_reloj, _cronometro);
     comprobarTextos(nombre);
     // Lo que cambia mientras se mira (un valor que llega, una entrada que acaba) no es un fallo: se
     // vuelve a mirar tras unos fotogramas. Lo que sigue distinto un segundo después sí lo es.
@@ -682,6 +731,7 @@ void Prueba::comprobarTextos(const QString& paso)
 
 void Prueba::captura(const QString& nombre)
 {
+    const RecorridoInterno::TramoTiempo tramo("captura", *_reloj, _cronometro);
     comprobarTextos(nombre);
     mostrado().save(carpetaSalida() + u"/"_s + nombrePrueba() + u"_"_s + nombre + u".png"_s);
 }
