@@ -108,7 +108,11 @@ add_dependencies(pruebas_sanitizadas pruebas_recorridos)
 # Por el lanzador de los casos, como los demás (repite una caída dentro de una biblioteca de la plataforma).
 set_target_properties(pruebas_recorridos PROPERTIES
   CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/scripts/lib/caso-prueba;--grupos;0")
+# Los recorridos van uno tras otro (la pantalla es una) y suman la mayor parte del tiempo de las pruebas: con
+# un coste alto ctest los empieza primero, y los demás corren en las otras plazas mientras tanto. Sin él, en un
+# clon nuevo (sin los costes medidos de otra vez) iban en el orden en que se definen, al final, y en dos núcleos
+# la otra plaza se quedaba sin nada que hacer durante casi todos ellos.
 gtest_discover_tests(pruebas_recorridos
   DISCOVERY_MODE PRE_TEST
   DISCOVERY_TIMEOUT 60
-  PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" LABELS recorridos RESOURCE_LOCK pantalla_recorridos)
+  PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" LABELS recorridos RESOURCE_LOCK pantalla_recorridos COST 30)
