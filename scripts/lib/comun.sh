@@ -37,13 +37,14 @@ instalar_dependencias() {
 }
 
 # Configura (si hace falta) y construye. $1: objetivo opcional. VELMORA_OPCIONES_CMAKE: más opciones
-# para la primera configuración de la carpeta. VELMORA_OPTIMIZACION_FUZZ y VELMORA_OPTIMIZACION_BANCOS, si se
-# dan (.ci/run da -O0 a las dos), la de los objetivos de fuzz (-O1 si no) y la de los bancos (la del tipo de
-# build si no); una carpeta ya configurada con otra se reconfigura.
+# para la primera configuración de la carpeta. VELMORA_OPTIMIZACION_APP, VELMORA_OPTIMIZACION_FUZZ y
+# VELMORA_OPTIMIZACION_BANCOS, si se dan (.ci/run da -O0 a las tres), la de app y sus capas (la del tipo de
+# build si no), la de los objetivos de fuzz (-O1 si no) y la de los bancos (la del tipo de build si no); una
+# carpeta ya configurada con otra se reconfigura.
 construir() {
   local tipo=${VELMORA_TIPO_BUILD:-Release}
   local opciones=() reconfigurar=0 variable
-  for variable in VELMORA_OPTIMIZACION_FUZZ VELMORA_OPTIMIZACION_BANCOS; do
+  for variable in VELMORA_OPTIMIZACION_APP VELMORA_OPTIMIZACION_FUZZ VELMORA_OPTIMIZACION_BANCOS; do
     [ -n "${!variable+x}" ] || continue
     opciones+=("-D$variable=${!variable}")
     if [ -f "$VELMORA_BUILD/CMakeCache.txt" ] &&

@@ -185,7 +185,9 @@ TEST_F(PreferenciasAvisos, DesdeElCentroEligeSilenciaPruebaYCierraEnElActoConTod
     asentar();
     auto* campo = ventana()->findChild<QTimeEdit*>(u"campoHora"_s);
     ASSERT_TRUE(campo && campo->isVisible());
-    ASSERT_TRUE(campo->hasFocus());
+    // El foco llega cuando el servidor X activa la ventana emergente, a su paso, no al del reloj del
+    // proyecto.
+    ASSERT_TRUE(esperarQue([&] { return campo->hasFocus(); })) << "el campo de la hora no toma el foco";
     teclear(u"23"_s);
     // Con las horas completas el campo puede pasar solo a los minutos; si no, el tabulador los marca.
     if (campo->currentSection() == QDateTimeEdit::HourSection)
