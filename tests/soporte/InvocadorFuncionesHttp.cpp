@@ -43,7 +43,9 @@ QCoro::Task<RespuestaFuncion> InvocadorFuncionesHttp::invocar(QString nombre, Js
 
     const bool aTiempo = co_await conLimite(InvocadorFuncionesHttpInterno::terminada(viva), limite);
     const bool agotado = !aTiempo && viva;
-    if (agotado)
+    // El plazo vence por el reloj de la prueba, quizá con el error de la respuesta ya puesto (un 404 leído) y
+    // su final aún en cola: cortarla entonces le daría a Qt un segundo error. Esa acaba sola.
+    if (agotado && !respuesta->isFinished() && respuesta->error() == QNetworkReply::NoError)
         respuesta->abort();
 
     RespuestaFuncion r;
