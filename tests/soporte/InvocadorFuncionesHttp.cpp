@@ -3,6 +3,7 @@
 #include "Dravium/ControlesDravium.h"
 #include "Plataforma/Toolkit/ConLimite.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -43,10 +44,14 @@ QCoro::Task<RespuestaFuncion> InvocadorFuncionesHttp::invocar(QString nombre, Js
 
     const bool aTiempo = co_await conLimite(InvocadorFuncionesHttpInterno::terminada(viva), limite);
     const bool agotado = !aTiempo && viva;
-    // El plazo vence por el reloj de la prueba, quizá con el error de la respuesta ya puesto (un 404 leído) y
-    // su final aún en cola: cortarla entonces le daría a Qt un segundo error. Esa acaba sola.
-    if (agotado && !respuesta->isFinished() && respuesta->error() == QNetworkReply::NoError)
-        respuesta->abort();
+    // El plazo vence por el reloj de la prueba, quizá con el error de la respuesta ya puesto (un 404 leído) o
+    // enviado por el hilo de la red y aún en cola: cortarla entonces le daría a Qt un segundo error. Lo que
+    // ya llegó se entrega primero; la que tiene su error acaba sola.
+    if (agotado) {
+        QCoreApplication::sendPostedEvents(respuesta, QEvent::MetaCall);
+        if (!respuesta->isFinished() && respuesta->error() == QNetworkReply::NoError)
+            respuesta->abort();
+    }
 
     RespuestaFuncion r;
     if (!viva) {
