@@ -30,7 +30,9 @@ quint64 RelojFalso::programar(std::chrono::milliseconds espera, QObject* context
     const quint64 id = ++_siguiente;
     ++_programadas[espera];
     const auto vence = _ahoraMs + std::max(espera, std::chrono::milliseconds(0));
-    _cola.emplace(std::make_pair(vence, id), Entrada{contexto, contexto != nullptr, std::move(accion)});
+    const bool sigue = contexto && contexto == _enCurso;
+    _cola.emplace(std::make_pair(vence, id), Entrada{contexto, contexto != nullptr, std::move(accion),
+                                                     sigue ? _enCursoDesde : _ahoraMs, sigue});
     return id;
 }
 
@@ -44,6 +46,30 @@ void RelojFalso::cancelar(quint64 id)
     }
 }
 
+void RelojFalso::ejecutar(Entrada& e)
+{
+    if (e.conContexto && !e.contexto)
+        return;
+    const QObject* antes = _enCurso;
+    const auto antesDesde = _enCursoDesde;
+    _enCurso = e.contexto;
+    _enCursoDesde = e.desde;
+    e.accion();
+    _enCurso = antes;
+    _enCursoDesde = antesDesde;
+}
+
+bool RelojFalso::soloLatidos(std::chrono::milliseconds antiguedad, std::chrono::milliseconds ventana) const
+{
+    for (const auto& [clave, e] : _cola) {
+        if (clave.first > _ahoraMs + ventana)
+            break;
+        if (!e.sigue || _ahoraMs - e.desde < antiguedad)
+            return false;
+    }
+    return true;
+}
+
 void RelojFalso::avanzar(std::chrono::milliseconds ms)
 {
     const auto destino = _ahoraMs + ms;
@@ -51,9 +77,7 @@ void RelojFalso::avanzar(std::chrono::milliseconds ms)
     while (!_cola.empty() && _cola.begin()->first.first <= destino) {
         auto nodo = _cola.extract(_cola.begin());
         _ahoraMs = nodo.key().first;
-        Entrada& e = nodo.mapped();
-        if (!e.conContexto || e.contexto)
-            e.accion();
+        ejecutar(nodo.mapped());
         QCoreApplication::processEvents();
     }
     _ahoraMs = destino;
@@ -74,9 +98,7 @@ void RelojFalso::saltar(std::chrono::milliseconds ms)
         if (it == _cola.end())
             continue;
         auto nodo = _cola.extract(it);
-        Entrada& e = nodo.mapped();
-        if (!e.conContexto || e.contexto)
-            e.accion();
+        ejecutar(nodo.mapped());
     }
     QCoreApplication::processEvents();
 }
