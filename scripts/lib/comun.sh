@@ -44,7 +44,7 @@ instalar_dependencias() {
 construir() {
   local tipo=${VELMORA_TIPO_BUILD:-Release}
   local opciones=() reconfigurar=0 variable
-  for variable in VELMORA_OPTIMIZACION_APP VELMORA_OPTIMIZACION_FUZZ VELMORA_OPTIMIZACION_BANCOS; do
+  for variable in VELMORA_OPTIMIZACION_APP VELMORA_OPTIMIZACION_FUZZ VELMORA_OPTIMIZACION_BANCOS VELMORA_LOTE_PRUEBAS; do
     [ -n "${!variable+x}" ] || continue
     opciones+=("-D$variable=${!variable}")
     if [ -f "$VELMORA_BUILD/CMakeCache.txt" ] &&

@@ -92,3 +92,7 @@ add_executable(velmora_anfitrion_imagen EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DI
 target_include_directories(velmora_anfitrion_imagen PRIVATE ${PROJECT_SOURCE_DIR}/tests/soporte)
 target_link_libraries(velmora_anfitrion_imagen PRIVATE app Qt6::HttpServer)
 velmora_opciones(velmora_anfitrion_imagen)
+# Con los lotes de CI (un lote por ejecutable), su `forma` choca con la de ApoyoEdicion en los ficheros que la
+# siguen: compila aparte.
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/insercion/ColocacionInsercionTest.cpp PROPERTIES
+  SKIP_UNITY_BUILD_INCLUSION ON)

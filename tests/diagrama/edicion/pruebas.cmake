@@ -16,3 +16,6 @@ velmora_test(pruebas_edicion
   SeleccionTest.cpp
   TuberiasTest.cpp
   ValoresPruebaTest.cpp)
+# Sus ficheros de comandos traen a su ámbito casos con el nombre de los del fichero de la pieza (CasoCapa,
+# CasoUnir...): en un solo lote chocarían. Con los lotes del proyecto, también en CI.
+set_target_properties(pruebas_edicion PROPERTIES UNITY_BUILD_BATCH_SIZE 12)
