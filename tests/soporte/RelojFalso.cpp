@@ -32,7 +32,7 @@ quint64 RelojFalso::programar(std::chrono::milliseconds espera, QObject* context
     const auto vence = _ahoraMs + std::max(espera, std::chrono::milliseconds(0));
     const bool sigue = contexto && contexto == _enCurso;
     _cola.emplace(std::make_pair(vence, id), Entrada{contexto, contexto != nullptr, std::move(accion),
-                                                     sigue ? _enCursoDesde : _ahoraMs, sigue});
+                                                     sigue ? _enCursoDesde : _ahoraMs, sigue, espera});
     return id;
 }
 
@@ -59,12 +59,13 @@ void RelojFalso::ejecutar(Entrada& e)
     _enCursoDesde = antesDesde;
 }
 
-bool RelojFalso::soloLatidos(std::chrono::milliseconds antiguedad, std::chrono::milliseconds ventana) const
+bool RelojFalso::soloLatidos(std::chrono::milliseconds intervalo, std::chrono::milliseconds antiguedad,
+                             std::chrono::milliseconds ventana) const
 {
     for (const auto& [clave, e] : _cola) {
         if (clave.first > _ahoraMs + ventana)
             break;
-        if (!e.sigue || _ahoraMs - e.desde < antiguedad)
+        if (!e.sigue || e.espera != intervalo || _ahoraMs - e.desde < antiguedad)
             return false;
     }
     return true;
