@@ -607,27 +607,7 @@ void Prueba::quieto(std::chrono::milliseconds ms)
 void Prueba::asentar()
 {
     const RecorridoInterno::TramoTiempo tramo("asentar", *_reloj, _cronometro);
-    constexpr auto total = 1200ms;
-    _nube->avanzarReloj(total.count());
-    // Fotograma a fotograma, como `avanzar`, mientras algo va hacia su fin. Lo que late sin fin (un logo que
-    // pulsa, un indicador que gira: fotogramas seguidos desde hace más de 1 s) no acaba nunca: cuando durante
-    // 100 ms de reloj solo queda eso, lo que falta pasa de una vez. Sin esos 100 ms, lo que una pulsación
-    // empieza en el primer fotograma (una sección que se despliega) no llegaría a verse.
-    QElapsedTimer t;
-    auto paso = 16ms;
-    auto calma = 0ms;
-    for (auto hecho = 0ms; hecho < total;) {
-        if (calma >= 100ms) {
-            _reloj->saltar(total - hecho);
-            break;
-        }
-        const auto este = std::min(paso, total - hecho);
-        t.start();
-        _reloj->saltar(este);
-        hecho += este;
-        paso = std::clamp(std::chrono::milliseconds(t.elapsed()), 16ms, 100ms);
-        calma = _reloj->soloLatidos(16ms, 1s, total - hecho) ? calma + este : 0ms;
-    }
+    avanzar(1200ms);
 }
 
 // --- Fotogramas ---

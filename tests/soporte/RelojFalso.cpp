@@ -30,9 +30,7 @@ quint64 RelojFalso::programar(std::chrono::milliseconds espera, QObject* context
     const quint64 id = ++_siguiente;
     ++_programadas[espera];
     const auto vence = _ahoraMs + std::max(espera, std::chrono::milliseconds(0));
-    const bool sigue = contexto && contexto == _enCurso;
-    _cola.emplace(std::make_pair(vence, id), Entrada{contexto, contexto != nullptr, std::move(accion),
-                                                     sigue ? _enCursoDesde : _ahoraMs, sigue, espera});
+    _cola.emplace(std::make_pair(vence, id), Entrada{contexto, contexto != nullptr, std::move(accion)});
     return id;
 }
 
@@ -46,31 +44,6 @@ void RelojFalso::cancelar(quint64 id)
     }
 }
 
-void RelojFalso::ejecutar(Entrada& e)
-{
-    if (e.conContexto && !e.contexto)
-        return;
-    const QObject* antes = _enCurso;
-    const auto antesDesde = _enCursoDesde;
-    _enCurso = e.contexto;
-    _enCursoDesde = e.desde;
-    e.accion();
-    _enCurso = antes;
-    _enCursoDesde = antesDesde;
-}
-
-bool RelojFalso::soloLatidos(std::chrono::milliseconds intervalo, std::chrono::milliseconds antiguedad,
-                             std::chrono::milliseconds ventana) const
-{
-    for (const auto& [clave, e] : _cola) {
-        if (clave.first > _ahoraMs + ventana)
-            break;
-        if (!e.sigue || e.espera != intervalo || _ahoraMs - e.desde < antiguedad)
-            return false;
-    }
-    return true;
-}
-
 void RelojFalso::avanzar(std::chrono::milliseconds ms)
 {
     const auto destino = _ahoraMs + ms;
@@ -78,7 +51,9 @@ void RelojFalso::avanzar(std::chrono::milliseconds ms)
     while (!_cola.empty() && _cola.begin()->first.first <= destino) {
         auto nodo = _cola.extract(_cola.begin());
         _ahoraMs = nodo.key().first;
-        ejecutar(nodo.mapped());
+        Entrada& e = nodo.mapped();
+        if (!e.conContexto || e.contexto)
+            e.accion();
         QCoreApplication::processEvents();
     }
     _ahoraMs = destino;
@@ -99,7 +74,9 @@ void RelojFalso::saltar(std::chrono::milliseconds ms)
         if (it == _cola.end())
             continue;
         auto nodo = _cola.extract(it);
-        ejecutar(nodo.mapped());
+        Entrada& e = nodo.mapped();
+        if (!e.conContexto || e.contexto)
+            e.accion();
     }
     QCoreApplication::processEvents();
 }

@@ -40,12 +40,6 @@ public:
                            std::chrono::milliseconds paso = std::chrono::milliseconds(16));
     // Acciones pendientes.
     std::size_t pendientes() const { return _cola.size(); }
-    // Si lo que vence en los próximos `ventana` es solo lo que late sin fin: acciones que se vuelven a
-    // programar a sí mismas cada `intervalo` (los fotogramas de lo que se anima) desde hace al menos
-    // `antiguedad` sin pausa. Una espera de una vez, un latido que acaba de empezar o uno de otro intervalo
-    // (el sondeo de un equipo, que espera a una respuesta en tiempo real) no lo es.
-    bool soloLatidos(std::chrono::milliseconds intervalo, std::chrono::milliseconds antiguedad,
-                     std::chrono::milliseconds ventana) const;
     // Cuántas veces se ha programado algo con esa espera: una pieza que sondea vuelve a programar su
     // espera al acabar cada vuelta, y la prueba sabe así que la atendió sin mirar el reloj real.
     std::size_t programadasCon(std::chrono::milliseconds espera) const
@@ -60,21 +54,11 @@ private:
         QPointer<QObject> contexto;
         bool conContexto;
         Accion accion;
-        // Desde cuándo late sin pausa la cadena de acciones de su contexto a la que pertenece (su propia hora
-        // de programación si no sigue a otra).
-        std::chrono::milliseconds desde;
-        // Programada desde una acción del mismo contexto (un latido que sigue), y con qué espera.
-        bool sigue;
-        std::chrono::milliseconds espera;
     };
-    void ejecutar(Entrada& e);
     QDateTime _origen;
     std::chrono::milliseconds _ahoraMs{0};
     quint64 _siguiente = 0;
     // (vencimiento, id) -> entrada: el id desempata por orden de programación.
     std::map<std::pair<std::chrono::milliseconds, quint64>, Entrada> _cola;
     std::map<std::chrono::milliseconds, std::size_t> _programadas;
-    // La acción que corre ahora: su contexto y desde cuándo late su cadena.
-    const QObject* _enCurso = nullptr;
-    std::chrono::milliseconds _enCursoDesde{0};
 };
