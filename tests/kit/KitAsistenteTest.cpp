@@ -168,6 +168,29 @@ TEST(AparicionSuave, SoloEmpiezaTrasSuRetrasoYSiSigueViva)
     delete viva;
 }
 
+// Durante la entrada el hijo se pinta por el efecto; al acabar queda sin él y se ve como sin aparición.
+TEST(AparicionSuave, AlAcabarSuHijoQuedaSinEfectoYSeVeComoSinAparicion)
+{
+    RelojFalso reloj;
+    QWidget marco;
+    auto* l = new QVBoxLayout(&marco);
+    auto* etiqueta = new QLabel(u"Avisos de alarmas"_s);
+    auto* aparicion = new AparicionSuave(etiqueta);
+    l->addWidget(aparicion);
+    auto* sola = new QLabel(u"Avisos de alarmas"_s);
+    l->addWidget(sola);
+    UtilWidgets::mostrar(&marco, QSize(300, 120));
+    reloj.avanzar(std::chrono::milliseconds(190));
+    EXPECT_NE(etiqueta->graphicsEffect(), nullptr);
+    EXPECT_GT(aparicion->progreso(), 0.0);
+    EXPECT_LT(aparicion->progreso(), 1.0);
+    reloj.avanzar(std::chrono::milliseconds(400));
+    EXPECT_DOUBLE_EQ(aparicion->progreso(), 1.0);
+    EXPECT_EQ(etiqueta->graphicsEffect(), nullptr);
+    ASSERT_EQ(sola->size(), etiqueta->size());
+    EXPECT_TRUE(etiqueta->grab().toImage() == sola->grab().toImage());
+}
+
 TEST(AparicionSuave, CreceCuandoSuHijoPideMasSitio)
 {
     QWidget marco;

@@ -3,13 +3,18 @@
 #include "Kit/Asistente/CabeceraAsistente.h"
 #include "Kit/Asistente/InsigniaAsistente.h"
 #include "Kit/Asistente/MenuAccionesAsistente.h"
+#include "Kit/Efectos/EfectoShell.h"
 #include "Kit/Flotantes/MarcoFlotante.h"
+#include "Kit/Tokens.h"
+
+#include "UtilWidgets.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPainter>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -80,6 +85,56 @@ TEST(MarcoFlotante, TamanoExplicitoSeRecortaAlAltoUtil)
     // Centrada dentro de la zona segura.
     EXPECT_DOUBLE_EQ(m.ventana.center().x(), 640);
     EXPECT_DOUBLE_EQ(m.ventana.center().y(), 24 + (800 - 34) / 2.0);
+}
+
+// La sombra del marco se pinta una vez y se guarda; lo que se ve alrededor de la ventana es lo mismo que
+// pintarla directamente sobre el fondo, también después de cambiar de tamaño. Lo mismo salvo el redondeo:
+// guardada, cada una de sus capas (de alfa 2 o 3 de 255) se redondea en la imagen y no sobre el fondo, y
+// eso deja hasta 4 niveles de diferencia.
+TEST(MarcoFlotante, LaSombraEsLaDePintarlaDirectamenteTambienTrasCambiarDeTamano)
+{
+    const QColor gris(224, 224, 224);
+    QWidget fondo;
+    fondo.setAutoFillBackground(true);
+    QPalette paleta = fondo.palette();
+    paleta.setColor(QPalette::Window, gris);
+    fondo.setPalette(paleta);
+    auto* contenido = new QWidget;
+    // Sin tamaño propio: la ventana crece y mengua con el fondo.
+    auto* marco = new MarcoFlotante(contenido, true, std::nullopt, &fondo);
+    UtilWidgets::mostrar(&fondo, QSize(900, 700));
+    for (const QSize tam : {QSize(1000, 760), QSize(820, 600), QSize(1000, 760)}) {
+        fondo.resize(tam);
+        marco->setGeometry(fondo.rect());
+        UtilWidgets::procesar();
+        const QRect ventana = contenido->geometry();
+        const QImage visto = fondo.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QImage esperado(visto.size(), QImage::Format_RGB32);
+        esperado.setDevicePixelRatio(visto.devicePixelRatio());
+        esperado.fill(gris);
+        {
+            QPainter p(&esperado);
+            EfectoShell::pintarSombra(p, QRectF(ventana), marco->medidas().radio,
+                                      {QColor::fromRgba(Tokens::sombraFlotante), QPointF(0, 18), 48, 0});
+        }
+        // Fuera de la ventana (y del borde suavizado de sus esquinas), solo sombra sobre el fondo.
+        const QRect alrededor = ventana.adjusted(-70, -70, 70, 90) & fondo.rect();
+        const QRegion soloSombra = QRegion(alrededor) - QRegion(ventana.adjusted(-1, -1, 1, 1));
+        int distintos = 0;
+        int maxima = 0;
+        for (const QRect& r : soloSombra)
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x) {
+                    const QRgb a = visto.pixel(x, y), b = esperado.pixel(x, y);
+                    const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                            std::abs(qBlue(a) - qBlue(b))});
+                    maxima = std::max(maxima, d);
+                    distintos += d > 4;
+                }
+        EXPECT_EQ(distintos, 0) << "con " << tam.width() << " × " << tam.height() << ", hasta " << maxima;
+        // Y hay sombra: debajo de la ventana el fondo se oscurece.
+        EXPECT_LT(qRed(visto.pixel(ventana.center().x(), ventana.bottom() + 20)), gris.red() - 8);
+    }
 }
 
 TEST(MarcoFlotante, PantallaEstrechaUsaMargenYRadioMenores)

@@ -17,6 +17,12 @@ AparicionSuave::AparicionSuave(QWidget* hijo, int retrasoMs, QWidget* padre)
     }
     _efecto->setOpacidad(0);
     connect(_anim, &Animacion::cambiado, this, &AparicionSuave::aplicar);
+    // Acabada la entrada, el hijo se pinta como cualquier widget: con el efecto, cualquier repintado que lo
+    // toque (un cursor que parpadea dentro, algo que late debajo) lo volvería a pintar entero en su imagen.
+    connect(_anim, &Animacion::terminada, this, [this] {
+        if (_hijo && _efecto && _hijo->graphicsEffect() == _efecto && _anim->valor() >= 1)
+            _hijo->setGraphicsEffect(nullptr);
+    });
     if (retrasoMs <= 0)
         empezar();
     else

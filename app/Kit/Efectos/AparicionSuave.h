@@ -10,7 +10,7 @@ class EfectoShell;
 
 // Muestra su hijo con una entrada suave: en 380 ms (ease-out cúbica) pasa de transparente a opaco
 // mientras sube desde el 8 % de su alto por debajo de su sitio. Empieza tras `retrasoMs`, y solo
-// si sigue a la vista entonces.
+// si sigue a la vista entonces. Al acabar, el hijo queda sin efecto.
 class APP_EXPORT AparicionSuave : public QWidget
 {
     Q_OBJECT

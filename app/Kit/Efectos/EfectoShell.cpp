@@ -66,6 +66,7 @@ void EfectoShell::setRadioRecorte(double radio)
 void EfectoShell::setSombras(QList<Sombra> sombras)
 {
     _sombras = std::move(sombras);
+    _sombrasGuardadas = QImage();
     updateBoundingRect();
     update();
 }
@@ -88,13 +89,42 @@ void EfectoShell::setMargen(double margen)
     updateBoundingRect();
 }
 
-QRectF EfectoShell::boundingRectFor(const QRectF& rect) const
+double EfectoShell::margenSombras() const
 {
-    double m = _margen;
+    double m = 0;
     for (const Sombra& s : _sombras)
         m = qMax(m, s.desenfoque + std::abs(s.expansion) +
                         qMax(std::abs(s.desplazamiento.x()), std::abs(s.desplazamiento.y())));
+    return m;
+}
+
+QRectF EfectoShell::boundingRectFor(const QRectF& rect) const
+{
+    const double m = qMax(_margen, margenSombras());
     return rect.adjusted(-m, -m, m, m);
+}
+
+const QImage& EfectoShell::imagenSombras(const QRectF& rect, double densidad)
+{
+    if (!_sombrasGuardadas.isNull() && _sombrasTamano == rect.size() && _sombrasRadio == _radio &&
+        qFuzzyCompare(_sombrasGuardadas.devicePixelRatio(), densidad))
+        return _sombrasGuardadas;
+    // Un píxel de más por lado para el borde suavizado de la capa más ancha.
+    const double m = std::ceil(margenSombras()) + 1;
+    const QSizeF tam = rect.size() + QSizeF(2 * m, 2 * m);
+    QImage imagen((tam * densidad).toSize(), QImage::Format_ARGB32_Premultiplied);
+    imagen.setDevicePixelRatio(densidad);
+    imagen.fill(Qt::transparent);
+    {
+        QPainter q(&imagen);
+        const QRectF enImagen(QPointF(m, m), rect.size());
+        for (const Sombra& s : _sombras)
+            pintarSombra(q, enImagen, _radio, s);
+    }
+    _sombrasGuardadas = std::move(imagen);
+    _sombrasTamano = rect.size();
+    _sombrasRadio = _radio;
+    return _sombrasGuardadas;
 }
 
 void EfectoShell::pintarSombra(QPainter& p, const QRectF& rect, double radio, const Sombra& s)
@@ -146,8 +176,11 @@ void EfectoShell::draw(QPainter* p)
     p->scale(_escala, _escala);
     p->translate(-ancla);
 
-    for (const Sombra& s : _sombras)
-        pintarSombra(*p, rect, _radio, s);
+    if (!_sombras.isEmpty()) {
+        const QImage& sombras = imagenSombras(rect, p->device()->devicePixelRatioF());
+        const double m = std::ceil(margenSombras()) + 1;
+        p->drawImage(rect.topLeft() - QPointF(m, m), sombras);
+    }
     if (_detras)
         _detras(*p, rect);
     if (_radio > 0) {

@@ -3,6 +3,7 @@
 #include "app_export.h"
 
 #include <QGraphicsEffect>
+#include <QImage>
 #include <QList>
 
 #include <functional>
@@ -51,6 +52,14 @@ protected:
     void draw(QPainter* pintor) override;
 
 private:
+    // Lo que las sombras ocupan fuera del rectángulo.
+    double margenSombras() const;
+    // Las sombras del rectángulo, pintadas una vez en una imagen y guardadas mientras no cambien su tamaño,
+    // su radio, las sombras ni la densidad de píxeles: con cualquier repintado bajo el efecto (un latido en
+    // un widget de debajo, el cursor de un campo de dentro) se vuelven a pintar, y cada sombra difusa son
+    // decenas de rectángulos redondeados suavizados del tamaño del widget.
+    const QImage& imagenSombras(const QRectF& rect, double densidad);
+
     double _opacidad = 1;
     double _escala = 1;
     QPointF _ancla{0.5, 0.5};
@@ -61,4 +70,7 @@ private:
     QList<Sombra> _sombras;
     Pintor _detras;
     Pintor _delante;
+    QImage _sombrasGuardadas;
+    QSizeF _sombrasTamano;
+    double _sombrasRadio = -1;
 };
