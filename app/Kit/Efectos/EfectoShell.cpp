@@ -111,6 +111,7 @@ const QImage& EfectoShell::imagenSombras(const QRectF& rect, double densidad)
         return _sombrasGuardadas;
     // Un píxel de más por lado para el borde suavizado de la capa más ancha.
     const double m = std::ceil(margenSombras()) + 1;
+    _sombrasMargen = m;
     const QSizeF tam = rect.size() + QSizeF(2 * m, 2 * m);
     QImage imagen((tam * densidad).toSize(), QImage::Format_ARGB32_Premultiplied);
     imagen.setDevicePixelRatio(densidad);
@@ -178,8 +179,7 @@ void EfectoShell::draw(QPainter* p)
 
     if (!_sombras.isEmpty()) {
         const QImage& sombras = imagenSombras(rect, p->device()->devicePixelRatioF());
-        const double m = std::ceil(margenSombras()) + 1;
-        p->drawImage(rect.topLeft() - QPointF(m, m), sombras);
+        p->drawImage(rect.topLeft() - QPointF(_sombrasMargen, _sombrasMargen), sombras);
     }
     if (_detras)
         _detras(*p, rect);

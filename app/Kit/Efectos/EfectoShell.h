@@ -57,7 +57,8 @@ private:
     // Las sombras del rectángulo, pintadas una vez en una imagen y guardadas mientras no cambien su tamaño,
     // su radio, las sombras ni la densidad de píxeles: con cualquier repintado bajo el efecto (un latido en
     // un widget de debajo, el cursor de un campo de dentro) se vuelven a pintar, y cada sombra difusa son
-    // decenas de rectángulos redondeados suavizados del tamaño del widget.
+    // decenas de rectángulos redondeados suavizados del tamaño del widget. La imagen empieza
+    // `_sombrasMargen` por encima y a la izquierda del rectángulo.
     const QImage& imagenSombras(const QRectF& rect, double densidad);
 
     double _opacidad = 1;
@@ -73,4 +74,5 @@ private:
     QImage _sombrasGuardadas;
     QSizeF _sombrasTamano;
     double _sombrasRadio = -1;
+    double _sombrasMargen = 0;
 };
